@@ -1,0 +1,48 @@
+// One item of the table of contents: a title, subhead, note or group, with
+// its body bytes inside the loaded text. Filled completely before it is linked
+// into its ContentsList and never changed afterwards, so readers on any
+// thread need no lock to read its fields.
+#pragma once
+
+#include "platform/CodePage.h"
+
+#include <string>
+
+namespace orvex {
+
+class SetextParser;
+class ContentsList;
+
+// Numbers stored in m_nKind and compared by the views.
+enum EntryKind {
+    kindTop = 0,          // a contents-file group; the "(No Contents)" placeholder
+    kindTitle = 1,        // a title underlined with "=", "(Top)", "(No Named Title)", "File Not Found: "
+    kindSubhead = 2,      // a subhead underlined with "-"
+    kindNotes = 3,        // the "(Notes)" group of one parsed file
+    kindNoteText = 4,     // a "Note:" definition
+    kindNoteSection = 5,  // a section opened by a note heading
+};
+
+struct ContentsEntry {
+    SetextParser* m_pParser = nullptr;  // not owned; resolves the body's hot text; null for contents-file entries
+    std::string m_strTitle;             // Shift-JIS bytes
+    int m_nKind = kindTop;              // an EntryKind
+    const Byte* m_pText = nullptr;      // not owned; first body byte, or null
+    int m_nLength = 0;                  // body bytes
+    int m_nSerial = 0;                  // creation number within one load, from 0
+    ContentsList* m_pList = nullptr;    // the owning list
+    ContentsEntry* m_pNewer = nullptr;  // made just after this one
+    ContentsEntry* m_pOlder = nullptr;  // made just before this one
+};
+
+// Number of bytes before the first NUL, LF or CR at or after `p`, never
+// reading at or past `end`.
+inline int LineLength(const Byte* p, const Byte* end)
+{
+    const Byte* q = p;
+    while (q < end && *q != 0 && *q != '\n' && *q != '\r')
+        ++q;
+    return static_cast<int>(q - p);
+}
+
+}  // namespace orvex

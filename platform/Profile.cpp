@@ -1,0 +1,94 @@
+#include "platform/Profile.h"
+
+#include "platform/CodePage.h"
+
+#include <cstdlib>
+#include <glib.h>
+#include <glib/gstdio.h>
+
+namespace orvex {
+
+struct Profile::KeyFile {
+    GKeyFile* keys = g_key_file_new();
+    ~KeyFile() { g_key_file_free(keys); }
+};
+
+std::string Profile::DefaultPath()
+{
+    if (const char* env = std::getenv("ORVEX_PROFILE"); env && *env)
+        return env;
+    gchar* path = g_build_filename(g_get_user_config_dir(), "orvex", "orvex.ini", nullptr);
+    std::string result = path;
+    g_free(path);
+    return result;
+}
+
+Profile::Profile(std::string path) : m_strPath(path.empty() ? DefaultPath() : std::move(path))
+{
+    Reload();
+}
+
+Profile::~Profile() = default;
+
+Profile& Profile::App()
+{
+    static Profile profile;
+    return profile;
+}
+
+void Profile::Reload()
+{
+    m_pKeys = std::make_unique<KeyFile>();
+    g_key_file_load_from_file(m_pKeys->keys, m_strPath.c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
+}
+
+int Profile::GetProfileInt(const char* section, const char* key, int defaultValue) const
+{
+    GError* error = nullptr;
+    gchar* text = g_key_file_get_value(m_pKeys->keys, section, key, &error);
+    if (!text) {
+        g_clear_error(&error);
+        return defaultValue;
+    }
+    // Like the platform's profile reader: leading digits count, anything else is 0.
+    int value = static_cast<int>(std::strtol(text, nullptr, 10));
+    g_free(text);
+    return value;
+}
+
+std::string Profile::GetProfileString(const char* section, const char* key, const std::string& defaultValue) const
+{
+    GError* error = nullptr;
+    gchar* text = g_key_file_get_string(m_pKeys->keys, section, key, &error);
+    if (!text) {
+        g_clear_error(&error);
+        return defaultValue;
+    }
+    std::string value = Utf8ToCp932(text);
+    g_free(text);
+    return value;
+}
+
+bool Profile::WriteProfileInt(const char* section, const char* key, int value)
+{
+    g_key_file_set_integer(m_pKeys->keys, section, key, value);
+    return Save();
+}
+
+bool Profile::WriteProfileString(const char* section, const char* key, const std::string& value)
+{
+    g_key_file_set_string(m_pKeys->keys, section, key, Cp932ToUtf8(value).c_str());
+    return Save();
+}
+
+bool Profile::Save()
+{
+    gchar* dir = g_path_get_dirname(m_strPath.c_str());
+    g_mkdir_with_parents(dir, 0700);
+    g_free(dir);
+    // g_key_file_save_to_file writes a temporary file and renames it, so a
+    // crash never leaves a half-written profile.
+    return g_key_file_save_to_file(m_pKeys->keys, m_strPath.c_str(), nullptr);
+}
+
+}  // namespace orvex

@@ -1,0 +1,45 @@
+// The application profile: an INI file read and written through GLib's
+// GKeyFile. Location: $ORVEX_PROFILE, else $XDG_CONFIG_HOME/orvex/orvex.ini
+// (default ~/.config/orvex/orvex.ini). Strings are stored as UTF-8 and
+// handed to callers as Shift-JIS bytes, the program's own encoding.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace orvex {
+
+class Profile {
+public:
+    // Opens the profile at `path`, or at the default location when empty.
+    // A missing or unreadable file gives an empty profile.
+    explicit Profile(std::string path = {});
+    ~Profile();
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
+
+    // The shared profile of the running program (default location).
+    static Profile& App();
+
+    int GetProfileInt(const char* section, const char* key, int defaultValue) const;
+    // Returns Shift-JIS bytes.
+    std::string GetProfileString(const char* section, const char* key, const std::string& defaultValue) const;
+    // Each write is saved to disk at once, so nothing is lost on a crash.
+    bool WriteProfileInt(const char* section, const char* key, int value);
+    // `value` is Shift-JIS bytes.
+    bool WriteProfileString(const char* section, const char* key, const std::string& value);
+
+    // Reads the file again (tests use this to see what another writer saved).
+    void Reload();
+    const std::string& Path() const { return m_strPath; }
+    static std::string DefaultPath();
+
+private:
+    bool Save();
+
+    std::string m_strPath;
+    struct KeyFile;
+    std::unique_ptr<KeyFile> m_pKeys;
+};
+
+}  // namespace orvex

@@ -1,0 +1,32 @@
+#include "shell/OrvexMain.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace orvex {
+
+namespace {
+
+int PrintUsage()
+{
+    std::fputs("usage: orvex [FILE]\n"
+               "       orvex --toc FILE\n"
+               "       orvex --lines [--entry SERIAL] [--vertical|--horizontal] FILE\n"
+               "       orvex --render OUT.png [--entry SERIAL] [--vertical|--horizontal] [--size WxH] FILE\n"
+               "FILE may be stdin: to read standard input.\n",
+               stderr);
+    return 2;
+}
+
+}  // namespace
+
+int OrvexMain(int argc, char** argv)
+{
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintUsage();
+        return 0;
+    }
+    return PrintUsage();
+}
+
+}  // namespace orvex

@@ -1,0 +1,61 @@
+#include "platform/CodePage.h"
+#include "platform/Profile.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace orvex {
+namespace {
+
+const Byte* B(const char* s) { return reinterpret_cast<const Byte*>(s); }
+
+TEST(CodePage, CharPrevWalksFromTheStart)
+{
+    // "あ" is 82 A0; "\x82\x82" pairs look alike in either position.
+    const char* s = "a\x82\xa0\x82\x82" "b";
+    const Byte* start = B(s);
+    EXPECT_EQ(CharPrev(start, start + 6) - start, 5);  // before "b"
+    EXPECT_EQ(CharPrev(start, start + 5) - start, 3);  // the two-byte 82 82
+    EXPECT_EQ(CharPrev(start, start + 3) - start, 1);  // "あ"
+    EXPECT_EQ(CharPrev(start, start + 1) - start, 0);
+    EXPECT_EQ(CharPrev(start, start) - start, 0);
+}
+
+TEST(CodePage, RoundTripsJapaneseAndReplacesBadBytes)
+{
+    std::string sjis = "\x93\xfa\x96\x7b\x8c\xea ok";  // 日本語 ok
+    std::string utf8 = Cp932ToUtf8(sjis);
+    EXPECT_EQ(utf8, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e ok");
+    EXPECT_EQ(Utf8ToCp932(utf8), sjis);
+    // A lone lead byte at the end and an unmapped UTF-8 character.
+    EXPECT_EQ(Cp932ToUtf8(std::string("a\x82")), "a\xef\xbf\xbd");
+    EXPECT_EQ(Utf8ToCp932("x\xf0\x9f\x98\x80y"), "x?y");
+}
+
+TEST(Profile, StoresUtf8AndReturnsShiftJis)
+{
+    char path[] = "/tmp/orvex-profile-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    {
+        Profile profile(path);
+        EXPECT_EQ(profile.GetProfileInt("Stl", "Top", 8), 8);
+        EXPECT_EQ(profile.GetProfileString("Normal", "Fc", "x"), "x");
+        EXPECT_TRUE(profile.WriteProfileInt("Stl", "Top", -3));
+        EXPECT_TRUE(profile.WriteProfileString("Normal", "Fc", "\x82\x6c\x82\x72 \x96\xbe\x92\xa9"));
+    }
+    Profile again(path);
+    EXPECT_EQ(again.GetProfileInt("Stl", "Top", 8), -3);
+    EXPECT_EQ(again.GetProfileString("Normal", "Fc", ""), "\x82\x6c\x82\x72 \x96\xbe\x92\xa9");
+    FILE* f = std::fopen(path, "r");
+    char text[256] = {};
+    std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    EXPECT_NE(std::string(text).find("Fc=\xef\xbc\xad\xef\xbc\xb3 \xe6\x98\x8e\xe6\x9c\x9d"), std::string::npos);
+    std::remove(path);
+}
+
+}  // namespace
+}  // namespace orvex
