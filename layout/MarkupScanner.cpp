@@ -1,0 +1,265 @@
+#include "layout/MarkupScanner.h"
+
+#include <algorithm>
+
+namespace orvex {
+
+namespace {
+
+// Inline markers in Shift-JIS.
+constexpr Byte kMarkBold[2] = {'*', '*'};
+constexpr Byte kMarkLinkWhite[2] = {0x81, 0xA4};      // "▽"
+constexpr Byte kMarkLinkBlack[2] = {0x81, 0xA5};      // "▼"
+constexpr Byte kMarkRubyBase[2] = {0x81, 0x9F};       // "◆"
+constexpr Byte kMarkRubyOpen[2] = {0x81, 0x79};       // "【"
+constexpr Byte kMarkRubyClose[2] = {0x81, 0x7A};      // "】"
+constexpr Byte kMarkEmphasis[2] = {0x81, 0x50};       // "￣"
+constexpr Byte kMarkWideUnderline[2] = {0x81, 0x51};  // "＿"
+
+constexpr bool IsBlank(Byte b) { return b <= 0x20; }
+constexpr bool IsLineBreak(Byte b) { return b == '\n' || b == '\r'; }
+
+}  // namespace
+
+bool MarkupScanner::ScanLine(int lineKind, bool markupOn)
+{
+    m_flags = LineFlags();
+    m_pHotTextMark = nullptr;
+    m_pRunStart = m_pPos;
+    Append(lineKind);
+    SavePoint();
+    while (m_pPos < m_pScanEnd) {
+        if (IsLineBreak(*m_pPos)) {
+            ConsumeLineBreak();
+            break;
+        }
+        if (!markupOn)
+            PlainAdvance();
+        else if (!ScanMarkup())
+            break;
+    }
+    Flush();
+    return true;
+}
+
+void MarkupScanner::SavePoint()
+{
+    m_pSavedPos = m_pPos;
+    m_pSavedRunStart = m_pRunStart;
+    m_nSavedCount = m_pTokens->size();
+    m_savedFlags = m_flags;
+}
+
+void MarkupScanner::Rewind()
+{
+    m_pPos = m_pSavedPos;
+    m_pRunStart = m_pSavedRunStart;
+    // The flags go back too, so the re-read stretch toggles exactly as the
+    // first reading did and the flags agree with the tokens kept.
+    m_flags = m_savedFlags;
+    if (m_pTokens->size() > m_nSavedCount)
+        m_pTokens->resize(m_nSavedCount);
+}
+
+bool MarkupScanner::ScanMarkup()
+{
+    const Byte c = *m_pPos;
+    if (m_flags.literal) {
+        if (c == '`') {
+            m_flags.literal = false;
+            Advance(1);
+        } else {
+            PlainAdvance();
+        }
+        return true;
+    }
+    if (m_flags.rubyBase) {
+        if (MatchTwo(kMarkRubyOpen)) {
+            m_flags.rubyBaseEnd = m_pPos;
+            Advance(2);
+            m_flags.rubyBase = false;
+            m_flags.rubyText = true;
+            m_flags.rubyTextStart = m_pPos;
+        } else {
+            PlainAdvance();
+        }
+        return true;
+    }
+    if (m_flags.rubyText) {
+        if (MatchTwo(kMarkRubyClose)) {
+            const Byte* rubyStart = m_flags.rubyTextStart;
+            const Byte* rubyEnd = m_pPos;
+            if (rubyStart == rubyEnd) {  // «◆漢字【】»: a ruby of one space
+                rubyStart = kSingleSpace;
+                rubyEnd = kSingleSpace + 1;
+            }
+            Append(tokRuby, m_flags.rubyBaseStart, m_flags.rubyBaseEnd, rubyStart, rubyEnd);
+            m_flags.rubyText = false;
+            Advance(2);
+            m_pRunStart = m_pPos;
+            SavePoint();
+        } else {
+            PlainAdvance();
+        }
+        return true;
+    }
+    if (c == '_' && ScanUnderscore())
+        return true;
+    if (c == '`') {  // the backquote stays part of the text
+        m_flags.literal = true;
+        Advance(1);
+        return true;
+    }
+    if (c == '~') {
+        Toggle(tokItalic, 1);
+        m_flags.italic = !m_flags.italic;
+        return true;
+    }
+    if (ScanTwoByteMarker())
+        return true;
+    if (m_pScanEnd - m_pPos >= 3 && m_pPos[0] == '$' && m_pPos[1] == '$' && IsLineBreak(m_pPos[2])) {
+        m_bEndOfText = true;  // the "$$" stays unconsumed
+        return false;
+    }
+    PlainAdvance();
+    return true;
+}
+
+bool MarkupScanner::ScanUnderscore()
+{
+    const bool blankBefore = m_pPos <= m_pScanStart || IsBlank(m_pPos[-1]);
+    const bool blankAfter = IsWordBoundary(m_pPos + 1);
+    if (!m_flags.underline && blankBefore) {
+        Toggle(tokUnderline, 1);
+        m_flags.underline = true;
+    } else if (m_flags.underline && blankAfter) {
+        Toggle(tokUnderline, 1);
+        m_flags.underline = false;
+    } else if (m_flags.link && blankAfter) {
+        Toggle(tokLink, 1);
+        m_flags.link = false;
+    } else if (m_flags.underline || m_flags.link) {
+        // Between words of underlined or linked text a "_" shows as a space.
+        Flush();
+        Append(tokText, kSingleSpace, kSingleSpace + 1);
+        Advance(1);
+        m_pRunStart = m_pPos;
+    } else if (blankAfter && (m_pHotTextMark == nullptr || m_pPos > m_pHotTextMark)) {
+        // Hot text: a word directly followed by "_". Read the word again as
+        // link text; its "_" then closes the link. The mark keeps a word
+        // whose re-reading toggles the link off again from looping forever.
+        m_pHotTextMark = m_pPos;
+        Rewind();
+        Flush();
+        Append(tokLink);
+        m_flags.link = true;
+        m_pRunStart = m_pPos;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool MarkupScanner::ScanTwoByteMarker()
+{
+    if (m_pScanEnd - m_pPos < 2)
+        return false;
+    if (MatchTwo(kMarkBold)) {
+        Toggle(tokBold, 2);
+        m_flags.bold = !m_flags.bold;
+        return true;
+    }
+    if (m_nCharSet != kShiftJisCharSet)
+        return false;
+    if (MatchTwo(kMarkLinkWhite) || MatchTwo(kMarkLinkBlack)) {
+        Toggle(tokLink, 2);
+        m_flags.link = !m_flags.link;
+        return true;
+    }
+    if (MatchTwo(kMarkRubyBase)) {  // the "◆" itself is never shown
+        Flush();
+        m_flags.rubyBase = true;
+        Advance(2);
+        m_flags.rubyBaseStart = m_pRunStart = m_pPos;
+        return true;
+    }
+    if (MatchTwo(kMarkEmphasis)) {
+        Toggle(tokEmphasis, 2);
+        m_flags.emphasis = !m_flags.emphasis;
+        return true;
+    }
+    if (MatchTwo(kMarkWideUnderline)) {
+        Toggle(tokUnderline, 2);
+        m_flags.underline = !m_flags.underline;
+        return true;
+    }
+    if (MatchTwo(kMarkRubyOpen) && m_pPos != m_pSavedPos) {
+        // A ruby without "◆": its base is the word before the "【", read
+        // again from the save point as plain base text.
+        Rewind();
+        Flush();
+        m_flags.literal = false;
+        m_flags.rubyBase = true;
+        m_flags.rubyBaseStart = m_pRunStart = m_pPos;
+        return true;
+    }
+    return false;
+}
+
+void MarkupScanner::PlainAdvance()
+{
+    const Byte c = *m_pPos;
+    Advance(IsLeadByte(c) ? 2 : 1);
+    if (c == ' ' || c == '\t')
+        SavePoint();
+}
+
+bool MarkupScanner::IsWordBoundary(const Byte* p) const
+{
+    return p < m_pScanStart || p >= m_pScanEnd || IsBlank(*p);
+}
+
+bool MarkupScanner::MatchTwo(const Byte* marker) const
+{
+    return m_pScanEnd - m_pPos >= 2 && m_pPos[0] == marker[0] && m_pPos[1] == marker[1];
+}
+
+void MarkupScanner::Advance(std::size_t n)
+{
+    m_pPos += std::min<std::size_t>(n, static_cast<std::size_t>(m_pScanEnd - m_pPos));
+}
+
+void MarkupScanner::ConsumeLineBreak()
+{
+    if (m_pPos >= m_pScanEnd)
+        return;
+    const Byte c = *m_pPos;
+    if (c == '\r') {
+        Advance(1);
+        if (m_pPos < m_pScanEnd && *m_pPos == '\n')
+            Advance(1);
+    } else if (c == '\n') {
+        Advance(1);
+    }
+}
+
+void MarkupScanner::Flush()
+{
+    if (m_pRunStart < m_pPos)
+        Append(tokText, m_pRunStart, m_pPos);
+}
+
+void MarkupScanner::Append(int kind, const Byte* p1, const Byte* p2, const Byte* p3, const Byte* p4)
+{
+    m_pTokens->push_back(MarkupToken{kind, p1, p2, p3, p4});
+}
+
+void MarkupScanner::Toggle(int kind, std::size_t markerLength)
+{
+    Flush();
+    Append(kind);
+    Advance(markerLength);
+    m_pRunStart = m_pPos;
+}
+
+}  // namespace orvex

@@ -1,0 +1,105 @@
+// The entry scanner: the title line and the line-level markup of a body,
+// handing every shown line to ScanLine.
+#include "document/ContentsEntry.h"
+#include "layout/MarkupScanner.h"
+
+#include <cstring>
+
+namespace orvex {
+
+namespace {
+
+constexpr Byte kSuppressedDots[2] = {'.', '.'};
+constexpr Byte kSuppressedTriangle[2] = {0x81, 0xA2};  // "△"
+constexpr Byte kQuotePrefix[2] = {'>', ' '};
+constexpr Byte kBulletPrefix[2] = {'*', ' '};
+// "※ファイル参照"
+constexpr Byte kFileRefMarker[14] = {0x81, 0xA6, 0x83, 0x74, 0x83, 0x40, 0x83,
+                                     0x43, 0x83, 0x8B, 0x8E, 0x51, 0x8F, 0xC6};
+constexpr Byte kWideSpace[2] = {0x81, 0x40};  // "　"
+
+bool StartsWith(const Byte* p, const Byte* end, const Byte* prefix, std::size_t length)
+{
+    return static_cast<std::size_t>(end - p) >= length && std::memcmp(p, prefix, length) == 0;
+}
+
+}  // namespace
+
+bool MarkupScanner::ScanEntry(const ContentsEntry& entry)
+{
+    m_pTokens->clear();
+
+    // The title ends at its first NUL, as a C string would.
+    const Byte* title = reinterpret_cast<const Byte*>(entry.m_strTitle.c_str());
+    m_pScanStart = m_pPos = title;
+    m_pScanEnd = title + std::strlen(entry.m_strTitle.c_str());
+    if (!ScanLine(entry.m_nKind == kindTitle ? tokLineTitle : tokLineSub, true))
+        return false;
+    Append(tokText, kSingleLineFeed, kSingleLineFeed + 1);
+
+    const int length = entry.m_pText != nullptr && entry.m_nLength > 0 ? entry.m_nLength : 0;
+    m_pScanStart = m_pPos = entry.m_pText;
+    m_pScanEnd = entry.m_pText + length;
+
+    if (entry.m_nKind == kindNoteText) {  // shown verbatim
+        if (length > 0)
+            Append(tokText, m_pScanStart, m_pScanEnd);
+        return true;
+    }
+
+    m_bEndOfText = false;
+    while (m_pPos < m_pScanEnd && !m_bEndOfText) {
+        const Byte* end = m_pScanEnd;
+        // The last one or two bytes are never a prefix. They may still hold
+        // two lines («\nd»), so the loop goes on rather than stopping here.
+        if (end - m_pPos < 3) {
+            ScanLine(tokLineNormal, true);
+        } else if (StartsWith(m_pPos, end, kSuppressedDots, 2) || StartsWith(m_pPos, end, kSuppressedTriangle, 2)) {
+            SkipLine();
+        } else if (StartsWith(m_pPos, end, kQuotePrefix, 2)) {
+            Advance(2);
+            ScanLine(tokLineQuote, false);
+        } else if (StartsWith(m_pPos, end, kBulletPrefix, 2)) {
+            Advance(2);
+            ScanLine(tokLineBullet, true);
+        } else if (StartsWith(m_pPos, end, kFileRefMarker, sizeof kFileRefMarker)) {
+            Advance(sizeof kFileRefMarker);
+            ScanFileName();
+            SkipLine();
+        } else {
+            ScanLine(tokLineNormal, true);
+        }
+    }
+    return true;
+}
+
+void MarkupScanner::ScanFileName()
+{
+    // Skip the blanks after the marker; a marker alone on its line names the
+    // whole next line, leading blanks and all.
+    while (m_pPos < m_pScanEnd) {
+        const Byte c = *m_pPos;
+        if (c == '\n' || c == '\r') {
+            ConsumeLineBreak();
+            break;
+        }
+        if (c <= 0x20)
+            Advance(1);
+        else if (MatchTwo(kWideSpace))
+            Advance(2);
+        else
+            break;
+    }
+    const int length = LineLength(m_pPos, m_pScanEnd);
+    if (length > 0)
+        Append(tokFileRef, m_pPos, m_pPos + length);
+}
+
+void MarkupScanner::SkipLine()
+{
+    while (m_pPos < m_pScanEnd && *m_pPos != '\n' && *m_pPos != '\r')
+        ++m_pPos;
+    ConsumeLineBreak();
+}
+
+}  // namespace orvex

@@ -1,0 +1,268 @@
+// The line scanner and the entry scanner, checked as (input, tokens) tables.
+// Inputs are written in UTF-8 and converted to Shift-JIS; tokens print back
+// in UTF-8 so a failure reads like the source.
+#include "document/ContentsEntry.h"
+#include "layout/MarkupScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+std::string Escaped(const Byte* p1, const Byte* p2)
+{
+    std::string out;
+    for (char c : Cp932ToUtf8(p1, static_cast<std::size_t>(p2 - p1))) {
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// One token as the tables write it: line kinds and toggles by name, text in
+// quotes, the constants as Space and LF.
+std::string Print(const MarkupToken& t)
+{
+    static const char* const names[] = {"?",   "Normal", "Quote",  "Bullet", "Title", "Sub", "File",
+                                        "Text", "Ruby",  "Link",   "Bold",   "Italic", "Under", "Emph"};
+    const char* name = t.kind >= 1 && t.kind <= 13 ? names[t.kind] : names[0];
+    switch (t.kind) {
+    case tokText:
+        if (t.p1 == kSingleSpace && t.p2 == kSingleSpace + 1)
+            return "Space";
+        if (t.p1 == kSingleLineFeed && t.p2 == kSingleLineFeed + 1)
+            return "LF";
+        return "\"" + Escaped(t.p1, t.p2) + "\"";
+    case tokFileRef:
+        return "File(" + Escaped(t.p1, t.p2) + ")";
+    case tokRuby:
+        return "Ruby(" + Escaped(t.p1, t.p2) + "|" +
+               (t.p3 == kSingleSpace ? std::string("Space") : Escaped(t.p3, t.p4)) + ")";
+    default:
+        return name;
+    }
+}
+
+std::string Print(const std::vector<MarkupToken>& tokens, std::size_t from = 0)
+{
+    std::string out;
+    for (std::size_t i = from; i < tokens.size(); ++i)
+        out += (out.empty() ? "" : " ") + Print(tokens[i]);
+    return out;
+}
+
+struct Case {
+    const char* input;  // UTF-8
+    const char* expected;
+};
+
+// Scans `sjis` as one line with ScanLine; returns the printed tokens and
+// where the position stopped.
+std::string ScanOneLine(const std::string& sjis, bool markupOn = true, Byte charSet = 128,
+                        std::size_t* stop = nullptr, bool* endOfText = nullptr)
+{
+    std::vector<MarkupToken> tokens;
+    MarkupScanner scanner(&tokens);
+    scanner.m_nCharSet = charSet;
+    const Byte* text = reinterpret_cast<const Byte*>(sjis.data());
+    scanner.m_pScanStart = scanner.m_pPos = text;
+    scanner.m_pScanEnd = text + sjis.size();
+    EXPECT_TRUE(scanner.ScanLine(tokLineNormal, markupOn));
+    if (stop)
+        *stop = static_cast<std::size_t>(scanner.m_pPos - text);
+    if (endOfText)
+        *endOfText = scanner.m_bEndOfText;
+    return Print(tokens);
+}
+
+TEST(ScanLine, InlineMarkup)
+{
+    const Case cases[] = {
+        // Hot text: the word is read again as link text.
+        {"see hot_text_ now\r\n", "Normal \"see \" Link \"hot\" Space \"text\" Link \" now\\r\\n\""},
+        {"hot_", "Normal Link \"hot\" Link"},
+        {"_under_line_", "Normal Under \"under\" Space \"line\" Under"},
+        {"_two words_", "Normal Under \"two words\" Under"},
+        {"snake_case", "Normal \"snake_case\""},
+        {"a _ b", "Normal \"a \" Under \" b\""},
+        // Toggles stand anywhere, also inside words.
+        {"a**b**c~d~", "Normal \"a\" Bold \"b\" Bold \"c\" Italic \"d\" Italic"},
+        {"＿下線＿￣強調￣", "Normal Under \"下線\" Under Emph \"強調\" Emph"},
+        {"x▽リンク▼y", "Normal \"x\" Link \"リンク\" Link \"y\""},
+        {"▽a b_c▽", "Normal Link \"a b\" Space \"c\" Link"},
+        // Literal passages keep their backquotes and hide markup.
+        {"`**x_ y`**z**", "Normal \"`**x_ y`\" Bold \"z\" Bold"},
+        {"a `b **c\n", "Normal \"a `b **c\\n\""},
+        // A dangling lead byte at the end is plain text.
+        {"a\x81", "Normal \"a\xef\xbf\xbd\""},
+        {"", "Normal"},
+        {"\r\n", "Normal \"\\r\\n\""},
+        {"\n", "Normal \"\\n\""},
+    };
+    for (const Case& c : cases) {
+        std::string input = c.input;
+        if (input.back() != '\x81')
+            input = Utf8ToCp932(input);
+        EXPECT_EQ(ScanOneLine(input), c.expected) << "input: " << c.input;
+    }
+}
+
+TEST(ScanLine, Ruby)
+{
+    const Case cases[] = {
+        {"◆漢字【かんじ】です", "Normal Ruby(漢字|かんじ) \"です\""},
+        {"漢字【かんじ】", "Normal Ruby(漢字|かんじ)"},
+        {"a 漢字【かんじ】", "Normal \"a \" Ruby(漢字|かんじ)"},
+        {"x\t漢字【かんじ】", "Normal \"x\t\" Ruby(漢字|かんじ)"},
+        // A full-width space does not end the base.
+        {"あい　漢字【かんじ】", "Normal Ruby(あい　漢字|かんじ)"},
+        {"【注】", "Normal \"【注】\""},
+        {"a 【注】", "Normal \"a 【注】\""},
+        {"◆漢字【】", "Normal Ruby(漢字|Space)"},
+        {"◆【かんじ】", "Normal Ruby(|かんじ)"},
+        // Unclosed: plain text without the "◆".
+        {"◆漢字\n", "Normal \"漢字\\n\""},
+        {"◆漢字【かん\n", "Normal \"漢字【かん\\n\""},
+        // Two rubies in a row; the second base starts after the first "】".
+        {"漢【かん】字【じ】", "Normal Ruby(漢|かん) Ruby(字|じ)"},
+        // Toggles inside a base that is read again are dropped with the
+        // stretch; the markup characters become part of the base.
+        {"**漢字【かんじ】**", "Normal Ruby(**漢字|かんじ) Bold"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScanOneLine(Utf8ToCp932(c.input)), c.expected) << "input: " << c.input;
+}
+
+TEST(ScanLine, EndOfTextAndCharacterSet)
+{
+    std::size_t stop = 0;
+    bool end = false;
+    EXPECT_EQ(ScanOneLine("ab$$\nmore", true, 128, &stop, &end), "Normal \"ab\"");
+    EXPECT_TRUE(end);
+    EXPECT_EQ(stop, 2u);  // the "$$" is not consumed
+    EXPECT_EQ(ScanOneLine("a$$b\n", true, 128, &stop, &end), "Normal \"a$$b\\n\"");
+    EXPECT_FALSE(end);
+    EXPECT_EQ(ScanOneLine("$$", true, 128, &stop, &end), "Normal \"$$\"");
+    EXPECT_FALSE(end);
+    EXPECT_EQ(ScanOneLine("$$\r\n", false, 128, &stop, &end), "Normal \"$$\\r\\n\"");
+    EXPECT_FALSE(end);
+
+    // The line ends after its line break; the rest waits for the next scan.
+    EXPECT_EQ(ScanOneLine("a\r\nb", true, 128, &stop), "Normal \"a\\r\\n\"");
+    EXPECT_EQ(stop, 3u);
+    EXPECT_EQ(ScanOneLine("a\rb", true, 128, &stop), "Normal \"a\\r\"");
+    EXPECT_EQ(stop, 2u);
+
+    // Another character set: the two-byte markers are plain, the ASCII ones work.
+    EXPECT_EQ(ScanOneLine(Utf8ToCp932("◆漢【か】▽x▽**b** ~i~ _u_ `l`"), true, 0),
+              "Normal \"" + std::string("◆漢【か】▽x▽") + "\" Bold \"b\" Bold \" \" Italic \"i\" Italic \" \" Under "
+              "\"u\" Under \" `l`\"");
+    // Markup off: everything is text.
+    EXPECT_EQ(ScanOneLine(Utf8ToCp932("**a_ ◆b【c】"), false), "Normal \"**a_ ◆b【c】\"");
+}
+
+TEST(ScanLine, ReadingAWordAgainAlwaysEnds)
+{
+    // A hot-text word whose re-reading turns the link off again before its
+    // "_" would otherwise be read again forever.
+    const Case cases[] = {
+        {"▽a b▽c_ d", "Normal Link \"a \" Link \"b\" Link \"c_ d\""},
+        {"a_\x01" "b_ ", "Normal Link \"a\" Link \"\x01" "b_ \""},
+        {"＿x y＿z_ ", "Normal Under \"x \" Link \"y\" Under \"z\" Link \" \""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScanOneLine(Utf8ToCp932(c.input)), c.expected) << "input: " << c.input;
+}
+
+// The entry scanner: title line first, then the body lines.
+struct EntryScan {
+    std::string title;
+    std::string body;
+    std::vector<MarkupToken> tokens;
+};
+
+std::string ScanBody(const char* utf8Body, int kind = kindSubhead, const char* utf8Title = "T")
+{
+    static EntryScan scan;  // keeps the bytes alive while the tokens are printed
+    scan.title = Utf8ToCp932(utf8Title);
+    scan.body = Utf8ToCp932(utf8Body);
+    ContentsEntry entry;
+    entry.m_strTitle = scan.title;
+    entry.m_nKind = kind;
+    entry.m_pText = reinterpret_cast<const Byte*>(scan.body.data());
+    entry.m_nLength = static_cast<int>(scan.body.size());
+    MarkupScanner scanner(&scan.tokens);
+    scan.tokens.push_back(MarkupToken{tokBold});  // ScanEntry empties the array first
+    EXPECT_TRUE(scanner.ScanEntry(entry));
+    return Print(scan.tokens);
+}
+
+TEST(ScanEntry, LineLevelMarkup)
+{
+    const Case cases[] = {
+        {"..\n.. comment\n△hidden\nshown", "Sub \"T\" LF Normal \"shown\""},
+        {". .\n", "Sub \"T\" LF Normal \". .\\n\""},
+        {">quote\n > quote\n", "Sub \"T\" LF Normal \">quote\\n\" Normal \" > quote\\n\""},
+        {"> **a** b_\n", "Sub \"T\" LF Quote \"**a** b_\\n\""},
+        {"* item\n*item\n**bold**\n",
+         "Sub \"T\" LF Bullet \"item\\n\" Normal \"*item\\n\" Normal Bold \"bold\" Bold \"\\n\""},
+        {"※ファイル参照 picture.bmp  \nnext",
+         "Sub \"T\" LF File(picture.bmp  ) Normal \"next\""},
+        {"※ファイル参照\t　\r\n  picture.bmp\r\nnext",
+         "Sub \"T\" LF File(  picture.bmp) Normal \"next\""},
+        {"※ファイル参照   ", "Sub \"T\" LF"},
+        {"※ファイル参照", "Sub \"T\" LF"},
+        // Fewer than three bytes left: never a prefix.
+        {"a\n..", "Sub \"T\" LF Normal \"a\\n\" Normal \"..\""},
+        {"a\n> ", "Sub \"T\" LF Normal \"a\\n\" Normal \"> \""},
+        {"a\n$$\nhidden\n", "Sub \"T\" LF Normal \"a\\n\" Normal"},
+        {"> $$\nshown", "Sub \"T\" LF Quote \"$$\\n\" Normal \"shown\""},
+        {"", "Sub \"T\" LF"},
+        {"\n\n", "Sub \"T\" LF Normal \"\\n\" Normal \"\\n\""},
+        {"abc\n\nd", "Sub \"T\" LF Normal \"abc\\n\" Normal \"\\n\" Normal \"d\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScanBody(c.input), c.expected) << "body: " << c.input;
+}
+
+TEST(ScanEntry, TitleLineAndKinds)
+{
+    EXPECT_EQ(ScanBody("", kindTitle, "**Big** title"), "Title Bold \"Big\" Bold \" title\" LF");
+    for (int kind : {kindTop, kindSubhead, kindNotes, kindNoteSection})
+        EXPECT_EQ(ScanBody("x", kind, "t"), "Sub \"t\" LF Normal \"x\"") << "kind " << kind;
+    // A note text is shown verbatim, without any markup.
+    EXPECT_EQ(ScanBody("see **this**_\n.. x\n", kindNoteText, "n"), "Sub \"n\" LF \"see **this**_\\n.. x\\n\"");
+    EXPECT_EQ(ScanBody("", kindNoteText, "n"), "Sub \"n\" LF");
+}
+
+TEST(ScanEntry, BoundedByTheEntryLength)
+{
+    // The entry covers only the first bytes of a longer buffer: nothing
+    // beyond them may show up, not even a prefix that would need them.
+    const std::string buffer = Utf8ToCp932("ab※ファイル参照 x.bmp");
+    for (int length : {0, 1, 2, 3, 10, 15}) {
+        ContentsEntry entry;
+        entry.m_strTitle = std::string("t\0hidden", 8);  // the title ends at its NUL
+        entry.m_pText = reinterpret_cast<const Byte*>(buffer.data());
+        entry.m_nLength = length;
+        std::vector<MarkupToken> tokens;
+        MarkupScanner scanner(&tokens);
+        ASSERT_TRUE(scanner.ScanEntry(entry));
+        EXPECT_EQ(Print(tokens[1]), "\"t\"");
+        for (const MarkupToken& t : tokens) {
+            if (t.kind == tokText && t.p1 >= entry.m_pText && t.p1 <= entry.m_pText + length) {
+                EXPECT_LE(t.p2, entry.m_pText + length) << "length " << length;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvex
