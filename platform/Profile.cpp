@@ -81,6 +81,32 @@ bool Profile::WriteProfileString(const char* section, const char* key, const std
     return Save();
 }
 
+std::string Profile::GetProfilePath(const char* section, const char* key, const std::string& defaultValue) const
+{
+    gchar* text = g_key_file_get_string(m_pKeys->keys, section, key, nullptr);
+    if (!text)
+        return defaultValue;
+    gchar* path = g_filename_from_utf8(text, -1, nullptr, nullptr, nullptr);
+    g_free(text);
+    if (!path)
+        return defaultValue;
+    std::string value = path;
+    g_free(path);
+    return value;
+}
+
+bool Profile::WriteProfilePath(const char* section, const char* key, const std::string& path)
+{
+    // A name that is not valid in the file system's encoding is stored in its
+    // display form: the key file holds UTF-8 only.
+    gchar* text = g_filename_to_utf8(path.c_str(), -1, nullptr, nullptr, nullptr);
+    if (!text)
+        text = g_filename_display_name(path.c_str());
+    g_key_file_set_string(m_pKeys->keys, section, key, text);
+    g_free(text);
+    return Save();
+}
+
 bool Profile::Save()
 {
     gchar* dir = g_path_get_dirname(m_strPath.c_str());

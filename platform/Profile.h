@@ -28,6 +28,10 @@ public:
     bool WriteProfileInt(const char* section, const char* key, int value);
     // `value` is Shift-JIS bytes.
     bool WriteProfileString(const char* section, const char* key, const std::string& value);
+    // File names stay in the file system's encoding (not Shift-JIS), so a
+    // path that has no Shift-JIS form survives the round trip.
+    std::string GetProfilePath(const char* section, const char* key, const std::string& defaultValue) const;
+    bool WriteProfilePath(const char* section, const char* key, const std::string& path);
 
     // Reads the file again (tests use this to see what another writer saved).
     void Reload();
