@@ -1,0 +1,95 @@
+#include "layout/BodyRun.h"
+
+#include "bodyview/DisplaySettings.h"
+#include "bodyview/TextPainter.h"
+#include "layout/CharWidth.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orvex {
+
+namespace {
+
+constexpr Byte kEmphasisMark[2] = {0x81, 0x45};  // "・"
+
+const Byte* Bytes(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+
+std::string Copy(const Byte* bytes, int length)
+{
+    if (bytes == nullptr || length <= 0)
+        return std::string();
+    return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+}
+
+// Draws `text` with every character's own width plus `extra` after it.
+void DrawSpread(TextPainter& painter, int x, int y, const std::string& text, int extra)
+{
+    const Byte* p = Bytes(text);
+    const Byte* end = p + text.size();
+    std::vector<int> advances(text.size(), 0);
+    for (const Byte* q = p; q < end; q += CharLength(q, end))
+        advances[static_cast<std::size_t>(q - p)] = CharWidth(painter, q, end) + extra;
+    painter.Device->ExtTextOut(x, y, p, static_cast<int>(text.size()), advances.data());
+}
+
+}  // namespace
+
+int TextRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const
+{
+    painter.ApplyRunStyle(Style, settings);
+    const int length = static_cast<int>(End - Start);
+    PaintDevice& device = *painter.Device;
+    device.TextOut(x, y, Start, length);
+
+    if (Style & kEmphasis) {
+        const int oldMode = device.SetBkMode(kTransparent);
+        const int markWidth = CharWidth(painter, kEmphasisMark, kEmphasisMark + 2);
+        const int across = (2 * painter.CurrentMetrics.tmHeight) / -3;
+        int offset = 0;
+        for (const Byte* p = Start; p < End; p += CharLength(p, End)) {
+            const int width = CharWidth(painter, p, End);
+            const int along = width / 2 - markWidth / 2;
+            if (settings.Vertical)
+                device.TextOut(x - across, y + along + offset, kEmphasisMark, 2);
+            else
+                device.TextOut(x + along + offset, y + across, kEmphasisMark, 2);
+            offset += width;
+        }
+        device.SetBkMode(oldMode);
+    }
+    return TextAdvance(painter, Start, length);
+}
+
+RubyRun::RubyRun(const Byte* base, int baseLength, int baseWidth, const Byte* ruby, int rubyLength, int rubyWidth,
+                 RunStyle style)
+    : BodyRun(style), Base(Copy(base, baseLength)), Ruby(Copy(ruby, rubyLength)), BaseWidth(baseWidth),
+      RubyWidth(rubyWidth)
+{
+}
+
+int RubyRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const
+{
+    painter.ApplyRunStyle(Style, settings);
+    const int baseChars = CountChars(Bytes(Base), static_cast<int>(Base.size()));
+    if (baseChars > 0) {
+        if (RubyWidth > BaseWidth)
+            DrawSpread(painter, x, y, Base, (RubyWidth - BaseWidth) / baseChars);
+        else
+            painter.Device->TextOut(x, y, Bytes(Base), static_cast<int>(Base.size()));
+    }
+
+    painter.ApplyRunStyle(kRubyStyle, settings);
+    const int rubyChars = CountChars(Bytes(Ruby), static_cast<int>(Ruby.size()));
+    if (rubyChars > 0) {
+        const int extra = RubyWidth < BaseWidth ? (BaseWidth - RubyWidth) / rubyChars : 0;
+        const int h = painter.CurrentMetrics.tmHeight;
+        if (settings.Vertical)
+            DrawSpread(painter, x + h, y, Ruby, extra);
+        else
+            DrawSpread(painter, x, y - h, Ruby, extra);
+    }
+    return std::max(BaseWidth, RubyWidth);
+}
+
+}  // namespace orvex

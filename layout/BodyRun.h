@@ -1,0 +1,67 @@
+// The runs a laid-out line is made of: stretches of document text in one
+// style, and ruby bases with their ruby text. Each run draws itself through
+// the painter with its reference point at (x, y) and returns its advance,
+// its length along the writing direction.
+#pragma once
+
+#include "bodyview/RunStyle.h"
+#include "platform/CodePage.h"
+
+#include <string>
+
+namespace orvex {
+
+class DisplaySettings;
+class TextPainter;
+
+class BodyRun {
+public:
+    explicit BodyRun(RunStyle style) : Style(style) {}
+    virtual ~BodyRun() = default;
+    BodyRun(const BodyRun&) = delete;
+    BodyRun& operator=(const BodyRun&) = delete;
+
+    virtual int Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const = 0;
+    // True only for a TextRun: the kinsoku rules may split or move it.
+    virtual bool IsText() const { return false; }
+
+    RunStyle Style;
+};
+
+// A stretch of text in one style. The bytes are not owned: they lie in the
+// document's text, the entry's title or a constant of the program, and must
+// outlive the run.
+class TextRun : public BodyRun {
+public:
+    TextRun(RunStyle style, const Byte* start, const Byte* end) : BodyRun(style), Start(start), End(end) {}
+
+    // Draws the text, and with the emphasis flag a dot beside every
+    // character (above it in horizontal writing, right of it in vertical
+    // writing); returns the advance of the whole text.
+    int Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const override;
+    bool IsText() const override { return true; }
+
+    const Byte* Start;
+    const Byte* End;
+};
+
+// A ruby base with its ruby text, both copied. The widths are the advances
+// measured when the run was made (the base in its own style, the ruby text
+// in the Ruby style); drawing spreads the narrower one to cover the wider.
+class RubyRun : public BodyRun {
+public:
+    RubyRun(const Byte* base, int baseLength, int baseWidth, const Byte* ruby, int rubyLength, int rubyWidth,
+            RunStyle style);
+
+    // Draws the base, then the ruby text above it (right of it in vertical
+    // writing) starting at the base's start; returns the larger width. An
+    // empty base draws nothing under its ruby text.
+    int Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const override;
+
+    std::string Base;  // Shift-JIS bytes
+    std::string Ruby;  // Shift-JIS bytes
+    int BaseWidth;
+    int RubyWidth;
+};
+
+}  // namespace orvex
