@@ -1,0 +1,232 @@
+#include "bodyview/DisplaySettings.h"
+#include "platform/Profile.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace orvex {
+namespace {
+
+std::string Face(const LogFont& font) { return std::string(font.lfFaceName, strnlen(font.lfFaceName, 32)); }
+
+// The logical fonts of the six stored styles are equal, field for field.
+bool SameStoredFonts(const DisplaySettings& a, const DisplaySettings& b)
+{
+    for (int style = Title; style <= Ruby; ++style)
+        if (std::memcmp(&a.Styles[style].Font, &b.Styles[style].Font, sizeof(LogFont)) != 0)
+            return false;
+    return true;
+}
+
+const std::string kMincho = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";
+const std::string kPMincho = "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9";
+const std::string kPGothic = "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";
+
+// A profile in a temporary file of its own, removed afterwards.
+class TempProfile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char path[] = "/tmp/orvex-settings-XXXXXX";
+        int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        m_path = path;
+        setenv("ORVEX_PROFILE", m_path.c_str(), 1);
+    }
+    void TearDown() override { unlink(m_path.c_str()); }
+    std::string m_path;
+};
+
+using DisplaySettingsTest = TempProfile;
+
+TEST_F(DisplaySettingsTest, EmptyProfileGivesEveryDefault)
+{
+    Profile profile(m_path);
+    DisplaySettings settings;
+    settings.LoadSettings(profile);
+
+    const int sizes[] = {22, 20, 16, 16, 16, 12};
+    const std::string faces[] = {kPGothic, kPGothic, kMincho, kPMincho, kMincho, kMincho};
+    for (int style = Title; style <= Ruby; ++style) {
+        SCOPED_TRACE(style);
+        const LogFont& font = settings.Styles[style].Font;
+        EXPECT_EQ(font.lfHeight, sizes[style]);
+        EXPECT_EQ(font.lfWidth, 0);
+        EXPECT_EQ(font.lfWeight, 400);
+        EXPECT_EQ(font.lfItalic, 0);
+        EXPECT_EQ(font.lfEscapement, 0);
+        EXPECT_EQ(font.lfCharSet, 1);
+        EXPECT_EQ(font.lfPitchAndFamily, 0);
+        EXPECT_EQ(Face(font), faces[style]);
+        // Measured with the real fonts the aliases stand in.
+        EXPECT_GT(settings.Styles[style].Metrics.tmHeight, 0);
+        EXPECT_EQ(settings.Styles[style].Metrics.tmCharSet, kShiftJisCharSet);
+    }
+    EXPECT_EQ(settings.WidthNormal, 600);
+    EXPECT_EQ(settings.WidthMax, 624);
+    EXPECT_EQ(settings.Left, 8);
+    EXPECT_EQ(settings.Right, 8);
+    EXPECT_EQ(settings.Top, 8);
+    EXPECT_EQ(settings.Bottom, 8);
+    EXPECT_EQ(settings.LineSpace, 150);
+    EXPECT_EQ(settings.Vertical, 0);
+    EXPECT_EQ(settings.CommandLine, "xdg-open %");
+    EXPECT_EQ(settings.Burasage.size(), 84u);
+    EXPECT_EQ(settings.Oidashi.size(), 34u);
+    EXPECT_EQ(settings.BurasageSingle, "!%),.:;?]}\xA1\xA3\xA4\xA5\xDE\xDF");
+    EXPECT_EQ(settings.BurasageDouble.size(), 68u);
+    EXPECT_EQ(settings.BurasageDouble.substr(0, 4), "\x81\x41\x81\x42");
+    EXPECT_EQ(settings.OidashiSingle, "$([\\{\xA2");
+    EXPECT_EQ(settings.OidashiDouble.size(), 28u);
+    EXPECT_EQ(settings.OidashiDouble.substr(24), "\x81\x90\x81\x92");
+
+    // A fresh record is the same as one loaded from an empty profile.
+    DisplaySettings fresh;
+    EXPECT_TRUE(SameStoredFonts(fresh, settings));
+    for (int style = 0; style < kStyleCount; ++style)
+        EXPECT_EQ(fresh.Styles[style].Metrics.tmHeight, settings.Styles[style].Metrics.tmHeight);
+    EXPECT_EQ(fresh.BurasageDouble, settings.BurasageDouble);
+    EXPECT_EQ(fresh.CommandLine, settings.CommandLine);
+}
+
+TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
+{
+    {
+        Profile profile(m_path);
+        profile.WriteProfileInt("Title", "Sz", -30);
+        profile.WriteProfileInt("Title", "Wt", 900);
+        profile.WriteProfileInt("Title", "It", 257);  // only the low byte counts
+        profile.WriteProfileString("Normal", "Fc", std::string(40, 'F'));
+        profile.WriteProfileInt("Stl", "LineSpace", 0);
+        profile.WriteProfileInt("Stl", "WidthNormal", -5);
+        profile.WriteProfileInt("Stl", "Vertical", 1);
+        profile.WriteProfileString("Kinsoku", "Burasage", "");
+        profile.WriteProfileString("URL", "CommandLine", "firefox --new-tab %");
+    }
+    Profile profile(m_path);
+    DisplaySettings settings;
+    settings.LoadSettings(profile);
+    EXPECT_EQ(settings.Styles[Title].Font.lfHeight, -30);
+    EXPECT_EQ(settings.Styles[Title].Font.lfWeight, 900);
+    EXPECT_EQ(settings.Styles[Title].Font.lfItalic, 1);
+    EXPECT_EQ(Face(settings.Styles[Normal].Font), std::string(31, 'F'));
+    EXPECT_EQ(settings.LineSpace, 0);
+    EXPECT_EQ(settings.WidthNormal, -5);
+    EXPECT_EQ(settings.Vertical, 1);
+    EXPECT_TRUE(settings.BurasageSingle.empty());
+    EXPECT_TRUE(settings.BurasageDouble.empty());
+    EXPECT_EQ(settings.OidashiSingle.size(), 6u);
+    EXPECT_EQ(settings.CommandLine, "firefox --new-tab %");
+
+    settings.Styles[Bullet].Font.lfHeight = 18;
+    settings.Left = 20;
+    settings.Oidashi = "\x81\x75";
+    settings.SaveSettings(profile);
+    profile.Reload();
+    EXPECT_EQ(profile.GetProfileInt("Title", "It", -1), 1);
+    EXPECT_EQ(profile.GetProfileInt("Title", "Sz", 0), -30);
+    EXPECT_EQ(profile.GetProfileInt("Bullet", "Sz", 0), 18);
+    EXPECT_EQ(profile.GetProfileInt("Bullet", "Wt", 0), 400);  // every key is written
+    EXPECT_EQ(profile.GetProfileString("Mono", "Fc", ""), kMincho);
+    EXPECT_EQ(profile.GetProfileInt("Stl", "Left", 0), 20);
+    EXPECT_EQ(profile.GetProfileInt("Stl", "Bottom", 0), 8);
+    EXPECT_EQ(profile.GetProfileString("Kinsoku", "Burasage", "x"), "");
+    EXPECT_EQ(profile.GetProfileString("Kinsoku", "Oidashi", ""), "\x81\x75");
+
+    DisplaySettings reloaded;
+    reloaded.LoadSettings(profile);
+    EXPECT_TRUE(SameStoredFonts(reloaded, settings));
+    EXPECT_EQ(reloaded.Oidashi, "\x81\x75");
+}
+
+TEST(DisplaySettings, KinsokuSetsAreRebuiltFromEmpty)
+{
+    DisplaySettings settings;
+    settings.Oidashi = "(\x81\x75";  // ( and 「
+    settings.RebuildKinsokuSets();
+    EXPECT_EQ(settings.OidashiSingle, "(");
+    settings.Oidashi = "\x81\x75";
+    settings.RebuildKinsokuSets();
+    EXPECT_TRUE(settings.OidashiSingle.empty());
+    EXPECT_EQ(settings.OidashiDouble, "\x81\x75");
+
+    settings.Burasage = "!\x81\x41!\x81";  // a lone lead byte at the end adds nothing
+    settings.RebuildKinsokuSets();
+    EXPECT_EQ(settings.BurasageSingle, "!!");
+    EXPECT_EQ(settings.BurasageDouble, "\x81\x41");
+}
+
+TEST(DisplaySettings, MembershipComparesWholeCharacters)
+{
+    DisplaySettings settings;
+    settings.Burasage = "!\x82\x81\x81\x41";  // !, 82 81, 81 41
+    settings.RebuildKinsokuSets();
+    struct Case {
+        const char* c;
+        bool burasage;
+    } cases[] = {
+        {"!", true},      {"a", false},      {"\x81\x41", true},  {"\x82\x81", true},
+        {"\x81\x81", false},  // stands in the set only across two characters
+        {"\x81\x42", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c);
+        EXPECT_EQ(settings.IsBurasage(reinterpret_cast<const unsigned char*>(c.c)), c.burasage);
+    }
+    DisplaySettings defaults;
+    EXPECT_TRUE(defaults.IsOidashi(reinterpret_cast<const unsigned char*>("\x81\x75")));  // 「
+    EXPECT_FALSE(defaults.IsOidashi(reinterpret_cast<const unsigned char*>("\x81\x76")));  // 」
+    EXPECT_TRUE(defaults.IsBurasage(reinterpret_cast<const unsigned char*>("\x81\x76")));
+}
+
+TEST(DisplaySettings, SymbolStylesFollowTheirSourceStyles)
+{
+    DisplaySettings settings;
+    LogFont bullet = settings.Styles[Bullet].Font;
+    bullet.lfHeight = -21;
+    bullet.lfWeight = 700;
+    bullet.lfItalic = 1;
+    bullet.lfCharSet = 128;
+    settings.MeasureStyle(Bullet, bullet);
+    settings.DeriveSymbolStyles();
+    const LogFont& symbol = settings.Styles[BulletSymbol].Font;
+    EXPECT_EQ(symbol.lfHeight, -21);
+    EXPECT_EQ(symbol.lfWidth, -21);
+    EXPECT_EQ(Face(symbol), "Wingdings");
+    EXPECT_EQ(symbol.lfWeight, 700);
+    EXPECT_EQ(symbol.lfItalic, 1);
+    EXPECT_EQ(symbol.lfCharSet, 1);
+    EXPECT_EQ(symbol.lfPitchAndFamily, 0);
+    EXPECT_GT(settings.Styles[BulletSymbol].Metrics.tmHeight, 0);
+    EXPECT_NE(settings.Styles[BulletSymbol].Metrics.tmCharSet, kShiftJisCharSet);
+    EXPECT_EQ(Face(settings.Styles[MonoSymbol].Font), "Wingdings");
+    EXPECT_EQ(settings.Styles[MonoSymbol].Font.lfHeight, settings.Styles[Mono].Font.lfHeight);
+
+    DisplaySettings before = settings;
+    settings.MeasureStyle(kStyleCount, bullet);  // no such style: nothing changes
+    settings.MeasureStyle(-1, bullet);
+    EXPECT_TRUE(SameStoredFonts(before, settings));
+}
+
+TEST(DisplaySettings, LinePitchTruncatesTowardZero)
+{
+    DisplaySettings settings;
+    struct Case {
+        int space, extent, pitch;
+    } cases[] = {
+        {150, 16, 24}, {150, 15, 22}, {150, -15, -22}, {100, 17, 17}, {0, 40, 0},
+        {INT_MAX, 1000, INT_MAX},  // an absurd spacing saturates instead of overflowing
+    };
+    for (const Case& c : cases) {
+        settings.LineSpace = c.space;
+        EXPECT_EQ(settings.LinePitch(c.extent), c.pitch) << c.space << " " << c.extent;
+    }
+}
+
+}  // namespace
+}  // namespace orvex
