@@ -1,0 +1,290 @@
+// Text and ruby runs drawn on the deterministic device (one-byte characters
+// 10 pixels, two-byte characters 20, height = font size), the run list's
+// operations and the character measuring rules.
+#include "bodyview/DisplaySettings.h"
+#include "bodyview/FixedMetricsDevice.h"
+#include "bodyview/TextPainter.h"
+#include "layout/CharWidth.h"
+#include "layout/RunList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+const Byte* B(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+
+using Call = FixedMetricsDevice::DrawCall;
+
+const std::string kMark = "\x81\x45";           // "・"
+const std::string kKanji = "\x8a\xbf\x8e\x9a";  // "漢字"
+const std::string kKana = "\x82\xa9\x82\xf1\x82\xb6";  // "かんじ"
+
+class Runs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetFaceName(settings.Styles[Normal].Font, "Serif");
+        settings.Styles[Normal].Font.lfHeight = -16;
+        SetFaceName(settings.Styles[Ruby].Font, "Serif");
+        settings.Styles[Ruby].Font.lfHeight = -8;
+        SetFaceName(settings.Styles[Mono].Font, "Sans Mono");
+        settings.Styles[Mono].Font.lfHeight = -16;
+        for (int s = 0; s < kStyleCount; ++s)
+            settings.Styles[s].Metrics = FixedMetricsDevice::MetricsOf(settings.Styles[s].Font);
+        Begin();
+    }
+    void TearDown() override { painter.End(); }
+
+    void Begin()
+    {
+        painter.Begin(&device);
+        painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+    }
+    // Draws the run, starting from an empty record of calls.
+    int Draw(const BodyRun& run, int x, int y)
+    {
+        device.ClearCalls();
+        return run.Draw(painter, settings, x, y);
+    }
+    const std::vector<Call>& Calls() const { return device.Calls(); }
+
+    FixedMetricsDevice device;
+    DisplaySettings settings;
+    TextPainter painter;
+};
+
+TEST_F(Runs, TextRunDrawsItsTextAndReturnsItsAdvance)
+{
+    const std::string text = "a\x82\xa0" "b";  // "aあb"
+    TextRun run(kPlainStyle, B(text), B(text) + text.size());
+    EXPECT_EQ(Draw(run, 100, 50), 40);
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kTextOut);
+    EXPECT_EQ(Calls()[0].bytes, text);
+    EXPECT_EQ(Calls()[0].x, 100);
+    EXPECT_EQ(Calls()[0].y, 50);
+    EXPECT_EQ(Calls()[0].color, Rgb(0, 0, 0));
+}
+
+TEST_F(Runs, EmphasisMarksStandCentredAboveOrRightOfEachCharacter)
+{
+    // Height 16: across = 32 / -3 = -10. Mark 20 wide: along = w/2 - 10.
+    const std::string text = "a\x82\xa0";  // "aあ"
+    TextRun run(Normal | kEmphasis, B(text), B(text) + text.size());
+    struct Row {
+        int vertical;
+        int x1, y1, x2, y2;  // the two marks
+    } rows[] = {
+        {0, 100 - 5, 50 - 10, 100 + 10, 50 - 10},
+        {1, 100 + 10, 50 - 5, 100 + 10, 50 + 10},
+    };
+    for (const Row& r : rows) {
+        settings.Vertical = r.vertical;
+        EXPECT_EQ(Draw(run, 100, 50), 30);
+        ASSERT_EQ(Calls().size(), 3u);
+        EXPECT_EQ(Calls()[0].bytes, text);
+        EXPECT_EQ(Calls()[0].bkMode, kOpaque);
+        for (int i : {1, 2}) {
+            EXPECT_EQ(Calls()[i].bytes, kMark);
+            EXPECT_EQ(Calls()[i].bkMode, kTransparent);
+            EXPECT_EQ(Calls()[i].font, Calls()[0].font);
+        }
+        EXPECT_EQ(Calls()[1].x, r.x1) << "vertical " << r.vertical;
+        EXPECT_EQ(Calls()[1].y, r.y1);
+        EXPECT_EQ(Calls()[2].x, r.x2);
+        EXPECT_EQ(Calls()[2].y, r.y2);
+        EXPECT_EQ(device.BkMode(), kOpaque);  // restored
+    }
+}
+
+TEST_F(Runs, LinkTextAndItsMarksAreGreenButItsRubyIsBlack)
+{
+    const std::string text = "ab";
+    TextRun run(Normal | kLink | kEmphasis, B(text), B(text) + 2);
+    Draw(run, 0, 20);
+    ASSERT_EQ(Calls().size(), 3u);
+    for (const Call& c : Calls())
+        EXPECT_EQ(c.color, Rgb(0, 128, 0));
+
+    RubyRun ruby(B(kKanji), 4, 40, B(kKana), 6, 60, Normal | kLink);
+    Draw(ruby, 0, 20);
+    ASSERT_EQ(Calls().size(), 2u);
+    EXPECT_EQ(Calls()[0].color, Rgb(0, 128, 0));
+    EXPECT_EQ(Calls()[1].color, Rgb(0, 0, 0));
+}
+
+TEST_F(Runs, RubySpreadsTheNarrowerText)
+{
+    // Ruby 36 over base 32: each of the two base characters gets 4 / 2 = 2.
+    RubyRun wideRuby(B(kKanji), 4, 32, B(kKana), 6, 36, kPlainStyle);
+    EXPECT_EQ(Draw(wideRuby, 100, 50), 36);
+    ASSERT_EQ(Calls().size(), 2u);
+    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kExtTextOut);
+    EXPECT_EQ(Calls()[0].bytes, kKanji);
+    EXPECT_EQ(Calls()[0].advances, (std::vector<int>{22, 0, 22, 0}));
+    EXPECT_EQ(Calls()[0].x, 100);
+    EXPECT_EQ(Calls()[0].y, 50);
+    // The ruby text, unspread, one ruby-font height above the base.
+    EXPECT_EQ(Calls()[1].bytes, kKana);
+    EXPECT_EQ(Calls()[1].advances, (std::vector<int>{20, 0, 20, 0, 20, 0}));
+    EXPECT_EQ(Calls()[1].logFont.lfHeight, -8);
+    EXPECT_EQ(Calls()[1].x, 100);
+    EXPECT_EQ(Calls()[1].y, 50 - 8);
+
+    // Base 70 over ruby 60: each of the three ruby characters gets 10 / 3 = 3.
+    RubyRun wideBase(B(kKanji), 4, 70, B(kKana), 6, 60, kPlainStyle);
+    EXPECT_EQ(Draw(wideBase, 100, 50), 70);
+    ASSERT_EQ(Calls().size(), 2u);
+    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kTextOut);
+    EXPECT_EQ(Calls()[1].advances, (std::vector<int>{23, 0, 23, 0, 23, 0}));
+
+    // Vertical writing: the ruby stands right of the base.
+    settings.Vertical = 1;
+    Draw(wideBase, 100, 50);
+    EXPECT_EQ(Calls()[1].x, 100 + 8);
+    EXPECT_EQ(Calls()[1].y, 50);
+}
+
+TEST_F(Runs, RubyOverAnEmptyBaseStillDrawsItsText)
+{
+    RubyRun run(nullptr, 0, 0, B(kKana), 6, 60, kPlainStyle);
+    EXPECT_EQ(Draw(run, 10, 40), 60);
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(Calls()[0].bytes, kKana);
+    EXPECT_EQ(Calls()[0].x, 10);
+    EXPECT_EQ(Calls()[0].y, 40 - 8);
+
+    RubyRun nothing(nullptr, 0, 0, nullptr, 0, 0, kPlainStyle);
+    EXPECT_EQ(Draw(nothing, 10, 40), 0);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(Runs, RubyKeepsTextsLongerThanSixteenBits)
+{
+    std::string base, ruby;
+    for (int i = 0; i < 20000; ++i)
+        base += "\x82\xa0";  // 40000 bytes
+    for (int i = 0; i < 35000; ++i)
+        ruby += "\x82\xa2";  // 70000 bytes
+    RubyRun run(B(base), static_cast<int>(base.size()), 400000, B(ruby), static_cast<int>(ruby.size()), 700000,
+                kPlainStyle);
+    EXPECT_EQ(run.Base, base);
+    EXPECT_EQ(run.Ruby, ruby);
+    EXPECT_EQ(Draw(run, 0, 20), 700000);
+    ASSERT_EQ(Calls().size(), 2u);
+    EXPECT_EQ(Calls()[0].bytes.size(), 40000u);
+    EXPECT_EQ(Calls()[0].advances[0], 20 + 300000 / 20000);
+    EXPECT_EQ(Calls()[1].bytes.size(), 70000u);
+}
+
+TEST_F(Runs, DrawRunsStepsAlongByEachDrawnAdvance)
+{
+    const std::string text = "abc";
+    RunList list;
+    list.AddCharRun(kPlainStyle, B(text), 3, 999);  // the added advance only sums up
+    list.AddRun(std::make_unique<RubyRun>(B(kKanji), 4, 40, B(kKana), 6, 60, kPlainStyle), 60);
+    list.AddCharRun(kPlainStyle, B(text), 1, 10);
+    EXPECT_EQ(list.Advance, 999 + 60 + 10);
+    for (int vertical : {0, 1}) {
+        settings.Vertical = vertical;
+        device.ClearCalls();
+        list.DrawRuns(painter, settings, 100, 50);
+        ASSERT_EQ(Calls().size(), 4u);  // text, base, ruby, text
+        const Call& last = Calls()[3];
+        EXPECT_EQ(vertical ? last.y : last.x, (vertical ? 50 : 100) + 30 + 60);
+        EXPECT_EQ(vertical ? last.x : last.y, vertical ? 100 : 50);
+    }
+}
+
+TEST(RunList, DropLastChar)
+{
+    const std::string s = "a\x82\xa0" "bc";  // "aあbc"
+    const Byte* p = B(s);
+    struct Row {
+        const char* name;
+        std::vector<std::pair<int, int>> runs;  // byte ranges of the runs
+        bool dropped;
+        std::vector<std::pair<int, int>> after;
+    } rows[] = {
+        {"only one one-byte character", {{0, 1}}, false, {{0, 1}}},
+        {"only one two-byte character", {{1, 3}}, false, {{1, 3}}},
+        {"two characters", {{0, 3}}, true, {{0, 1}}},
+        {"a two-byte last character", {{3, 5}, {0, 3}}, true, {{3, 5}, {0, 1}}},
+        {"one-character run after another", {{0, 3}, {3, 4}}, true, {{0, 3}}},
+        {"two-byte run after another", {{0, 1}, {1, 3}}, true, {{0, 1}}},
+    };
+    for (const Row& r : rows) {
+        RunList list;
+        for (auto [from, to] : r.runs)
+            list.AddCharRun(kPlainStyle, p + from, to - from, 10);
+        const int advance = list.Advance;
+        EXPECT_EQ(list.DropLastChar(), r.dropped) << r.name;
+        ASSERT_EQ(list.Count(), r.after.size()) << r.name;
+        for (std::size_t i = 0; i < r.after.size(); ++i) {
+            const auto& run = static_cast<const TextRun&>(*list.Items()[i]);
+            EXPECT_EQ(run.Start - p, r.after[i].first) << r.name;
+            EXPECT_EQ(run.End - p, r.after[i].second) << r.name;
+        }
+        EXPECT_EQ(list.Advance, advance);
+    }
+}
+
+TEST(RunList, LastCharAndStyleSeeOnlyTextRuns)
+{
+    const std::string s = "x\x82\xa0";  // "xあ"
+    RunList list;
+    EXPECT_EQ(list.LastChar(), nullptr);
+    EXPECT_EQ(list.LastRunStyle(), 0);
+    EXPECT_FALSE(list.DropLastChar());
+
+    list.AddCharRun(Title | kBold, B(s), 3, 30);
+    EXPECT_EQ(list.LastChar(), B(s) + 1);
+    EXPECT_EQ(list.LastRunStyle(), Title | kBold);
+
+    list.AddRun(std::make_unique<RubyRun>(B(kKanji), 4, 40, B(kKana), 6, 60, Title | kBold), 60);
+    EXPECT_EQ(list.LastChar(), nullptr);
+    EXPECT_EQ(list.LastRunStyle(), 0);
+    EXPECT_FALSE(list.DropLastChar());
+    EXPECT_EQ(list.Count(), 2u);
+}
+
+TEST_F(Runs, CharWidthMeasuresOneBoundedCharacter)
+{
+    const std::string s = "a\x82\xa0\x82";  // "aあ" and a lone lead byte
+    const Byte* p = B(s);
+    const Byte* end = p + s.size();
+    painter.ApplyRunStyle(kPlainStyle, settings);
+    EXPECT_EQ(CharWidth(painter, p, end), 10);
+    EXPECT_EQ(CharWidth(painter, p + 1, end), 20);
+    EXPECT_EQ(CharWidth(painter, p + 3, end), 10);  // never reads past the end
+    EXPECT_EQ(CharLength(p + 3, end), 1);
+    EXPECT_EQ(CountChars(p, 4), 3);
+    EXPECT_EQ(CountChars(p, 3), 2);
+
+    // A fixed-pitch font takes the widths from its metrics; whole strings are
+    // still measured, so the two may differ.
+    painter.CurrentFixedPitch = 1;
+    painter.CurrentMetrics.tmAveCharWidth = 7;
+    painter.CurrentMetrics.tmMaxCharWidth = 15;
+    EXPECT_EQ(CharWidth(painter, p, end), 7);
+    EXPECT_EQ(CharWidth(painter, p + 1, end), 15);
+    EXPECT_EQ(TextAdvance(painter, p, 3), 30);
+
+    // A rotated font without outlines gives its advance as the height.
+    painter.CurrentAdvanceFromHeight = 1;
+    painter.Device->SelectFont(painter.Device->CreateFont([] {
+        LogFont f;
+        SetFaceName(f, "Bitmap");
+        f.lfHeight = -12;
+        f.lfEscapement = 2700;
+        return f;
+    }()));
+    EXPECT_EQ(TextAdvance(painter, p, 3), 30);
+}
+
+}  // namespace
+}  // namespace orvex
