@@ -1,5 +1,7 @@
 #include "shell/OrvexMain.h"
 
+#include "shell/HeadlessToc.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +28,8 @@ int OrvexMain(int argc, char** argv)
         PrintUsage();
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--toc") == 0)
+        return RunHeadlessToc(argv[2], stdout, stderr);
     return PrintUsage();
 }
 

@@ -1,0 +1,32 @@
+// The bytes of one document file as a single block whose address never
+// changes, even while it grows. Each parser owns one.
+#pragma once
+
+#include "platform/CodePage.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orvex {
+
+class ByteSource {
+public:
+    // Fetches further bytes; true when at least one byte was added.
+    virtual bool ReadMore() = 0;
+    // First byte of the block.
+    virtual const Byte* Data() const = 0;
+    // Bytes available from Data on.
+    virtual std::uint32_t Size() const = 0;
+    // The source could be set up and Data is usable.
+    virtual bool IsValid() const = 0;
+    virtual ~ByteSource() = default;
+
+    // Why the source is not valid, as the end of a sentence that starts with
+    // the file's name ("is empty"); empty when it is valid.
+    virtual std::string Problem() const = 0;
+    // Part of the stream could not be stored (it was larger than the block
+    // can grow); the text ends where storing stopped.
+    virtual bool IsTruncated() const { return false; }
+};
+
+}  // namespace orvex

@@ -1,0 +1,282 @@
+// The line forms of SetextParser that define hot text (".. _name target" and
+// "△name△target") and the contents file that lists other files to load.
+#include "document/ContentsList.h"
+#include "document/LoaderThread.h"
+#include "document/SetextParser.h"
+#include "platform/FileHandle.h"
+#include "platform/PathName.h"
+#include "resources/StringTable.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <unistd.h>
+
+namespace orvex {
+
+namespace {
+
+constexpr Byte kLead = 0x81;
+constexpr Byte kWhiteTriangle = 0xA2;   // "△" is 81 A2
+constexpr Byte kFullWidthSpace = 0x40;  // 81 40
+
+Byte FoldAscii(Byte b)
+{
+    return (b >= 'A' && b <= 'Z') ? static_cast<Byte>(b - 'A' + 'a') : b;
+}
+
+// The name with trailing spaces and full stops removed, as a listed file is
+// opened ("a.etx. " opens "a.etx").
+std::string TrimListedName(const std::string& name)
+{
+    std::size_t n = name.size();
+    while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '.'))
+        --n;
+    return name.substr(0, n);
+}
+
+bool HasHighBytes(const std::string& s)
+{
+    for (char ch : s)
+        if (static_cast<Byte>(ch) >= 0x80)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool SetextParser::MatchMarker(const char* marker) const
+{
+    for (int i = 0; i < 5; ++i)
+        if (FoldAscii(m_pCursor[i]) != FoldAscii(static_cast<Byte>(marker[i])))
+            return false;
+    return true;
+}
+
+bool SetextParser::LineEndsHere()
+{
+    if (m_bAtEnd)
+        return true;
+    if (!AtLineEnd())
+        return false;
+    SkipLineEnd();
+    return true;
+}
+
+bool SetextParser::TargetCanFollow()
+{
+    if (Need(5))
+        return true;
+    while (!m_bAtEnd)
+        SkipRestOfLine();
+    return false;
+}
+
+bool SetextParser::AddLink(LinkRecord record)
+{
+    std::lock_guard lock(m_pList->m_hMutex);
+    if (!m_pLinks)
+        m_pLinks = new (std::nothrow) LinkTable;
+    if (!m_pLinks)
+        return false;
+    m_pLinks->Add(std::move(record));
+    return true;
+}
+
+void SetextParser::ParseDotDotLine()
+{
+    if (LineEndsHere())
+        return;
+    if (*m_pCursor != '_') {  // a comment
+        SkipRestOfLine();
+        return;
+    }
+    Advance();
+    // The name ends at the first blank outside backquotes.
+    const Byte* start = m_pCursor;
+    bool quoted = false;
+    for (;;) {
+        if (LineEndsHere())
+            return;
+        const Byte b = *m_pCursor;
+        if (b == '`')
+            quoted = !quoted;
+        else if (!quoted && (b == ' ' || b == '\t'))
+            break;
+        AdvanceCharacter();
+    }
+    std::string name(reinterpret_cast<const char*>(start), static_cast<std::size_t>(m_pCursor - start));
+    quoted = false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const Byte b = static_cast<Byte>(name[i]);
+        if (IsLeadByte(b)) {
+            ++i;
+        } else if (b == '`') {
+            quoted = !quoted;
+        } else if (b == '_' && !quoted) {
+            name[i] = ' ';
+        }
+    }
+
+    SkipBlanks();
+    if (LineEndsHere())
+        return;
+    if (!TargetCanFollow())
+        return;
+    int kind = linkUrl;
+    if (MatchMarker("Note:"))
+        kind = linkNote;
+    else if (MatchMarker("file:"))
+        kind = linkFile;
+    if (kind != linkUrl)
+        Skip(5);
+    SkipBlanks();
+    if (LineEndsHere())
+        return;
+    std::string target = TakeRestOfLine();
+    if (target.size() >= 4) {
+        const bool open = target[0] == '(' && target[1] == '"';
+        const bool close = target[target.size() - 2] == '"' && target[target.size() - 1] == ')';
+        if (close)
+            target.erase(target.size() - 2);
+        if (open)
+            target.erase(0, 2);
+    }
+    LinkRecord record;
+    record.m_strName = std::move(name);
+    record.m_strTarget = std::move(target);
+    record.m_nKind = kind;
+    AddLink(std::move(record));
+}
+
+void SetextParser::ParseTriangleLine()
+{
+    if (LineEndsHere())
+        return;
+    // The name runs to the closing "△" outside backquotes.
+    const Byte* start = m_pCursor;
+    bool quoted = false;
+    for (;;) {
+        if (LineEndsHere())
+            return;
+        const Byte b = *m_pCursor;
+        if (b == '`')
+            quoted = !quoted;
+        else if (!quoted && b == kLead && Need(2) && m_pCursor[1] == kWhiteTriangle)
+            break;
+        AdvanceCharacter();
+    }
+    std::string name(reinterpret_cast<const char*>(start), static_cast<std::size_t>(m_pCursor - start));
+    Skip(2);
+
+    while (!m_bAtEnd) {
+        if (*m_pCursor == ' ' || *m_pCursor == '\t')
+            Advance();
+        else if (*m_pCursor == kLead && Need(2) && m_pCursor[1] == kFullWidthSpace)
+            Skip(2);
+        else
+            break;
+    }
+    if (LineEndsHere())
+        return;
+    if (!TargetCanFollow())
+        return;
+    int kind = linkUrl;
+    if (MatchMarker("file:")) {
+        kind = linkFile;
+        Skip(5);
+    }
+    SkipBlanks();
+    if (LineEndsHere())
+        return;
+    LinkRecord record;
+    record.m_strName = std::move(name);
+    record.m_strTarget = TakeRestOfLine();
+    record.m_nKind = kind;
+    AddLink(std::move(record));
+}
+
+int SetextParser::OpenListedFile(const std::string& name)
+{
+    const std::string trimmed = TrimListedName(name);
+    if (trimmed.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    int file = OpenFileForRead(trimmed);
+    if (file >= 0 || errno != ENOENT || !HasHighBytes(trimmed))
+        return file;
+    // The list names files in Shift-JIS; on this system they are usually
+    // stored under their UTF-8 names.
+    const int error = errno;
+    file = OpenFileForRead(Cp932ToUtf8(trimmed));
+    if (file < 0)
+        errno = error;
+    return file;
+}
+
+bool SetextParser::ParseContents()
+{
+    SkipBlanks();
+    if (m_bAtEnd) {
+        m_pThread->SetReason("has nothing after \"Title:\"");
+        return false;
+    }
+    m_pList->m_strTitle = TakeRestOfLine();
+
+    std::string name;
+    bool quoted = false;
+    for (;;) {
+        if (m_bAtEnd)
+            return true;
+        const Byte b = *m_pCursor;
+        if (b == '\n' || b == '\r') {  // a line without a separator ends the list
+            SkipLineEnd();
+            return true;
+        }
+        if (b == '"') {
+            quoted = !quoted;
+            Advance();
+            continue;
+        }
+        if (b != ';' || quoted) {
+            name += static_cast<char>(b);
+            Advance();
+            continue;
+        }
+
+        Advance();
+        SkipBlanks();
+        const std::string title = TakeRestOfLine();
+        if (!title.empty() && !m_pList->Append(nullptr, title, kindTop, nullptr, 0)) {
+            m_pThread->SetReason("cannot add an entry to the contents");
+            return false;
+        }
+        const int file = OpenListedFile(name);
+        if (file < 0) {
+            const int error = errno;
+            const std::string trimmed = TrimListedName(name);
+            std::string full = GetFullPathName(trimmed);
+            if (!full.empty()) {
+                // The directory comes from the file system (UTF-8); the name
+                // from the list (Shift-JIS).
+                if (trimmed[0] != '/') {
+                    char cwd[kMaxPath];
+                    if (::getcwd(cwd, sizeof cwd)) {
+                        const std::size_t n = std::strlen(cwd);
+                        full = Utf8ToCp932(full.substr(0, n)) + full.substr(n);
+                    }
+                }
+                m_pList->Append(nullptr, LoadString(IDS_FILE_NOT_FOUND) + full, kindTitle, nullptr, 0);
+            }
+            m_pThread->SetFailure("cannot open " + Cp932ToUtf8(trimmed) + ": " + std::strerror(error));
+            return false;
+        }
+        if (m_pThread->RunNested(file, Cp932ToUtf8(TrimListedName(name))) != parseDone)
+            return false;
+        name.clear();
+        quoted = false;
+    }
+}
+
+}  // namespace orvex

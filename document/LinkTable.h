@@ -1,0 +1,43 @@
+// Hot-text definitions and note sections of one parsed file. Filled by the
+// loader thread while the window thread may read it: both hold the m_hMutex
+// of the file's ContentsList while they add or walk.
+#pragma once
+
+#include "platform/CodePage.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+namespace orvex {
+
+enum LinkKind {
+    linkNoteSection = 0,  // a section opened by a note heading
+    linkNote = 1,         // a definition whose target began with "Note:"; the target is the note's text
+    linkFile = 2,         // a definition whose target began with "file:"; the target is a file to open
+    linkUrl = 3,          // any other target; used as a URL
+};
+
+struct LinkRecord {
+    std::string m_strName;            // the hot text (Shift-JIS); a note section's title
+    std::string m_strTarget;          // the target; empty for a note section
+    const Byte* m_pText = nullptr;    // note sections: first body byte in the parser's bytes
+    int m_nLength = 0;                // note sections: body length
+    int m_nKind = linkUrl;            // a LinkKind
+};
+
+// Records in the order they were added; never changed or removed. Adding
+// never moves a record, so pointers into a record's strings stay valid.
+class LinkTable {
+public:
+    void Add(LinkRecord record) { m_records.push_back(std::move(record)); }
+    std::size_t GetSize() const { return m_records.size(); }
+    const LinkRecord& operator[](std::size_t i) const { return m_records[i]; }
+    auto begin() const { return m_records.begin(); }
+    auto end() const { return m_records.end(); }
+
+private:
+    std::deque<LinkRecord> m_records;
+};
+
+}  // namespace orvex

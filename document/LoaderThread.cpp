@@ -1,0 +1,112 @@
+#include "document/LoaderThread.h"
+
+#include "platform/PathName.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace orvex {
+
+LoaderThread::~LoaderThread()
+{
+    Stop();
+    m_hThread.Close();
+    m_parsers.clear();
+}
+
+void LoaderThread::SetReason(const std::string& phrase)
+{
+    SetFailure(m_strName + " " + phrase);
+}
+
+void LoaderThread::SetFailure(const std::string& sentence)
+{
+    if (m_strReason.empty())
+        m_strReason = sentence;
+}
+
+unsigned LoaderThread::Run()
+{
+    SetextParser& parser = m_parsers.emplace_back();
+    const int file = m_hFile;
+    m_hFile = kInvalidFile;
+    FileIdentity identity;
+    const bool known = GetFileIdentity(file, identity);
+    if (known)
+        m_chain.push_back(identity);
+    const ParseResult result = parser.Parse(file, m_pList, this);
+    if (known)
+        m_chain.pop_back();
+    return result;
+}
+
+ParseResult LoaderThread::RunNested(int file, const std::string& name)
+{
+    FileIdentity identity;
+    if (GetFileIdentity(file, identity) && std::find(m_chain.begin(), m_chain.end(), identity) != m_chain.end()) {
+        CloseFile(file);
+        SetFailure(name + " is already being read: a contents file lists itself");
+        return parseFailed;
+    }
+    const std::string outer = m_strName;
+    m_strName = name;
+    m_hFile = file;
+    const auto result = static_cast<ParseResult>(Run());
+    m_strName = outer;
+    return result;
+}
+
+bool LoaderThread::Begin(int file)
+{
+    m_hFile = file;
+    const bool started = Start(true);
+    const bool lowered = started && m_hThread.SetBelowNormalPriority();
+    const bool resumed = started && m_hThread.Resume();
+    if (!started) {
+        CloseFile(m_hFile);
+        m_hFile = kInvalidFile;
+    }
+    if (!(started && lowered && resumed))
+        SetFailure("cannot start the loader thread");
+    return started && lowered && resumed;
+}
+
+bool LoaderThread::Open(const std::string& path)
+{
+    if (IsRunning())
+        return false;
+    // No entry refers to the earlier parsers any more: give back their
+    // files and memory.
+    m_parsers.clear();
+    m_chain.clear();
+    m_strReason.clear();
+    m_strName = path;
+
+    if (path == "stdin:") {
+        const int input = DuplicateStandardInput();
+        if (input < 0) {
+            SetFailure("cannot read stdin: it is closed");
+            return false;
+        }
+        return Begin(input);
+    }
+    const std::string full = GetFullPathName(path);
+    if (full.empty()) {
+        SetFailure("cannot open " + path + ": the path is empty or too long");
+        return false;
+    }
+    const std::string directory = DirectoryPart(full);
+    if (!SetCurrentDirectory(directory)) {
+        SetFailure("cannot open " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    const int file = OpenFileForRead(full);
+    if (file < 0) {
+        SetFailure("cannot open " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    return Begin(file);
+}
+
+}  // namespace orvex

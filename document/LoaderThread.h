@@ -1,0 +1,69 @@
+// The loader: opens a document (a file, or standard input as "stdin:"),
+// starts a thread below normal priority and parses it there into the
+// document's ContentsList. Keeps the parsers of the current load, because the
+// entries point into their bytes.
+#pragma once
+
+#include "document/ContentsViews.h"
+#include "document/SetextParser.h"
+#include "document/WorkerThread.h"
+#include "platform/FileHandle.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+class ContentsList;
+
+class LoaderThread : public WorkerThread {
+public:
+    LoaderThread() = default;
+    // Stops a running load, then frees every parser (each closes its file).
+    ~LoaderThread() override;
+
+    // The thread's body: a new parser at the tail of m_parsers parses
+    // m_hFile into m_pList. Returns a ParseResult.
+    unsigned Run() override;
+
+    // Starts parsing `file` (taken over) on a new thread below normal
+    // priority. False when the thread cannot be made, lowered or resumed.
+    bool Begin(int file);
+
+    // Opens `path` and Begins. "stdin:" reads standard input; any other path
+    // is made full, its directory becomes the current directory (relative
+    // names in the document resolve there) and the file is opened. Frees
+    // the parsers of the previous load, whose entries the caller has cleared.
+    // False (with Reason) when the file cannot be opened or the thread not
+    // started; also while a load still runs.
+    bool Open(const std::string& path);
+
+    // Parses a file listed in a contents file, on the calling thread, with a
+    // new parser in m_parsers. `name` names it in a failure reason. A file
+    // that is already being parsed further up (a list that lists itself,
+    // directly or through others) is not parsed again: parseFailed.
+    ParseResult RunNested(int file, const std::string& name);
+
+    // Why the last load failed, or why it is incomplete ("X is empty",
+    // "cannot open X: No such file or directory"); UTF-8, empty when none.
+    // Read it only while no load runs.
+    const std::string& Reason() const { return m_strReason; }
+    // Loader thread: records "NAME PHRASE" for the file being parsed unless a
+    // reason is already recorded (the first failure is the cause).
+    void SetReason(const std::string& phrase);
+    void SetFailure(const std::string& sentence);
+
+    // One parser per file parsed in the current load, in order.
+    std::list<SetextParser> m_parsers;
+    ContentsList* m_pList = nullptr;           // target of every parse; not owned
+    int m_hFile = kInvalidFile;                // the file the next Run parses
+    ContentsTreeView* m_pTreeView = nullptr;   // not owned; set by the tree view
+
+private:
+    std::string m_strName;              // the file being parsed, for reasons
+    std::string m_strReason;
+    std::vector<FileIdentity> m_chain;  // files being parsed, outermost first
+};
+
+}  // namespace orvex

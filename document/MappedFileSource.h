@@ -1,0 +1,31 @@
+// A disk file mapped read-only as a whole: no copy, all bytes present at once.
+#pragma once
+
+#include "document/ByteSource.h"
+
+namespace orvex {
+
+class MappedFileSource : public ByteSource {
+public:
+    // Maps the whole of `file` (not owned: the parser that made the source
+    // closes it). An empty file, one larger than an int can count (2 GiB) and
+    // one that cannot be mapped give an invalid source.
+    explicit MappedFileSource(int file);
+    ~MappedFileSource() override;
+    MappedFileSource(const MappedFileSource&) = delete;
+    MappedFileSource& operator=(const MappedFileSource&) = delete;
+
+    bool ReadMore() override { return false; }
+    const Byte* Data() const override { return m_pView; }
+    std::uint32_t Size() const override { return m_nSize; }
+    bool IsValid() const override { return m_pView != nullptr; }
+    std::string Problem() const override { return m_strProblem; }
+
+private:
+    int m_hFile;                     // not owned
+    const Byte* m_pView = nullptr;   // owned mapping
+    std::uint32_t m_nSize = 0;       // bytes mapped
+    std::string m_strProblem;
+};
+
+}  // namespace orvex

@@ -1,0 +1,40 @@
+// A pipe or standard input read in chunks into a reserved range that is
+// committed as it fills, so the stored bytes never move.
+#pragma once
+
+#include "document/ByteSource.h"
+#include "document/ReservedBuffer.h"
+
+namespace orvex {
+
+class WakeEvent;
+
+class PipeSource : public ByteSource {
+public:
+    static constexpr std::size_t kReserveSize = 0x1000000;  // 16 MiB stored at most
+    static constexpr std::size_t kChunkSize = 2048;          // bytes read per ReadMore
+
+    // `pipe` is not owned (the parser closes it). A read waits until data
+    // comes, the writer closes, or `wake` (not owned, may be null) is
+    // signalled; a woken read fails and so ends the text.
+    PipeSource(int pipe, const WakeEvent* wake);
+
+    bool ReadMore() override;
+    const Byte* Data() const override { return m_buffer.Base(); }
+    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_nTotal); }
+    bool IsValid() const override { return m_buffer.Base() != nullptr; }
+    std::string Problem() const override;
+    bool IsTruncated() const override { return m_bTruncated; }
+
+    bool HasEnded() const { return m_bEnded; }
+
+private:
+    ReservedBuffer m_buffer;
+    int m_hPipe;                  // not owned
+    std::size_t m_nTotal = 0;     // bytes stored so far
+    bool m_bEnded = false;        // the writer closed the stream
+    bool m_bTruncated = false;    // bytes past kReserveSize were dropped
+    const WakeEvent* m_pWake;     // not owned
+};
+
+}  // namespace orvex

@@ -1,0 +1,123 @@
+// Turns the bytes of one file into contents entries in one forward pass, on
+// the loader thread: setext titles and subheads, note headings, hot-text
+// definitions, and contents files that list other files to load.
+#pragma once
+
+#include "document/ByteSource.h"
+#include "document/LinkTable.h"
+
+#include <memory>
+#include <string>
+
+namespace orvex {
+
+class ContentsList;
+class LoaderThread;
+
+// Result of Parse; also the loader thread's exit code.
+enum ParseResult {
+    parseDone = 0,     // the whole text was parsed
+    parseFailed = 1,   // the text cannot be read, or an entry cannot be added
+    parseStopped = 2,  // a stop was requested
+};
+
+class SetextParser {
+public:
+    // Made zeroed by the loader thread; lives in its parser list as long as
+    // entries point into its bytes and link table.
+    SetextParser() = default;
+    // Closes the file, then frees the link table, then the source.
+    ~SetextParser();
+    SetextParser(const SetextParser&) = delete;
+    SetextParser& operator=(const SetextParser&) = delete;
+
+    // Parses `file` (taken over: closed with the parser) into `list`. Runs
+    // once per parser, on `thread` (its stop flag and RunNested). A failure
+    // reason goes to the thread.
+    ParseResult Parse(int file, ContentsList* list, LoaderThread* thread);
+
+    // The file's hot-text definitions and note sections; null until the
+    // first one. Read only while holding m_pList->m_hMutex.
+    LinkTable* m_pLinks = nullptr;  // owned
+    ContentsList* m_pList = nullptr;
+
+private:
+    // Cursor operations: nothing reads at or past m_pEnd; the end of the data
+    // ends a line.
+    void Advance();
+    bool Need(int n);
+    void SkipLineEnd();
+    void SkipRestOfLine();
+    void SkipBlanks();
+    void Skip(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Advance();
+    }
+    // Passes one character: a lead byte takes its trail byte along, but never
+    // a line end, so a stray lead byte cannot join two lines.
+    void AdvanceCharacter()
+    {
+        const bool lead = !m_bAtEnd && IsLeadByte(*m_pCursor);
+        Advance();
+        if (lead && !m_bAtEnd && !AtLineEnd())
+            Advance();
+    }
+    // True, with the line end passed, when the line or the data ends here.
+    bool LineEndsHere();
+    // True when five bytes are left for a target; else passes over the rest
+    // of the data.
+    bool TargetCanFollow();
+    bool AtLineEnd() const { return !m_bAtEnd && (*m_pCursor == '\n' || *m_pCursor == '\r'); }
+    // Asks the source for more bytes while the cursor stands at m_pEnd.
+    void Refill();
+    // The bytes from the cursor to the line end (or the data's end), which is
+    // then passed over.
+    std::string TakeRestOfLine();
+    // The next CR or LF at or after the cursor within the data, or null.
+    const Byte* FindLineEnd();
+
+    // Setext.
+    ParseResult LineLoop();
+    // The cursor is at "-" or "=": tests for an underline and handles it. -1
+    // on failure, 1 for a heading, 0 otherwise.
+    int UnderlineTest(Byte c);
+    bool NoteHeading();
+    bool EndSection(const Byte* end, const std::string& title, int kind);
+    ParseResult Finish();
+
+    // Link definitions and contents files.
+    void ParseDotDotLine();
+    void ParseTriangleLine();
+    bool ParseContents();
+    // True when the next five bytes are `marker`, ASCII letters in any case.
+    bool MatchMarker(const char* marker) const;
+    // Adds a record under the list's mutex; false when the table cannot be made.
+    bool AddLink(LinkRecord record);
+    // Opens a file listed in a contents file; -1 when it cannot be found.
+    int OpenListedFile(const std::string& name);
+    bool StopRequested();
+
+    // A memchr search for one byte value that remembers its last answer, so
+    // each byte of the text is searched at most once per value.
+    struct ByteSearch {
+        const Byte* hit = nullptr;      // the next match found, or null
+        const Byte* scanned = nullptr;  // no match below here, when hit is null
+    };
+    const Byte* FindNext(Byte value, ByteSearch& search);
+
+    LoaderThread* m_pThread = nullptr;
+    int m_hFile = -1;  // owned
+    const Byte* m_pCursor = nullptr;
+    const Byte* m_pBegin = nullptr;
+    const Byte* m_pEnd = nullptr;
+    const Byte* m_pSectionStart = nullptr;
+    bool m_bAtEnd = false;
+    std::unique_ptr<ByteSource> m_pSource;
+    std::string m_strPendingTitle;
+    int m_nPendingKind = 0;
+    ByteSearch m_lf;
+    ByteSearch m_cr;
+};
+
+}  // namespace orvex

@@ -1,0 +1,37 @@
+#include "platform/AddressSpace.h"
+
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace orvex {
+
+std::size_t PageSize()
+{
+    static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+void* ReserveAddressSpace(std::size_t size)
+{
+    void* base = ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return base == MAP_FAILED ? nullptr : base;
+}
+
+bool CommitPages(void* at, std::size_t size)
+{
+    if (size == 0)
+        return true;
+    const std::uintptr_t page = PageSize();
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(at) & ~(page - 1);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(at) + size + page - 1) & ~(page - 1);
+    return ::mprotect(reinterpret_cast<void*>(first), last - first, PROT_READ | PROT_WRITE) == 0;
+}
+
+void ReleaseAddressSpace(void* base, std::size_t size)
+{
+    if (base)
+        ::munmap(base, size);
+}
+
+}  // namespace orvex

@@ -1,0 +1,23 @@
+// Address space reserved up front and committed page by page, so that a
+// growing block never moves.
+#pragma once
+
+#include <cstddef>
+
+namespace orvex {
+
+// Size of one page of memory.
+std::size_t PageSize();
+
+// Reserves `size` bytes of address space that cannot be touched yet; null on
+// failure.
+void* ReserveAddressSpace(std::size_t size);
+
+// Makes the pages that [at, at + size) touches readable and writable. Pages
+// already committed keep their contents.
+bool CommitPages(void* at, std::size_t size);
+
+// Gives back a range made by ReserveAddressSpace with the same size.
+void ReleaseAddressSpace(void* base, std::size_t size);
+
+}  // namespace orvex

@@ -1,0 +1,55 @@
+#include "platform/FileHandle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvex {
+
+int OpenFileForRead(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
+int DuplicateStandardInput()
+{
+    return ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+}
+
+FileType GetFileType(int file)
+{
+    struct stat st;
+    if (file < 0 || ::fstat(file, &st) != 0)
+        return fileTypeUnknown;
+    if (S_ISREG(st.st_mode))
+        return fileTypeDisk;
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
+        return fileTypePipe;
+    return fileTypeUnknown;
+}
+
+std::int64_t GetFileSize(int file)
+{
+    struct stat st;
+    if (file < 0 || ::fstat(file, &st) != 0)
+        return -1;
+    return st.st_size;
+}
+
+bool GetFileIdentity(int file, FileIdentity& identity)
+{
+    struct stat st;
+    if (file < 0 || ::fstat(file, &st) != 0)
+        return false;
+    identity.device = st.st_dev;
+    identity.inode = st.st_ino;
+    return true;
+}
+
+void CloseFile(int file)
+{
+    if (file >= 0)
+        ::close(file);
+}
+
+}  // namespace orvex

@@ -1,0 +1,45 @@
+// Opening files for reading and telling what kind of file a descriptor is.
+// A file handle is a POSIX descriptor; -1 means none.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvex {
+
+constexpr int kInvalidFile = -1;
+
+// What a handle reads from: a disk file is mapped, a pipe is read in chunks,
+// anything else (terminal, device, directory) cannot be a document.
+enum FileType {
+    fileTypeUnknown = 0,
+    fileTypeDisk = 1,
+    fileTypePipe = 3,
+};
+
+// Device and inode: tells whether two handles read the same file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// Opens `path` for reading; close-on-exec, so started programs never inherit
+// it. Non-blocking, so a named pipe without a writer cannot hang the open;
+// pipe reads wait in poll instead (PipeRead.h). Returns -1 with errno set.
+int OpenFileForRead(const std::string& path);
+
+// A private duplicate of standard input, so that closing it leaves the
+// process's own descriptor 0 alone; -1 when standard input is closed.
+int DuplicateStandardInput();
+
+FileType GetFileType(int file);
+
+// Size in bytes, or -1 when it cannot be read.
+std::int64_t GetFileSize(int file);
+
+bool GetFileIdentity(int file, FileIdentity& identity);
+
+void CloseFile(int file);
+
+}  // namespace orvex

@@ -1,0 +1,39 @@
+#include "platform/PipeRead.h"
+
+#include "platform/WakeEvent.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+namespace orvex {
+
+long ReadPipe(int pipe, void* buffer, std::size_t size, const WakeEvent* wake)
+{
+    pollfd fds[2] = {{pipe, POLLIN, 0}, {wake ? wake->Descriptor() : -1, POLLIN, 0}};
+    for (;;) {
+        fds[0].revents = fds[1].revents = 0;
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (fds[1].revents & POLLIN) {
+            errno = ECANCELED;
+            return -1;
+        }
+        if (fds[0].revents & POLLNVAL)
+            return -1;
+        if (fds[0].revents == 0)
+            continue;
+        ssize_t n = ::read(pipe, buffer, size);
+        if (n >= 0)
+            return static_cast<long>(n);
+        // A non-blocking descriptor can report readiness that another reader
+        // took first: wait again.
+        if (errno != EAGAIN && errno != EINTR)
+            return -1;
+    }
+}
+
+}  // namespace orvex

@@ -1,0 +1,15 @@
+// Reading a pipe so that a stop request never waits on an idle writer.
+#pragma once
+
+#include <cstddef>
+
+namespace orvex {
+
+class WakeEvent;
+
+// Waits until `pipe` has data or is closed, or `wake` (may be null) is
+// signalled, then reads at most `size` bytes. Returns the number of bytes
+// read, 0 at the end of the stream, or -1 on failure or when woken.
+long ReadPipe(int pipe, void* buffer, std::size_t size, const WakeEvent* wake);
+
+}  // namespace orvex

@@ -1,0 +1,33 @@
+#include "platform/WakeEvent.h"
+
+#include <cstdint>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace orvex {
+
+WakeEvent::WakeEvent() : m_nFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+WakeEvent::~WakeEvent()
+{
+    if (m_nFd >= 0)
+        ::close(m_nFd);
+}
+
+void WakeEvent::Signal()
+{
+    std::uint64_t one = 1;
+    if (m_nFd >= 0 && ::write(m_nFd, &one, sizeof one) < 0) {
+        // The counter is already at its maximum: it is readable anyway.
+    }
+}
+
+void WakeEvent::Reset()
+{
+    std::uint64_t value;
+    if (m_nFd >= 0 && ::read(m_nFd, &value, sizeof value) < 0) {
+        // Nothing was signalled.
+    }
+}
+
+}  // namespace orvex

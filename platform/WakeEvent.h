@@ -1,0 +1,24 @@
+// A descriptor that another thread can make readable, so that a thread
+// waiting in poll on a pipe can be woken without data arriving.
+#pragma once
+
+namespace orvex {
+
+class WakeEvent {
+public:
+    WakeEvent();
+    ~WakeEvent();
+    WakeEvent(const WakeEvent&) = delete;
+    WakeEvent& operator=(const WakeEvent&) = delete;
+
+    // Makes the descriptor readable until Reset; any thread.
+    void Signal();
+    void Reset();
+    // The descriptor to poll for POLLIN; -1 when it could not be made.
+    int Descriptor() const { return m_nFd; }
+
+private:
+    int m_nFd;
+};
+
+}  // namespace orvex

@@ -1,0 +1,119 @@
+// Helpers of the document tests: a tree view that records what it receives,
+// temporary files, and loading a text through the real loader.
+#pragma once
+
+#include "document/ContentsList.h"
+#include "document/LoaderThread.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace orvex::test {
+
+// Rows "SERIAL KIND PARENT LENGTH TITLE" (PARENT is the parent's serial or
+// -1), the form the headless contents listing prints.
+class RecordingTree : public ContentsTreeView {
+public:
+    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_nFailAt == entry->m_nSerial)
+            return 0;
+        m_rows.push_back(std::to_string(entry->m_nSerial) + " " + std::to_string(entry->m_nKind) + " " +
+                         std::to_string(static_cast<long>(parent) - 1) + " " +
+                         std::to_string(entry->m_nLength) + " " + entry->m_strTitle);
+        return static_cast<TreeItem>(entry->m_nSerial) + 1;
+    }
+    bool DeleteAllEntries() override
+    {
+        std::lock_guard lock(m_mutex);
+        m_rows.clear();
+        ++m_nDeletes;
+        return true;
+    }
+    bool IsClearing() const override { return false; }
+
+    std::vector<std::string> Rows()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_rows;
+    }
+
+    int m_nFailAt = -1;  // serial whose insertion fails
+    int m_nDeletes = 0;
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_rows;
+};
+
+// A fresh directory under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir()
+    {
+        char pattern[] = "/tmp/orvex-test-XXXXXX";
+        m_strPath = ::mkdtemp(pattern);
+    }
+    ~TempDir()
+    {
+        std::string command = "rm -rf '" + m_strPath + "'";
+        if (std::system(command.c_str()) != 0) {
+        }
+    }
+    // Writes `bytes` to `name` inside the directory; returns the full path.
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        std::string path = m_strPath + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    const std::string& Path() const { return m_strPath; }
+
+private:
+    std::string m_strPath;
+};
+
+// A document with its list, tree and loader, loaded on the loader thread.
+struct LoadedText {
+    RecordingTree tree;
+    ContentsList list;
+    LoaderThread loader;
+    unsigned result = 99;
+
+    LoadedText()
+    {
+        list.m_pTreeView = &tree;
+        loader.m_pList = &list;
+        loader.m_pTreeView = &tree;
+    }
+    // Opens `path`, waits for the end of the load; the rows.
+    std::vector<std::string> Load(const std::string& path)
+    {
+        result = 99;
+        if (!loader.Open(path))
+            return {"open failed"};
+        loader.WaitForEnd();
+        loader.GetExitCode(result);
+        return tree.Rows();
+    }
+};
+
+// Parses `bytes` as a disk file; the rows.
+inline std::vector<std::string> ParseBytes(const std::string& bytes, unsigned* result = nullptr)
+{
+    TempDir dir;
+    LoadedText text;
+    auto rows = text.Load(dir.Write("text.etx", bytes));
+    if (result)
+        *result = text.result;
+    return rows;
+}
+
+}  // namespace orvex::test

@@ -1,0 +1,123 @@
+#include "DocumentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+using Rows = std::vector<std::string>;
+const std::string kNoContents = "0 0 -1 7 (No Contents)";
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    Rows expected;
+};
+
+class SetextHeadings : public testing::TestWithParam<TextCase> {};
+
+TEST_P(SetextHeadings, GiveTheContentsList)
+{
+    unsigned result = 99;
+    EXPECT_EQ(test::ParseBytes(GetParam().text, &result), GetParam().expected);
+    EXPECT_EQ(result, static_cast<unsigned>(parseDone));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetextHeadings,
+    testing::Values(
+        TextCase{"NoHeadings", "line1\nline2\n", {kNoContents, "1 1 0 12 (Top)"}},
+        TextCase{"TitleOnFirstLine", "T\n=\nbody\n", {kNoContents, "1 1 0 5 T"}},
+        TextCase{"EmptyLineBeforeTitle", "\nT\n=\nb", {kNoContents, "1 1 0 1 (Top)", "2 1 0 1 T"}},
+        // The line after a heading is never examined, so "B" cannot be
+        // underlined by the line just after "=" ... but one line further.
+        TextCase{"TwoHeadingsInARow", "A\n=\nB\n-\n", {kNoContents, "1 1 0 0 A", "2 2 1 0 B"}},
+        TextCase{"SubheadUnderTitle", "T\n=\nx\n\nS\n-\ny\n",
+                 {kNoContents, "1 1 0 3 T", "2 2 1 2 S"}},
+        TextCase{"UnderlineTooLong", "Ab\n===\n", {kNoContents, "1 1 0 7 (Top)"}},
+        TextCase{"UnderlineTooShort", "Ab\n=\n", {kNoContents, "1 1 0 5 (Top)"}},
+        TextCase{"UnderlineMixed", "Ab\n=-\n", {kNoContents, "1 1 0 6 (Top)"}},
+        TextCase{"CrLfTitleExcludesCr", "Ab\r\n==\r\nbody\r\n", {kNoContents, "1 1 0 6 Ab"}},
+        TextCase{"CrLfUnderlineCountsNoLineEnd", "Ab\r\n===\r\n", {kNoContents, "1 1 0 9 (Top)"}},
+        TextCase{"LoneCrLineEnds", "Ab\r==\rx", {kNoContents, "1 1 0 1 Ab"}},
+        TextCase{"TitleEndsAtNul", std::string("A\0B\n=\nx", 7), {kNoContents, "1 1 0 1 A"}},
+        TextCase{"UnderlineOnFirstLine", "==\nx", {kNoContents, "1 1 0 4 (Top)"}},
+        TextCase{"JapaneseTitleNeedsByteLength", "\x93\xfa\x96\x7b\n====\n\x82\xa0",
+                 {kNoContents, "1 1 0 2 \x93\xfa\x96\x7b"}},
+        TextCase{"TwoByteLastLineWithoutLineEnd", "T\n=\n\x82\xa0", {kNoContents, "1 1 0 2 T"}},
+        TextCase{"ShorterThanSixBytes", "abc", {kNoContents, "1 1 0 3 (Top)"}},
+        TextCase{"LowerCaseTitleIsSetext", "title: x\n", {kNoContents, "1 1 0 9 (Top)"}},
+        TextCase{"NoteHeadingWithClosingTriangle", "\x81\xa3Note one\x81\xa3rest\nnb\n",
+                 {kNoContents, "1 3 0 0 (Notes)", "2 5 1 3 Note one"}},
+        TextCase{"NoteHeadingAtEndOfData", "x\n\x81\xa3N",
+                 {kNoContents, "1 1 0 2 (Top)", "2 3 0 0 (Notes)", "3 5 2 0 N"}},
+        TextCase{"DefinitionAfterUnderlineIsBody", "T\n=\n.. _n Note: x\n.. _m Note: y\n",
+                 {kNoContents, "1 1 0 28 T", "2 3 0 0 (Notes)", "3 4 2 1 m"}},
+        // A "Note:" inside a note section is recorded before the section,
+        // which is recorded only when it closes.
+        TextCase{"NotesInRecordOrder", "\x81\xa3N1\nbody\n.. _d Note: dtext\nmore\nT\n=\n",
+                 {kNoContents, "1 1 0 0 T", "2 3 0 0 (Notes)", "3 4 2 5 d", "4 5 2 28 N1"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SetextParser, EmptyFileFailsWithoutEntries)
+{
+    unsigned result = 99;
+    EXPECT_EQ(test::ParseBytes("", &result), Rows{});
+    EXPECT_EQ(result, static_cast<unsigned>(parseFailed));
+}
+
+TEST(SetextParser, FailedInsertionEndsTheParse)
+{
+    test::TempDir dir;
+    test::LoadedText text;
+    text.tree.m_nFailAt = 2;
+    text.Load(dir.Write("a.etx", "A\n=\nx\nB\n=\ny\nC\n=\nz\n"));
+    EXPECT_EQ(text.result, static_cast<unsigned>(parseFailed));
+    EXPECT_EQ(text.list.Count(), 3);  // "(No Contents)", A, and the failed B
+}
+
+struct LinkCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> records;  // "kind|name|target"
+};
+
+class LinkDefinitions : public testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkDefinitions, AreRecorded)
+{
+    test::TempDir dir;
+    test::LoadedText text;
+    text.Load(dir.Write("a.etx", GetParam().text));
+    ASSERT_EQ(text.result, static_cast<unsigned>(parseDone));
+    std::vector<std::string> records;
+    const LinkTable* links = text.loader.m_parsers.front().m_pLinks;
+    if (links)
+        for (const LinkRecord& r : *links)
+            records.push_back(std::to_string(r.m_nKind) + "|" + r.m_strName + "|" + r.m_strTarget);
+    EXPECT_EQ(records, GetParam().records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkDefinitions,
+    testing::Values(
+        LinkCase{"UnderscoreBecomesSpace", ".. _two_words http://example.com/\n", {"3|two words|http://example.com/"}},
+        LinkCase{"BackquotesKeepUnderscores", ".. _`a_b c` x://y\n", {"3|`a_b c`|x://y"}},
+        LinkCase{"NoteTarget", ".. _n Note:  the text\n", {"1|n|the text"}},
+        LinkCase{"NoteInAnyCase", ".. _n nOTE:x\r\n", {"1|n|x"}},
+        LinkCase{"FileInParenthesesAndQuotes", ".. _f FILE:(\"a.etx\")\n", {"2|f|a.etx"}},
+        LinkCase{"ThreeByteTargetKept", ".. _f file:(\"a\n", {"2|f|(\"a"}},
+        LinkCase{"CommentRecordsNothing", ".. comment line\n", {}},
+        LinkCase{"NoTargetRecordsNothing", ".. _name   \nnext\n", {}},
+        LinkCase{"TargetTooNearTheEnd", ".. _n abc", {}},
+        LinkCase{"TriangleUrl", "\x81\xa2name\x81\xa2 http://u\n", {"3|name|http://u"}},
+        LinkCase{"TriangleFileAfterFullWidthSpace", "\x81\xa2n\x81\xa2\x81\x40" "File: a.etx\n", {"2|n|a.etx"}},
+        LinkCase{"TriangleHasNoNoteForm", "\x81\xa2n\x81\xa2Note:x\n", {"3|n|Note:x"}},
+        LinkCase{"TriangleQuotedInsideBackquotes", "\x81\xa2`a\x81\xa2" "b`\x81\xa2u://v\n",
+                 {"3|`a\x81\xa2" "b`|u://v"}},
+        LinkCase{"TriangleWithoutSecondRecordsNothing", "\x81\xa2no second\nx\n", {}},
+        LinkCase{"LeadByteBeforeLineEndDoesNotJoinLines", ".. _a\x82\n.. _b u://v\n", {"3|b|u://v"}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orvex
