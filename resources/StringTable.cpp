@@ -38,6 +38,8 @@ constexpr StringEntry kStrings[] = {
     {IDS_APP_TITLE, "Orvex"},
     {IDS_UNTITLED, "Untitled"},
     {IDS_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
+    {IDS_PARSE_INT, "Please enter an integer."},
+    {IDS_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
 };
 
 }  // namespace

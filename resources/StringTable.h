@@ -28,6 +28,8 @@ enum StringId {
     IDS_APP_TITLE = 57344,
     IDS_UNTITLED = 61443,
     IDS_FAILED_TO_CREATE_DOC = 61700,
+    IDS_PARSE_INT = 61712,        // a dialog field that must hold an integer
+    IDS_PARSE_INT_RANGE = 61714,  // %1 and %2 are the bounds
 };
 
 // The text of string `id`, or "" when the table has none.

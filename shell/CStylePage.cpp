@@ -1,0 +1,217 @@
+#include "shell/CStylePage.h"
+
+#include "resources/StringTable.h"
+#include "shell/FontChoice.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace orvex {
+
+namespace {
+
+// A decimal integer with optional blanks around it, as a dialog field
+// holds it; false for anything else, also for a value beyond int.
+bool ParseInteger(const std::string& text, int& value)
+{
+    const char* p = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(p, &end, 10);
+    if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end != '\0')
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+std::string RangeMessage(int min, int max)
+{
+    std::string text = LoadString(IDS_PARSE_INT_RANGE);
+    text.replace(text.find("%1"), 2, std::to_string(min));
+    text.replace(text.find("%2"), 2, std::to_string(max));
+    return text;
+}
+
+void ShowMessageBox(Gtk::Widget& owner, const std::string& text)
+{
+    auto* parent = dynamic_cast<Gtk::Window*>(owner.get_toplevel());
+    Gtk::MessageDialog box(text, false, Gtk::MESSAGE_WARNING, Gtk::BUTTONS_OK, true);
+    if (parent)
+        box.set_transient_for(*parent);
+    box.set_title(LoadString(IDS_APP_TITLE));
+    box.run();
+}
+
+}  // namespace
+
+std::function<void(Gtk::Widget& owner, const std::string& text)> CStylePage::s_messageHook = ShowMessageBox;
+
+CStylePage::CStylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18), m_fontButtons(Gtk::ORIENTATION_VERTICAL, 6)
+{
+    set_border_width(12);
+    m_numbers.set_row_spacing(6);
+    m_numbers.set_column_spacing(6);
+
+    m_checkVertical.set_label("_Vertical Writing(TATEGAKI)");
+    m_checkVertical.set_use_underline(true);
+    m_numbers.attach(m_checkVertical, 0, 0, 3, 1);
+    AddNumberRow(1, "Line _Space:", m_editLineSpace, "%");
+    AddNumberRow(2, "_Normal Width:", m_editWidthNormal, "Pixels");
+    AddNumberRow(3, "_Max Width:", m_editWidthMax, "Pixels");
+    AddNumberRow(4, "_Left Margine:", m_editLeft, "Pixels");
+    AddNumberRow(5, "_Right Margine:", m_editRight, "Pixels");
+    AddNumberRow(6, "_Top Margine:", m_editTop, "Pixels");
+    AddNumberRow(7, "_Bottom Margine:", m_editBottom, "Pixels");
+
+    AddFontButton(m_buttonNormal, "Norm_al Font...", Normal);
+    AddFontButton(m_buttonTitle, "Title F_ont...", Title);
+    AddFontButton(m_buttonSub, "Sub_head Font...", Sub);
+    AddFontButton(m_buttonRuby, "R_uby Font...", Ruby);
+    AddFontButton(m_buttonMono, "Mono_space Font...", Mono);
+    AddFontButton(m_buttonBullet, "Bull_et Font...", Bullet);
+
+    // Two boxes side by side, so Tab walks the left column before the right.
+    pack_start(m_numbers, Gtk::PACK_SHRINK);
+    pack_start(m_fontButtons, Gtk::PACK_SHRINK);
+    show_all_children();
+}
+
+void CStylePage::AddNumberRow(int row, const char* label, Gtk::Entry& entry, const char* unit)
+{
+    auto* caption = Gtk::make_managed<Gtk::Label>(label, true);
+    caption->set_mnemonic_widget(entry);
+    caption->set_xalign(0);
+    entry.set_width_chars(6);
+    entry.set_activates_default(true);
+    auto* units = Gtk::make_managed<Gtk::Label>(unit);
+    units->set_xalign(0);
+    m_numbers.attach(*caption, 0, row);
+    m_numbers.attach(entry, 1, row);
+    m_numbers.attach(*units, 2, row);
+}
+
+void CStylePage::AddFontButton(Gtk::Button& button, const char* label, int style)
+{
+    button.set_label(label);
+    button.set_use_underline(true);
+    button.signal_clicked().connect([this, style] { OnFontButton(style); });
+    m_fontButtons.pack_start(button, Gtk::PACK_SHRINK);
+}
+
+LogFont& CStylePage::FontOf(int style)
+{
+    switch (style) {
+    case Title: return m_fontTitle;
+    case Sub: return m_fontSub;
+    case Ruby: return m_fontRuby;
+    case Mono: return m_fontMono;
+    case Bullet: return m_fontBullet;
+    default: return m_fontNormal;
+    }
+}
+
+bool CStylePage::ExchangeNumber(Gtk::Entry& entry, int& value, bool ranged, int min, int max)
+{
+    int v = 0;
+    std::string message;
+    if (!ParseInteger(entry.get_text(), v))
+        message = LoadString(IDS_PARSE_INT);
+    else if (ranged && (v < min || v > max))
+        message = RangeMessage(min, max);
+    if (message.empty()) {
+        value = v;
+        return true;
+    }
+    s_messageHook(entry, message);
+    entry.grab_focus();
+    entry.select_region(0, -1);
+    return false;
+}
+
+bool CStylePage::DoDataExchange(bool save)
+{
+    if (!save) {
+        m_editLineSpace.set_text(std::to_string(m_nLineSpace));
+        m_editBottom.set_text(std::to_string(m_nBottom));
+        m_checkVertical.set_active(m_nVertical != 0);
+        m_editLeft.set_text(std::to_string(m_nLeft));
+        m_editWidthMax.set_text(std::to_string(m_nWidthMax));
+        m_editWidthNormal.set_text(std::to_string(m_nWidthNormal));
+        m_editRight.set_text(std::to_string(m_nRight));
+        m_editTop.set_text(std::to_string(m_nTop));
+        return true;
+    }
+    // This order decides which failing field is reported first.
+    if (!ExchangeNumber(m_editLineSpace, m_nLineSpace, true, 100, 500) ||
+        !ExchangeNumber(m_editBottom, m_nBottom, true, 0, 9999))
+        return false;
+    m_nVertical = m_checkVertical.get_active() ? 1 : 0;
+    return ExchangeNumber(m_editLeft, m_nLeft, true, 0, 9999) &&
+           ExchangeNumber(m_editWidthMax, m_nWidthMax, true, 10, 9999) &&
+           ExchangeNumber(m_editWidthNormal, m_nWidthNormal, true, 10, 9999) &&
+           ExchangeNumber(m_editRight, m_nRight, false, 0, 0) &&  // any integer
+           ExchangeNumber(m_editTop, m_nTop, true, 0, 9999);
+}
+
+bool CStylePage::IsFixedPitchFamily(PangoFontFamily* family)
+{
+    return pango_font_family_is_monospace(family);
+}
+
+std::unique_ptr<Gtk::FontChooserDialog> CStylePage::MakeFontChooser(int style)
+{
+    // The button's text without its mnemonic and dots names the style.
+    Gtk::Button* buttons[] = {&m_buttonTitle, &m_buttonSub, &m_buttonNormal,
+                              &m_buttonBullet, &m_buttonMono, &m_buttonRuby};
+    std::string title = buttons[style >= 0 && style <= Ruby ? style : Normal]->get_label();
+    title.erase(std::remove(title.begin(), title.end(), '_'), title.end());
+    if (title.size() > 3 && title.compare(title.size() - 3, 3, "...") == 0)
+        title.resize(title.size() - 3);
+
+    std::unique_ptr<Gtk::FontChooserDialog> chooser;
+    if (auto* parent = dynamic_cast<Gtk::Window*>(get_toplevel()))
+        chooser = std::make_unique<Gtk::FontChooserDialog>(title, *parent);
+    else
+        chooser = std::make_unique<Gtk::FontChooserDialog>(title);
+    GtkFontChooser* c = GTK_FONT_CHOOSER(chooser->gobj());
+    // Family, style and size only: no features or variations.
+    gtk_font_chooser_set_level(c, static_cast<GtkFontChooserLevel>(GTK_FONT_CHOOSER_LEVEL_FAMILY |
+                                                                   GTK_FONT_CHOOSER_LEVEL_STYLE |
+                                                                   GTK_FONT_CHOOSER_LEVEL_SIZE));
+    if (style == Mono)
+        gtk_font_chooser_set_filter_func(
+            c, [](const PangoFontFamily* family, const PangoFontFace*, gpointer) -> gboolean {
+                return IsFixedPitchFamily(const_cast<PangoFontFamily*>(family));
+            },
+            nullptr, nullptr);
+    PangoFontDescription* start = NewFontDescription(FontOf(style));
+    gtk_font_chooser_set_font_desc(c, start);
+    pango_font_description_free(start);
+    return chooser;
+}
+
+void CStylePage::OnFontButton(int style)
+{
+    std::unique_ptr<Gtk::FontChooserDialog> chooser = MakeFontChooser(style);
+    PangoFontDescription* start = NewFontDescription(FontOf(style));
+    int response = chooser->run();
+    chooser->hide();
+    if (response == Gtk::RESPONSE_OK) {
+        PangoFontDescription* chosen = gtk_font_chooser_get_font_desc(GTK_FONT_CHOOSER(chooser->gobj()));
+        // Confirming the starting font unchanged keeps the stored font exactly.
+        if (chosen && !pango_font_description_equal(chosen, start))
+            FontOf(style) = LogFontFromDescription(chosen, FontOf(style));
+        if (chosen)
+            pango_font_description_free(chosen);
+    }
+    pango_font_description_free(start);
+}
+
+}  // namespace orvex
