@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <pango/pangocairo.h>
 
 namespace orvex {
 
@@ -191,21 +192,50 @@ std::unique_ptr<Gtk::FontChooserDialog> CStylePage::MakeFontChooser(int style)
                 return IsFixedPitchFamily(const_cast<PangoFontFamily*>(family));
             },
             nullptr, nullptr);
-    PangoFontDescription* start = NewFontDescription(FontOf(style));
+    PangoFontDescription* start = StartingDescription(style);
     gtk_font_chooser_set_font_desc(c, start);
     pango_font_description_free(start);
     return chooser;
 }
 
+PangoFontDescription* CStylePage::StartingDescription(int style)
+{
+    PangoFontDescription* desc = NewFontDescription(FontOf(style));
+    // A stored face may be an alias ("ＭＳ 明朝") that the chooser does not
+    // list: start at the face that stands in for it.
+    const char* family = pango_font_description_get_family(desc);
+    if (!family)
+        return desc;
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(map, &families, &count);
+    bool listed = false;
+    for (int i = 0; i < count && !listed; ++i)
+        listed = g_ascii_strcasecmp(pango_font_family_get_name(families[i]), family) == 0;
+    g_free(families);
+    if (listed)
+        return desc;
+    PangoContext* context = get_pango_context()->gobj();
+    if (PangoFont* font = pango_font_map_load_font(map, context, desc)) {
+        PangoFontDescription* real = pango_font_describe(font);
+        if (const char* name = pango_font_description_get_family(real))
+            pango_font_description_set_family(desc, name);
+        pango_font_description_free(real);
+        g_object_unref(font);
+    }
+    return desc;
+}
+
 void CStylePage::OnFontButton(int style)
 {
     std::unique_ptr<Gtk::FontChooserDialog> chooser = MakeFontChooser(style);
-    PangoFontDescription* start = NewFontDescription(FontOf(style));
+    PangoFontDescription* start = StartingDescription(style);
     int response = chooser->run();
     chooser->hide();
     if (response == Gtk::RESPONSE_OK) {
         PangoFontDescription* chosen = gtk_font_chooser_get_font_desc(GTK_FONT_CHOOSER(chooser->gobj()));
-        // Confirming the starting font unchanged keeps the stored font exactly.
+        // Confirming the starting font keeps the stored font exactly.
         if (chosen && !pango_font_description_equal(chosen, start))
             FontOf(style) = LogFontFromDescription(chosen, FontOf(style));
         if (chosen)

@@ -77,6 +77,9 @@ private:
     void AddFontButton(Gtk::Button& button, const char* label, int style);
     // Reads one field; false (reported) when it is not an integer or, when
     // `ranged`, outside min ... max.
+    // The chooser's starting font for `style`; free with
+    // pango_font_description_free.
+    PangoFontDescription* StartingDescription(int style);
     bool ExchangeNumber(Gtk::Entry& entry, int& value, bool ranged, int min, int max);
 
     Gtk::Grid m_numbers;     // left column

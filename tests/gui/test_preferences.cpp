@@ -1,0 +1,319 @@
+// The preferences sheet under a real display: validation of the style page,
+// Cancel, OK, the kinsoku page and the fixed-pitch font chooser.
+#include "bodyview/DisplaySettings.h"
+#include "shell/CPreferencesSheet.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+std::vector<std::string> g_messages;
+
+// Runs `action` once the sheet (or any dialog) is up and its loop turns.
+void Soon(std::function<void()> action)
+{
+    Glib::signal_timeout().connect_once(std::move(action), 50);
+}
+
+class Preferences : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_messages.clear();
+        CStylePage::s_messageHook = [](Gtk::Widget&, const std::string& text) { g_messages.push_back(text); };
+    }
+};
+
+TEST_F(Preferences, StylePageRefusesValuesOutsideTheirRanges)
+{
+    struct Case {
+        Gtk::Entry CStylePage::*field;
+        const char* text;
+        const char* message;  // null: accepted
+    } cases[] = {
+        {&CStylePage::m_editLineSpace, "99", "Please enter an integer between 100 and 500."},
+        {&CStylePage::m_editLineSpace, "501", "Please enter an integer between 100 and 500."},
+        {&CStylePage::m_editLineSpace, "100", nullptr},
+        {&CStylePage::m_editLineSpace, "500", nullptr},
+        {&CStylePage::m_editWidthNormal, "9", "Please enter an integer between 10 and 9999."},
+        {&CStylePage::m_editWidthNormal, "10", nullptr},
+        {&CStylePage::m_editWidthMax, "9", "Please enter an integer between 10 and 9999."},
+        {&CStylePage::m_editWidthMax, "10", nullptr},
+        {&CStylePage::m_editRight, "-5", nullptr},
+        {&CStylePage::m_editLeft, "-5", "Please enter an integer between 0 and 9999."},
+        {&CStylePage::m_editTop, "10000", "Please enter an integer between 0 and 9999."},
+        {&CStylePage::m_editBottom, "12px", "Please enter an integer."},
+        {&CStylePage::m_editBottom, "", "Please enter an integer."},
+        {&CStylePage::m_editRight, "99999999999", "Please enter an integer."},
+        {&CStylePage::m_editBottom, " 12 ", nullptr},
+    };
+    for (const Case& c : cases) {
+        g_messages.clear();
+        DisplaySettings settings;
+        CPreferencesSheet sheet(nullptr);
+        sheet.CopyFrom(settings);
+        sheet.show();
+        Gtk::Entry& entry = sheet.m_stylePage.*c.field;
+        entry.set_text(c.text);
+        bool ok = sheet.OnOK();
+        if (!c.message) {
+            EXPECT_TRUE(ok) << c.text;
+            EXPECT_TRUE(g_messages.empty()) << c.text;
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.text;
+        ASSERT_EQ(g_messages.size(), 1u) << c.text;
+        EXPECT_EQ(g_messages[0], c.message);
+        EXPECT_TRUE(entry.is_focus()) << c.text;
+        int start = 0, end = 0;
+        EXPECT_EQ(entry.get_selection_bounds(start, end), std::string(c.text).size() > 0) << c.text;
+        EXPECT_EQ(end - start, static_cast<int>(entry.get_text_length()));
+    }
+}
+
+TEST_F(Preferences, FirstFailingFieldInExchangeOrderIsReported)
+{
+    DisplaySettings settings;
+    CPreferencesSheet sheet(nullptr);
+    sheet.CopyFrom(settings);
+    sheet.show();
+    // Tab order puts Left before Bottom; the exchange reads Bottom first.
+    sheet.m_stylePage.m_editLeft.set_text("x");
+    sheet.m_stylePage.m_editBottom.set_text("-1");
+    EXPECT_FALSE(sheet.OnOK());
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Please enter an integer between 0 and 9999.");
+    EXPECT_TRUE(sheet.m_stylePage.m_editBottom.is_focus());
+}
+
+TEST_F(Preferences, LeavingAPageWithABadFieldKeepsIt)
+{
+    DisplaySettings settings;
+    CPreferencesSheet sheet(nullptr);
+    sheet.CopyFrom(settings);
+    sheet.show();
+    sheet.m_stylePage.m_editLineSpace.set_text("20");
+    sheet.m_notebook.set_current_page(2);
+    EXPECT_EQ(sheet.m_notebook.get_current_page(), 0);
+    ASSERT_EQ(g_messages.size(), 1u);
+    sheet.m_stylePage.m_editLineSpace.set_text("200");
+    sheet.m_notebook.set_current_page(2);
+    EXPECT_EQ(sheet.m_notebook.get_current_page(), 2);
+    EXPECT_EQ(sheet.m_stylePage.m_nLineSpace, 200);  // read back on leaving
+}
+
+TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
+{
+    DisplaySettings settings;
+    int shown = 0;
+    Soon([] {
+        for (Gtk::Window* w : Gtk::Window::list_toplevels())
+            if (auto* sheet = dynamic_cast<CPreferencesSheet*>(w)) {
+                CStylePage& s = sheet->m_stylePage;
+                s.m_editRight.set_text("-5");
+                s.m_editLineSpace.set_text("200");
+                s.m_checkVertical.set_active(true);
+                SetFaceName(s.m_fontNormal, "IPAGothic");
+                s.m_fontNormal.lfHeight = -20;
+                // The URL page is read when OK is pressed on it.
+                sheet->m_notebook.set_current_page(2);
+                sheet->m_urlPage.m_editCommandLine.set_text("my-browser --tab %");
+                sheet->response(Gtk::RESPONSE_OK);
+            }
+    });
+    ASSERT_TRUE(EditPreferences(nullptr, settings, [&] { ++shown; }));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(settings.Right, -5);
+    EXPECT_EQ(settings.LineSpace, 200);
+    EXPECT_EQ(settings.Vertical, 1);
+    EXPECT_EQ(settings.CommandLine, "my-browser --tab %");
+    EXPECT_STREQ(settings.Styles[Normal].Font.lfFaceName, "IPAGothic");
+    EXPECT_EQ(settings.Styles[Normal].Font.lfHeight, -20);
+    DisplaySettings expected;
+    LogFont f = expected.Styles[Normal].Font;
+    SetFaceName(f, "IPAGothic");
+    f.lfHeight = -20;
+    expected.MeasureStyle(Normal, f);
+    EXPECT_EQ(settings.Styles[Normal].Metrics.tmHeight, expected.Styles[Normal].Metrics.tmHeight);
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
+{
+    DisplaySettings settings;
+    const DisplaySettings fresh;
+    // Spoil what OK must derive again.
+    for (int style = 0; style < kStyleCount; ++style)
+        settings.Styles[style].Metrics = TextMetrics{};
+    settings.BurasageSingle = "junk";
+    settings.OidashiDouble = "junk";
+    int shown = 0;
+    Soon([] {
+        for (Gtk::Window* w : Gtk::Window::list_toplevels())
+            if (auto* sheet = dynamic_cast<CPreferencesSheet*>(w))
+                sheet->response(Gtk::RESPONSE_OK);
+    });
+    ASSERT_TRUE(EditPreferences(nullptr, settings, [&] { ++shown; }));
+    EXPECT_EQ(shown, 1);
+    for (int style = 0; style < kStyleCount; ++style) {
+        EXPECT_GT(settings.Styles[style].Metrics.tmHeight, 0) << style;
+        EXPECT_EQ(settings.Styles[style].Metrics.tmHeight, fresh.Styles[style].Metrics.tmHeight) << style;
+    }
+    EXPECT_EQ(settings.BurasageSingle, fresh.BurasageSingle);
+    EXPECT_EQ(settings.OidashiDouble, fresh.OidashiDouble);
+    EXPECT_EQ(settings.Burasage, fresh.Burasage);  // bytes kept exactly
+    EXPECT_EQ(settings.Oidashi, fresh.Oidashi);
+}
+
+TEST_F(Preferences, CancelChangesNothing)
+{
+    DisplaySettings settings;
+    const DisplaySettings before;
+    int shown = 0;
+    Soon([] {
+        for (Gtk::Window* w : Gtk::Window::list_toplevels())
+            if (auto* sheet = dynamic_cast<CPreferencesSheet*>(w)) {
+                sheet->m_stylePage.m_editLeft.set_text("40");
+                SetFaceName(sheet->m_stylePage.m_fontTitle, "IPAGothic");
+                sheet->m_kinsokuPage.m_editOidashi.set_text("");
+                sheet->response(Gtk::RESPONSE_CANCEL);
+            }
+    });
+    EXPECT_FALSE(EditPreferences(nullptr, settings, [&] { ++shown; }));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(settings.Left, before.Left);
+    EXPECT_STREQ(settings.Styles[Title].Font.lfFaceName, before.Styles[Title].Font.lfFaceName);
+    EXPECT_EQ(settings.Oidashi, before.Oidashi);
+    EXPECT_EQ(settings.OidashiSingle, before.OidashiSingle);
+}
+
+TEST_F(Preferences, EmptyKinsokuFieldsGiveEmptySets)
+{
+    DisplaySettings settings;
+    Soon([] {
+        for (Gtk::Window* w : Gtk::Window::list_toplevels())
+            if (auto* sheet = dynamic_cast<CPreferencesSheet*>(w)) {
+                sheet->m_notebook.set_current_page(1);
+                sheet->m_kinsokuPage.m_editOidashi.set_text("");
+                sheet->m_kinsokuPage.m_editBurasage.set_text("");
+                sheet->response(Gtk::RESPONSE_OK);
+            }
+    });
+    ASSERT_TRUE(EditPreferences(nullptr, settings, nullptr));
+    EXPECT_EQ(settings.Burasage, "");
+    EXPECT_EQ(settings.Oidashi, "");
+    EXPECT_EQ(settings.BurasageSingle, "");
+    EXPECT_EQ(settings.BurasageDouble, "");
+    EXPECT_EQ(settings.OidashiSingle, "");
+    EXPECT_EQ(settings.OidashiDouble, "");
+}
+
+// The families a chooser lists: the PangoFontFamily objects in the rows of
+// the tree views inside it.
+void CollectFamilies(GtkWidget* widget, std::vector<PangoFontFamily*>& families)
+{
+    if (GTK_IS_TREE_VIEW(widget)) {
+        GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(widget));
+        GtkTreeIter iter;
+        if (model && gtk_tree_model_get_n_columns(model) > 0 &&
+            g_type_is_a(gtk_tree_model_get_column_type(model, 0), PANGO_TYPE_FONT_FAMILY) &&
+            gtk_tree_model_get_iter_first(model, &iter)) {
+            do {
+                PangoFontFamily* family = nullptr;
+                gtk_tree_model_get(model, &iter, 0, &family, -1);
+                if (family) {
+                    families.push_back(family);
+                    g_object_unref(family);
+                }
+            } while (gtk_tree_model_iter_next(model, &iter));
+        }
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* c = children; c; c = c->next)
+            CollectFamilies(GTK_WIDGET(c->data), families);
+        g_list_free(children);
+    }
+}
+
+bool Lists(const std::vector<PangoFontFamily*>& families, const char* name)
+{
+    for (PangoFontFamily* f : families)
+        if (std::string(pango_font_family_get_name(f)) == name)
+            return true;
+    return false;
+}
+
+TEST_F(Preferences, MonospaceChooserListsOnlyFixedPitchFaces)
+{
+    CStylePage page;
+    auto mono = page.MakeFontChooser(Mono);
+    std::vector<PangoFontFamily*> fixed;
+    CollectFamilies(GTK_WIDGET(mono->gobj()), fixed);
+    ASSERT_FALSE(fixed.empty());
+    for (PangoFontFamily* f : fixed)
+        EXPECT_TRUE(pango_font_family_is_monospace(f)) << pango_font_family_get_name(f);
+    EXPECT_TRUE(Lists(fixed, "IPAGothic"));
+    EXPECT_TRUE(Lists(fixed, "DejaVu Sans Mono"));
+    EXPECT_FALSE(Lists(fixed, "IPAPGothic"));
+
+    auto normal = page.MakeFontChooser(Normal);
+    std::vector<PangoFontFamily*> all;
+    CollectFamilies(GTK_WIDGET(normal->gobj()), all);
+    EXPECT_TRUE(Lists(all, "IPAPGothic"));
+    EXPECT_TRUE(Lists(all, "IPAGothic"));
+}
+
+TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
+{
+    CStylePage page;
+    SetFaceName(page.m_fontTitle, "IPAPGothic");
+    page.m_fontTitle.lfHeight = 22;
+    auto answer = [](const char* font, int response) {
+        Soon([=] {
+            for (Gtk::Window* w : Gtk::Window::list_toplevels())
+                if (auto* chooser = dynamic_cast<Gtk::FontChooserDialog*>(w)) {
+                    if (font)
+                        chooser->set_font(font);
+                    chooser->response(response);
+                }
+        });
+    };
+    answer(nullptr, Gtk::RESPONSE_OK);  // the starting font confirmed: unchanged
+    page.OnFontButton(Title);
+    EXPECT_STREQ(page.m_fontTitle.lfFaceName, "IPAPGothic");
+    EXPECT_EQ(page.m_fontTitle.lfHeight, 22);
+
+    answer("IPAGothic Bold 15", Gtk::RESPONSE_CANCEL);
+    page.OnFontButton(Title);
+    EXPECT_STREQ(page.m_fontTitle.lfFaceName, "IPAPGothic");
+
+    answer("IPAGothic Bold 15", Gtk::RESPONSE_OK);
+    page.OnFontButton(Title);
+    EXPECT_STREQ(page.m_fontTitle.lfFaceName, "IPAGothic");
+    EXPECT_EQ(page.m_fontTitle.lfHeight, -20);
+    EXPECT_EQ(page.m_fontTitle.lfWeight, 700);
+}
+
+}  // namespace
+}  // namespace orvex
+
+int main(int argc, char** argv)
+{
+    char profile[] = "/tmp/orvex-prefs-XXXXXX";
+    int fd = mkstemp(profile);
+    if (fd >= 0)
+        close(fd);
+    setenv("ORVEX_PROFILE", profile, 1);
+    Gtk::Main kit(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    unlink(profile);
+    return result;
+}
