@@ -4,6 +4,37 @@
 
 namespace orvex {
 
+namespace {
+
+// The style page's copies of the geometry fields, in the order of the
+// display settings.
+struct GeometryField {
+    int CStylePage::*page;
+    int DisplaySettings::*settings;
+};
+constexpr GeometryField kGeometry[] = {
+    {&CStylePage::m_nLineSpace, &DisplaySettings::LineSpace},
+    {&CStylePage::m_nBottom, &DisplaySettings::Bottom},
+    {&CStylePage::m_nVertical, &DisplaySettings::Vertical},
+    {&CStylePage::m_nLeft, &DisplaySettings::Left},
+    {&CStylePage::m_nWidthMax, &DisplaySettings::WidthMax},
+    {&CStylePage::m_nWidthNormal, &DisplaySettings::WidthNormal},
+    {&CStylePage::m_nRight, &DisplaySettings::Right},
+    {&CStylePage::m_nTop, &DisplaySettings::Top},
+};
+
+// The style page's font copies, in the order OK measures them again.
+struct FontField {
+    LogFont CStylePage::*page;
+    int style;
+};
+constexpr FontField kFonts[] = {
+    {&CStylePage::m_fontTitle, Title}, {&CStylePage::m_fontSub, Sub},   {&CStylePage::m_fontNormal, Normal},
+    {&CStylePage::m_fontBullet, Bullet}, {&CStylePage::m_fontMono, Mono}, {&CStylePage::m_fontRuby, Ruby},
+};
+
+}  // namespace
+
 CPreferencesSheet::CPreferencesSheet(Gtk::Window* parent)
 {
     // The sheet has no title of its own.
@@ -26,21 +57,10 @@ CPreferencesSheet::CPreferencesSheet(Gtk::Window* parent)
 
 void CPreferencesSheet::CopyFrom(const DisplaySettings& settings)
 {
-    CStylePage& s = m_stylePage;
-    s.m_nLineSpace = settings.LineSpace;
-    s.m_nBottom = settings.Bottom;
-    s.m_nVertical = settings.Vertical;
-    s.m_nLeft = settings.Left;
-    s.m_nWidthMax = settings.WidthMax;
-    s.m_nWidthNormal = settings.WidthNormal;
-    s.m_nRight = settings.Right;
-    s.m_nTop = settings.Top;
-    s.m_fontTitle = settings.Styles[Title].Font;
-    s.m_fontSub = settings.Styles[Sub].Font;
-    s.m_fontRuby = settings.Styles[Ruby].Font;
-    s.m_fontNormal = settings.Styles[Normal].Font;
-    s.m_fontMono = settings.Styles[Mono].Font;
-    s.m_fontBullet = settings.Styles[Bullet].Font;
+    for (const GeometryField& f : kGeometry)
+        m_stylePage.*f.page = settings.*f.settings;
+    for (const FontField& f : kFonts)
+        m_stylePage.*f.page = settings.Styles[f.style].Font;
     m_kinsokuPage.m_strBurasage = settings.Burasage;
     m_kinsokuPage.m_strOidashi = settings.Oidashi;
     m_urlPage.m_strCommandLine = settings.CommandLine;
@@ -89,25 +109,14 @@ bool CPreferencesSheet::DoModal()
 
 void CPreferencesSheet::ApplyTo(DisplaySettings& settings) const
 {
-    const CStylePage& s = m_stylePage;
-    settings.LineSpace = s.m_nLineSpace;
-    settings.Bottom = s.m_nBottom;
-    settings.Vertical = s.m_nVertical;
-    settings.Left = s.m_nLeft;
-    settings.WidthMax = s.m_nWidthMax;
-    settings.WidthNormal = s.m_nWidthNormal;
-    settings.Right = s.m_nRight;
-    settings.Top = s.m_nTop;
+    for (const GeometryField& f : kGeometry)
+        settings.*f.settings = m_stylePage.*f.page;
     settings.Burasage = m_kinsokuPage.m_strBurasage;
     settings.Oidashi = m_kinsokuPage.m_strOidashi;
     settings.RebuildKinsokuSets();
     settings.CommandLine = m_urlPage.m_strCommandLine;
-    settings.MeasureStyle(Title, s.m_fontTitle);
-    settings.MeasureStyle(Sub, s.m_fontSub);
-    settings.MeasureStyle(Normal, s.m_fontNormal);
-    settings.MeasureStyle(Bullet, s.m_fontBullet);
-    settings.MeasureStyle(Mono, s.m_fontMono);
-    settings.MeasureStyle(Ruby, s.m_fontRuby);
+    for (const FontField& f : kFonts)
+        settings.MeasureStyle(f.style, m_stylePage.*f.page);
     settings.DeriveSymbolStyles();
 }
 
