@@ -1,0 +1,25 @@
+#include "bodyview/LinkLookup.h"
+
+#include "document/ContentsList.h"
+#include "document/SetextParser.h"
+
+#include <mutex>
+
+namespace orvex {
+
+bool FindLinkDefinition(ContentsList& list, const SetextParser* parser, const std::string& name, LinkRecord& found)
+{
+    if (!parser)
+        return false;
+    std::lock_guard lock(list.m_hMutex);
+    if (!parser->m_pLinks)
+        return false;
+    for (const LinkRecord& record : *parser->m_pLinks)
+        if (record.m_strName == name) {
+            found = record;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace orvex

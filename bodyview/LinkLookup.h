@@ -1,0 +1,20 @@
+// Finding the definition of a link's hot text among the link definitions of
+// the file it was written in.
+#pragma once
+
+#include "document/LinkTable.h"
+
+#include <string>
+
+namespace orvex {
+
+class ContentsList;
+class SetextParser;
+
+// Copies out the first record of `parser`'s link table, in table order,
+// whose name equals `name` exactly. The walk holds the list's mutex, under
+// which the loader may still be appending to the table. False when there is
+// no parser, no table yet, or no such name.
+bool FindLinkDefinition(ContentsList& list, const SetextParser* parser, const std::string& name, LinkRecord& found);
+
+}  // namespace orvex
