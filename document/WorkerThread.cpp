@@ -19,23 +19,23 @@ bool WorkerThread::Start(bool suspended)
 
 bool WorkerThread::Stop()
 {
-    if (!IsRunning())
-        return true;
-    m_bStop = 1;
-    m_stopEvent.Signal();
     const bool onWindowThread = CallQueue::IsWindowThread();
-    while (IsRunning()) {
-        if (onWindowThread)
-            CallQueue::WaitAndServe(2);
-        else
-            m_hThread.WaitForEnd(50);
+    if (IsRunning()) {
+        m_bStop = 1;
+        m_stopEvent.Signal();
+        while (IsRunning()) {
+            if (onWindowThread)
+                CallQueue::WaitAndServe(2);
+            else
+                m_hThread.WaitForEnd(50);
+        }
+        m_stopEvent.Reset();
+        m_bStop = 0;
     }
-    // Calls the worker posted before its end refer to what the caller is
-    // about to free: serve them now.
+    // Calls the worker queued before its end refer to what the caller is
+    // about to free: serve them now, also when the worker ended by itself.
     if (onWindowThread)
         CallQueue::Serve(-1);
-    m_stopEvent.Reset();
-    m_bStop = 0;
     return true;
 }
 

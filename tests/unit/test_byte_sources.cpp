@@ -1,0 +1,177 @@
+#include "DocumentTestSupport.h"
+#include "document/MappedFileSource.h"
+#include "document/PipeSource.h"
+#include "document/ReservedBuffer.h"
+#include "platform/AddressSpace.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace orvex {
+namespace {
+
+// Protection of the mapping that contains `address`, from /proc/self/maps
+// ("rw-p", "---p"), or "" when it is not mapped.
+std::string ProtectionAt(const void* address)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    while (std::getline(maps, line)) {
+        std::uintptr_t start, end;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, perms) == 3 && at >= start && at < end)
+            return perms;
+    }
+    return "";
+}
+
+TEST(ReservedBuffer, ReservesThenCommitsPageByPage)
+{
+    const std::size_t page = PageSize();
+    ReservedBuffer buffer;
+    ASSERT_TRUE(buffer.Reserve(PipeSource::kReserveSize));
+    EXPECT_FALSE(buffer.Reserve(page));
+    unsigned char* base = buffer.Base();
+    EXPECT_EQ(ProtectionAt(base), "---p");
+
+    EXPECT_EQ(buffer.Append(0), 0);
+    EXPECT_EQ(buffer.Append(page + 10), 0);
+    std::memset(base, 'a', page + 10);
+    EXPECT_EQ(ProtectionAt(base + page), "rw-p");
+    EXPECT_EQ(ProtectionAt(base + 2 * page), "---p");
+    // The partly filled page is committed again and keeps its bytes.
+    EXPECT_EQ(buffer.Append(page), static_cast<long>(page + 10));
+    EXPECT_EQ(base[page + 9], 'a');
+    EXPECT_EQ(buffer.Append(0), static_cast<long>(2 * page + 10));
+
+    EXPECT_EQ(buffer.Append(PipeSource::kReserveSize), -1);
+    EXPECT_EQ(buffer.Used(), 2 * page + 10);
+    buffer.Release();
+    EXPECT_EQ(ProtectionAt(base), "");
+}
+
+TEST(MappedFileSource, MapsTheWholeFileOrSaysWhyNot)
+{
+    test::TempDir dir;
+    struct Case {
+        std::string bytes;
+        std::int64_t sparseSize;  // when > 0, a sparse file of this size
+        const char* problem;
+    } cases[] = {
+        {"T\n=\nbody", 0, ""},
+        {"", 0, "is empty"},
+        {"", (std::int64_t{1} << 31), "is larger than 2 GiB"},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.Write("f", c.bytes);
+        if (c.sparseSize > 0) {
+            ASSERT_EQ(::truncate(path.c_str(), c.sparseSize), 0);
+        }
+        int file = ::open(path.c_str(), O_RDONLY);
+        {
+            MappedFileSource source(file);
+            EXPECT_EQ(source.Problem(), c.problem);
+            EXPECT_EQ(source.IsValid(), c.problem[0] == 0);
+            EXPECT_FALSE(source.ReadMore());
+            if (source.IsValid()) {
+                EXPECT_EQ(source.Size(), c.bytes.size());
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(source.Data()), source.Size()), c.bytes);
+            }
+        }
+        ::close(file);
+    }
+}
+
+// Reads everything a writer thread puts into a pipe.
+struct PipeRun {
+    std::size_t size = 0;
+    bool ended = false, truncated = false, valid = false, intact = true;
+};
+
+PipeRun ReadThroughPipe(std::size_t bytes)
+{
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    std::thread writer([&] {
+        std::string block(65536, 0);
+        std::size_t written = 0;
+        while (written < bytes) {
+            std::size_t n = std::min(block.size(), bytes - written);
+            for (std::size_t i = 0; i < n; ++i)
+                block[i] = static_cast<char>((written + i) % 251);
+            ssize_t w = ::write(fds[1], block.data(), n);
+            if (w <= 0)
+                break;
+            written += static_cast<std::size_t>(w);
+        }
+        ::close(fds[1]);
+    });
+    PipeRun run;
+    {
+        PipeSource source(fds[0], nullptr);
+        run.valid = source.IsValid();
+        while (source.ReadMore()) {
+        }
+        // Drain what the writer still has, so that it can finish.
+        char sink[4096];
+        while (::read(fds[0], sink, sizeof sink) > 0) {
+        }
+        run.size = source.Size();
+        run.ended = source.HasEnded();
+        run.truncated = source.IsTruncated();
+        for (std::size_t i = 0; i < run.size; i += 4093)
+            run.intact = run.intact && source.Data()[i] == i % 251;
+    }
+    writer.join();
+    ::close(fds[0]);
+    return run;
+}
+
+TEST(PipeSource, StoresUpToSixteenMebibytes)
+{
+    const std::size_t limit = PipeSource::kReserveSize;
+    struct Case {
+        std::size_t bytes, stored;
+        bool ended, truncated;
+    } cases[] = {
+        {0, 0, true, false},
+        {5000, 5000, true, false},
+        {limit, limit, true, false},
+        {limit + 1, limit, false, true},
+    };
+    for (const Case& c : cases) {
+        PipeRun run = ReadThroughPipe(c.bytes);
+        EXPECT_TRUE(run.valid) << c.bytes;
+        EXPECT_EQ(run.size, c.stored) << c.bytes;
+        EXPECT_EQ(run.ended, c.ended) << c.bytes;
+        EXPECT_EQ(run.truncated, c.truncated) << c.bytes;
+        EXPECT_TRUE(run.intact) << c.bytes;
+    }
+}
+
+TEST(PipeSource, WokenReadFailsWithoutData)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    WakeEvent wake;
+    PipeSource source(fds[0], &wake);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        wake.Signal();
+    });
+    EXPECT_FALSE(source.ReadMore());
+    EXPECT_FALSE(source.HasEnded());
+    EXPECT_EQ(source.Size(), 0u);
+    stopper.join();
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+}  // namespace
+}  // namespace orvex

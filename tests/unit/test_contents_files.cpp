@@ -1,0 +1,122 @@
+#include "DocumentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+struct ContentsCase {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> files;  // written into one folder; the first is opened
+    Rows expected;                                            // "@" stands for the folder
+    unsigned result;
+    const char* reason;  // "@" stands for the folder
+};
+
+std::string Expand(std::string text, const std::string& dir)
+{
+    for (std::size_t at; (at = text.find('@')) != std::string::npos;)
+        text.replace(at, 1, dir);
+    return text;
+}
+
+class ContentsFiles : public testing::TestWithParam<ContentsCase> {};
+
+TEST_P(ContentsFiles, LoadTheirListedFiles)
+{
+    test::TempDir dir;
+    std::string first;
+    for (const auto& [name, bytes] : GetParam().files) {
+        std::string path = dir.Write(name, bytes);
+        if (first.empty())
+            first = path;
+    }
+    test::LoadedText text;
+    Rows rows = text.Load(first);
+    Rows expected;
+    for (const std::string& row : GetParam().expected)
+        expected.push_back(Expand(row, dir.Path()));
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(text.result, GetParam().result);
+    EXPECT_EQ(text.loader.Reason(), Expand(GetParam().reason, dir.Path()));
+}
+
+const std::pair<const char*, std::string> kA{"a.etx", "A\n=\nx\n"};
+const std::pair<const char*, std::string> kB{"b.etx", "B\n=\ny\n"};
+const std::pair<const char*, std::string> kC{"c.etx", "C\n=\nz\n"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentsFiles,
+    testing::Values(
+        ContentsCase{"Nested",
+                     {{"top.ctt", "Title: Coll\na.etx; Group A\nsub.ctt;\tGroup S\n"},
+                      {"sub.ctt", "Title: Sub\nb.etx;Group B\n"},
+                      kA,
+                      kB},
+                     {"0 0 -1 0 Group A", "1 1 0 2 A", "2 0 -1 0 Group S", "3 0 -1 0 Group B", "4 1 3 2 B"},
+                     parseDone,
+                     ""},
+        ContentsCase{"MissingFileEndsTheList",
+                     {{"top.ctt", "Title: C\na.etx; G\nmissing.etx ; M\nb.etx; B\n"}, kA, kB},
+                     {"0 0 -1 0 G", "1 1 0 2 A", "2 0 -1 0 M", "3 1 2 0 File Not Found: @/missing.etx"},
+                     parseFailed,
+                     "cannot open missing.etx: No such file or directory"},
+        ContentsCase{"QuotedSemicolonBelongsToTheName",
+                     {{"top.ctt", "Title: C\n\"x;y.etx\"; Q\n"}, {"x;y.etx", "Q\n=\nq\n"}},
+                     {"0 0 -1 0 Q", "1 1 0 2 Q"},
+                     parseDone,
+                     ""},
+        ContentsCase{"EmptyLineEndsTheList",
+                     {{"top.ctt", "Title: C\na.etx; A\r\nb.etx; B\r\n\r\nc.etx; C\r\n"}, kA, kB, kC},
+                     {"0 0 -1 0 A", "1 1 0 2 A", "2 0 -1 0 B", "3 1 2 2 B"},
+                     parseDone,
+                     ""},
+        ContentsCase{"TrailingBlanksAndFullStopsIgnored",
+                     {{"top.ctt", "Title: C\na.etx. . ;\n"}, kA},
+                     {"0 0 -1 7 (No Contents)", "1 1 0 2 A"},
+                     parseDone,
+                     ""},
+        ContentsCase{"ShiftJisNameOpensUtf8File",
+                     {{"top.ctt", "Title: C\n\x93\xfa\x96\x7b.etx; J\n"}, {"\xe6\x97\xa5\xe6\x9c\xac.etx", "J\n=\nj\n"}},
+                     {"0 0 -1 0 J", "1 1 0 2 J"},
+                     parseDone,
+                     ""},
+        ContentsCase{"ListsItself",
+                     {{"self.ctt", "Title: S\nself.ctt; Again\na.etx; A\n"}, kA},
+                     {"0 0 -1 0 Again"},
+                     parseFailed,
+                     "self.ctt is already being read: a contents file lists itself"},
+        ContentsCase{"ListEachOther",
+                     {{"p.ctt", "Title: P\nq.ctt; Q\n"}, {"q.ctt", "Title: Q\np.ctt; P\n"}},
+                     {"0 0 -1 0 Q", "1 0 -1 0 P"},
+                     parseFailed,
+                     "p.ctt is already being read: a contents file lists itself"},
+        ContentsCase{"NothingAfterTitle", {{"top.ctt", "Title:  "}}, {}, parseFailed,
+                     "@/top.ctt has nothing after \"Title:\""},
+        ContentsCase{"EmptyListedFileFails",
+                     {{"top.ctt", "Title: C\ne.etx; E\na.etx; A\n"}, {"e.etx", ""}, kA},
+                     {"0 0 -1 0 E"},
+                     parseFailed,
+                     "e.etx is empty"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ContentsFiles, OneParserPerFileAndTheCollectionTitle)
+{
+    test::TempDir dir;
+    dir.Write("a.etx", "A\n=\nx\n");
+    dir.Write("b.etx", "B\n=\ny\n");
+    test::LoadedText text;
+    text.Load(dir.Write("top.ctt", "Title:\t My books\na.etx; A\nb.etx; B\n"));
+    EXPECT_EQ(text.result, static_cast<unsigned>(parseDone));
+    EXPECT_EQ(text.loader.m_parsers.size(), 3u);
+    EXPECT_EQ(text.list.m_strTitle, "My books");
+    // Group entries have no parser; a file's entries have their own.
+    EXPECT_EQ(text.list.FindBySerial(0)->m_pParser, nullptr);
+    EXPECT_EQ(text.list.FindBySerial(1)->m_pParser, &*std::next(text.loader.m_parsers.begin()));
+    EXPECT_EQ(text.list.FindBySerial(3)->m_pParser, &text.loader.m_parsers.back());
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,102 @@
+// The contents listing of the real program: output format and exit status.
+#include "DocumentTestSupport.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace orvex {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Runs `command` through the shell, with `ORVEX` standing for the program.
+Outcome RunProgram(const test::TempDir& dir, std::string command)
+{
+    command.replace(command.find("ORVEX"), 5, ORVEX_BINARY);
+    const std::string out = dir.Path() + "/out", err = dir.Path() + "/err";
+    const std::string full = "ORVEX_PROFILE='" + dir.Path() + "/profile.ini' " + command + " >'" + out + "' 2>'" +
+                             err + "'";
+    Outcome outcome;
+    int raw = std::system(full.c_str());
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.out = ReadAll(out);
+    outcome.err = ReadAll(err);
+    return outcome;
+}
+
+const std::string kSampleToc =
+    "0\t0\t-1\t7\t(No Contents)\n"
+    "1\t1\t0\t30\t(Top)\n"
+    "2\t1\t0\t20\t\xe7\xac\xac\xe4\xb8\x80\xe7\xab\xa0\n"   // 第一章
+    "3\t2\t2\t63\t\xe4\xb8\x80\xe7\xaf\x80\n"               // 一節
+    "4\t3\t0\t0\t(Notes)\n"
+    "5\t4\t4\t10\t\xe7\x8c\xab\n"                           // 猫
+    "6\t5\t4\t12\t\xe6\xb3\xa8\xe4\xb8\x80\n";              // 注一
+
+TEST(HeadlessToc, ListsTheSampleFromAFileAndFromStandardInput)
+{
+    test::TempDir dir;
+    const std::string sample = std::string(ORVEX_FIXTURES) + "/toc-sample.etx";
+    for (const std::string& command : {"ORVEX --toc '" + sample + "'", "ORVEX --toc stdin: <'" + sample + "'",
+                                       "cat '" + sample + "' | ORVEX --toc stdin:"}) {
+        Outcome outcome = RunProgram(dir, command);
+        EXPECT_EQ(outcome.status, 0) << command;
+        EXPECT_EQ(outcome.out, kSampleToc) << command;
+        EXPECT_EQ(outcome.err, "") << command;
+    }
+}
+
+TEST(HeadlessToc, FailedLoadsExitOneWithAReason)
+{
+    test::TempDir dir;
+    dir.Write("empty.etx", "");
+    const std::string fixtures = ORVEX_FIXTURES;
+    struct Case {
+        std::string command, reason;
+        std::size_t lines;
+    } cases[] = {
+        {"ORVEX --toc '" + dir.Path() + "/none.etx'",
+         "orvex: cannot open " + dir.Path() + "/none.etx: No such file or directory\n", 0},
+        {"ORVEX --toc '" + dir.Path() + "/empty.etx'", "orvex: " + dir.Path() + "/empty.etx is empty\n", 0},
+        {"ORVEX --toc stdin: </dev/null", "orvex: stdin: is not a file or a pipe\n", 0},
+        {"ORVEX --toc '" + fixtures + "/toc-sample.ctt'", "orvex: cannot open missing.etx: No such file or directory\n",
+         9},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = RunProgram(dir, c.command);
+        EXPECT_EQ(outcome.status, 1) << c.command;
+        EXPECT_EQ(outcome.err, c.reason) << c.command;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(outcome.out.begin(), outcome.out.end(), '\n')), c.lines)
+            << c.command;
+    }
+    // The contents file lists the sample under its group, then the missing file.
+    Outcome outcome = RunProgram(dir, "ORVEX --toc '" + fixtures + "/toc-sample.ctt'");
+    EXPECT_EQ(outcome.out.substr(outcome.out.rfind("\n8\t")),
+              "\n8\t1\t7\t0\tFile Not Found: " + fixtures + "/missing.etx\n");
+}
+
+TEST(HeadlessToc, PipeLargerThanSixteenMebibytesIsIncomplete)
+{
+    test::TempDir dir;
+    Outcome outcome = RunProgram(dir, "head -c 16777300 /dev/zero | tr '\\0' 'a' | ORVEX --toc stdin:");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "0\t0\t-1\t7\t(No Contents)\n1\t1\t0\t16777216\t(Top)\n");
+    EXPECT_EQ(outcome.err, "orvex: stdin: is larger than 16 MiB: only its first 16 MiB were read\n");
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,285 @@
+#include "DocumentTestSupport.h"
+#include "document/COrvexDoc.h"
+#include "framework/CallQueue.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace orvex {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using Rows = std::vector<std::string>;
+
+std::string ManyHeadings(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "Heading\n=======\nsome body text\nmore body text\n";
+    return text;
+}
+
+// A worker whose Run waits until it is released.
+struct GatedWorker : WorkerThread {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    unsigned Run() override
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return released; });
+        return 7;
+    }
+    void Release()
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+TEST(WorkerThread, StartRefusedWhileRunningAndStopWithoutThreadReturnsAtOnce)
+{
+    GatedWorker worker;
+    unsigned code = 0;
+    EXPECT_FALSE(worker.GetExitCode(code));
+    auto start = Clock::now();
+    EXPECT_TRUE(worker.Stop());
+    EXPECT_LT(Clock::now() - start, 50ms);
+
+    ASSERT_TRUE(worker.Start());
+    EXPECT_TRUE(worker.IsRunning());
+    EXPECT_FALSE(worker.Start());
+    worker.Release();
+    EXPECT_TRUE(worker.WaitForEnd(5000));
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_TRUE(worker.GetExitCode(code));
+    EXPECT_EQ(code, 7u);
+    EXPECT_TRUE(worker.Start());  // the ended thread is closed and a new one made
+    worker.WaitForEnd();
+}
+
+// Runs with the nice value of its own thread as its exit code.
+struct NiceLoader : LoaderThread {
+    unsigned Run() override { return static_cast<unsigned>(::getpriority(PRIO_PROCESS, 0)); }
+};
+
+TEST(LoaderThread, RunsBelowNormalPriority)
+{
+    NiceLoader loader;
+    const int own = ::getpriority(PRIO_PROCESS, 0);
+    ASSERT_TRUE(loader.Begin(-1));
+    loader.WaitForEnd();
+    unsigned code = 0;
+    ASSERT_TRUE(loader.GetExitCode(code));
+    EXPECT_EQ(static_cast<int>(code), std::min(own + 1, 19));
+}
+
+// A tree whose insertion of one serial waits until it is released.
+struct GatedTree : test::RecordingTree {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int gate = -1;
+    bool waiting = false, released = false;
+    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+    {
+        if (entry->m_nSerial == gate) {
+            std::unique_lock lock(mutex);
+            waiting = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        }
+        return RecordingTree::InsertEntry(parent, entry);
+    }
+    void WaitUntilWaiting()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return waiting; });
+    }
+    void Release()
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+TEST(LoaderThread, StopEndsTheParseAfterTheCurrentLine)
+{
+    test::TempDir dir;
+    GatedTree tree;
+    tree.gate = 5;
+    ContentsList list;
+    list.m_pTreeView = &tree;
+    LoaderThread loader;
+    loader.m_pList = &list;
+    ASSERT_TRUE(loader.Open(dir.Write("long.etx", ManyHeadings(1000))));
+    tree.WaitUntilWaiting();
+    std::thread stopper([&] { loader.Stop(); });
+    std::this_thread::sleep_for(20ms);
+    tree.Release();
+    stopper.join();
+    unsigned code = 0;
+    ASSERT_TRUE(loader.GetExitCode(code));
+    EXPECT_EQ(code, static_cast<unsigned>(parseStopped));
+    EXPECT_EQ(tree.Rows().size(), 6u);  // the entries appended before the stop stay
+    EXPECT_EQ(loader.m_bStop.load(), 0);
+}
+
+// A FIFO in a temporary folder, with a writer that sends `text` and keeps
+// the pipe open until Close.
+struct IdleFifo {
+    test::TempDir dir;
+    std::string path = dir.Path() + "/fifo.etx";
+    int writer = -1;
+    IdleFifo() { ::mkfifo(path.c_str(), 0600); }
+    void OpenWriter(const std::string& text)
+    {
+        writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(::write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    ~IdleFifo()
+    {
+        if (writer >= 0)
+            ::close(writer);
+    }
+};
+
+TEST(LoaderThread, StopReturnsPromptlyWhileAPipeNeitherDeliversNorCloses)
+{
+    for (bool withWriter : {false, true}) {
+        IdleFifo fifo;
+        test::LoadedText text;
+        ASSERT_TRUE(text.loader.Open(fifo.path));
+        if (withWriter)
+            fifo.OpenWriter("Title\n=====\nbody\n");
+        std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(text.loader.IsRunning());
+        auto start = Clock::now();
+        text.loader.Stop();
+        EXPECT_LT(Clock::now() - start, 1s);
+        unsigned code = 0;
+        ASSERT_TRUE(text.loader.GetExitCode(code));
+        EXPECT_EQ(code, static_cast<unsigned>(parseStopped)) << withWriter;
+    }
+}
+
+TEST(LoaderThread, PipeResultDoesNotDependOnHowTheWriterCutsItsChunks)
+{
+    struct Case {
+        std::vector<std::string> chunks;
+        Rows expected;
+    } cases[] = {
+        {{"Ti", "tle: C\n", "a.etx; A\n"}, {"0 0 -1 0 A", "1 1 0 2 A"}},
+        {{"Ab\n=", "=\nbody\n"}, {"0 0 -1 7 (No Contents)", "1 1 0 5 Ab"}},
+        {{"x\n\x81", "\xa3N\n"}, {"0 0 -1 7 (No Contents)", "1 1 0 2 (Top)", "2 3 0 0 (Notes)", "3 5 2 0 N"}},
+    };
+    for (const Case& c : cases) {
+        IdleFifo fifo;
+        fifo.dir.Write("a.etx", "A\n=\nx\n");
+        test::LoadedText text;
+        ASSERT_TRUE(text.loader.Open(fifo.path));
+        for (std::size_t i = 0; i < c.chunks.size(); ++i) {
+            if (i == 0)
+                fifo.OpenWriter(c.chunks[0]);
+            else
+                ASSERT_GT(::write(fifo.writer, c.chunks[i].data(), c.chunks[i].size()), 0);
+            std::this_thread::sleep_for(30ms);
+        }
+        ::close(fifo.writer);
+        fifo.writer = -1;
+        text.loader.WaitForEnd();
+        EXPECT_EQ(text.tree.Rows(), c.expected);
+    }
+}
+
+// The document with a recording tree that InsertEntry posts into the call
+// queue, as the window's tree does.
+struct PostingTree : test::RecordingTree {
+    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+    {
+        TreeItem item = static_cast<TreeItem>(entry->m_nSerial) + 1;
+        CallQueue::Post([this, parent, entry] { RecordingTree::InsertEntry(parent, entry); });
+        return item;
+    }
+};
+
+// Same, but waiting for the window thread as the design's synchronous
+// insertion does.
+struct CallingTree : test::RecordingTree {
+    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+    {
+        TreeItem item = 0;
+        CallQueue::Call([&] { item = RecordingTree::InsertEntry(parent, entry); });
+        return item;
+    }
+};
+
+template <class Tree>
+struct WindowDocument {
+    Tree tree;
+    COrvexDoc doc;
+    WindowDocument()
+    {
+        CallQueue::BindWindowThread();
+        doc.m_contents.m_pTreeView = &tree;
+        doc.m_loader.m_pTreeView = &tree;
+    }
+    ~WindowDocument()
+    {
+        doc.m_loader.Stop();
+        CallQueue::UnbindWindowThread();
+    }
+};
+
+TEST(COrvexDoc, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
+{
+    test::TempDir dir;
+    std::string first = dir.Write("first.etx", ManyHeadings(2000));
+    std::string second = dir.Write("second.etx", "Second\n======\nbody\n");
+    {
+        WindowDocument<CallingTree> window;
+        ASSERT_TRUE(window.doc.OnOpenDocument(first));
+        while (window.tree.Rows().size() < 10)
+            CallQueue::WaitAndServe(5);
+        ASSERT_TRUE(window.doc.m_loader.IsRunning());
+        ASSERT_TRUE(window.doc.OnOpenDocument(second));
+        EXPECT_EQ(window.tree.m_nDeletes, 4);  // the document's and the list's, per open
+        while (window.doc.m_loader.IsRunning())
+            CallQueue::WaitAndServe(5);
+        CallQueue::Serve(-1);
+        EXPECT_EQ(window.tree.Rows(), (Rows{"0 0 -1 7 (No Contents)", "1 1 0 5 Second"}));
+        // The first load's parsers were freed with its entries.
+        EXPECT_EQ(window.doc.m_loader.m_parsers.size(), 1u);
+    }
+}
+
+TEST(COrvexDoc, StopOnTheWindowThreadServesPostedInsertionsFirst)
+{
+    test::TempDir dir;
+    std::string path = dir.Write("long.etx", ManyHeadings(20000));
+    WindowDocument<PostingTree> window;
+    // Stopped while it runs, and after it ended by itself.
+    for (bool waitForTheEnd : {false, true}) {
+        ASSERT_TRUE(window.doc.OnOpenDocument(path));
+        if (waitForTheEnd)
+            window.doc.m_loader.WaitForEnd();
+        window.doc.m_loader.Stop();
+        // Every entry made has reached the tree, so freeing them is safe.
+        EXPECT_EQ(static_cast<int>(window.tree.Rows().size()), window.doc.m_contents.Count());
+    }
+    EXPECT_EQ(window.tree.Rows().size(), 20001u);
+    EXPECT_TRUE(window.doc.OnNewDocument());
+    EXPECT_EQ(window.tree.Rows(), Rows{});
+    EXPECT_EQ(window.doc.m_contents.Count(), 0);
+}
+
+}  // namespace
+}  // namespace orvex
