@@ -1,0 +1,89 @@
+// The bundled sample collection is what a new user reads first: it must load
+// completely, and every hot text and picture in it must lead somewhere.
+#include "DocumentTestSupport.h"
+#include "bodyview/LinkLookup.h"
+#include "layout/MarkupScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace orvex {
+namespace {
+
+const std::string kSamples = ORVEX_SOURCE_DIR "/samples";
+
+// The hot texts of one entry, as the line builder collects them: the text
+// and ruby bases between a link token and the next one.
+std::vector<std::string> HotTexts(const ContentsEntry& entry, std::vector<std::string>& pictures)
+{
+    std::vector<MarkupToken> tokens;
+    MarkupScanner scanner(&tokens);
+    scanner.ScanEntry(entry);
+    std::vector<std::string> names;
+    bool open = false;
+    std::string name;
+    for (const MarkupToken& t : tokens) {
+        if (t.kind == tokFileRef)
+            pictures.emplace_back(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
+        if (t.kind == tokLink) {
+            if (open)
+                names.push_back(name);
+            open = !open;
+            name.clear();
+        } else if (open && (t.kind == tokText || t.kind == tokRuby)) {
+            name.append(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
+        }
+    }
+    EXPECT_FALSE(open) << "unclosed link in " << Cp932ToUtf8(entry.m_strTitle);
+    return names;
+}
+
+bool IsNoteOf(ContentsList& list, const SetextParser* parser, const std::string& title)
+{
+    for (int serial = 0; serial < list.Count(); ++serial) {
+        const ContentsEntry* e = list.FindBySerial(serial);
+        if ((e->m_nKind == kindNoteText || e->m_nKind == kindNoteSection) && e->m_pParser == parser &&
+            e->m_strTitle == title)
+            return true;
+    }
+    return false;
+}
+
+TEST(Samples, CollectionLoadsAndEveryLinkAndPictureResolves)
+{
+    test::LoadedText text;
+    text.Load(kSamples + "/orvex.ctt");
+    ASSERT_EQ(text.result, static_cast<unsigned>(parseDone));
+    ASSERT_EQ(text.loader.m_parsers.size(), 4u);  // the contents file and its three texts
+
+    int links = 0;
+    for (int serial = 0; serial < text.list.Count(); ++serial) {
+        const ContentsEntry* entry = text.list.FindBySerial(serial);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->m_strTitle.rfind("File Not Found: ", 0), std::string::npos)
+            << Cp932ToUtf8(entry->m_strTitle);
+        std::vector<std::string> pictures;
+        for (const std::string& name : HotTexts(*entry, pictures)) {
+            ++links;
+            LinkRecord record;
+            bool note = IsNoteOf(text.list, entry->m_pParser, name);
+            bool defined = !note && FindLinkDefinition(text.list, entry->m_pParser, name, record);
+            EXPECT_TRUE(note || defined)
+                << "hot text \"" << Cp932ToUtf8(name) << "\" in \"" << Cp932ToUtf8(entry->m_strTitle)
+                << "\" leads nowhere";
+            if (defined && record.m_nKind == linkFile) {
+                struct stat st;
+                EXPECT_EQ(::stat((kSamples + "/" + record.m_strTarget).c_str(), &st), 0) << record.m_strTarget;
+            }
+        }
+        for (const std::string& picture : pictures) {
+            struct stat st;
+            EXPECT_EQ(::stat((kSamples + "/" + picture).c_str(), &st), 0) << picture;
+        }
+    }
+    EXPECT_GT(links, 0);
+}
+
+}  // namespace
+}  // namespace orvex
