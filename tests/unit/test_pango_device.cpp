@@ -1,0 +1,346 @@
+// The real device with the installed fonts: metrics, orientation, the width
+// cache, odd logical fonts, and what actually lands on an image surface.
+#include "bodyview/DisplaySettings.h"
+#include "bodyview/PangoDevice.h"
+#include "bodyview/RealizedFont.h"
+#include "bodyview/TextPainter.h"
+
+#include <cairo.h>
+#include <climits>
+#include <cstring>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+#include <string>
+
+namespace orvex {
+namespace {
+
+std::string Sjis(const char* utf8) { return Utf8ToCp932(utf8); }
+const Byte* B(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+int N(const std::string& s) { return static_cast<int>(s.size()); }
+std::string Face(const LogFont& font) { return std::string(font.lfFaceName, strnlen(font.lfFaceName, 32)); }
+
+LogFont FontOf(const char* utf8Face, int height, bool vertical = false)
+{
+    LogFont font;
+    font.lfHeight = height;
+    SetFaceName(font, Sjis(utf8Face).c_str());
+    if (vertical)
+        font.lfEscapement = font.lfOrientation = 2700;
+    return font;
+}
+
+// A device with one font selected.
+std::unique_ptr<PangoDevice> DeviceWith(const LogFont& font, int width = 64, int height = 64)
+{
+    auto device = CreateImageDevice(width, height);
+    device->SelectFont(device->CreateFont(font));
+    return device;
+}
+
+std::uint32_t Pixel(cairo_surface_t* surface, int x, int y)
+{
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+}
+
+struct Box {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;  // inclusive
+    bool Empty() const { return right < left; }
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+// Bounds of every pixel that is not white.
+Box InkBox(const PangoDevice& device)
+{
+    cairo_surface_t* surface = cairo_get_target(device.Cairo());
+    Box box;
+    int w = cairo_image_surface_get_width(surface);
+    int h = cairo_image_surface_get_height(surface);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (Pixel(surface, x, y) != 0xFFFFFF) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+bool InkInColumns(const PangoDevice& device, int fromX, int toX)
+{
+    cairo_surface_t* surface = cairo_get_target(device.Cairo());
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+        for (int x = fromX; x < toX; ++x)
+            if (Pixel(surface, x, y) != 0xFFFFFF)
+                return true;
+    return false;
+}
+
+TEST(PangoDevice, DefaultStylesHaveSaneMetrics)
+{
+    DisplaySettings settings;
+    const TextMetrics& normal = settings.Styles[Normal].Metrics;
+    EXPECT_GE(normal.tmHeight, 16);
+    EXPECT_LE(normal.tmHeight, 20);
+    EXPECT_EQ(normal.tmHeight, normal.tmAscent + normal.tmDescent);
+    EXPECT_EQ(normal.tmCharSet, kShiftJisCharSet);
+    EXPECT_TRUE(normal.tmPitchAndFamily & kPitchTrueType);
+    EXPECT_GT(settings.Styles[Title].Metrics.tmHeight, normal.tmHeight);
+    EXPECT_LT(settings.Styles[Ruby].Metrics.tmHeight, normal.tmHeight);
+
+    // A negative height is the em size: a full-width character is that wide.
+    auto device = DeviceWith(FontOf("ＭＳ 明朝", -24));
+    std::string a = Sjis("あ");
+    EXPECT_EQ(device->MeasureText(B(a), N(a)).cx, 24);
+    // A positive height is the cell height.
+    auto cell = DeviceWith(FontOf("ＭＳ 明朝", 30));
+    EXPECT_NEAR(cell->GetTextMetrics().tmHeight, 30, 1);
+}
+
+TEST(PangoDevice, FixedPitchFollowsTheFaceSpacing)
+{
+    struct Case {
+        const char* face;
+        bool fixed;
+        bool japanese;
+    } cases[] = {
+        {"ＭＳ 明朝", true, true},   {"ＭＳ ゴシック", true, true},  {"DejaVu Sans Mono", true, false},
+        {"ＭＳ Ｐ明朝", false, true}, {"ＭＳ Ｐゴシック", false, true}, {"DejaVu Sans", false, false},
+    };
+    std::string one = "a";
+    std::string two = Sjis("漢");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        auto device = DeviceWith(FontOf(c.face, 16));
+        TextMetrics m = device->GetTextMetrics();
+        EXPECT_EQ((m.tmPitchAndFamily & kPitchVariable) == 0, c.fixed);
+        EXPECT_EQ(m.tmCharSet == kShiftJisCharSet, c.japanese);
+        if (c.fixed) {
+            EXPECT_EQ(m.tmAveCharWidth, device->MeasureText(B(one), 1).cx);
+            EXPECT_EQ(m.tmMaxCharWidth, device->MeasureText(B(two), 2).cx);
+        }
+    }
+}
+
+TEST(PangoDevice, VerticalFaceRuleOnRealFonts)
+{
+    DisplaySettings settings;
+    settings.Vertical = 1;
+    auto device = CreateImageDevice(8, 8);
+    TextPainter painter;
+    painter.Begin(device.get());
+    painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+    EXPECT_EQ(Face(painter.BaseLogFont), "@" + Sjis("ＭＳ 明朝"));
+    EXPECT_EQ(painter.BaseLogFont.lfEscapement, 2700);
+    EXPECT_EQ(painter.BaseRotated, 1);
+    EXPECT_EQ(painter.BaseAdvanceFromHeight, 0);  // outline fonts measure along cx
+    EXPECT_EQ(painter.BaseFixedPitch, 1);
+
+    painter.ApplyRunStyle(BulletSymbol, settings);  // the symbol face covers no Japanese
+    EXPECT_EQ(Face(*reinterpret_cast<const LogFont*>(&settings.Styles[BulletSymbol].Font)), "Wingdings");
+    EXPECT_EQ(painter.CurrentRotated, 1);
+
+    LogFont latin = FontOf("DejaVu Serif", 16);
+    settings.MeasureStyle(Normal, latin);
+    painter.End();
+    painter.Begin(device.get());
+    painter.SetBaseFont(latin, settings);
+    EXPECT_EQ(Face(painter.BaseLogFont), "DejaVu Serif");
+    EXPECT_EQ(painter.BaseLogFont.lfEscapement, 2700);
+}
+
+TEST(PangoDevice, WidthCacheAnswersAsMeasuringDid)
+{
+    auto device = DeviceWith(FontOf("ＭＳ Ｐゴシック", 16));
+    std::string text = Sjis("Wi漢字かなｶﾅ、。!");
+    for (int round = 0; round < 2; ++round) {
+        std::string widths;
+        for (int i = 0; i < N(text);) {
+            int length = IsLeadByte(B(text)[i]) ? 2 : 1;
+            TextExtent first = device->MeasureText(B(text) + i, length);
+            TextExtent again = device->MeasureText(B(text) + i, length);
+            EXPECT_EQ(first.cx, again.cx);
+            EXPECT_EQ(first.cy, again.cy);
+            EXPECT_GT(first.cx, 0);
+            i += length;
+        }
+    }
+    // A new font object of the same logical font shares the measured widths.
+    auto other = DeviceWith(FontOf("ＭＳ Ｐゴシック", 16));
+    EXPECT_EQ(other->MeasureText(B(text), 1).cx, device->MeasureText(B(text), 1).cx);
+    EXPECT_EQ(device->MeasureText(B(text), 0).cx, 0);
+    EXPECT_EQ(device->MeasureText(nullptr, 3).cx, 0);
+}
+
+TEST(PangoDevice, OddLogicalFontsAreSafe)
+{
+    const int heights[] = {0, 1, -1, 5000, -5000, INT_MAX, INT_MIN, INT_MIN + 1};
+    const char* faces[] = {"", "@", "Wingdings", "no such face at all", "\xFF\xFF\x81", "\x82"};
+    const int weights[] = {0, -1, 99999};
+    std::string text = Sjis("あa");
+    for (int height : heights)
+        for (const char* face : faces)
+            for (int weight : weights) {
+                SCOPED_TRACE(std::to_string(height) + " " + face + " " + std::to_string(weight));
+                LogFont font;
+                font.lfHeight = height;
+                font.lfWeight = weight;
+                SetFaceName(font, face);
+                auto device = DeviceWith(font, 16, 16);
+                TextMetrics m = device->GetTextMetrics();
+                EXPECT_GE(m.tmHeight, kMinPixelSize);
+                EXPECT_LE(m.tmHeight, 2 * kMaxPixelSize);
+                EXPECT_GE(device->MeasureText(B(text), N(text)).cx, 0);
+                device->TextOut(0, 0, B(text), N(text));
+            }
+    // The stored height stays what it was; only the realised size is bounded.
+    EXPECT_EQ(RealizedFont::Realise(FontOf("ＭＳ 明朝", INT_MIN))->PixelSize(), kMaxPixelSize);
+    EXPECT_EQ(RealizedFont::Realise(FontOf("ＭＳ 明朝", 0))->Metrics().tmHeight,
+              RealizedFont::Realise(FontOf("ＭＳ 明朝", kDefaultCellHeight))->Metrics().tmHeight);
+}
+
+TEST(PangoDevice, SymbolFaceShowsItsMarkersAsSymbols)
+{
+    std::string markers[] = {"l ", "\xD8 "};
+    for (const std::string& marker : markers) {
+        std::shared_ptr<RealizedFont> font = RealizedFont::Realise(FontOf("Wingdings", -16));
+        PangoLayout* layout = font->PrepareLayout(B(marker), N(marker), false);
+        EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0);
+        const char* text = pango_layout_get_text(layout);
+        EXPECT_TRUE(std::strcmp(text, "\u25CF ") == 0 || std::strcmp(text, "\u27A2 ") == 0) << text;
+        auto device = DeviceWith(FontOf("Wingdings", -16), 40, 30);
+        device->TextOut(4, 4, B(marker), N(marker));
+        EXPECT_FALSE(InkBox(*device).Empty());
+    }
+}
+
+TEST(PangoDevice, VerticalTextRunsDownLeftOfTheReferencePoint)
+{
+    std::string text = Sjis("「あ」");
+    LogFont font = FontOf("@ＭＳ 明朝", -16, true);
+    auto device = DeviceWith(font, 60, 90);
+    TextExtent extent = device->MeasureText(B(text), N(text));
+    EXPECT_EQ(extent.cx, 48);  // three upright full-width characters along the column
+    device->TextOut(40, 10, B(text), N(text));
+    Box ink = InkBox(*device);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GT(ink.Height(), ink.Width() * 3 / 2);  // a tall column
+    EXPECT_LE(ink.right, 40);
+    EXPECT_GE(ink.left, 40 - device->GetTextMetrics().tmHeight);
+    EXPECT_GE(ink.top, 10);
+    EXPECT_LE(ink.bottom, 10 + 48);
+
+    auto horizontal = DeviceWith(FontOf("ＭＳ 明朝", -16), 90, 60);
+    horizontal->TextOut(10, 20, B(text), N(text));
+    Box flat = InkBox(*horizontal);
+    EXPECT_GT(flat.Width(), flat.Height() * 3 / 2);
+    EXPECT_GE(flat.left, 10);
+    EXPECT_GE(flat.top, 20);
+}
+
+TEST(PangoDevice, ExtTextOutPlacesEachCharacterAtItsAdvance)
+{
+    std::string text = Sjis("ああ");
+    const int advances[] = {40, 0, 40, 0};
+    auto device = DeviceWith(FontOf("ＭＳ 明朝", -16), 100, 30);
+    device->ExtTextOut(4, 4, B(text), N(text), advances);
+    EXPECT_TRUE(InkInColumns(*device, 4, 20));
+    EXPECT_FALSE(InkInColumns(*device, 21, 44));
+    EXPECT_TRUE(InkInColumns(*device, 44, 60));
+    EXPECT_FALSE(InkInColumns(*device, 61, 100));
+}
+
+TEST(PangoDevice, ColourBackgroundModeAndPictures)
+{
+    std::string text = Sjis("漢漢");
+    auto device = CreateImageDevice(100, 80);
+    cairo_t* cr = device->Cairo();
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    LogFont bold = FontOf("ＭＳ ゴシック", -32);
+    bold.lfWeight = 700;
+    device->SelectFont(device->CreateFont(bold));
+    device->SetTextColor(Rgb(0, 128, 0));
+    EXPECT_EQ(device->SetBkMode(kTransparent), kOpaque);  // a fresh device is opaque
+    device->TextOut(0, 0, B(text), N(text));
+    cairo_surface_t* surface = cairo_get_target(cr);
+    bool green = false, white = false;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            green |= Pixel(surface, x, y) == 0x008000;
+            white |= Pixel(surface, x, y) == 0xFFFFFF;
+        }
+    EXPECT_TRUE(green);
+    EXPECT_FALSE(white);
+    EXPECT_EQ(device->SetBkMode(kOpaque), kTransparent);
+    device->TextOut(0, 40, B(text), N(text));
+    EXPECT_EQ(Pixel(surface, 1, 41), 0xFFFFFFu);  // the cell is filled white behind the text
+
+    GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 3, 2);
+    gdk_pixbuf_fill(picture, 0xFF000000);
+    device->DrawPixbuf(picture, 90, 70);
+    device->DrawPixbuf(picture, 90, 70);  // drawn again from the kept surface
+    EXPECT_EQ(Pixel(surface, 90, 70), 0xFF0000u);
+    EXPECT_EQ(Pixel(surface, 92, 71), 0xFF0000u);
+    EXPECT_EQ(Pixel(surface, 93, 70), 0x0000FFu);
+    EXPECT_EQ(Pixel(surface, 90, 72), 0x0000FFu);
+    g_object_unref(picture);
+}
+
+TEST(PangoDevice, FontHandlesBelongToTheirDevice)
+{
+    auto device = CreateImageDevice(8, 8);
+    FontHandle stock = device->StockFont();
+    FontHandle font = device->CreateFont(FontOf("ＭＳ 明朝", 40));
+    EXPECT_EQ(device->SelectFont(font), stock);
+    EXPECT_EQ(device->SelectFont(12345), 0u);  // unknown: the selection stays
+    EXPECT_NEAR(device->GetTextMetrics().tmHeight, 40, 1);
+    device->DeleteFont(font);  // deleting the selected font keeps drawing safe
+    EXPECT_NEAR(device->GetTextMetrics().tmHeight, 40, 1);
+    EXPECT_EQ(device->SelectFont(font), 0u);
+    device->DeleteFont(stock);  // the stock font stays
+    EXPECT_EQ(device->SelectFont(stock), font);
+}
+
+// Draws a few lines both ways into /tmp for a person to look at.
+TEST(PangoDevice, RendersSampleLinesToPng)
+{
+    DisplaySettings settings;
+    const char* lines[] = {"縦書き「かな」、漢字。ー", "Latin text 123 と日本語", "ｶﾀｶﾅ（括弧）…"};
+    for (int vertical = 0; vertical < 2; ++vertical) {
+        settings.Vertical = vertical;
+        auto device = vertical ? CreateImageDevice(150, 260) : CreateImageDevice(260, 150);
+        TextPainter painter;
+        painter.Begin(device.get());
+        painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+        int across = 10;
+        for (int i = 0; i < 3; ++i) {
+            painter.ApplyRunStyle(i == 1 ? (Normal | kLink) : kPlainStyle, settings);
+            std::string text = Sjis(lines[i]);
+            if (vertical)
+                device->TextOut(140 - across, 10, B(text), N(text));
+            else
+                device->TextOut(10, across, B(text), N(text));
+            across += 30;
+        }
+        painter.ApplyRunStyle(BulletSymbol, settings);
+        std::string bullet = "l ";
+        if (vertical)
+            device->TextOut(140 - across, 10, B(bullet), N(bullet));
+        else
+            device->TextOut(10, across, B(bullet), N(bullet));
+        painter.End();
+        std::string path = vertical ? "/tmp/orvex-render-vertical.png" : "/tmp/orvex-render-horizontal.png";
+        EXPECT_TRUE(device->WritePng(path));
+        EXPECT_FALSE(InkBox(*device).Empty());
+    }
+}
+
+}  // namespace
+}  // namespace orvex
