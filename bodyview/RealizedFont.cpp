@@ -246,8 +246,15 @@ std::string RealizedFont::ToUtf8(const Byte* bytes, int count) const
 {
     if (!bytes || count <= 0)
         return {};
-    if (!m_bSymbol)
-        return Cp932ToUtf8(bytes, static_cast<std::size_t>(count));
+    if (!m_bSymbol) {
+        std::string text = Cp932ToUtf8(bytes, static_cast<std::size_t>(count));
+        // Control bytes would break the one-line layout (a line feed opens a
+        // second line, a NUL is refused as UTF-8): they show as spaces.
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = ' ';
+        return text;
+    }
     // The symbol face's bytes are symbols, not Shift-JIS: the two marker
     // bytes become the symbols they show, everything else stays as it reads
     // in ASCII (anything beyond it has no known symbol and shows as a space).

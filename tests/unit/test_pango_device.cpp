@@ -178,6 +178,16 @@ TEST(PangoDevice, WidthCacheAnswersAsMeasuringDid)
     EXPECT_EQ(device->MeasureText(nullptr, 3).cx, 0);
 }
 
+TEST(PangoDevice, ControlBytesStayOnOneLine)
+{
+    auto device = DeviceWith(FontOf("ＭＳ 明朝", 16));
+    const std::string spaced("a b c", 5);
+    const std::string controls("a\nb\0c", 5);
+    EXPECT_EQ(device->MeasureText(B(controls), 5).cx, device->MeasureText(B(spaced), 5).cx);
+    EXPECT_EQ(device->MeasureText(B(controls), 5).cy, device->GetTextMetrics().tmHeight);
+    device->TextOut(0, 0, B(controls), 5);
+}
+
 TEST(PangoDevice, OddLogicalFontsAreSafe)
 {
     const int heights[] = {0, 1, -1, 5000, -5000, INT_MAX, INT_MIN, INT_MIN + 1};
