@@ -67,12 +67,16 @@ int main()
     for (int i = 0; i < again; ++i)
         device->DeleteFont(device->CreateFont(Mincho(-30)));
     auto t5 = Clock::now();
+    for (int i = 0; i < fonts; ++i)  // by cell height: the face's cell-to-em ratio is read too
+        device->DeleteFont(device->CreateFont(Mincho(30 + i)));
+    auto t6 = Clock::now();
 
     std::printf("characters measured: %zu (checksum %ld)\n", count, sum);
     std::printf("measure one character, first time: %.0f ns\n", uncached);
     std::printf("measure one character, cached:     %.1f ns\n", cached);
     std::printf("realise a font, first time:        %.0f us\n", Nanoseconds(t3, t4, fonts) / 1000);
     std::printf("realise a font, again:             %.0f ns\n", Nanoseconds(t4, t5, again));
+    std::printf("realise a font by cell height:     %.0f us\n", Nanoseconds(t5, t6, fonts) / 1000);
     std::printf("ratio %.1f\n", uncached / cached);
     return 0;
 }

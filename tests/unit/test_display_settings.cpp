@@ -144,6 +144,35 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
     EXPECT_EQ(reloaded.Oidashi, "\x81\x75");
 }
 
+TEST_F(DisplaySettingsTest, OddFontValuesLoadSafelyAndAreKeptAsStored)
+{
+    {
+        Profile profile(m_path);
+        profile.WriteProfileInt("Title", "Sz", INT_MAX);
+        profile.WriteProfileInt("Sub", "Sz", INT_MIN);
+        profile.WriteProfileInt("Normal", "Sz", 0);
+        profile.WriteProfileInt("Normal", "Wt", -7);
+        profile.WriteProfileString("Bullet", "Fc", "");
+        profile.WriteProfileString("Mono", "Fc", "no such face");
+        profile.WriteProfileString("Ruby", "Sz", "twelve");
+    }
+    Profile profile(m_path);
+    DisplaySettings settings;
+    settings.LoadSettings(profile);
+    for (int style = 0; style < kStyleCount; ++style) {
+        SCOPED_TRACE(style);
+        EXPECT_GT(settings.Styles[style].Metrics.tmHeight, 0);
+        EXPECT_LT(settings.Styles[style].Metrics.tmHeight, 2048);
+    }
+    settings.SaveSettings(profile);
+    profile.Reload();
+    EXPECT_EQ(profile.GetProfileInt("Title", "Sz", 0), INT_MAX);
+    EXPECT_EQ(profile.GetProfileInt("Sub", "Sz", 0), INT_MIN);
+    EXPECT_EQ(profile.GetProfileInt("Normal", "Wt", 0), -7);
+    EXPECT_EQ(profile.GetProfileInt("Ruby", "Sz", -1), 0);  // read as 0, as the platform's reader does
+    EXPECT_EQ(profile.GetProfileString("Mono", "Fc", ""), "no such face");
+}
+
 TEST(DisplaySettings, KinsokuSetsAreRebuiltFromEmpty)
 {
     DisplaySettings settings;
