@@ -10,6 +10,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvex {
 
 namespace {
@@ -70,30 +74,24 @@ void SetextParser::SkipLineEnd()
         Advance();
 }
 
-const Byte* SetextParser::FindNext(Byte value, ByteSearch& search)
-{
-    if (search.hit) {
-        if (search.hit >= m_pCursor)
-            return search.hit;
-        search.hit = nullptr;
-        search.scanned = m_pCursor;
-    }
-    const Byte* from = std::max(search.scanned, m_pCursor);
-    if (from < m_pEnd)
-        search.hit = static_cast<const Byte*>(std::memchr(from, value, static_cast<std::size_t>(m_pEnd - from)));
-    search.scanned = m_pEnd;
-    return search.hit;
-}
-
 const Byte* SetextParser::FindLineEnd()
 {
-    const Byte* lf = FindNext('\n', m_lf);
-    const Byte* cr = FindNext('\r', m_cr);
-    if (!lf)
-        return cr;
-    if (!cr)
-        return lf;
-    return std::min(lf, cr);
+    const Byte* p = m_pCursor;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: one pass finds the first CR or LF.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; m_pEnd - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (mask)
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; p < m_pEnd; ++p)
+        if (*p == '\n' || *p == '\r')
+            return p;
+    return nullptr;
 }
 
 // Same as advancing byte by byte to the line end, but searches with memchr.
@@ -136,7 +134,9 @@ void SetextParser::SkipBlanks()
 
 bool SetextParser::StopRequested()
 {
-    return m_pThread->m_bStop.exchange(0) != 0;
+    // A plain load first: this runs after every line, and a locked exchange
+    // would cost more than scanning a short line.
+    return m_pThread->m_bStop.load(std::memory_order_relaxed) != 0 && m_pThread->m_bStop.exchange(0) != 0;
 }
 
 // ---- Parse ------------------------------------------------------------------
@@ -167,7 +167,6 @@ ParseResult SetextParser::Parse(int file, ContentsList* list, LoaderThread* thre
     }
     m_pBegin = m_pCursor = m_pSectionStart = m_pSource->Data();
     m_pEnd = m_pBegin + m_pSource->Size();
-    m_lf.scanned = m_cr.scanned = m_pBegin;
     m_bAtEnd = false;
     if (m_pCursor == m_pEnd)
         Refill();

@@ -74,7 +74,8 @@ private:
     // The bytes from the cursor to the line end (or the data's end), which is
     // then passed over.
     std::string TakeRestOfLine();
-    // The next CR or LF at or after the cursor within the data, or null.
+    // The next CR or LF at or after the cursor within the data, or null;
+    // scans many bytes at a time.
     const Byte* FindLineEnd();
 
     // Setext.
@@ -98,14 +99,6 @@ private:
     int OpenListedFile(const std::string& name);
     bool StopRequested();
 
-    // A memchr search for one byte value that remembers its last answer, so
-    // each byte of the text is searched at most once per value.
-    struct ByteSearch {
-        const Byte* hit = nullptr;      // the next match found, or null
-        const Byte* scanned = nullptr;  // no match below here, when hit is null
-    };
-    const Byte* FindNext(Byte value, ByteSearch& search);
-
     LoaderThread* m_pThread = nullptr;
     int m_hFile = -1;  // owned
     const Byte* m_pCursor = nullptr;
@@ -116,8 +109,6 @@ private:
     std::unique_ptr<ByteSource> m_pSource;
     std::string m_strPendingTitle;
     int m_nPendingKind = 0;
-    ByteSearch m_lf;
-    ByteSearch m_cr;
 };
 
 }  // namespace orvex

@@ -1,0 +1,157 @@
+// Parsing speed against the cheapest possible pass over the same bytes.
+// Generates a 64 MiB Shift-JIS text with a heading every few dozen lines,
+// parses it through the real loader thread, counts its line ends with memchr
+// in the same run, and prints "ratio <parse/memchr>" last. Also times
+// `orvex --toc` against `wc -l` on the file.
+#include "document/ContentsList.h"
+#include "document/LoaderThread.h"
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace orvex;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kTextSize = 64u << 20;
+constexpr int kRounds = 5;
+
+std::string MakeText()
+{
+    const std::string sentences = Utf8ToCp932(
+        "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で"
+        "ニャーニャー泣いていた事だけは記憶している。吾輩はここで始めて人間というものを見た。しかもあとで"
+        "聞くとそれは書生という人間中で一番獰悪な種族であったそうだ。この書生というのは時々我々を捕えて"
+        "煮て食うという話である。");
+    const std::string heading = Utf8ToCp932("第一章　見出し");
+    const std::string underline(heading.size(), '=');
+    std::string text;
+    text.reserve(kTextSize + 4096);
+    std::size_t at = 0, line = 0;
+    while (text.size() < kTextSize) {
+        if (line % 40 == 0) {
+            text += heading + "\r\n" + underline + "\r\n";
+        } else if (line % 40 == 20) {
+            text += "\r\n";
+        } else {
+            const std::size_t length = 40 + (line * 14) % 50 * 2;  // 40 to 138 bytes, whole characters
+            for (std::size_t n = 0; n < length; n += 2) {
+                if (at + 2 > sentences.size())
+                    at = 0;
+                text.append(sentences, at, 2);
+                at += 2;
+            }
+            text += "\r\n";
+        }
+        ++line;
+    }
+    return text;
+}
+
+struct CountingTree : ContentsTreeView {
+    long entries = 0;
+    TreeItem InsertEntry(TreeItem, ContentsEntry*) override { return static_cast<TreeItem>(++entries); }
+    bool DeleteAllEntries() override { return true; }
+    bool IsClearing() const override { return false; }
+};
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double TimeParse(const std::string& path, long& entries)
+{
+    auto start = Clock::now();
+    CountingTree tree;
+    ContentsList list;
+    list.m_pTreeView = &tree;
+    LoaderThread loader;
+    loader.m_pList = &list;
+    if (!loader.Open(path))
+        std::exit(1);
+    loader.WaitForEnd();
+    unsigned code = 1;
+    loader.GetExitCode(code);
+    if (code != 0)
+        std::exit(1);
+    loader.m_parsers.clear();  // unmaps, as the memchr pass does
+    entries = tree.entries;
+    return Seconds(start);
+}
+
+double TimeMemchr(const std::string& path, long& lines)
+{
+    auto start = Clock::now();
+    int file = ::open(path.c_str(), O_RDONLY);
+    struct stat st;
+    ::fstat(file, &st);
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    void* view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file, 0);
+    ::madvise(view, size, MADV_SEQUENTIAL);
+    const char* p = static_cast<const char*>(view);
+    const char* end = p + size;
+    lines = 0;
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+        ++lines;
+        ++p;
+    }
+    ::munmap(view, size);
+    ::close(file);
+    return Seconds(start);
+}
+
+double TimeCommand(const std::string& command)
+{
+    auto start = Clock::now();
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return Seconds(start);
+}
+
+}  // namespace
+
+int main()
+{
+    char dir[] = "/tmp/orvex-bench-XXXXXX";
+    if (!::mkdtemp(dir))
+        return 1;
+    const std::string path = std::string(dir) + "/big.etx";
+    {
+        const std::string text = MakeText();
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0)
+            return 1;
+        std::printf("text %zu bytes\n", text.size());
+    }
+    double parse = 1e9, scan = 1e9;
+    long entries = 0, lines = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        parse = std::min(parse, TimeParse(path, entries));
+        scan = std::min(scan, TimeMemchr(path, lines));
+    }
+    std::printf("parse %.1f ms (%ld entries), memchr %.1f ms (%ld lines)\n", parse * 1e3, entries, scan * 1e3,
+                lines);
+
+    double toc = 1e9, wc = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        toc = std::min(toc, TimeCommand(std::string(ORVEX_BINARY) + " --toc '" + path + "' >/dev/null"));
+        wc = std::min(wc, TimeCommand("wc -l '" + path + "' >/dev/null"));
+    }
+    std::printf("orvex --toc %.1f ms, wc -l %.1f ms\n", toc * 1e3, wc * 1e3);
+
+    ::unlink(path.c_str());
+    ::rmdir(dir);
+    std::printf("ratio %.2f\n", parse / scan);
+    return 0;
+}

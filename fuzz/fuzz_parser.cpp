@@ -1,0 +1,117 @@
+// Arbitrary bytes through the document parser: as a setext text from a disk
+// file, as the same text from a pipe, and as the list of a contents file
+// (the bytes after "Title:") whose listed names may name the other inputs,
+// itself included.
+#include "document/ContentsList.h"
+#include "document/LoaderThread.h"
+#include "platform/FileHandle.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace orvex;
+
+// Reads every entry's title and body, so the sanitizers see bad ranges.
+class CheckingTree : public ContentsTreeView {
+public:
+    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+    {
+        if (entry->m_nLength < 0 || (entry->m_nLength > 0 && !entry->m_pText) ||
+            parent > static_cast<TreeItem>(entry->m_nSerial))
+            std::abort();
+        unsigned sum = 0;
+        for (int i = 0; i < entry->m_nLength; ++i)
+            sum += entry->m_pText[i];
+        for (char c : entry->m_strTitle)
+            sum += static_cast<unsigned char>(c);
+        m_nSum += sum;
+        return static_cast<TreeItem>(entry->m_nSerial) + 1;
+    }
+    bool DeleteAllEntries() override { return true; }
+    bool IsClearing() const override { return false; }
+    unsigned m_nSum = 0;
+};
+
+bool WriteFile(const char* name, const std::string& bytes)
+{
+    std::FILE* f = std::fopen(name, "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+void ParseOne(int file, const char* name)
+{
+    if (file < 0)
+        return;
+    CheckingTree tree;
+    ContentsList list;
+    list.m_pTreeView = &tree;
+    LoaderThread loader;
+    loader.m_pList = &list;
+    loader.RunNested(file, name);
+}
+
+}  // namespace
+
+int g_nHome = -1;     // the fuzzer's own directory, restored after each input
+int g_nWork = -1;     // ours: listed names resolve here
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static char dir[] = "/tmp/orvex-fuzz-XXXXXX";
+    g_nHome = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (g_nHome < 0 || !::mkdtemp(dir) || (g_nWork = ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0 ||
+        ::fchdir(g_nWork) != 0)
+        std::abort();
+    WriteFile("a.etx", "A\n=\n.. _n Note: x\n");
+    WriteFile("b.ctt", "Title: B\na.etx; A\n");
+    if (::fchdir(g_nHome) != 0)
+        std::abort();
+    return 0;
+}
+
+static int FuzzOne(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (!WriteFile("input.etx", bytes) || !WriteFile("input.ctt", "Title: " + bytes))
+        return 0;
+    ParseOne(OpenFileForRead("input.etx"), "input.etx");
+    ParseOne(OpenFileForRead("input.ctt"), "input.ctt");
+
+    // A pipe large enough to hold the whole input, closed by its writer.
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return 0;
+    ::fcntl(fds[1], F_SETPIPE_SZ, static_cast<int>(size + 4096));
+    std::size_t written = 0;
+    while (written < size) {
+        ssize_t n = ::write(fds[1], data + written, size - written);
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    ::close(fds[1]);
+    if (written == size)
+        ParseOne(fds[0], "stdin:");
+    else
+        ::close(fds[0]);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (::fchdir(g_nWork) != 0)
+        std::abort();
+    FuzzOne(data, size);
+    if (::fchdir(g_nHome) != 0)
+        std::abort();
+    return 0;
+}
