@@ -94,18 +94,23 @@ const Byte* SetextParser::FindLineEnd()
     return nullptr;
 }
 
-// Same as advancing byte by byte to the line end, but searches with memchr.
-std::string SetextParser::TakeRestOfLine()
+// Same as advancing byte by byte to the line end, but many bytes at a time.
+void SetextParser::MoveToLineEnd()
 {
-    const Byte* start = m_pCursor;
     while (!m_bAtEnd) {
         if (const Byte* lineEnd = FindLineEnd()) {
             m_pCursor = lineEnd;
-            break;
+            return;
         }
         m_pCursor = m_pEnd;
         Refill();
     }
+}
+
+std::string SetextParser::TakeRestOfLine()
+{
+    const Byte* start = m_pCursor;
+    MoveToLineEnd();
     // The block never moves, so bytes read in several chunks are contiguous.
     std::string rest(reinterpret_cast<const char*>(start), static_cast<std::size_t>(m_pCursor - start));
     if (AtLineEnd())
@@ -115,15 +120,9 @@ std::string SetextParser::TakeRestOfLine()
 
 void SetextParser::SkipRestOfLine()
 {
-    while (!m_bAtEnd) {
-        if (const Byte* lineEnd = FindLineEnd()) {
-            m_pCursor = lineEnd;
-            SkipLineEnd();
-            return;
-        }
-        m_pCursor = m_pEnd;
-        Refill();
-    }
+    MoveToLineEnd();
+    if (AtLineEnd())
+        SkipLineEnd();
 }
 
 void SetextParser::SkipBlanks()

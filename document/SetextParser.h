@@ -48,6 +48,8 @@ private:
     bool Need(int n);
     void SkipLineEnd();
     void SkipRestOfLine();
+    // Moves to the next CR or LF, or to the end of the data.
+    void MoveToLineEnd();
     void SkipBlanks();
     void Skip(int n)
     {

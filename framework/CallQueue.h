@@ -18,7 +18,8 @@ public:
 
     // The calling thread becomes the window thread.
     static void BindWindowThread();
-    // Forgets the window thread (tests; the end of the program).
+    // Forgets the window thread (tests; the end of the program, once every
+    // worker that calls it has stopped).
     static void UnbindWindowThread();
     static bool IsWindowThread();
 
