@@ -1,6 +1,7 @@
 // The bundled sample collection is what a new user reads first: it must load
 // completely, and every hot text and picture in it must lead somewhere.
 #include "DocumentTestSupport.h"
+#include "bodyview/BmpImage.h"
 #include "bodyview/LinkLookup.h"
 #include "layout/MarkupScanner.h"
 
@@ -78,8 +79,8 @@ TEST(Samples, CollectionLoadsAndEveryLinkAndPictureResolves)
             }
         }
         for (const std::string& picture : pictures) {
-            struct stat st;
-            EXPECT_EQ(::stat((kSamples + "/" + picture).c_str(), &st), 0) << picture;
+            BmpImage image;
+            EXPECT_TRUE(image.Load(kSamples + "/" + picture)) << picture;
         }
     }
     EXPECT_GT(links, 0);
