@@ -1,0 +1,291 @@
+#include "layout/LineBuilder.h"
+
+#include "bodyview/DisplaySettings.h"
+#include "bodyview/TextPainter.h"
+#include "layout/BodyRun.h"
+#include "layout/CharWidth.h"
+#include "resources/StringTable.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace orvex {
+
+namespace {
+
+// The marker runs of quoted and bullet lines: in the symbol styles these
+// bytes show a symbol followed by a space.
+const Byte kQuoteMarker[] = {0xD8, 0x20};
+const Byte kBulletMarker[] = {0x6C, 0x20};
+
+bool IsLineBreak(Byte b) { return b == '\n' || b == '\r'; }
+
+// Steps over one line break (CR LF, lone CR or lone LF) at `p`.
+const Byte* SkipLineBreak(const Byte* p, const Byte* end)
+{
+    if (*p == '\r') {
+        ++p;
+        if (p < end && *p == '\n')
+            ++p;
+        return p;
+    }
+    return p + 1;
+}
+
+bool IsLineKind(int kind) { return kind >= tokLineNormal && kind <= tokLineSub; }
+
+// The opening style of a source line by the kind of its first token.
+RunStyle OpeningStyle(int kind)
+{
+    switch (kind) {
+    case tokLineQuote:
+        return Mono;
+    case tokLineBullet:
+        return Bullet;
+    case tokLineTitle:
+        return Title;
+    case tokLineSub:
+        return Sub;
+    default:
+        return Normal;
+    }
+}
+
+}  // namespace
+
+std::string PictureFailureMessage(const std::string& fileName)
+{
+    std::string message = LoadString(IDS_FILE_NOT_FOUND);
+    message += ' ';
+    message += fileName;
+    return message;
+}
+
+LineBuilder::LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
+                         const std::vector<MarkupToken>& tokens, const PictureFailureHook& onPictureFailure)
+    : m_lines(lines), m_painter(painter), m_settings(settings), m_tokens(tokens), m_onPictureFailure(onPictureFailure)
+{
+}
+
+int LineBuilder::TextLineExtent()
+{
+    static const Byte kA[] = {'A'};
+    TextExtent extent = m_painter.MeasureText(kA, 1);
+    return m_painter.CurrentAdvanceFromHeight ? extent.cx : extent.cy;
+}
+
+void LineBuilder::AppendLine(LineBegan began, int offset)
+{
+    m_lines.emplace_back();
+    m_pLine = &m_lines.back();
+    m_pLine->Began = began;
+    m_pLine->Offset = offset;
+}
+
+void LineBuilder::AddMarkerRun(RunStyle style, const Byte* text, int length)
+{
+    m_painter.ApplyRunStyle(style, m_settings);
+    m_pLine->Runs.AddRun(std::make_unique<TextRun>(style, text, text + length), TextAdvance(m_painter, text, length));
+}
+
+std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
+{
+    // Consecutive file references each make a complete picture line.
+    while (index < m_tokens.size() && m_tokens[index].kind == tokFileRef) {
+        const MarkupToken& t = m_tokens[index];
+        AppendLine(LineBegan::Image, 0);
+        std::string name(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
+        if (m_pLine->AttachImage(name))
+            m_pLine->SetImageExtent(m_settings);
+        else if (m_onPictureFailure)
+            m_onPictureFailure(PictureFailureMessage(name));
+        ++index;
+    }
+    if (index == m_tokens.size())
+        return index;
+
+    const int kind = m_tokens[index].kind;
+    style = OpeningStyle(kind);
+    AppendLine(LineBegan::Line, 0);
+    m_painter.ApplyRunStyle(style, m_settings);
+    m_pLine->Extent = TextLineExtent();
+    if (kind == tokLineQuote)
+        AddMarkerRun(MonoSymbol, kQuoteMarker, sizeof kQuoteMarker);
+    else if (kind == tokLineBullet)
+        AddMarkerRun(BulletSymbol, kBulletMarker, sizeof kBulletMarker);
+    m_nIndent = m_pLine->Length();
+    m_bNewLinePending = false;
+    return index;
+}
+
+bool LineBuilder::BuildLines()
+{
+    m_lines.clear();
+    m_pLine = nullptr;
+    m_nIndent = 0;
+    m_nLinkStart = 0;
+    m_strLinkTarget.clear();
+
+    RunStyle style = kPlainStyle;
+    std::size_t i = 0;
+    while (i < m_tokens.size()) {
+        i = OpenLine(i, style);
+        for (; i < m_tokens.size(); ++i) {
+            const MarkupToken& t = m_tokens[i];
+            if (m_bNewLinePending || (t.kind == tokFileRef))
+                break;
+            switch (t.kind) {
+            case tokLineNormal:
+            case tokLineQuote:
+            case tokLineBullet:
+            case tokLineTitle:
+            case tokLineSub:
+                style = OpeningStyle(t.kind);
+                break;
+            case tokBold:
+                style ^= kBold;
+                break;
+            case tokItalic:
+                style ^= kItalic;
+                break;
+            case tokUnderline:
+                style ^= kUnderline;
+                break;
+            case tokEmphasis:
+                style ^= kEmphasis;
+                break;
+            case tokLink:
+                ToggleLink(i, style);
+                break;
+            case tokRuby:
+                PlaceRuby(t, style);
+                continue;
+            default:
+                break;
+            }
+            m_painter.ApplyRunStyle(style, m_settings);
+            if (t.kind == tokText)
+                PlaceText(t.p1, t.p2, style);
+        }
+    }
+    return true;
+}
+
+void LineBuilder::ToggleLink(std::size_t index, RunStyle& style)
+{
+    if (style & kLink) {
+        style &= ~kLink;
+        m_pLine->Links.push_back({m_nLinkStart, m_pLine->Length(), m_strLinkTarget});
+        return;
+    }
+    m_nLinkStart = m_pLine->Length();
+    m_strLinkTarget.clear();
+    for (std::size_t j = index + 1; j < m_tokens.size() && m_tokens[j].kind != tokLink; ++j) {
+        const MarkupToken& t = m_tokens[j];
+        if (t.kind == tokText || t.kind == tokRuby)
+            m_strLinkTarget.append(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
+    }
+    style |= kLink;
+}
+
+void LineBuilder::PlaceRuby(const MarkupToken& t, RunStyle style)
+{
+    const int baseLength = static_cast<int>(t.p2 - t.p1);
+    const int rubyLength = static_cast<int>(t.p4 - t.p3);
+    const int baseWidth = TextAdvance(m_painter, t.p1, baseLength);
+    m_painter.ApplyRunStyle(kRubyStyle, m_settings);
+    const int rubyWidth = TextAdvance(m_painter, t.p3, rubyLength);
+    m_painter.ApplyRunStyle(style, m_settings);
+
+    // A ruby is never split and never hangs: it moves whole.
+    const int used = m_pLine->Length();
+    if (used + baseWidth > m_settings.WidthNormal || used + rubyWidth > m_settings.WidthNormal)
+        BreakLine(style);
+    m_pLine->AddRubyRun(t.p1, baseLength, baseWidth, t.p3, rubyLength, rubyWidth, style);
+}
+
+void LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle style)
+{
+    if (pos == end)
+        return;
+    if (IsLineBreak(*pos)) {
+        m_bNewLinePending = true;
+        return;
+    }
+    for (;;) {
+        const Byte* start = pos;
+        int runWidth = 0;
+        for (;;) {
+            if (pos == end || IsLineBreak(*pos)) {
+                if (pos != start)
+                    m_pLine->Runs.AddRun(std::make_unique<TextRun>(style, start, pos), runWidth);
+                if (pos != end)
+                    m_bNewLinePending = true;
+                return;
+            }
+            // A lead byte cut off by the end of the text counts as a
+            // one-byte character that belongs to no kinsoku set.
+            const int n = CharLength(pos, end);
+            const bool whole = n == 2 || !IsLeadByte(*pos);
+            const int w = CharWidth(m_painter, pos, end);
+            const int total = m_pLine->Length() + runWidth + w;
+            const bool fits = total <= m_settings.WidthNormal ||
+                              (total <= m_settings.WidthMax && whole && m_settings.IsBurasage(pos));
+            if (pos != start && !fits) {
+                m_pLine->Runs.AddRun(std::make_unique<TextRun>(style, start, pos), runWidth);
+                BreakLine(style);
+                break;  // a new run begins with this character on the new line
+            }
+            runWidth += w;
+            pos += n;
+        }
+    }
+}
+
+bool LineBuilder::BreakLine(RunStyle style)
+{
+    LayoutLine& old = *m_pLine;
+    const int extent = TextLineExtent();  // in the font of `style`, current here
+
+    // Oidashi: the characters that must not end a line, last first.
+    struct Moved {
+        const Byte* bytes;
+        int length;
+        RunStyle style;
+    };
+    std::vector<Moved> moved;
+    for (;;) {
+        const Byte* c = old.Runs.LastChar();
+        if (!c)
+            break;
+        // LastChar is set only when the last run is text.
+        const Byte* runEnd = static_cast<const TextRun&>(*old.Runs.Items().back()).End;
+        const int length = CharLength(c, runEnd);
+        if ((length == 1 && IsLeadByte(*c)) || !m_settings.IsOidashi(c))
+            break;
+        const RunStyle charStyle = old.Runs.LastRunStyle();
+        if (!old.Runs.DropLastChar())
+            break;
+        moved.push_back({c, length, charStyle});
+    }
+
+    AppendLine(LineBegan::Wrap, m_nIndent);
+    m_pLine->Extent = extent;
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        m_painter.ApplyRunStyle(it->style, m_settings);
+        const int w = CharWidth(m_painter, it->bytes, it->bytes + it->length);
+        // The old line no longer holds the character: its length shrinks.
+        old.Runs.Advance -= w;
+        m_pLine->Runs.AddCharRun(it->style, it->bytes, it->length, w);
+    }
+    // The open link goes on at the start of the new line.
+    if (style & kLink) {
+        if (old.Length() > m_nLinkStart)
+            old.Links.push_back({m_nLinkStart, old.Length(), m_strLinkTarget});
+        m_nLinkStart = m_nIndent;
+    }
+    m_painter.ApplyRunStyle(style, m_settings);
+    return true;
+}
+
+}  // namespace orvex

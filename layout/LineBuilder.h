@@ -1,0 +1,75 @@
+// The line builder: the second pass of laying out an entry. Walks the token
+// array of the markup scanner and appends LayoutLines to a line list: one
+// or more lines per source line, in the style and with the marker of the
+// line's kind, following the style toggles, measuring every character in
+// the font of its style and breaking a line that grows longer than
+// WidthNormal by the kinsoku rules (Burasage characters may hang up to
+// WidthMax; Oidashi characters that would end a broken line move to the
+// next). It also records link hot zones, places ruby runs whole and turns
+// file references into picture lines.
+//
+// A builder lives for one pass and borrows everything it is given.
+#pragma once
+
+#include "bodyview/LayoutLine.h"
+#include "bodyview/RunStyle.h"
+#include "layout/MarkupToken.h"
+
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+class DisplaySettings;
+class TextPainter;
+
+// Told the message text (Shift-JIS) when a picture cannot be attached.
+using PictureFailureHook = std::function<void(const std::string& message)>;
+
+// "File Not Found: " and the file name, formatted "%s %s".
+std::string PictureFailureMessage(const std::string& fileName);
+
+class LineBuilder {
+public:
+    // `painter` must have begun, with its base font set. `onPictureFailure`
+    // may be empty.
+    LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
+                const std::vector<MarkupToken>& tokens, const PictureFailureHook& onPictureFailure);
+
+    // Empties the line list, then builds all lines from the tokens.
+    bool BuildLines();
+    // Ends the current line at the current point and continues on a new
+    // line indented like the source line's continuation lines; moves the
+    // Oidashi characters that end the old line to the new one.
+    bool BreakLine(RunStyle style);
+    // Appends a text run over `text` in `style` with the advance of the
+    // whole string.
+    void AddMarkerRun(RunStyle style, const Byte* text, int length);
+
+private:
+    // Opens a line with token `index`; picture lines are complete at once,
+    // so this returns the index of the first token not taken up.
+    std::size_t OpenLine(std::size_t index, RunStyle& style);
+    void PlaceText(const Byte* begin, const Byte* end, RunStyle style);
+    void PlaceRuby(const MarkupToken& token, RunStyle style);
+    void ToggleLink(std::size_t index, RunStyle& style);
+    void AppendLine(LineBegan began, int offset);
+    // Size across of a text line in the current font.
+    int TextLineExtent();
+
+    std::list<LayoutLine>& m_lines;
+    TextPainter& m_painter;
+    const DisplaySettings& m_settings;
+    const std::vector<MarkupToken>& m_tokens;
+    const PictureFailureHook& m_onPictureFailure;
+
+    LayoutLine* m_pLine = nullptr;  // the line being filled: the list's last
+    int m_nIndent = 0;              // Offset of the source line's continuation lines
+    int m_nLinkStart = 0;           // where the open link began on the current line
+    std::string m_strLinkTarget;    // the open link's target
+    bool m_bNewLinePending = false;
+};
+
+}  // namespace orvex
