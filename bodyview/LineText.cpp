@@ -1,0 +1,64 @@
+#include "bodyview/LineText.h"
+
+#include "bodyview/FontTypes.h"
+#include "bodyview/LayoutLine.h"
+
+namespace orvex {
+
+namespace {
+
+// The marker bytes of the symbol styles show these symbols.
+void AppendSymbols(std::string& out, const Byte* p, const Byte* end)
+{
+    for (; p < end; ++p) {
+        if (*p == 0x6C)
+            out += "\u25CF";  // ●
+        else if (*p == 0xD8)
+            out += "\u27A2";  // ➢
+        else
+            out += Cp932ToUtf8(p, 1);
+    }
+}
+
+void AppendText(std::string& out, const Byte* p, const Byte* end)
+{
+    const Byte* start = p;
+    for (; p < end; ++p) {
+        if (*p == '\n' || *p == '\r') {
+            out += Cp932ToUtf8(start, p - start);
+            start = p + 1;
+        }
+    }
+    out += Cp932ToUtf8(start, end - start);
+}
+
+}  // namespace
+
+std::string LineTextUtf8(const LayoutLine& line)
+{
+    std::string out;
+    if (line.Image) {
+        int width = 0;
+        int height = 0;
+        line.Image->Size(width, height);
+        out += "[image " + std::to_string(width) + "x" + std::to_string(height) + "]";
+    }
+    for (const auto& run : line.Runs.Items()) {
+        if (run->IsText()) {
+            const auto& text = static_cast<const TextRun&>(*run);
+            const int kind = StyleKindOf(text.Style);
+            if (kind == BulletSymbol || kind == MonoSymbol)
+                AppendSymbols(out, text.Start, text.End);
+            else
+                AppendText(out, text.Start, text.End);
+        } else if (const auto* ruby = dynamic_cast<const RubyRun*>(run.get())) {
+            out += Cp932ToUtf8(ruby->Base);
+            out += "\u300A";  // 《
+            out += Cp932ToUtf8(ruby->Ruby);
+            out += "\u300B";  // 》
+        }
+    }
+    return out;
+}
+
+}  // namespace orvex

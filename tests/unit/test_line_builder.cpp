@@ -1,0 +1,488 @@
+// The line builder and the layout pass on the deterministic device: every
+// one-byte character 10 pixels, every two-byte character 20, text height the
+// font size. Default settings: WidthNormal 600, WidthMax 624.
+#include "bodyview/BodyLayout.h"
+#include "bodyview/DisplaySettings.h"
+#include "bodyview/FixedMetricsDevice.h"
+#include "bodyview/LineText.h"
+#include "document/ContentsEntry.h"
+#include "layout/BodyRun.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+std::string Sjis(const std::string& utf8) { return Utf8ToCp932(utf8); }
+
+std::string Repeat(const std::string& utf8, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += utf8;
+    return s;
+}
+
+// One entry laid out on the fixed device; the body and title are kept here
+// because the lines point into them.
+struct Layout {
+    DisplaySettings settings;
+    FixedMetricsDevice device;
+    BodyLayout layout;
+    ContentsEntry entry;
+    std::string body;
+    std::vector<std::string> messages;
+
+    Layout()
+    {
+        layout.AttachSettings(&settings);
+        layout.SetCharSet(kShiftJisCharSet);
+        layout.SetPictureFailureHook([this](const std::string& m) { messages.push_back(m); });
+    }
+
+    // Lays out a subhead titled "T" whose body is `utf8` (converted).
+    bool Run(const std::string& utf8, int kind = kindSubhead)
+    {
+        body = Sjis(utf8);
+        entry.m_strTitle = "T";
+        entry.m_nKind = kind;
+        entry.m_pText = reinterpret_cast<const Byte*>(body.data());
+        entry.m_nLength = static_cast<int>(body.size());
+        return layout.LayOutEntry(entry, device);
+    }
+
+    // The body lines, after the title line.
+    std::vector<const LayoutLine*> Body() const
+    {
+        std::vector<const LayoutLine*> lines;
+        for (const LayoutLine& line : layout.Lines())
+            lines.push_back(&line);
+        lines.erase(lines.begin());
+        return lines;
+    }
+
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const LayoutLine* line : Body())
+            texts.push_back(LineTextUtf8(*line));
+        return texts;
+    }
+};
+
+using Texts = std::vector<std::string>;
+
+// ---- Kinsoku --------------------------------------------------------------
+
+struct KinsokuCase {
+    const char* name;
+    std::string body;
+    Texts lines;
+    std::vector<int> lengths;  // length along of each line
+};
+
+class Kinsoku : public testing::TestWithParam<KinsokuCase> {};
+
+TEST_P(Kinsoku, BreaksLikeThis)
+{
+    const KinsokuCase& c = GetParam();
+    Layout l;
+    ASSERT_TRUE(l.Run(c.body));
+    EXPECT_EQ(l.Texts(), c.lines);
+    std::vector<int> lengths;
+    for (const LayoutLine* line : l.Body())
+        lengths.push_back(line->Length());
+    EXPECT_EQ(lengths, c.lengths);
+}
+
+const std::string A30 = Repeat("あ", 30);
+const std::string A29 = Repeat("あ", 29);
+const std::string A28 = Repeat("あ", 28);
+
+INSTANTIATE_TEST_SUITE_P(
+    LineBuilder, Kinsoku,
+    testing::Values(
+        // A Burasage character hangs beyond WidthNormal up to WidthMax.
+        KinsokuCase{"comma_hangs", A30 + "、\r\n", {A30 + "、"}, {620}},
+        KinsokuCase{"plain_breaks", A30 + "い\r\n", {A30, "い"}, {600, 20}},
+        // The second one would reach 640 > 624: it starts the next line.
+        KinsokuCase{"second_does_not_hang", A30 + "、」\r\n", {A30 + "、", "」"}, {620, 20}},
+        // An opening bracket never ends a broken line: it moves along.
+        KinsokuCase{"bracket_moves", A29 + "「いう\r\n", {A29, "「いう"}, {580, 60}},
+        KinsokuCase{"two_brackets_move", A28 + "（「いう\r\n", {A28, "（「いう"}, {560, 80}},
+        // A hard line end does not move anything.
+        KinsokuCase{"hard_end_keeps_bracket", A29 + "「\r\nい\r\n", {A29 + "「", "い"}, {600, 20}},
+        // A style change at a full line: the first bold character is placed
+        // without the width test, here beyond WidthMax.
+        KinsokuCase{"style_change_at_full_line", A30 + "、**いう**\r\n", {A30 + "、い", "う"}, {640, 20}},
+        // One-byte text: 60 characters fit, "!" hangs, "(" moves.
+        KinsokuCase{"single_bytes", std::string(60, 'a') + "!b\r\n", {std::string(60, 'a') + "!", "b"}, {610, 10}},
+        KinsokuCase{"single_byte_bracket", std::string(59, 'a') + "(bc\r\n", {std::string(59, 'a'), "(bc"},
+                    {590, 30}}),
+    [](const testing::TestParamInfo<KinsokuCase>& info) { return std::string(info.param.name); });
+
+TEST(LineBuilder, LoneOidashiCharacterStaysOnItsLine)
+{
+    Layout l;
+    l.settings.WidthNormal = 20;
+    l.settings.WidthMax = 20;
+    ASSERT_TRUE(l.Run("「あ\r\n"));
+    EXPECT_EQ(l.Texts(), (Texts{"「", "あ"}));
+}
+
+TEST(LineBuilder, BulletContinuationLinesHangBehindTheMarker)
+{
+    Layout l;
+    ASSERT_TRUE(l.Run("* " + Repeat("あ", 60) + "\r\n"));
+    auto lines = l.Body();
+    ASSERT_EQ(lines.size(), 3u);
+    // The marker "l " is two one-byte characters: 20 pixels.
+    EXPECT_EQ(l.Texts(), (Texts{"\u25CF " + A29, A29, "ああ"}));
+    EXPECT_EQ(lines[0]->Offset, 0);
+    EXPECT_EQ(lines[0]->Length(), 600);
+    EXPECT_EQ(lines[1]->Offset, 20);
+    EXPECT_EQ(lines[2]->Offset, 20);
+    EXPECT_EQ(lines[0]->Began, LineBegan::Line);
+    EXPECT_EQ(lines[1]->Began, LineBegan::Wrap);
+    const auto& marker = static_cast<const TextRun&>(*lines[0]->Runs.Items().front());
+    EXPECT_EQ(marker.Style, BulletSymbol);
+    EXPECT_EQ(StyleKindOf(static_cast<const TextRun&>(*lines[1]->Runs.Items().front()).Style), Bullet);
+}
+
+TEST(LineBuilder, QuoteLineHasItsMarkerAndNoMarkup)
+{
+    Layout l;
+    ASSERT_TRUE(l.Run("> a **b**\r\n"));
+    EXPECT_EQ(l.Texts(), (Texts{"\u27A2 a **b**"}));
+    const auto& runs = l.Body()[0]->Runs.Items();
+    EXPECT_EQ(runs[0]->Style, MonoSymbol);
+    EXPECT_EQ(runs[1]->Style, Mono);
+}
+
+TEST(LineBuilder, LinkBrokenOverTwoLinesGivesTwoSpans)
+{
+    Layout l;
+    // Within a bullet line, so the second span starts at the indent.
+    ASSERT_TRUE(l.Run("* " + Repeat("あ", 24) + "▽" + Repeat("い", 10) + "▽う\r\n"));
+    auto lines = l.Body();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0]->Links.size(), 1u);
+    ASSERT_EQ(lines[1]->Links.size(), 1u);
+    const LinkSpan& first = lines[0]->Links[0];
+    const LinkSpan& second = lines[1]->Links[0];
+    EXPECT_EQ(first.Begin, 20 + 24 * 20);
+    EXPECT_EQ(first.End, 600);
+    EXPECT_EQ(second.Begin, 20);
+    EXPECT_EQ(second.End, 20 + 5 * 20);
+    EXPECT_EQ(first.Target, Sjis(Repeat("い", 10)));
+    EXPECT_EQ(second.Target, first.Target);
+}
+
+TEST(LineBuilder, HotTextTargetJoinsItsWords)
+{
+    Layout l;
+    ASSERT_TRUE(l.Run("see hot_text_ now\r\n"));
+    auto lines = l.Body();
+    ASSERT_EQ(lines[0]->Links.size(), 1u);
+    EXPECT_EQ(lines[0]->Links[0].Target, "hot text");
+    EXPECT_EQ(lines[0]->Links[0].Begin, 40);
+    EXPECT_EQ(lines[0]->Links[0].End, 120);
+    EXPECT_EQ(l.Texts(), (Texts{"see hot text now"}));
+}
+
+TEST(LineBuilder, UnclosedLinkIsDrawnAsLinkButRecordsNoSpan)
+{
+    Layout l;
+    ASSERT_TRUE(l.Run("▽abc\r\ndef\r\n"));
+    auto lines = l.Body();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0]->Links.empty());
+    const auto& runs = lines[0]->Runs.Items();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0]->Style, Normal | kLink);
+    // The link never carries over a line end.
+    EXPECT_EQ(lines[1]->Runs.Items()[0]->Style, Normal);
+}
+
+TEST(LineBuilder, RubyMovesWhole)
+{
+    // The base fits (560 + 40) but the ruby text (60) does not.
+    Layout l;
+    ASSERT_TRUE(l.Run(A28 + "◆漢字【かんじ】です\r\n"));
+    EXPECT_EQ(l.Texts(), (Texts{A28, "漢字《かんじ》です"}));
+    auto lines = l.Body();
+    EXPECT_EQ(lines[1]->Length(), 60 + 40);
+    EXPECT_FALSE(lines[1]->Runs.Items()[0]->IsText());
+}
+
+TEST(LineBuilder, RubyFromAnEmptyLineLeavesTheEmptyLineBehind)
+{
+    Layout l;
+    l.settings.WidthNormal = 50;
+    l.settings.WidthMax = 50;
+    ASSERT_TRUE(l.Run("◆漢字【かんじ】\r\n"));
+    EXPECT_EQ(l.Texts(), (Texts{"", "漢字《かんじ》"}));
+}
+
+TEST(LineBuilder, StylesFollowTheTogglesAndResetAtEveryLine)
+{
+    Layout l;
+    ASSERT_TRUE(l.Run("a**b~c_d_ e￣f\r\ng\r\n"));
+    auto lines = l.Body();
+    std::vector<RunStyle> styles;
+    for (const auto& run : lines[0]->Runs.Items())
+        styles.push_back(run->Style);
+    EXPECT_EQ(styles, (std::vector<RunStyle>{Normal, Normal | kBold, Normal | kBold | kItalic,
+                                             Normal | kBold | kItalic | kUnderline, Normal | kBold | kItalic,
+                                             Normal | kBold | kItalic | kEmphasis}));
+    EXPECT_EQ(lines[1]->Runs.Items()[0]->Style, Normal);
+}
+
+TEST(LineBuilder, TextLineExtentIsTakenInTheOpeningFont)
+{
+    Layout l;
+    ASSERT_TRUE(l.Run("a\r\n* b\r\n"));
+    const LayoutLine& title = l.layout.Lines().front();
+    EXPECT_EQ(title.Extent, 20);  // Sub, 20 pixels
+    EXPECT_EQ(l.Body()[0]->Extent, 16);
+    EXPECT_EQ(l.Body()[1]->Extent, 16);  // the Bullet font, not the marker's
+    Layout t;
+    ASSERT_TRUE(t.Run("", kindTitle));
+    EXPECT_EQ(t.layout.Lines().front().Extent, 22);
+}
+
+TEST(LineBuilder, NoteTextIsNormalTextBrokenAtWidthNormal)
+{
+    Layout l;
+    ASSERT_TRUE(l.Run("see **this**_ " + Repeat("あ", 30), kindNoteText));
+    EXPECT_EQ(l.Texts(), (Texts{"see **this**_ " + Repeat("あ", 23), Repeat("あ", 7)}));
+    EXPECT_EQ(l.Body()[0]->Runs.Items()[0]->Style, Normal);
+}
+
+// ---- Pictures ---------------------------------------------------------------
+
+// Writes a 24-bit BMP of the given size and returns its path.
+std::string WriteBmp(const std::string& dir, int width, int height)
+{
+    const int row = (width * 3 + 3) / 4 * 4;
+    const int size = 54 + row * height;
+    std::vector<unsigned char> b(size, 0xFF);
+    auto put32 = [&](int at, int v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, size);
+    put32(6, 0);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    b[26] = 1;
+    b[27] = 0;
+    b[28] = 24;
+    b[29] = 0;
+    put32(30, 0);
+    put32(34, row * height);
+    put32(38, 2835);
+    put32(42, 2835);
+    put32(46, 0);
+    put32(50, 0);
+    std::string path = dir + "/photo.BMP";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), size);
+    return path;
+}
+
+struct TempDir {
+    std::string path;
+    TempDir()
+    {
+        char name[] = "/tmp/orvex-lines-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+TEST(LineBuilder, FileReferenceThatFailsLeavesAnEmptyLineAndTellsWhy)
+{
+    Layout l;
+    ASSERT_TRUE(l.Run("※ファイル参照 a.gif\r\nnext\r\n"));
+    auto lines = l.Body();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->Began, LineBegan::Image);
+    EXPECT_EQ(lines[0]->Extent, 0);
+    EXPECT_FALSE(lines[0]->Image);
+    EXPECT_TRUE(lines[0]->Runs.Empty());
+    EXPECT_EQ(l.messages, (std::vector<std::string>{"File Not Found:  a.gif"}));
+    EXPECT_EQ(l.Texts()[1], "next");
+    // Each layout tells it again.
+    ASSERT_TRUE(l.layout.LayOutEntry(l.entry, l.device));
+    EXPECT_EQ(l.messages.size(), 2u);
+}
+
+TEST(LineBuilder, PictureLineTakesThePictureSizeAcross)
+{
+    TempDir dir;
+    const std::string path = WriteBmp(dir.path, 120, 80);
+    for (int vertical : {0, 1}) {
+        Layout l;
+        l.settings.Vertical = vertical;
+        ASSERT_TRUE(l.Run("a\r\n※ファイル参照 " + path + "\r\n※ファイル参照 missing.bmp\r\nb\r\n"));
+        auto lines = l.Body();
+        ASSERT_EQ(lines.size(), 4u);
+        ASSERT_TRUE(lines[1]->Image);
+        EXPECT_EQ(lines[1]->Extent, vertical ? 120 : 80);
+        EXPECT_EQ(LineTextUtf8(*lines[1]), "[image 120x80]");
+        EXPECT_FALSE(lines[2]->Image);
+        EXPECT_EQ(l.messages, (std::vector<std::string>{"File Not Found:  missing.bmp"}));
+        EXPECT_EQ(l.Texts()[3], "b");
+    }
+}
+
+TEST(LayoutLine, AttachImageWantsABmpName)
+{
+    TempDir dir;
+    const std::string path = WriteBmp(dir.path, 3, 2);
+    LayoutLine line;
+    EXPECT_TRUE(line.AttachImage(path));
+    EXPECT_TRUE(line.Image);
+    // Another name fails and leaves the picture as it was.
+    EXPECT_FALSE(line.AttachImage(path + "x"));
+    EXPECT_FALSE(line.AttachImage("bmp"));
+    EXPECT_TRUE(line.Image);
+    // A missing .bmp fails and leaves none.
+    EXPECT_FALSE(line.AttachImage(dir.path + "/none.bmp"));
+    EXPECT_FALSE(line.Image);
+}
+
+// ---- Positions and page extent ---------------------------------------------
+
+struct PositionCase {
+    const char* name;
+    int vertical;
+    int lineSpace;
+    std::vector<int> extents;  // negative: a picture line of that extent
+    std::vector<int> positions;
+    int total;
+};
+
+class Positions : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(Positions, AreAssignedAcrossThePage)
+{
+    const PositionCase& c = GetParam();
+    DisplaySettings settings;
+    settings.Vertical = c.vertical;
+    settings.LineSpace = c.lineSpace;
+    BodyLayout layout;
+    layout.AttachSettings(&settings);
+    TempDir dir;
+    const std::string path = WriteBmp(dir.path, 100, 100);
+    for (int e : c.extents) {
+        layout.Lines().emplace_back();
+        LayoutLine& line = layout.Lines().back();
+        line.Extent = e < 0 ? -e : e;
+        if (e < 0)
+            ASSERT_TRUE(line.AttachImage(path));
+    }
+    layout.AssignPositions();
+    std::vector<int> positions;
+    for (const LayoutLine& line : layout.Lines())
+        positions.push_back(line.Position);
+    EXPECT_EQ(positions, c.positions);
+    EXPECT_EQ(layout.TotalExtent(), c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BodyLayout, Positions,
+    testing::Values(PositionCase{"horizontal", 0, 150, {16, 16, 16}, {8, 32, 56}, 88},
+                    PositionCase{"vertical", 1, 150, {16, 16, 16}, {80, 56, 32}, 88},
+                    PositionCase{"picture_horizontal", 0, 150, {16, -100, 16}, {8, 32, 132}, 214},
+                    PositionCase{"picture_vertical", 1, 150, {16, -100, 16}, {206, 182, 82}, 214},
+                    PositionCase{"truncated_step", 0, 150, {15, 15}, {8, 30}, 60},
+                    PositionCase{"no_lines", 1, 150, {}, {}, 16},
+                    PositionCase{"zero_line_space", 0, 0, {16, 16}, {8, 8}, 16},
+                    PositionCase{"negative_line_space", 0, -100, {16, 16}, {8, -8}, -16}),
+    [](const testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
+
+TEST(BodyLayout, WithoutSettingsNothingIsLaidOut)
+{
+    BodyLayout layout;
+    FixedMetricsDevice device;
+    ContentsEntry entry;
+    entry.m_strTitle = "T";
+    EXPECT_FALSE(layout.LayOutEntry(entry, device));
+    EXPECT_EQ(layout.TotalExtent(), 0);
+}
+
+TEST(BodyLayout, ClearLinesEmptiesTheList)
+{
+    Layout l;
+    ASSERT_TRUE(l.Run("a\r\n$$\r\nnot shown\r\n"));
+    EXPECT_EQ(l.Texts(), (Texts{"a"}));
+    l.layout.ClearLines();
+    EXPECT_TRUE(l.layout.Lines().empty());
+    EXPECT_EQ(l.layout.TotalExtent(), 16);
+    l.layout.ClearLines();
+    EXPECT_TRUE(l.layout.Lines().empty());
+}
+
+TEST(BodyLayout, LaidOutPagePositionsInBothDirections)
+{
+    for (int vertical : {0, 1}) {
+        Layout l;
+        l.settings.Vertical = vertical;
+        ASSERT_TRUE(l.Run("a\r\nb\r\n"));
+        // Title (Sub, 20) and two Normal lines (16): 30 + 24 + 24.
+        EXPECT_EQ(l.layout.TotalExtent(), 16 + 30 + 24 + 24);
+        std::vector<int> positions;
+        for (const LayoutLine& line : l.layout.Lines())
+            positions.push_back(line.Position);
+        EXPECT_EQ(positions, vertical ? (std::vector<int>{86, 56, 32}) : (std::vector<int>{8, 38, 62}));
+        // The painter put the device back as it found it.
+        EXPECT_EQ(l.device.LiveFonts(), 0);
+        EXPECT_EQ(l.device.BadDeletes(), 0);
+    }
+}
+
+// ---- Odd profile values ------------------------------------------------------
+
+TEST(LineBuilder, OddGeometryNeitherHangsNorLosesText)
+{
+    struct Geometry {
+        int widthNormal, widthMax, lineSpace, margin;
+    };
+    const Geometry cases[] = {
+        {0, 0, 150, 8},          {-5, -5, 150, 8},           {600, -1, 0, -50},
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+    };
+    const std::string text = "* 「あい」、◆漢字【かんじ】▽link▽ **b** text\r\n> q\r\n";
+    for (const Geometry& g : cases) {
+        for (int vertical : {0, 1}) {
+            Layout l;
+            l.settings.WidthNormal = g.widthNormal;
+            l.settings.WidthMax = g.widthMax;
+            l.settings.LineSpace = g.lineSpace;
+            l.settings.Left = l.settings.Right = l.settings.Top = l.settings.Bottom = g.margin;
+            l.settings.Vertical = vertical;
+            ASSERT_TRUE(l.Run(text));
+            std::string all;
+            for (const std::string& t : l.Texts())
+                all += t;
+            EXPECT_EQ(all, "\u25CF 「あい」、漢字《かんじ》link b text\u27A2 q") << g.widthNormal;
+            (void)l.layout.TotalExtent();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvex
