@@ -13,7 +13,7 @@ namespace orvex {
 namespace {
 
 // Page lengths are summed in 64 bits and kept within int, so that odd
-// profile values (a huge LineSpace or margin) cannot overflow.
+// profile values (huge margins, many huge pitches) cannot overflow.
 int Saturate(std::int64_t v)
 {
     if (v > INT_MAX)
@@ -23,17 +23,11 @@ int Saturate(std::int64_t v)
     return static_cast<int>(v);
 }
 
-// A line's extent times LineSpace percent, truncated toward zero.
-int ScaledExtent(const LayoutLine& line, const DisplaySettings& settings)
-{
-    return Saturate(static_cast<std::int64_t>(line.Extent) * settings.LineSpace / 100);
-}
-
 // How far the next line starts from this one: a picture by its extent, a
-// text line by its scaled extent.
+// text line by its extent times LineSpace percent.
 int Pitch(const LayoutLine& line, const DisplaySettings& settings)
 {
-    return line.Image ? line.Extent : ScaledExtent(line, settings);
+    return line.Image ? line.Extent : settings.LinePitch(line.Extent);
 }
 
 }  // namespace
@@ -92,7 +86,7 @@ int BodyLayout::TotalExtent() const
                                            : static_cast<std::int64_t>(settings.Top) + settings.Bottom;
     // Picture lines count with the scaled extent here too.
     for (const LayoutLine& line : m_lines)
-        total += ScaledExtent(line, settings);
+        total += settings.LinePitch(line.Extent);
     return Saturate(total);
 }
 
