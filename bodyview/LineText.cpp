@@ -34,6 +34,14 @@ void AppendText(std::string& out, const Byte* p, const Byte* end)
 
 }  // namespace
 
+std::string ShownTextUtf8(const std::string& sjis)
+{
+    std::string out;
+    const Byte* p = reinterpret_cast<const Byte*>(sjis.data());
+    AppendText(out, p, p + sjis.size());
+    return out;
+}
+
 std::string LineTextUtf8(const LayoutLine& line)
 {
     std::string out;

@@ -1,5 +1,6 @@
 #include "shell/OrvexMain.h"
 
+#include "shell/HeadlessLayout.h"
 #include "shell/HeadlessToc.h"
 
 #include <cstdio>
@@ -30,6 +31,10 @@ int OrvexMain(int argc, char** argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--toc") == 0)
         return RunHeadlessToc(argv[2], stdout, stderr);
+    if (argc >= 2 && std::strcmp(argv[1], "--lines") == 0)
+        return RunLinesMode(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--render") == 0)
+        return RunRenderMode(argc, argv);
     return PrintUsage();
 }
 
