@@ -20,20 +20,6 @@ const Byte kBulletMarker[] = {0x6C, 0x20};
 
 bool IsLineBreak(Byte b) { return b == '\n' || b == '\r'; }
 
-// Steps over one line break (CR LF, lone CR or lone LF) at `p`.
-const Byte* SkipLineBreak(const Byte* p, const Byte* end)
-{
-    if (*p == '\r') {
-        ++p;
-        if (p < end && *p == '\n')
-            ++p;
-        return p;
-    }
-    return p + 1;
-}
-
-bool IsLineKind(int kind) { return kind >= tokLineNormal && kind <= tokLineSub; }
-
 // The opening style of a source line by the kind of its first token.
 RunStyle OpeningStyle(int kind)
 {

@@ -115,10 +115,27 @@ bool HasDocumentText(const ContentsEntry& entry)
            entry.m_pText != ContentsList::kEmptyText && entry.m_nLength > 0;
 }
 
+// The tree of titles the loader fills, here only a source of item handles
+// (serial + 1, so that 0 stays the top level). Loader thread only.
+class HandleTreeView : public ContentsTreeView {
+public:
+    TreeItem InsertEntry(TreeItem, ContentsEntry* entry) override
+    {
+        return static_cast<TreeItem>(entry->m_nSerial) + 1;
+    }
+    bool DeleteAllEntries() override { return true; }
+    bool IsClearing() const override { return false; }
+};
+
 // The document, loaded by the real loader to the end.
 class LoadedDocument {
 public:
-    LoadedDocument() { m_loader.m_pList = &m_list; }
+    LoadedDocument()
+    {
+        m_list.m_pTreeView = &m_tree;
+        m_loader.m_pList = &m_list;
+        m_loader.m_pTreeView = &m_tree;
+    }
     ~LoadedDocument() { m_loader.Stop(); }
 
     // False, with the reason on standard error, when the load failed.
@@ -131,7 +148,8 @@ public:
         m_loader.WaitForEnd();
         unsigned code = parseFailed;
         m_loader.GetExitCode(code);
-        if (code != parseDone) {
+        // A reason without a failure tells of an incomplete load.
+        if (code != parseDone || !m_loader.Reason().empty()) {
             Fail(m_loader.Reason().empty() ? "cannot load " + path : m_loader.Reason());
             return false;
         }
@@ -160,6 +178,7 @@ public:
     bool Empty() const { return m_list.Count() == 0; }
 
 private:
+    HandleTreeView m_tree;
     ContentsList m_list;
     LoaderThread m_loader;  // its parsers hold the text the entries point into
 };

@@ -235,7 +235,7 @@ TEST(LineBuilder, RubyFromAnEmptyLineLeavesTheEmptyLineBehind)
 TEST(LineBuilder, StylesFollowTheTogglesAndResetAtEveryLine)
 {
     Layout l;
-    ASSERT_TRUE(l.Run("a**b~c_d_ e￣f\r\ng\r\n"));
+    ASSERT_TRUE(l.Run("a**b~c _d_ e￣f\r\ng\r\n"));
     auto lines = l.Body();
     std::vector<RunStyle> styles;
     for (const auto& run : lines[0]->Runs.Items())
@@ -391,8 +391,9 @@ TEST_P(Positions, AreAssignedAcrossThePage)
         layout.Lines().emplace_back();
         LayoutLine& line = layout.Lines().back();
         line.Extent = e < 0 ? -e : e;
-        if (e < 0)
+        if (e < 0) {
             ASSERT_TRUE(line.AttachImage(path));
+        }
     }
     layout.AssignPositions();
     std::vector<int> positions;
@@ -427,8 +428,9 @@ TEST(BodyLayout, WithoutSettingsNothingIsLaidOut)
 TEST(BodyLayout, ClearLinesEmptiesTheList)
 {
     Layout l;
+    // The "$$" line opens a line of its own before it ends the text.
     ASSERT_TRUE(l.Run("a\r\n$$\r\nnot shown\r\n"));
-    EXPECT_EQ(l.Texts(), (Texts{"a"}));
+    EXPECT_EQ(l.Texts(), (Texts{"a", ""}));
     l.layout.ClearLines();
     EXPECT_TRUE(l.layout.Lines().empty());
     EXPECT_EQ(l.layout.TotalExtent(), 16);
