@@ -89,6 +89,8 @@ struct KinsokuCase {
     std::vector<int> lengths;  // length along of each line
 };
 
+void PrintTo(const KinsokuCase& c, std::ostream* os) { *os << c.name; }
+
 class Kinsoku : public testing::TestWithParam<KinsokuCase> {};
 
 TEST_P(Kinsoku, BreaksLikeThis)
@@ -374,6 +376,8 @@ struct PositionCase {
     std::vector<int> positions;
     int total;
 };
+
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
 
 class Positions : public testing::TestWithParam<PositionCase> {};
 
