@@ -1,0 +1,240 @@
+// The --lines and --render modes of the program, run as a user runs them.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string kRich = std::string(ORVEX_FIXTURES) + "/layout/rich.etx";
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+struct Scratch {
+    std::string dir;
+    Scratch()
+    {
+        char name[] = "/tmp/orvex-headless-XXXXXX";
+        dir = mkdtemp(name);
+    }
+    ~Scratch() { std::system(("rm -rf '" + dir + "'").c_str()); }
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the program with `args` and an empty profile of its own.
+Result RunOrvex(const Scratch& scratch, const std::string& args)
+{
+    const std::string out = scratch.dir + "/out";
+    const std::string err = scratch.dir + "/err";
+    const std::string command = "ORVEX_PROFILE='" + scratch.dir + "/orvex.ini' '" + ORVEX_BINARY + "' " + args +
+                                " >'" + out + "' 2>'" + err + "'";
+    Result r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadFile(out);
+    r.err = ReadFile(err);
+    return r;
+}
+
+std::vector<std::vector<std::string>> Rows(const std::string& out)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string f; std::getline(in, f, '\t');)
+            fields.push_back(f);
+        if (!line.empty() && line.back() == '\t')
+            fields.push_back("");
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST(HeadlessLines, PrintsEveryLineOfTheFirstTextEntry)
+{
+    Scratch scratch;
+    const Result r = RunOrvex(scratch, "--lines --horizontal '" + kRich + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The missing picture is told on standard error, as the window would.
+    EXPECT_EQ(r.err, "File Not Found:  missing.gif\n");
+    const auto rows = Rows(r.out);
+    ASSERT_EQ(rows.size(), 11u) << r.out;
+    std::vector<std::string> began;
+    std::vector<std::string> texts;
+    int position = -1;
+    for (const auto& row : rows) {
+        ASSERT_GE(row.size(), 6u);
+        began.push_back(row[4]);
+        texts.push_back(row[5]);
+        EXPECT_GE(std::stoi(row[0]), position);  // downward
+        position = std::stoi(row[0]);
+    }
+    EXPECT_EQ(began, (std::vector<std::string>{"line", "line", "line", "line", "wrap", "line", "line", "image",
+                                               "image", "line", "line"}));
+    EXPECT_EQ(texts[0], "組版の見本");
+    EXPECT_EQ(texts[2], "漢字《かんじ》に読みを振り、ここに圏点を打つ。");
+    EXPECT_EQ(texts[3].rfind("● 箇条書き", 0), 0u);
+    EXPECT_EQ(texts[5], "➢ 引用の行 **そのまま**");
+    EXPECT_EQ(texts[7], "[image 3x2]");
+    EXPECT_EQ(texts[8], "");
+    // The wrapped bullet line hangs behind the marker.
+    EXPECT_EQ(rows[3][2], "0");
+    EXPECT_NE(rows[4][2], "0");
+    // The picture line is as high as the picture; the failed one is empty.
+    EXPECT_EQ(rows[7][1], "2");
+    EXPECT_EQ(rows[8][1], "0");
+    // The link span follows the text.
+    ASSERT_EQ(rows[6].size(), 7u);
+    const std::string& link = rows[6][6];
+    EXPECT_EQ(link.rfind("link ", 0), 0u);
+    EXPECT_EQ(link.substr(link.size() - std::string("禁則処理").size()), "禁則処理");
+}
+
+TEST(HeadlessLines, VerticalColumnsRunRightToLeftAndEntriesArePicked)
+{
+    Scratch scratch;
+    const Result r = RunOrvex(scratch, "--lines --vertical --entry 2 '" + kRich + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto rows = Rows(r.out);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0][5], "次の節");
+    EXPECT_GT(std::stoi(rows[0][0]), std::stoi(rows[1][0]));
+}
+
+TEST(HeadlessLines, FailuresAreToldAndGiveTheirStatus)
+{
+    Scratch scratch;
+    struct Case {
+        std::string args;
+        int status;
+        std::string error;  // the start of the first line of standard error
+    };
+    const Case cases[] = {
+        {"--lines", 2, "orvex: no file given"},
+        {"--lines --entry x '" + kRich + "'", 2, "orvex: --entry needs"},
+        {"--lines --bogus '" + kRich + "'", 2, "orvex: unknown option --bogus"},
+        {"--lines a b", 2, "orvex: only one file"},
+        {"--render", 2, "orvex: --render needs an output file"},
+        {"--render x.png --size 0x5 '" + kRich + "'", 2, "orvex: --size needs"},
+        {"--lines --entry 99 '" + kRich + "'", 1, "orvex: no entry 99"},
+        {"--lines '" + scratch.dir + "/none.etx'", 1, "orvex: "},
+        {"--render '" + scratch.dir + "/no/such/dir/x.png' '" + kRich + "'", 1, "File Not Found:  missing.gif"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunOrvex(scratch, c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << c.args << ": " << r.err;
+    }
+}
+
+// ---- --render ---------------------------------------------------------------
+
+struct Picture {
+    GdkPixbuf* pixbuf = nullptr;
+    explicit Picture(const std::string& path) { pixbuf = gdk_pixbuf_new_from_file(path.c_str(), nullptr); }
+    ~Picture()
+    {
+        if (pixbuf)
+            g_object_unref(pixbuf);
+    }
+    int Width() const { return gdk_pixbuf_get_width(pixbuf); }
+    int Height() const { return gdk_pixbuf_get_height(pixbuf); }
+    // Pixels in the rectangle that `test` accepts.
+    template <class Test>
+    int Count(int x0, int y0, int x1, int y1, Test test) const
+    {
+        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+        const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+        int n = 0;
+        for (int y = y0; y < y1 && y < Height(); ++y)
+            for (int x = x0; x < x1 && x < Width(); ++x) {
+                const guchar* p = pixels + y * stride + x * channels;
+                n += test(p[0], p[1], p[2]);
+            }
+        return n;
+    }
+};
+
+bool Ink(int r, int g, int b) { return r < 128 && g < 128 && b < 128; }
+bool Green(int r, int g, int b) { return g > 100 && r < 60 && b < 60; }
+
+TEST(HeadlessRender, DrawsTheWholePageInBothDirections)
+{
+    Scratch scratch;
+    const std::string png = scratch.dir + "/page.png";
+    // Horizontal: the page is WidthMax + Left + Right wide.
+    Result r = RunOrvex(scratch, "--render '" + png + "' --horizontal '" + kRich + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    {
+        Picture page(png);
+        ASSERT_TRUE(page.pixbuf);
+        EXPECT_EQ(page.Width(), 640);
+        EXPECT_GT(page.Height(), 200);
+        EXPECT_GT(page.Count(0, 0, 640, 40, Ink), 50);                              // the title
+        EXPECT_GT(page.Count(0, 0, page.Width(), page.Height(), Green), 20);        // link and picture
+        EXPECT_EQ(page.Count(0, 0, 8, page.Height(), Ink), 0);                      // the left margin
+    }
+    // Vertical: as high as that, the first column at the right.
+    r = RunOrvex(scratch, "--render '" + png + "' --vertical '" + kRich + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    {
+        Picture page(png);
+        ASSERT_TRUE(page.pixbuf);
+        EXPECT_EQ(page.Height(), 640);
+        EXPECT_GT(page.Width(), 200);
+        EXPECT_GT(page.Count(page.Width() - 40, 0, page.Width(), 640, Ink), 50);
+        EXPECT_EQ(page.Count(page.Width() - 8, 0, page.Width(), 640, Ink), 0);      // the right margin
+    }
+}
+
+TEST(HeadlessRender, SizeShowsTheStartAsTheWindowWould)
+{
+    Scratch scratch;
+    const std::string whole = scratch.dir + "/whole.png";
+    const std::string part = scratch.dir + "/part.png";
+    ASSERT_EQ(RunOrvex(scratch, "--render '" + whole + "' --vertical '" + kRich + "'").status, 0);
+    ASSERT_EQ(RunOrvex(scratch, "--render '" + part + "' --vertical --size 120x300 '" + kRich + "'").status, 0);
+    Picture a(whole);
+    Picture b(part);
+    ASSERT_TRUE(a.pixbuf && b.pixbuf);
+    EXPECT_EQ(b.Width(), 120);
+    EXPECT_EQ(b.Height(), 300);
+    // The part is the right end of the page, scrolled to the start.
+    const int stride = gdk_pixbuf_get_rowstride(a.pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(a.pixbuf);
+    for (int y = 0; y < 300; y += 7)
+        for (int x = 0; x < 120; x += 3) {
+            const guchar* p = gdk_pixbuf_get_pixels(a.pixbuf) + y * stride + (a.Width() - 120 + x) * channels;
+            const guchar* q = gdk_pixbuf_get_pixels(b.pixbuf) + y * gdk_pixbuf_get_rowstride(b.pixbuf) +
+                              x * gdk_pixbuf_get_n_channels(b.pixbuf);
+            ASSERT_EQ(p[1], q[1]) << x << "," << y;
+        }
+    // A window wider than the page puts the page against its right edge.
+    ASSERT_EQ(RunOrvex(scratch, "--render '" + part + "' --vertical --size 2000x100 '" + kRich + "'").status, 0);
+    Picture wide(part);
+    EXPECT_EQ(wide.Count(0, 0, 2000 - a.Width(), 100, Ink), 0);
+    EXPECT_GT(wide.Count(2000 - 40, 0, 2000, 100, Ink), 20);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Painting the visible lines of a page, on the recording device.
+#include "bodyview/BodyLayout.h"
+#include "bodyview/DisplaySettings.h"
+#include "bodyview/FixedMetricsDevice.h"
+#include "bodyview/PagePainter.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+const Byte kText[] = "ab";
+
+// `count` text lines of `extent`, each with one run "ab", placed.
+void FillLines(BodyLayout& layout, int count, int extent)
+{
+    for (int i = 0; i < count; ++i) {
+        layout.Lines().emplace_back();
+        LayoutLine& line = layout.Lines().back();
+        line.Extent = extent;
+        line.Offset = i % 2 ? 10 : 0;
+        line.Runs.AddCharRun(kPlainStyle, kText, 2, 20);
+    }
+    layout.AssignPositions();
+}
+
+std::vector<int> Drawn(const FixedMetricsDevice& device, bool x)
+{
+    std::vector<int> at;
+    for (const auto& call : device.Calls())
+        at.push_back(x ? call.x : call.y);
+    return at;
+}
+
+TEST(PagePainter, DrawsTheVisibleLinesAndTwoOnEachSide)
+{
+    DisplaySettings settings;
+    BodyLayout layout;
+    layout.AttachSettings(&settings);
+    FillLines(layout, 100, 16);  // positions 8, 32, 56, ...
+    FixedMetricsDevice device;
+    // Page y 240 to 340 shows the lines at 248 ... 320; drawn from 200 to 368.
+    PaintPage(device, layout, settings, PageView{0, 240, 400, 100});
+    EXPECT_EQ(Drawn(device, false), (std::vector<int>{200, 224, 248, 272, 296, 320, 344, 368}));
+    // Each at the left margin plus its offset.
+    EXPECT_EQ(device.Calls()[0].x, 8);
+    EXPECT_EQ(device.Calls()[1].x, 18);
+    EXPECT_EQ(device.LiveFonts(), 0);
+}
+
+TEST(PagePainter, NarrowVerticalPageLiesAgainstTheRightEdge)
+{
+    DisplaySettings settings;
+    settings.Vertical = 1;
+    settings.LineSpace = 100;
+    BodyLayout layout;
+    layout.AttachSettings(&settings);
+    FillLines(layout, 4, 71);  // TotalExtent 8 + 8 + 284 = 300
+    ASSERT_EQ(layout.TotalExtent(), 300);
+    EXPECT_EQ(PageShift(layout, settings, 400), 100);
+    EXPECT_EQ(PageShift(layout, settings, 200), 0);
+    FixedMetricsDevice device;
+    PaintPage(device, layout, settings, PageView{0, 0, 400, 300});
+    // The first column's right edge at T - Right + shift.
+    EXPECT_EQ(Drawn(device, true), (std::vector<int>{392, 321, 250, 179}));
+    EXPECT_EQ(Drawn(device, false), (std::vector<int>{8, 18, 8, 18}));
+}
+
+TEST(PagePainter, WideVerticalPageIsDrawnFromTheScrolledColumns)
+{
+    DisplaySettings settings;
+    settings.Vertical = 1;
+    BodyLayout layout;
+    layout.AttachSettings(&settings);
+    FillLines(layout, 200, 16);  // 4816 wide, columns 24 apart
+    const int total = layout.TotalExtent();
+    ASSERT_EQ(total, 16 + 200 * 24);
+    FixedMetricsDevice device;
+    // Scrolled to the right end: page x 4416 to 4816.
+    PaintPage(device, layout, settings, PageView{total - 400, 0, 400, 300});
+    const std::vector<int> xs = Drawn(device, true);
+    ASSERT_FALSE(xs.empty());
+    EXPECT_EQ(xs.front(), total - 8);
+    EXPECT_LT(xs.back(), total - 400);
+    EXPECT_GE(xs.back(), total - 400 - 2 * 24);
+}
+
+}  // namespace
+}  // namespace orvex
