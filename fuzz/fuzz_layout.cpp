@@ -1,20 +1,31 @@
 // Arbitrary bytes as a contents entry through the layout engine's passes.
 //
-// Input: byte 0 picks the entry kind (low 3 bits, 0-5) and the character set
-// (bit 3: not Shift-JIS), byte 1 the title length (0-31), then the title,
-// then the body. The body lies in a heap block of exactly its size, so any
-// read past its end is caught.
+// Input: byte 0 picks the entry kind (low 3 bits, 0-5), the character set
+// (bit 3: not Shift-JIS) and the line lengths (bits 4-5), byte 1 the title
+// length (0-31), then the title, then the body. The body lies in a heap
+// block of exactly its size, so any read past its end is caught.
 //
 // Checks after the scan: every token's kind is known, its ranges are empty
 // (null) or lie inside the title, the body or the program's constants, and
 // the ranges over each text come in source order without overlapping.
+//
+// Then the entry is laid out on the deterministic device in both writing
+// directions. Checks: the lines show exactly the text of the tokens (text
+// and ruby bases, line breaks left out), in order; every text run lies in
+// the title, the body or a constant; continuation lines are indented alike;
+// every link span lies within its line.
+#include "bodyview/BodyLayout.h"
+#include "bodyview/DisplaySettings.h"
+#include "bodyview/FixedMetricsDevice.h"
 #include "document/ContentsEntry.h"
+#include "layout/BodyRun.h"
 #include "layout/MarkupScanner.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,7 +92,112 @@ void CheckTokens(const std::vector<MarkupToken>& tokens, Text* texts, std::size_
     }
 }
 
+bool IsLineBreak(Byte b) { return b == '\n' || b == '\r'; }
+
+void AppendShown(std::string& out, const Byte* p1, const Byte* p2)
+{
+    for (const Byte* p = p1; p < p2; ++p)
+        if (!IsLineBreak(*p))
+            out += static_cast<char>(*p);
+}
+
+// What the lines must show: the text tokens and ruby bases, without the
+// line breaks, and without the text of picture lines.
+std::string TokenText(const std::vector<MarkupToken>& tokens)
+{
+    std::string out;
+    for (const MarkupToken& t : tokens)
+        if (t.kind == tokText || t.kind == tokRuby)
+            AppendShown(out, t.p1, t.p2);
+    return out;
+}
+
+// The line lengths of bits 4-5 of byte 0: normal ones, narrow ones, and
+// the odd profile values zero and negative.
+void SetWidths(DisplaySettings& settings, int choice)
+{
+    static const int kWidths[][2] = {{600, 624}, {40, 60}, {0, 0}, {-7, -100}};
+    settings.WidthNormal = kWidths[choice][0];
+    settings.WidthMax = kWidths[choice][1];
+}
+
+// The advance of a line's marker run (bullet or quote), or 0.
+int MarkerAdvance(const LayoutLine& line)
+{
+    if (line.Runs.Empty() || !line.Runs.Items().front()->IsText())
+        return 0;
+    const auto& run = static_cast<const TextRun&>(*line.Runs.Items().front());
+    if (StyleKindOf(run.Style) != BulletSymbol && StyleKindOf(run.Style) != MonoSymbol)
+        return 0;
+    return FixedMetricsDevice::FixedWidth(run.Start, static_cast<int>(run.End - run.Start));
+}
+
+// Made once before the first input: measuring the default fonts fills the
+// font library's caches, which live as long as the process.
+DisplaySettings* g_pSettings = nullptr;
+
+void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tokens, Text* texts,
+                 std::size_t count, Byte charSet, int vertical, int widths)
+{
+    DisplaySettings& settings = *g_pSettings;
+    settings.Vertical = vertical;
+    SetWidths(settings, widths);
+    FixedMetricsDevice device;
+    BodyLayout layout;
+    layout.AttachSettings(&settings);
+    layout.SetCharSet(charSet);
+    if (!layout.LayOutEntry(entry, device))
+        Fail();
+
+    std::string shown;
+    int indent = 0;
+    for (const LayoutLine& line : layout.Lines()) {
+        if (line.Began == LineBegan::Line)
+            indent = MarkerAdvance(line);
+        else if (line.Began == LineBegan::Wrap && line.Offset != indent)
+            Fail();
+        if (line.Began == LineBegan::Image && !line.Runs.Empty())
+            Fail();
+        for (const LinkSpan& span : line.Links)
+            if (span.Begin < line.Offset || span.End > line.Length() || span.Begin > span.End)
+                Fail();
+        for (const auto& run : line.Runs.Items()) {
+            if (const auto* ruby = dynamic_cast<const RubyRun*>(run.get())) {
+                const Byte* base = reinterpret_cast<const Byte*>(ruby->Base.data());
+                AppendShown(shown, base, base + ruby->Base.size());
+                continue;
+            }
+            const auto& text = static_cast<const TextRun&>(*run);
+            if (StyleKindOf(text.Style) == BulletSymbol || StyleKindOf(text.Style) == MonoSymbol)
+                continue;  // a marker
+            if (text.Start >= text.End)
+                Fail();
+            bool inside = false;
+            for (std::size_t i = 0; i < count; ++i)
+                inside = inside || (texts[i].begin && texts[i].Holds(text.Start, text.End));
+            if (!inside && !IsConstant(text.Start, text.End))
+                Fail();
+            AppendShown(shown, text.Start, text.End);
+        }
+    }
+    if (shown != TokenText(tokens))
+        Fail();
+    if (device.LiveFonts() != 0 || device.BadDeletes() != 0)
+        Fail();
+    (void)layout.TotalExtent();
+}
+
 }  // namespace
+
+// The font configuration the default settings are measured with lives as
+// long as the process; it is no leak of the layout.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_pSettings = new DisplaySettings;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -113,5 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {entry.m_pText, entry.m_pText ? entry.m_pText + bodyLength : nullptr},
     };
     CheckTokens(tokens, texts, 2);
+    const int widths = (data[0] >> 4) & 3;
+    CheckLayout(entry, tokens, texts, 2, scanner.m_nCharSet, 0, widths);
+    CheckLayout(entry, tokens, texts, 2, scanner.m_nCharSet, 1, widths);
     return 0;
 }

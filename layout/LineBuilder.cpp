@@ -20,6 +20,14 @@ const Byte kBulletMarker[] = {0x6C, 0x20};
 
 bool IsLineBreak(Byte b) { return b == '\n' || b == '\r'; }
 
+// Steps over the one line break (CR LF, lone CR or lone LF) at `p`.
+const Byte* SkipLineBreak(const Byte* p, const Byte* end)
+{
+    if (*p == '\r' && p + 1 < end && p[1] == '\n')
+        return p + 2;
+    return p + 1;
+}
+
 // The opening style of a source line by the kind of its first token.
 RunStyle OpeningStyle(int kind)
 {
@@ -90,7 +98,12 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
     if (index == m_tokens.size())
         return index;
 
-    const int kind = m_tokens[index].kind;
+    OpenTextLine(m_tokens[index].kind, style);
+    return index;
+}
+
+void LineBuilder::OpenTextLine(int kind, RunStyle& style)
+{
     style = OpeningStyle(kind);
     AppendLine(LineBegan::Line, 0);
     m_painter.ApplyRunStyle(style, m_settings);
@@ -101,7 +114,6 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
         AddMarkerRun(BulletSymbol, kBulletMarker, sizeof kBulletMarker);
     m_nIndent = m_pLine->Length();
     m_bNewLinePending = false;
-    return index;
 }
 
 bool LineBuilder::BuildLines()
@@ -150,8 +162,16 @@ bool LineBuilder::BuildLines()
                 break;
             }
             m_painter.ApplyRunStyle(style, m_settings);
-            if (t.kind == tokText)
-                PlaceText(t.p1, t.p2, style);
+            if (t.kind != tokText)
+                continue;
+            // Only the verbatim text of a note holds line breaks before its
+            // end: each one ends a line as a source line end does, and the
+            // text goes on on a new normal line.
+            const Byte* rest = PlaceText(t.p1, t.p2, style);
+            while (rest != t.p2) {
+                OpenTextLine(tokLineNormal, style);
+                rest = PlaceText(rest, t.p2, style);
+            }
         }
     }
     return true;
@@ -190,13 +210,13 @@ void LineBuilder::PlaceRuby(const MarkupToken& t, RunStyle style)
     m_pLine->AddRubyRun(t.p1, baseLength, baseWidth, t.p3, rubyLength, rubyWidth, style);
 }
 
-void LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle style)
+const Byte* LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle style)
 {
     if (pos == end)
-        return;
+        return end;
     if (IsLineBreak(*pos)) {
         m_bNewLinePending = true;
-        return;
+        return SkipLineBreak(pos, end);
     }
     for (;;) {
         const Byte* start = pos;
@@ -205,9 +225,10 @@ void LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle style)
             if (pos == end || IsLineBreak(*pos)) {
                 if (pos != start)
                     m_pLine->Runs.AddRun(std::make_unique<TextRun>(style, start, pos), runWidth);
-                if (pos != end)
-                    m_bNewLinePending = true;
-                return;
+                if (pos == end)
+                    return end;
+                m_bNewLinePending = true;
+                return SkipLineBreak(pos, end);
             }
             // A lead byte cut off by the end of the text counts as a
             // one-byte character that belongs to no kinsoku set.

@@ -52,7 +52,13 @@ private:
     // Opens a line with token `index`; picture lines are complete at once,
     // so this returns the index of the first token not taken up.
     std::size_t OpenLine(std::size_t index, RunStyle& style);
-    void PlaceText(const Byte* begin, const Byte* end, RunStyle style);
+    // Opens a text line of a source line of `kind`: sets `style` to its
+    // opening style and places its marker.
+    void OpenTextLine(int kind, RunStyle& style);
+    // Places text up to its end or its first line break, breaking lines as
+    // they fill. Returns where it stopped: the end, or just after the line
+    // break (the new-line-pending flag is then set).
+    const Byte* PlaceText(const Byte* begin, const Byte* end, RunStyle style);
     void PlaceRuby(const MarkupToken& token, RunStyle style);
     void ToggleLink(std::size_t index, RunStyle& style);
     void AppendLine(LineBegan began, int offset);

@@ -267,6 +267,10 @@ TEST(LineBuilder, NoteTextIsNormalTextBrokenAtWidthNormal)
     ASSERT_TRUE(l.Run("see **this**_ " + Repeat("あ", 30), kindNoteText));
     EXPECT_EQ(l.Texts(), (Texts{"see **this**_ " + Repeat("あ", 23), Repeat("あ", 7)}));
     EXPECT_EQ(l.Body()[0]->Runs.Items()[0]->Style, Normal);
+    // A line break inside it ends a line; nothing after it is lost.
+    ASSERT_TRUE(l.Run("one\r\ntwo\rthree\n", kindNoteText));
+    EXPECT_EQ(l.Texts(), (Texts{"one", "two", "three"}));
+    EXPECT_EQ(l.Body()[1]->Began, LineBegan::Line);
 }
 
 // ---- Pictures ---------------------------------------------------------------
