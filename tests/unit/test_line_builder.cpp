@@ -87,6 +87,8 @@ struct KinsokuCase {
     std::string body;
     Texts lines;
     std::vector<int> lengths;  // length along of each line
+    int widthNormal = 600;
+    int widthMax = 624;
 };
 
 void PrintTo(const KinsokuCase& c, std::ostream* os) { *os << c.name; }
@@ -97,6 +99,8 @@ TEST_P(Kinsoku, BreaksLikeThis)
 {
     const KinsokuCase& c = GetParam();
     Layout l;
+    l.settings.WidthNormal = c.widthNormal;
+    l.settings.WidthMax = c.widthMax;
     ASSERT_TRUE(l.Run(c.body));
     EXPECT_EQ(l.Texts(), c.lines);
     std::vector<int> lengths;
@@ -128,17 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
         // One-byte text: 60 characters fit, "!" hangs, "(" moves.
         KinsokuCase{"single_bytes", std::string(60, 'a') + "!b\r\n", {std::string(60, 'a') + "!", "b"}, {610, 10}},
         KinsokuCase{"single_byte_bracket", std::string(59, 'a') + "(bc\r\n", {std::string(59, 'a'), "(bc"},
-                    {590, 30}}),
+                    {590, 30}},
+        // A line whose only content is an opening bracket keeps it.
+        KinsokuCase{"lone_bracket_stays", "「あ\r\n", {"「", "あ"}, {20, 20}, 20, 20},
+        // A ruby moves whole even from an empty line, which stays behind.
+        KinsokuCase{"ruby_leaves_empty_line", "◆漢字【かんじ】\r\n", {"", "漢字《かんじ》"}, {0, 60}, 50, 50}),
     [](const testing::TestParamInfo<KinsokuCase>& info) { return std::string(info.param.name); });
-
-TEST(LineBuilder, LoneOidashiCharacterStaysOnItsLine)
-{
-    Layout l;
-    l.settings.WidthNormal = 20;
-    l.settings.WidthMax = 20;
-    ASSERT_TRUE(l.Run("「あ\r\n"));
-    EXPECT_EQ(l.Texts(), (Texts{"「", "あ"}));
-}
 
 TEST(LineBuilder, BulletContinuationLinesHangBehindTheMarker)
 {
@@ -223,15 +222,6 @@ TEST(LineBuilder, RubyMovesWhole)
     auto lines = l.Body();
     EXPECT_EQ(lines[1]->Length(), 60 + 40);
     EXPECT_FALSE(lines[1]->Runs.Items()[0]->IsText());
-}
-
-TEST(LineBuilder, RubyFromAnEmptyLineLeavesTheEmptyLineBehind)
-{
-    Layout l;
-    l.settings.WidthNormal = 50;
-    l.settings.WidthMax = 50;
-    ASSERT_TRUE(l.Run("◆漢字【かんじ】\r\n"));
-    EXPECT_EQ(l.Texts(), (Texts{"", "漢字《かんじ》"}));
 }
 
 TEST(LineBuilder, StylesFollowTheTogglesAndResetAtEveryLine)
