@@ -141,7 +141,12 @@ struct IdleFifo {
     IdleFifo() { ::mkfifo(path.c_str(), 0600); }
     void OpenWriter(const std::string& text)
     {
-        writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        // Without a reader yet the open fails: the loader opens it soon.
+        for (int i = 0; i < 200 && writer < 0; ++i) {
+            writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer < 0)
+                std::this_thread::sleep_for(5ms);
+        }
         ASSERT_GE(writer, 0);
         ASSERT_EQ(::write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
@@ -154,11 +159,17 @@ struct IdleFifo {
 
 TEST(LoaderThread, StopReturnsPromptlyWhileAPipeNeitherDeliversNorCloses)
 {
-    for (bool withWriter : {false, true}) {
+    struct Case {
+        bool withWriter, listed;  // listed: opened through a contents file
+        ParseResult result;       // a stop inside a listed file fails the list
+    } cases[] = {{false, false, parseStopped}, {true, false, parseStopped}, {true, true, parseFailed}};
+    for (const Case& c : cases) {
         IdleFifo fifo;
         test::LoadedText text;
-        ASSERT_TRUE(text.loader.Open(fifo.path));
-        if (withWriter)
+        const std::string path =
+            c.listed ? fifo.dir.Write("list.ctt", "Title: L\nfifo.etx; Pipe\n") : fifo.path;
+        ASSERT_TRUE(text.loader.Open(path));
+        if (c.withWriter)
             fifo.OpenWriter("Title\n=====\nbody\n");
         std::this_thread::sleep_for(50ms);
         ASSERT_TRUE(text.loader.IsRunning());
@@ -167,7 +178,7 @@ TEST(LoaderThread, StopReturnsPromptlyWhileAPipeNeitherDeliversNorCloses)
         EXPECT_LT(Clock::now() - start, 1s);
         unsigned code = 0;
         ASSERT_TRUE(text.loader.GetExitCode(code));
-        EXPECT_EQ(code, static_cast<unsigned>(parseStopped)) << withWriter;
+        EXPECT_EQ(code, static_cast<unsigned>(c.result)) << c.withWriter << c.listed;
     }
 }
 
