@@ -1,5 +1,6 @@
 #include "shell/OrvexMain.h"
 
+#include "shell/COrvexApp.h"
 #include "shell/HeadlessLayout.h"
 #include "shell/HeadlessToc.h"
 
@@ -35,6 +36,9 @@ int OrvexMain(int argc, char** argv)
         return RunLinesMode(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--render") == 0)
         return RunRenderMode(argc, argv);
+    // No option: the window, on standard input, one file, or refusing more.
+    if (argc < 2 || std::strncmp(argv[1], "--", 2) != 0)
+        return RunWindow(argc, argv);
     return PrintUsage();
 }
 

@@ -1,0 +1,102 @@
+// The text pane: shows the body of one contents entry, laid out when the
+// entry is selected, painted line by line, scrolled by keys, commands and by
+// dragging the page with the mouse. Horizontal pages scroll downward;
+// vertical pages start at the right edge and scroll leftward.
+//
+// Owns its display settings (loaded from the application profile when the
+// view is made, saved when it is destroyed) and the layout of the shown
+// entry. The entry belongs to the document's contents list; the document
+// clears the view (ClearBody) before it frees the entries.
+#pragma once
+
+#include "bodyview/BodyLayout.h"
+#include "bodyview/DisplaySettings.h"
+#include "bodyview/FocusStrip.h"
+#include "bodyview/LinkSpan.h"
+#include "document/ContentsViews.h"
+#include "framework/CScrollView.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+class COrvexDoc;
+class ContentsTreeModel;
+struct ContentsEntry;
+struct TitleNode;
+
+class CTextBodyView : public CScrollView, public ContentsBodyView {
+public:
+    CTextBodyView();
+    ~CTextBodyView() override;
+
+    // Links the view and the document both ways (the document's
+    // m_pTextView becomes this view).
+    void AttachDocument(COrvexDoc* document);
+
+    // Lays out and shows `entry`; null lays out the shown entry again (after
+    // a settings change). False when there is nothing to show or no
+    // measuring device; while the document's tree is being cleared it does
+    // nothing and returns true.
+    bool ShowEntry(ContentsEntry* entry);
+    // Forgets the shown entry and its lines, scrolls to the origin, repaints.
+    void ClearBody() override;
+    // Recomputes the total, page and line sizes from the layout and the
+    // client size.
+    void UpdateScrollSizes();
+
+    // n = +1 or -1 steps toward the end / the start of the text.
+    void ScrollByLines(int n);
+    void ScrollByPages(int n);
+    // Scrolls to page point (x, y), each coordinate only in a direction the
+    // page can scroll in.
+    void ScrollToPoint(int x, int y);
+
+    // Depth-first search from `first` (the item, its children, then its
+    // following siblings) for the item whose data is `entry`; null if none.
+    static TitleNode* FindTreeItemByEntry(ContentsTreeModel& tree, TitleNode* first, const ContentsEntry* entry);
+
+    // The link hot zone under client point (x, y), or null.
+    const LinkSpan* LinkAt(int x, int y) const;
+    // Called when the left button goes down on a link; set by the link
+    // feature. Without it a press on a link starts a drag like elsewhere.
+    std::function<void(const LinkSpan& span)> m_onFollowLink;
+
+    ContentsEntry* m_pEntry = nullptr;  // the shown entry; not owned
+    COrvexDoc* m_pDoc = nullptr;        // not owned
+    BodyLayout m_layout;
+    DisplaySettings m_settings;
+    ScrollPoint m_ptDragStart;
+    ScrollPoint m_ptScrollAtDragStart;
+    int m_bDragging = 0;
+    FocusStrip m_focusStrip;
+
+    // How long the last paint took, in microseconds (measured for the
+    // benchmarks and the speed tests).
+    long long m_nLastPaintMicroseconds = 0;
+    // Paints of a shown entry since the view was made.
+    int m_nPaints = 0;
+
+protected:
+    void OnDraw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+    void OnSize() override;
+
+private:
+    bool OnKeyPress(GdkEventKey* event);
+    bool OnButtonPress(GdkEventButton* event);
+    bool OnButtonRelease(GdkEventButton* event);
+    bool OnMotion(GdkEventMotion* event);
+    bool OnScroll(GdkEventScroll* event);
+    bool IsWide() const;
+    bool IsTall() const;
+    bool TreeIsClearing() const;
+    void ShowPictureFailures();
+
+    std::vector<std::string> m_pictureFailures;  // collected during one layout
+    sigc::connection m_focusIn;
+    sigc::connection m_focusOut;
+};
+
+}  // namespace orvex

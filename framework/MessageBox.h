@@ -1,0 +1,27 @@
+// Message boxes and the error beep: the two ways the program tells the user
+// that something went wrong. Tests replace both with recorders.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Gtk {
+class Window;
+}
+
+namespace orvex {
+
+// Shows `text` (Shift-JIS) in a modal box captioned "Orvex" with one OK
+// button, and returns when the user closes it. `owner` may be null.
+void ShowMessageBox(const std::string& text, Gtk::Window* owner = nullptr);
+
+// Sounds the error beep of the default display.
+void ErrorBeep();
+
+// While set, ShowMessageBox hands the text to the hook instead of running a
+// dialog, and ErrorBeep calls its hook instead of beeping. Pass an empty
+// function to restore the real behaviour.
+void SetMessageBoxHook(std::function<void(const std::string& text)> hook);
+void SetBeepHook(std::function<void()> hook);
+
+}  // namespace orvex

@@ -1,0 +1,394 @@
+#include "shell/COrvexApp.h"
+
+#include "document/CMySingleDocTemplate.h"
+#include "document/COrvexDoc.h"
+#include "framework/CFrameWnd.h"
+#include "framework/Cursors.h"
+#include "framework/DesktopRegistration.h"
+#include "framework/MessageBox.h"
+#include "framework/UserMessage.h"
+#include "framework/WindowCalls.h"
+#include "platform/Profile.h"
+#include "resources/Artwork.h"
+#include "resources/StringTable.h"
+#include "shell/AboutDialog.h"
+#include "shell/CMainFrame.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/filechooserdialog.h>
+#include <gtkmm/filefilter.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvex {
+
+namespace {
+
+constexpr const char* kApplicationId = "org.orvex.Reader";
+constexpr const char* kStandardInputName = "stdin:";
+
+COrvexApp* g_pApp = nullptr;
+
+// The program's own path, for the desktop entry.
+std::string ExecutablePath()
+{
+    gchar* path = g_file_read_link("/proc/self/exe", nullptr);
+    std::string result = path ? path : "";
+    g_free(path);
+    return result;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (g_path_is_absolute(path.c_str()))
+        return path;
+    gchar* folder = g_get_current_dir();
+    gchar* joined = g_build_filename(folder, path.c_str(), nullptr);
+    std::string result = joined;
+    g_free(joined);
+    g_free(folder);
+    return result;
+}
+
+// Why `path` cannot be opened for reading, or "" when it can.
+std::string WhyNotReadable(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return std::strerror(EISDIR);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::strerror(errno);
+    close(fd);
+    return {};
+}
+
+Glib::RefPtr<Gtk::FileFilter> MakeFilter(const char* name, const char* pattern)
+{
+    Glib::RefPtr<Gtk::FileFilter> filter = Gtk::FileFilter::create();
+    filter->set_name(name);
+    filter->add_pattern(pattern);
+    return filter;
+}
+
+}  // namespace
+
+Glib::RefPtr<COrvexApp> COrvexApp::Create(const StartupRequest& request, bool unique)
+{
+    const auto flags = unique ? Gio::APPLICATION_HANDLES_OPEN : Gio::APPLICATION_NON_UNIQUE;
+    return Glib::RefPtr<COrvexApp>(new COrvexApp(request, flags));
+}
+
+COrvexApp::COrvexApp(const StartupRequest& request, Gio::ApplicationFlags flags)
+    : Gtk::Application(kApplicationId, flags), m_request(request)
+{
+    g_pApp = this;
+}
+
+COrvexApp::~COrvexApp()
+{
+    DeleteDiscardedFrames();
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+COrvexApp* COrvexApp::Instance()
+{
+    return g_pApp;
+}
+
+int COrvexApp::Run(const char* programName)
+{
+    std::vector<char*> argv = {const_cast<char*>(programName)};
+    std::string separator = "--";
+    if (m_request.kind == StartupRequest::oneFile && (get_flags() & Gio::APPLICATION_HANDLES_OPEN)) {
+        // "--" keeps a name that begins with "-" from being read as an option.
+        argv.push_back(separator.data());
+        argv.push_back(m_request.path.data());
+    }
+    argv.push_back(nullptr);
+    const int status = run(static_cast<int>(argv.size()) - 1, argv.data());
+    // The document closes with the window; a frame left over (the loop ended
+    // before its deletion came round) is deleted here, saving its settings.
+    if (CDocument* document = m_docManager.GetOpenDocument())
+        document->OnCloseDocument();
+    DeleteDiscardedFrames();
+    return status != 0 ? status : m_nExitStatus;
+}
+
+void COrvexApp::on_startup()
+{
+    Gtk::Application::on_startup();
+    InitInstance();
+}
+
+void COrvexApp::InitInstance()
+{
+    Cursors::Load();
+    ServeCallsOnMainLoop();
+    m_recentFiles.Read(Profile::App());
+    CDocument::SetRecentFileHook([this](const std::string& path) { AddToRecentFileList(path); });
+    SetUserMessageHook([this](const std::string& text) {
+        ShowMessageBox(text, dynamic_cast<Gtk::Window*>(MainFrame()));
+    });
+
+    // The setext template first: it opens every name without ".ctt".
+    for (int resource : {int(IDS_SETEXT_TEMPLATE), int(IDS_CONTENTS_TEMPLATE)}) {
+        auto docTemplate =
+            std::make_unique<CMySingleDocTemplate>(resource, []() -> CDocument* { return new COrvexDoc; });
+        docTemplate->SetFrameFactory([this](CDocument* document, CFrameWnd*) -> CFrameWnd* {
+            auto* frame = new CMainFrame(*this, static_cast<COrvexDoc*>(document));
+            add_window(*frame);
+            return frame;
+        });
+        m_docManager.AddDocTemplate(std::move(docTemplate));
+    }
+
+    RegisterDocumentTypes(ExecutablePath());
+    gdk_event_handler_set(&COrvexApp::FilterEvent, this, nullptr);
+    m_bStarted = true;
+    StartScreenshotWatch();
+}
+
+// Keys are dropped while AcceptKeys is 0, before any window or accelerator
+// sees them; keys pressed with Alt, and Alt itself, always pass.
+void COrvexApp::FilterEvent(GdkEvent* event, void* data)
+{
+    auto* app = static_cast<COrvexApp*>(data);
+    if ((event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE) && app->AcceptKeys.load() == 0) {
+        const GdkEventKey* key = &event->key;
+        const bool alt = (key->state & GDK_MOD1_MASK) != 0 || key->keyval == GDK_KEY_Alt_L ||
+                         key->keyval == GDK_KEY_Alt_R || key->keyval == GDK_KEY_F10;
+        if (!alt)
+            return;
+    }
+    gtk_main_do_event(event);
+}
+
+void COrvexApp::on_activate()
+{
+    if (!m_bHandledCommandLine) {
+        HandleCommandLine();
+        return;
+    }
+    if (CMainFrame* frame = MainFrame())
+        frame->present();
+}
+
+void COrvexApp::on_open(const type_vec_files& files, const Glib::ustring&)
+{
+    if (files.size() != 1) {
+        // Several names from the desktop at once: refused as on the command line.
+        ShowMessageBox(LoadString(IDS_TOO_MANY_FILES), dynamic_cast<Gtk::Window*>(MainFrame()));
+        if (!MainFrame())
+            NewEmptyDocument();
+        m_bHandledCommandLine = true;
+        return;
+    }
+    const std::string path = files.front()->get_path();
+    const bool first = !m_bHandledCommandLine;
+    m_bHandledCommandLine = true;
+    if (!OpenDocumentFile(path) && first && !MainFrame()) {
+        std::fprintf(stderr, "orvex: %s: cannot be opened\n", path.c_str());
+        m_nExitStatus = 1;
+    }
+}
+
+void COrvexApp::HandleCommandLine()
+{
+    m_bHandledCommandLine = true;
+    switch (m_request.kind) {
+    case StartupRequest::standardInput:
+        if (fcntl(STDIN_FILENO, F_GETFD) == -1) {
+            NewEmptyDocument();
+        } else if (!m_docManager.GetTemplate(0)->OpenDocumentFile(kStandardInputName, true)) {
+            std::fprintf(stderr, "orvex: standard input cannot be read\n");
+            m_nExitStatus = 1;
+        }
+        break;
+    case StartupRequest::oneFile:
+        if (!OpenDocumentFile(m_request.path) && !MainFrame()) {
+            std::fprintf(stderr, "orvex: %s: cannot be opened\n", m_request.path.c_str());
+            m_nExitStatus = 1;
+        }
+        break;
+    case StartupRequest::tooManyFiles:
+        ShowMessageBox(LoadString(IDS_TOO_MANY_FILES), nullptr);
+        NewEmptyDocument();
+        break;
+    }
+}
+
+void COrvexApp::NewEmptyDocument()
+{
+    m_docManager.GetTemplate(0)->OpenDocumentFile(nullptr, true);
+}
+
+CDocument* COrvexApp::OpenDocumentFile(const std::string& path)
+{
+    return m_docManager.OpenDocumentFile(AbsolutePath(path));
+}
+
+void COrvexApp::OnFileOpen()
+{
+    Gtk::FileChooserDialog dialog("Open", Gtk::FILE_CHOOSER_ACTION_OPEN);
+    if (CMainFrame* frame = MainFrame())
+        dialog.set_transient_for(*frame);
+    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    dialog.add_button("_Open", Gtk::RESPONSE_ACCEPT);
+    dialog.set_default_response(Gtk::RESPONSE_ACCEPT);
+    dialog.add_filter(MakeFilter("setext Files (*.etx)", "*.[eE][tT][xX]"));
+    dialog.add_filter(MakeFilter("contents Files (*.ctt)", "*.[cC][tT][tT]"));
+    dialog.add_filter(MakeFilter("All Files (*.*)", "*"));
+    if (dialog.run() != Gtk::RESPONSE_ACCEPT)
+        return;
+    const std::string path = dialog.get_filename();
+    dialog.hide();
+    if (!path.empty())
+        OpenDocumentFile(path);
+}
+
+void COrvexApp::OpenRecentFile(int index)
+{
+    if (index < 0 || index >= m_recentFiles.Count())
+        return;
+    const std::string path = m_recentFiles.Path(index);
+    if (!OpenDocumentFile(path)) {
+        // A file that is gone leaves the list.
+        m_recentFiles.Remove(index);
+        m_recentFiles.Write(Profile::App());
+        if (CMainFrame* frame = MainFrame())
+            frame->UpdateRecentFileMenu();
+    }
+}
+
+void COrvexApp::AddToRecentFileList(const std::string& path)
+{
+    if (RecentFileList::IsStandardInput(path))
+        return;
+    m_recentFiles.Add(path);
+    m_recentFiles.Write(Profile::App());
+    if (CMainFrame* frame = MainFrame())
+        frame->UpdateRecentFileMenu();
+}
+
+void COrvexApp::OnAppAbout()
+{
+    ShowAboutDialog(dynamic_cast<Gtk::Window*>(MainFrame()));
+}
+
+CMainFrame* COrvexApp::MainFrame() const
+{
+    return dynamic_cast<CMainFrame*>(CFrameWnd::GetMainWnd());
+}
+
+void COrvexApp::CloseMainFrame()
+{
+    CMainFrame* frame = MainFrame();
+    if (CDocument* document = m_docManager.GetOpenDocument()) {
+        document->OnCloseDocument();
+        return;
+    }
+    if (frame)
+        frame->DestroyWindow();
+}
+
+void COrvexApp::DiscardFrame(CMainFrame* frame)
+{
+    frame->hide();
+    m_discardedFrames.push_back(frame);
+    Glib::signal_idle().connect_once([this] { DeleteDiscardedFrames(); });
+    remove_window(*frame);
+}
+
+void COrvexApp::DeleteDiscardedFrames()
+{
+    std::vector<CMainFrame*> frames;
+    frames.swap(m_discardedFrames);
+    for (CMainFrame* frame : frames)
+        delete frame;
+}
+
+// With ORVEX_SCREENSHOT set to a file name, the window saves a picture of
+// itself there once the first entry is painted and loading has settled,
+// then closes (documentation pictures and visual checks under Xvfb).
+void COrvexApp::StartScreenshotWatch()
+{
+    const char* target = g_getenv("ORVEX_SCREENSHOT");
+    if (!target || !*target)
+        return;
+    const std::string path = target;
+    const gint64 started = g_get_monotonic_time();
+    Glib::signal_timeout().connect(
+        [this, path, started] {
+            CMainFrame* frame = MainFrame();
+            const bool late = g_get_monotonic_time() - started > 10 * G_USEC_PER_SEC;
+            if (!frame && !late)
+                return true;
+            if (frame) {
+                COrvexDoc* document = frame->Document();
+                const bool loading = document && document->m_loader.IsRunning();
+                if (!late && (loading || !frame->TextView().m_pEntry || frame->TextView().m_nPaints == 0))
+                    return true;
+                // ORVEX_SCREENSHOT_ENTRY picks the entry to show by its serial.
+                if (const char* serial = g_getenv("ORVEX_SCREENSHOT_ENTRY"); serial && !late) {
+                    const ContentsEntry* wanted = document ? document->m_contents.FindBySerial(std::atoi(serial)) : nullptr;
+                    CContentsTreeCtrl& tree = frame->TreeView().GetTreeCtrl();
+                    if (wanted && frame->TextView().m_pEntry != wanted) {
+                        frame->TreeView().FlushInsertions();
+                        tree.SelectNode(CTextBodyView::FindTreeItemByEntry(tree.Model(), tree.Model().FirstTopLevel(), wanted));
+                        frame->TextView().m_nPaints = 0;
+                        return true;
+                    }
+                }
+                Glib::RefPtr<Gdk::Window> window = frame->get_window();
+                if (window) {
+                    GdkPixbuf* picture = gdk_pixbuf_get_from_window(window->gobj(), 0, 0, window->get_width(),
+                                                                    window->get_height());
+                    if (!picture || !gdk_pixbuf_save(picture, path.c_str(), "png", nullptr, nullptr)) {
+                        std::fprintf(stderr, "orvex: the picture could not be saved to %s\n", path.c_str());
+                        m_nExitStatus = 1;
+                    }
+                    if (picture)
+                        g_object_unref(picture);
+                }
+                frame->close();
+            }
+            if (late && !frame)
+                quit();
+            return false;
+        },
+        500);
+}
+
+int RunWindow(int argc, char** argv)
+{
+    StartupRequest request;
+    if (argc > 2) {
+        request.kind = StartupRequest::tooManyFiles;
+    } else if (argc == 2 && std::strcmp(argv[1], kStandardInputName) != 0) {
+        request.kind = StartupRequest::oneFile;
+        request.path = AbsolutePath(argv[1]);
+        const std::string why = WhyNotReadable(request.path);
+        if (!why.empty()) {
+            std::fprintf(stderr, "orvex: %s: %s\n", argv[1], why.c_str());
+            return 1;
+        }
+    }
+    // One file goes to a running instance when the session has a message
+    // bus; standard input is always read by this process itself.
+    const bool unique = request.kind == StartupRequest::oneFile && g_getenv("DBUS_SESSION_BUS_ADDRESS") &&
+                        !g_getenv("ORVEX_NON_UNIQUE");
+    Glib::RefPtr<COrvexApp> app = COrvexApp::Create(request, unique);
+    return app->Run(argv[0]);
+}
+
+}  // namespace orvex

@@ -1,0 +1,170 @@
+// Helpers of the window tests: turning the main loop, waiting for a
+// condition, synthesized key and pointer events, and setext texts made on
+// the fly in a temporary folder.
+#pragma once
+
+#include "framework/MessageBox.h"
+#include "shell/COrvexApp.h"
+
+#include <gtkmm.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvex::test {
+
+// Runs the main loop for `milliseconds` (at least one turn).
+inline void Pump(int milliseconds = 0)
+{
+    const gint64 end = g_get_monotonic_time() + milliseconds * 1000LL;
+    do {
+        while (g_main_context_pending(nullptr))
+            g_main_context_iteration(nullptr, FALSE);
+        if (milliseconds > 0)
+            g_usleep(1000);
+    } while (g_get_monotonic_time() < end);
+}
+
+// Turns the main loop until `done` holds or `milliseconds` pass.
+inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000)
+{
+    const gint64 end = g_get_monotonic_time() + milliseconds * 1000LL;
+    while (!done()) {
+        if (g_get_monotonic_time() > end)
+            return false;
+        g_main_context_iteration(nullptr, FALSE);
+        if (!g_main_context_pending(nullptr))
+            g_usleep(500);
+    }
+    return true;
+}
+
+// Puts a key press and its release into the event queue of `window`, as the
+// display would, and lets the main loop deliver them.
+inline void SendKey(Gtk::Window& window, guint keyval, guint state = 0)
+{
+    GdkWindow* target = window.get_window()->gobj();
+    GdkDisplay* display = gdk_window_get_display(target);
+    GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(display));
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    guint16 code = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0)
+        code = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(target));
+        event->key.send_event = TRUE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.state = state;
+        event->key.keyval = keyval;
+        event->key.hardware_keycode = code;
+        gdk_event_set_device(event, keyboard);
+        gdk_event_put(event);
+        gdk_event_free(event);
+    }
+    Pump();
+}
+
+// A pointer button press, moves and release on `widget` (its own window),
+// at widget coordinates.
+inline void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y)
+{
+    GdkWindow* target = widget.get_window()->gobj();
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(target)));
+    GdkEvent* event = gdk_event_new(type);
+    if (type == GDK_MOTION_NOTIFY) {
+        event->motion.window = GDK_WINDOW(g_object_ref(target));
+        event->motion.send_event = TRUE;
+        event->motion.x = x;
+        event->motion.y = y;
+        event->motion.state = GDK_BUTTON1_MASK;
+    } else {
+        event->button.window = GDK_WINDOW(g_object_ref(target));
+        event->button.send_event = TRUE;
+        event->button.x = x;
+        event->button.y = y;
+        event->button.button = 1;
+    }
+    gdk_event_set_device(event, pointer);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    Pump();
+}
+
+// A folder for the test's files, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        char pattern[] = "/tmp/orvex-gui-XXXXXX";
+        m_path = g_mkdtemp(pattern);
+    }
+    ~TempFolder()
+    {
+        const std::string command = "rm -rf '" + m_path + "'";
+        if (std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "could not remove %s\n", m_path.c_str());
+    }
+    const std::string& Path() const { return m_path; }
+    // Writes `text` to the file `name` in the folder and returns its path.
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        const std::string path = m_path + "/" + name;
+        g_file_set_contents(path.c_str(), text.data(), static_cast<gssize>(text.size()), nullptr);
+        return path;
+    }
+
+private:
+    std::string m_path;
+};
+
+// A setext text with `titles` titles ("Title N" underlined with "="), each
+// followed by `bodyLines` lines of body text.
+inline std::string SetextText(int titles, int bodyLines, const std::string& prefix = "Title")
+{
+    std::string text;
+    for (int i = 0; i < titles; ++i) {
+        const std::string title = prefix + " " + std::to_string(i);
+        text += title + "\n" + std::string(title.size(), '=') + "\n";
+        for (int line = 0; line < bodyLines; ++line)
+            text += "Body line " + std::to_string(line) + " of " + title + ".\n";
+        text += "\n";
+    }
+    return text;
+}
+
+// Messages and beeps the program gave, recorded instead of shown.
+inline std::vector<std::string> g_messages;
+inline int g_beeps = 0;
+
+// Starts the application as the command line `request` asks, without its
+// main loop (the tests turn it), with the profile and the desktop files in
+// `home`. Message boxes and beeps are recorded. Null if it cannot start.
+inline Glib::RefPtr<COrvexApp> StartApplication(StartupRequest::Kind request, const TempFolder& home)
+{
+    g_setenv("ORVEX_PROFILE", (home.Path() + "/orvex.ini").c_str(), TRUE);
+    g_setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), TRUE);
+    SetMessageBoxHook([](const std::string& text) { g_messages.push_back(text); });
+    SetBeepHook([] { ++g_beeps; });
+    StartupRequest startup;
+    startup.kind = request;
+    Glib::RefPtr<COrvexApp> app = COrvexApp::Create(startup, false);
+    if (!app->register_application())
+        return {};
+    return app;
+}
+
+// Closes the main window and the document, as the end of a run does.
+inline void StopApplication(Glib::RefPtr<COrvexApp>& app)
+{
+    if (app)
+        app->CloseMainFrame();
+    Pump(50);
+    app.reset();
+}
+
+}  // namespace orvex::test

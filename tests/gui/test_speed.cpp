@@ -1,0 +1,144 @@
+// How fast the window is with a large document: the first entry painted
+// after the load starts, the longest the main loop is kept from its other
+// work while the tree fills, the time until the tree is complete, and the
+// time to paint a full window of text while scrolling. Prints the numbers.
+#include "GuiTestSupport.h"
+
+#include "bodyview/CTextBodyView.h"
+#include "document/COrvexDoc.h"
+#include "shell/CMainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace orvex {
+namespace {
+
+using test::Pump;
+using test::PumpUntil;
+
+Glib::RefPtr<COrvexApp> g_app;
+
+constexpr int kHeadings = 50000;
+
+// Watches the main loop: a high-priority tick every 2 ms notes the longest
+// gap between two ticks, which is the longest the loop was blocked.
+class LoopWatch {
+public:
+    LoopWatch()
+    {
+        m_last = g_get_monotonic_time();
+        m_source = g_timeout_add_full(G_PRIORITY_HIGH, 2, &LoopWatch::Tick, this, nullptr);
+    }
+    ~LoopWatch() { g_source_remove(m_source); }
+    double LongestGapMilliseconds() const { return m_longest / 1000.0; }
+    void Reset()
+    {
+        m_last = g_get_monotonic_time();
+        m_longest = 0;
+    }
+
+private:
+    static gboolean Tick(gpointer data)
+    {
+        auto* self = static_cast<LoopWatch*>(data);
+        const gint64 now = g_get_monotonic_time();
+        self->m_longest = std::max(self->m_longest, now - self->m_last);
+        self->m_last = now;
+        return G_SOURCE_CONTINUE;
+    }
+    gint64 m_last = 0;
+    gint64 m_longest = 0;
+    guint m_source = 0;
+};
+
+TEST(Speed, LargeDocumentLoadsWithoutBlockingTheWindow)
+{
+    test::TempFolder folder;
+    const std::string path = folder.Write("large.etx", test::SetextText(kHeadings, 2, "Heading"));
+    // A window and a tree already on screen, as when a user opens a file.
+    ASSERT_NE(g_app->OpenDocumentFile(folder.Write("small.etx", test::SetextText(1, 1))), nullptr);
+    CMainFrame& frame = *g_app->MainFrame();
+    frame.resize(1000, 760);
+    Pump(200);
+
+    LoopWatch watch;
+    const gint64 started = g_get_monotonic_time();
+    ASSERT_NE(g_app->OpenDocumentFile(path), nullptr);
+    COrvexDoc& document = *frame.Document();
+    CTextBodyView& text = frame.TextView();
+    const int paintsBefore = text.m_nPaints;
+    ASSERT_TRUE(PumpUntil([&] { return text.m_pEntry && text.m_nPaints > paintsBefore; }));
+    const double firstPaint = (g_get_monotonic_time() - started) / 1000.0;
+    ASSERT_TRUE(PumpUntil([&] {
+        return !document.m_loader.IsRunning() && !frame.TreeView().HasQueuedInsertions();
+    }));
+    const double treeComplete = (g_get_monotonic_time() - started) / 1000.0;
+    const double longestGap = watch.LongestGapMilliseconds();
+    EXPECT_EQ(frame.TreeView().Model().Count(), kHeadings + 1);
+
+    std::printf("first entry painted %.1f ms after the load began (goal 100)\n", firstPaint);
+    std::printf("main loop blocked at most %.1f ms while loading (goal 50)\n", longestGap);
+    std::printf("tree of %d items complete after %.0f ms (goal 2000)\n", kHeadings + 1, treeComplete);
+    EXPECT_LT(firstPaint, 250);
+    EXPECT_LT(longestGap, 100);
+    EXPECT_LT(treeComplete, 4000);
+}
+
+TEST(Speed, PaintingAFullWindowWhileScrolling)
+{
+    test::TempFolder folder;
+    ASSERT_NE(g_app->OpenDocumentFile(folder.Write("page.etx", test::SetextText(1, 3000, "Long"))), nullptr);
+    CMainFrame& frame = *g_app->MainFrame();
+    frame.resize(1200, 900);
+    Pump(200);
+    CContentsTreeCtrl& tree = frame.TreeView().GetTreeCtrl();
+    ASSERT_TRUE(PumpUntil([&] { return !frame.Document()->m_loader.IsRunning(); }));
+    frame.TreeView().FlushInsertions();
+    tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
+    Pump(100);
+    CTextBodyView& text = frame.TextView();
+    for (int vertical : {0, 1}) {
+        text.m_settings.Vertical = vertical;
+        text.ShowEntry(nullptr);
+        Pump(50);
+        std::vector<long long> times;
+        for (int i = 0; i < 40; ++i) {
+            text.ScrollByLines(+1);
+            const int before = text.m_nPaints;
+            if (PumpUntil([&] { return text.m_nPaints > before; }, 1000))
+                times.push_back(text.m_nLastPaintMicroseconds);
+        }
+        ASSERT_GE(times.size(), 30u);
+        std::sort(times.begin(), times.end());
+        const double median = times[times.size() / 2] / 1000.0;
+        const double worst = times.back() / 1000.0;
+        std::printf("%s: full window (%dx%d) painted in %.2f ms median, %.2f ms worst (goal 8)\n",
+                    vertical ? "vertical" : "horizontal", text.ClientSize().cx, text.ClientSize().cy, median,
+                    worst);
+        EXPECT_LT(median, 8);
+        EXPECT_LT(worst, 25);
+    }
+}
+
+}  // namespace
+}  // namespace orvex
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    orvex::test::TempFolder home;
+    orvex::g_app = orvex::test::StartApplication(orvex::StartupRequest::standardInput, home);
+    if (!orvex::g_app) {
+        std::fprintf(stderr, "the application could not start\n");
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    if (chdir("/") != 0)
+        std::perror("chdir");
+    orvex::test::StopApplication(orvex::g_app);
+    return result;
+}

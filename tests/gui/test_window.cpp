@@ -1,0 +1,444 @@
+// The reader window under a real display: the tree filling while a text
+// loads, the one selection path, scrolling by keys and by dragging in both
+// writing directions, the maximize commands, reopening while loading, the
+// command line, the profile across a restart and the key lock.
+#include "GuiTestSupport.h"
+
+#include "bodyview/CTextBodyView.h"
+#include "document/COrvexDoc.h"
+#include "framework/MessageBox.h"
+#include "framework/RecentFileList.h"
+#include "platform/Profile.h"
+#include "shell/CMainFrame.h"
+#include "shell/COrvexApp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+using test::Pump;
+using test::PumpUntil;
+using test::SendKey;
+
+using test::g_beeps;
+using test::g_messages;
+
+Glib::RefPtr<COrvexApp> g_app;
+
+CMainFrame* Frame()
+{
+    return g_app->MainFrame();
+}
+
+COrvexDoc* Document()
+{
+    return Frame() ? Frame()->Document() : nullptr;
+}
+
+// Opens `path` and waits until the loader is done and the tree holds all.
+void OpenAndLoad(const std::string& path)
+{
+    ASSERT_NE(g_app->OpenDocumentFile(path), nullptr) << path;
+    ASSERT_TRUE(PumpUntil([] {
+        return !Document()->m_loader.IsRunning() && !Frame()->TreeView().HasQueuedInsertions();
+    }));
+    Pump(20);
+}
+
+// The serials of the tree's items in the order a reader sees them.
+std::vector<int> TreeSerials()
+{
+    std::vector<int> serials;
+    std::vector<TitleNode*> stack;
+    ContentsTreeModel& model = Frame()->TreeView().Model();
+    if (TitleNode* first = model.FirstTopLevel())
+        stack.push_back(first);
+    while (!stack.empty()) {
+        TitleNode* node = stack.back();
+        stack.pop_back();
+        serials.push_back(node->entry->m_nSerial);
+        if (node->parent && node->index + 1 < static_cast<int>(node->parent->children.size()))
+            stack.push_back(node->parent->children[node->index + 1].get());
+        if (!node->children.empty())
+            stack.push_back(node->children.front().get());
+    }
+    return serials;
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_messages.clear();
+        g_beeps = 0;
+        g_app->AcceptKeys = 1;
+    }
+    void TearDown() override
+    {
+        // Loading made the text's folder current; it goes with the test.
+        if (chdir("/") != 0)
+            std::perror("chdir");
+    }
+    test::TempFolder m_folder;
+};
+
+// Must run first: the application starts as with two file names.
+TEST_F(Window, TooManyFileNamesShowMessageAndAnEmptyUntitledDocument)
+{
+    g_app->activate();
+    Pump(50);
+    ASSERT_EQ(g_messages, std::vector<std::string>{"Too Many File Names in Command Line"});
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->get_visible());
+    EXPECT_EQ(Document()->GetTitle(), "Untitled");
+    EXPECT_EQ(Frame()->TreeView().Model().Count(), 0);
+    EXPECT_EQ(Frame()->TextView().m_pEntry, nullptr);
+    EXPECT_EQ(Frame()->GetMessageText(), "Ready");
+}
+
+TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
+{
+    const std::string path = m_folder.Write("long.etx", test::SetextText(60000, 1));
+    ASSERT_NE(g_app->OpenDocumentFile(path), nullptr);
+    COrvexView& tree = Frame()->TreeView();
+    ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 0; }));
+    // The first item is selected and shown as soon as it is there.
+    ASSERT_TRUE(PumpUntil([&] { return Frame()->TextView().m_pEntry != nullptr; }));
+    ContentsEntry* first = tree.Model().FirstTopLevel()->entry;
+    EXPECT_EQ(tree.GetTreeCtrl().SelectedNode()->entry, first);
+    EXPECT_EQ(Frame()->TextView().m_pEntry, first);
+    const bool partial = Document()->m_loader.IsRunning() || tree.HasQueuedInsertions();
+    EXPECT_TRUE(partial) << "the load ended before the tree could be seen growing";
+    ASSERT_TRUE(PumpUntil([&] { return !Document()->m_loader.IsRunning() && !tree.HasQueuedInsertions(); }));
+    // Every entry, in serial order; the selection did not move.
+    const std::vector<int> serials = TreeSerials();
+    ASSERT_EQ(serials.size(), 60001u);  // "(No Contents)" and the titles
+    for (int i = 0; i < static_cast<int>(serials.size()); ++i)
+        ASSERT_EQ(serials[i], i);
+    EXPECT_EQ(Frame()->TextView().m_pEntry, first);
+    EXPECT_EQ(first->m_strTitle, "(No Contents)");
+    // Kind 0 opened with its children.
+    EXPECT_TRUE(tree.GetTreeCtrl().IsExpanded(tree.Model().FirstTopLevel()));
+}
+
+TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
+{
+    const std::string big = m_folder.Write("big.etx", test::SetextText(300000, 0, "Big"));
+    const std::string small = m_folder.Write("small.etx", test::SetextText(3, 2, "Small"));
+    ASSERT_NE(g_app->OpenDocumentFile(big), nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 10; }));
+    EXPECT_TRUE(Document()->m_loader.IsRunning());
+    OpenAndLoad(small);
+    Pump(100);
+    ContentsTreeModel& model = Frame()->TreeView().Model();
+    EXPECT_EQ(model.Count(), 4);
+    EXPECT_EQ(TreeSerials(), (std::vector<int>{0, 1, 2, 3}));
+    TitleNode* top = model.FirstTopLevel();
+    ASSERT_EQ(top->children.size(), 3u);
+    for (const auto& child : top->children)
+        EXPECT_EQ(child->entry->m_strTitle.rfind("Small", 0), 0u) << child->entry->m_strTitle;
+    EXPECT_EQ(Frame()->TextView().m_pEntry, top->entry);
+    EXPECT_EQ(Document()->GetPathName(), small);
+}
+
+TEST_F(Window, SelectionArrowKeysAndNextPreviousTitleShowEntriesThroughOneSelectionPath)
+{
+    OpenAndLoad(m_folder.Write("three.etx", test::SetextText(3, 2)));
+    CMainFrame& frame = *Frame();
+    CContentsTreeCtrl& tree = frame.TreeView().GetTreeCtrl();
+    TitleNode* top = tree.Model().FirstTopLevel();
+    auto shown = [&] { return frame.TextView().m_pEntry; };
+
+    tree.SelectNode(top->children[1].get());  // as a click does
+    EXPECT_EQ(shown(), top->children[1]->entry);
+    tree.grab_focus();
+    SendKey(frame, GDK_KEY_Down);  // the tree's own arrow key
+    EXPECT_EQ(shown(), top->children[2]->entry);
+    SendKey(frame, GDK_KEY_Up, GDK_CONTROL_MASK);  // previous title
+    EXPECT_EQ(shown(), top->children[1]->entry);
+    frame.TextView().Area().grab_focus();  // the commands work from either pane
+    SendKey(frame, GDK_KEY_Down, GDK_CONTROL_MASK);
+    EXPECT_EQ(shown(), top->children[2]->entry);
+    SendKey(frame, GDK_KEY_Down, GDK_CONTROL_MASK);  // at the end: nothing
+    EXPECT_EQ(shown(), top->children[2]->entry);
+    frame.SelectPreviousTitle();
+    frame.SelectPreviousTitle();
+    frame.SelectPreviousTitle();
+    EXPECT_EQ(shown(), top->entry);
+    frame.SelectPreviousTitle();  // at the start: nothing
+    EXPECT_EQ(shown(), top->entry);
+}
+
+// One tall entry, shown in the given writing direction, text pane focused.
+CTextBodyView& ShowLongEntry(const test::TempFolder& folder, int vertical)
+{
+    static int round = 0;
+    OpenAndLoad(folder.Write("long" + std::to_string(++round) + ".etx", test::SetextText(1, 400)));
+    CTextBodyView& view = Frame()->TextView();
+    view.m_settings.Vertical = vertical;
+    CContentsTreeCtrl& tree = Frame()->TreeView().GetTreeCtrl();
+    tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
+    Pump(50);
+    view.Area().grab_focus();
+    Pump(20);
+    return view;
+}
+
+TEST_F(Window, KeysScrollByTheLineAndPageSizesInHorizontalWriting)
+{
+    CTextBodyView& view = ShowLongEntry(m_folder, 0);
+    CMainFrame& frame = *Frame();
+    const ScrollSize client = view.ClientSize();
+    const int step = view.m_settings.Styles[Normal].Metrics.tmHeight * view.m_settings.LineSpace / 100;
+    ASSERT_GT(step, 0);
+    EXPECT_EQ(view.GetLineSize().cy, step);
+    EXPECT_EQ(view.GetPageSize().cy, client.cy - step);
+    EXPECT_EQ(view.GetLineSize().cx, std::max(1, client.cx / 8));
+    const int maxY = view.GetTotalSize().cy - client.cy;
+    ASSERT_GT(maxY, 4 * client.cy) << "the entry must be several pages tall";
+    EXPECT_EQ(view.GetScrollPosition().y, 0);
+
+    struct Step {
+        guint key;
+        guint state;
+        int y;  // expected position afterwards
+    } steps[] = {
+        {GDK_KEY_space, 0, step},
+        {GDK_KEY_Return, 0, step + client.cy - step},
+        {GDK_KEY_Page_Down, 0, step + 2 * (client.cy - step)},
+        {GDK_KEY_BackSpace, 0, 2 * (client.cy - step)},
+        {GDK_KEY_space, GDK_SHIFT_MASK, 2 * (client.cy - step) - step},
+        {GDK_KEY_Return, GDK_SHIFT_MASK, client.cy - 2 * step},
+        {GDK_KEY_Page_Up, 0, 0},
+        {GDK_KEY_Down, 0, step},
+        {GDK_KEY_Up, 0, 0},
+        {GDK_KEY_Up, 0, 0},  // clamped at the top
+        {GDK_KEY_End, 0, maxY},
+        {GDK_KEY_space, 0, maxY},  // clamped at the bottom
+        {GDK_KEY_Home, 0, 0},
+    };
+    for (const Step& s : steps) {
+        SendKey(frame, s.key, s.state);
+        EXPECT_EQ(view.GetScrollPosition().y, s.y) << gdk_keyval_name(s.key) << " state " << s.state;
+        EXPECT_EQ(view.GetScrollPosition().x, 0);
+    }
+    // The page fits across: Left and Right do nothing.
+    SendKey(frame, GDK_KEY_Right);
+    EXPECT_EQ(view.GetScrollPosition().x, 0);
+}
+
+TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
+{
+    CTextBodyView& view = ShowLongEntry(m_folder, 1);
+    CMainFrame& frame = *Frame();
+    const ScrollSize client = view.ClientSize();
+    const int step = view.m_settings.Styles[Normal].Metrics.tmHeight * view.m_settings.LineSpace / 100;
+    const int maxX = view.GetTotalSize().cx - client.cx;
+    ASSERT_GT(maxX, 4 * client.cx);
+    EXPECT_EQ(view.GetTotalSize().cy,
+              view.m_settings.WidthMax + view.m_settings.Left + view.m_settings.Right);
+    EXPECT_EQ(view.GetLineSize().cx, step);
+    EXPECT_EQ(view.GetPageSize().cx, client.cx - step);
+    // The text begins at the right edge.
+    EXPECT_EQ(view.GetScrollPosition().x, maxX);
+
+    struct Step {
+        guint key;
+        guint state;
+        int x;
+    } steps[] = {
+        {GDK_KEY_space, 0, maxX - step},
+        {GDK_KEY_BackSpace, 0, maxX},
+        {GDK_KEY_Return, 0, maxX - (client.cx - step)},
+        {GDK_KEY_Page_Up, 0, maxX},
+        {GDK_KEY_Page_Down, 0, maxX - (client.cx - step)},
+        {GDK_KEY_Right, 0, maxX - (client.cx - step) + step},
+        {GDK_KEY_Left, 0, maxX - (client.cx - step)},
+        {GDK_KEY_End, 0, 0},  // the last columns, at the left
+        {GDK_KEY_Left, 0, 0},
+        {GDK_KEY_Home, 0, maxX},
+    };
+    for (const Step& s : steps) {
+        SendKey(frame, s.key, s.state);
+        EXPECT_EQ(view.GetScrollPosition().x, s.x) << gdk_keyval_name(s.key) << " state " << s.state;
+    }
+}
+
+TEST_F(Window, DraggingMovesThePageWithThePointer)
+{
+    for (int vertical : {0, 1}) {
+        CTextBodyView& view = ShowLongEntry(m_folder, vertical);
+        Gtk::DrawingArea& area = view.Area();
+        const ScrollPoint before = view.GetScrollPosition();
+        test::SendButton(area, GDK_BUTTON_PRESS, 200, 200);
+        EXPECT_EQ(view.m_bDragging, 1);
+        test::SendButton(area, GDK_MOTION_NOTIFY, 250, 150);
+        const ScrollPoint after = view.GetScrollPosition();
+        // Pointer 50 right and 50 up: the page follows it on each axis it
+        // can scroll along.
+        const ScrollSize total = view.GetTotalSize();
+        const ScrollSize client = view.ClientSize();
+        const int expectX = total.cx > client.cx ? std::clamp(before.x - 50, 0, total.cx - client.cx) : before.x;
+        const int expectY = total.cy > client.cy ? std::clamp(before.y + 50, 0, total.cy - client.cy) : before.y;
+        EXPECT_EQ(after.x, expectX) << "vertical " << vertical;
+        EXPECT_EQ(after.y, expectY) << "vertical " << vertical;
+        EXPECT_NE(vertical ? after.x : after.y, vertical ? before.x : before.y);
+        test::SendButton(area, GDK_BUTTON_RELEASE, 250, 150);
+        EXPECT_EQ(view.m_bDragging, 0);
+        test::SendButton(area, GDK_MOTION_NOTIFY, 300, 300);
+        EXPECT_EQ(view.GetScrollPosition().x, after.x);
+        EXPECT_EQ(view.GetScrollPosition().y, after.y);
+    }
+}
+
+TEST_F(Window, MaximizeCommandsHideAndRestorePanesWithTheSavedWidth)
+{
+    CMainFrame& frame = *Frame();
+    frame.SetTreeColumnWidth(200);
+    Pump(50);
+    const int whole = frame.Splitter().get_allocated_width();
+    ASSERT_EQ(frame.TreeColumnWidth(), 200);
+
+    SendKey(frame, GDK_KEY_Left, GDK_CONTROL_MASK);  // text pane takes all
+    Pump(50);
+    EXPECT_EQ(frame.TreeColumnWidth(), 0);
+    EXPECT_EQ(frame.TextColumnWidth(), whole);
+    EXPECT_TRUE(frame.TextView().Area().has_focus());
+    SendKey(frame, GDK_KEY_Left, GDK_CONTROL_MASK);  // back
+    Pump(50);
+    EXPECT_EQ(frame.TreeColumnWidth(), 200);
+
+    SendKey(frame, GDK_KEY_Right, GDK_CONTROL_MASK);  // tree pane takes all
+    Pump(50);
+    EXPECT_EQ(frame.TextColumnWidth(), 0);
+    EXPECT_EQ(frame.TreeColumnWidth(), whole);
+    EXPECT_TRUE(frame.TreeView().GetTreeCtrl().has_focus());
+    SendKey(frame, GDK_KEY_Left, GDK_CONTROL_MASK);  // after Ctrl+Right: tree width 0
+    Pump(50);
+    EXPECT_EQ(frame.TreeColumnWidth(), 0);
+    EXPECT_EQ(frame.TextColumnWidth(), whole);
+    EXPECT_EQ(frame.SavedTreeWidth, 200);
+    SendKey(frame, GDK_KEY_Right, GDK_CONTROL_MASK);  // text visible: tree to full width
+    Pump(50);
+    SendKey(frame, GDK_KEY_Right, GDK_CONTROL_MASK);  // restore the split
+    Pump(50);
+    EXPECT_EQ(frame.TreeColumnWidth(), 200);
+    EXPECT_GT(frame.TextColumnWidth(), 0);
+
+    // A tree dragged shut is "hidden"; with nothing saved it stays hidden.
+    const int saved = frame.SavedTreeWidth;
+    frame.SavedTreeWidth = -1;
+    frame.SetTreeColumnWidth(0);
+    Pump(50);
+    frame.MaximizeTextPane();
+    Pump(50);
+    EXPECT_EQ(frame.TreeColumnWidth(), 0);
+    frame.SavedTreeWidth = saved;
+    frame.MaximizeTextPane();
+    Pump(50);
+    EXPECT_EQ(frame.TreeColumnWidth(), 200);
+}
+
+TEST_F(Window, NoKeyReachesAnyWindowWhileKeysAreNotAccepted)
+{
+    CTextBodyView& view = ShowLongEntry(m_folder, 0);
+    CMainFrame& frame = *Frame();
+    TitleNode* selected = frame.TreeView().GetTreeCtrl().SelectedNode();
+    int altKeys = 0;
+    sigc::connection watch = frame.signal_key_press_event().connect(
+        [&](GdkEventKey* event) {
+            if (event->state & GDK_MOD1_MASK)
+                ++altKeys;
+            return false;
+        },
+        false);
+    g_app->AcceptKeys = 0;
+    for (auto [key, state] : {std::pair<guint, guint>{GDK_KEY_space, 0},
+                              {GDK_KEY_Return, 0},
+                              {GDK_KEY_Down, 0},
+                              {GDK_KEY_Page_Down, 0},
+                              {GDK_KEY_Down, GDK_CONTROL_MASK},
+                              {GDK_KEY_Left, GDK_CONTROL_MASK},
+                              {GDK_KEY_b, GDK_CONTROL_MASK}}) {
+        SendKey(frame, key, state);
+        EXPECT_EQ(view.GetScrollPosition().y, 0) << gdk_keyval_name(key);
+    }
+    EXPECT_EQ(frame.TreeView().GetTreeCtrl().SelectedNode(), selected);
+    EXPECT_GT(frame.TreeColumnWidth(), 0);
+    EXPECT_EQ(g_beeps, 0);
+    SendKey(frame, GDK_KEY_z, GDK_MOD1_MASK);  // Alt keys pass
+    EXPECT_EQ(altKeys, 1);
+    g_app->AcceptKeys = 1;
+    frame.TextView().Area().grab_focus();
+    SendKey(frame, GDK_KEY_space);
+    EXPECT_GT(view.GetScrollPosition().y, 0);
+    watch.disconnect();
+}
+
+TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
+{
+    const std::string a = m_folder.Write("a.etx", test::SetextText(2, 1));
+    const std::string b = m_folder.Write("b.ctt", "Title: Two\n\na.etx; first\n");
+    OpenAndLoad(a);
+    OpenAndLoad(b);
+    CMainFrame* frame = Frame();
+    frame->resize(777, 555);
+    ASSERT_TRUE(PumpUntil([&] {
+        int w = 0, h = 0;
+        frame->get_size(w, h);
+        return w == 777 && h == 555;
+    }));
+    frame->close();  // as the user closes the window
+    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    Pump(50);
+
+    // What the next run reads from the profile.
+    Profile profile(Profile::App().Path());
+    EXPECT_EQ(profile.GetProfileInt("MF", "cx", 0), 777);
+    EXPECT_EQ(profile.GetProfileInt("MF", "cy", 0), 555);
+    RecentFileList recent;
+    recent.Read(profile);
+    ASSERT_GE(recent.Count(), 2);
+    EXPECT_EQ(recent.Path(0), b);
+    EXPECT_EQ(recent.Path(1), a);
+
+    // A new main window opens at that size and lists the files.
+    OpenAndLoad(a);
+    ASSERT_NE(Frame(), nullptr);
+    int w = 0, h = 0;
+    Frame()->get_size(w, h);
+    EXPECT_EQ(w, 777);
+    EXPECT_EQ(h, 555);
+    EXPECT_EQ(g_app->RecentFiles().Path(0), a);
+}
+
+TEST_F(Window, StandardInputIsNeverARecentFile)
+{
+    const int before = g_app->RecentFiles().Count();
+    g_app->AddToRecentFileList("/some/folder/stdin:");
+    EXPECT_EQ(g_app->RecentFiles().Count(), before);
+}
+
+}  // namespace
+}  // namespace orvex
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    orvex::test::TempFolder home;
+    // Started as with two file names; the first test looks at the result.
+    orvex::g_app = orvex::test::StartApplication(orvex::StartupRequest::tooManyFiles, home);
+    if (!orvex::g_app) {
+        std::fprintf(stderr, "the application could not start\n");
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    orvex::test::StopApplication(orvex::g_app);
+    return result;
+}
