@@ -148,28 +148,28 @@ bool CTextBodyView::IsTall() const
     return ClientSize().cy < GetTotalSize().cy;
 }
 
-void CTextBodyView::ScrollByLines(int n)
+// Along the reading order only, and only when the page can scroll that way:
+// leftward in vertical writing, downward in horizontal writing.
+void CTextBodyView::ScrollBySteps(int n, ScrollSize step)
 {
     ScrollPoint p = GetScrollPosition();
     if (m_settings.Vertical) {
         if (IsWide())
-            p.x -= n * GetLineSize().cx;
+            p.x -= n * step.cx;
     } else if (IsTall()) {
-        p.y += n * GetLineSize().cy;
+        p.y += n * step.cy;
     }
     ScrollToPosition(p);
 }
 
+void CTextBodyView::ScrollByLines(int n)
+{
+    ScrollBySteps(n, GetLineSize());
+}
+
 void CTextBodyView::ScrollByPages(int n)
 {
-    ScrollPoint p = GetScrollPosition();
-    if (m_settings.Vertical) {
-        if (IsWide())
-            p.x -= n * GetPageSize().cx;
-    } else if (IsTall()) {
-        p.y += n * GetPageSize().cy;
-    }
-    ScrollToPosition(p);
+    ScrollBySteps(n, GetPageSize());
 }
 
 void CTextBodyView::ScrollToPoint(int x, int y)

@@ -89,6 +89,7 @@ private:
     bool OnButtonRelease(GdkEventButton* event);
     bool OnMotion(GdkEventMotion* event);
     bool OnScroll(GdkEventScroll* event);
+    void ScrollBySteps(int n, ScrollSize step);
     bool IsWide() const;
     bool IsTall() const;
     bool TreeIsClearing() const;

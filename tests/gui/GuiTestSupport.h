@@ -6,7 +6,9 @@
 #include "framework/MessageBox.h"
 #include "shell/COrvexApp.h"
 
+#include <gtest/gtest.h>
 #include <gtkmm.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -158,13 +160,26 @@ inline Glib::RefPtr<COrvexApp> StartApplication(StartupRequest::Kind request, co
     return app;
 }
 
-// Closes the main window and the document, as the end of a run does.
-inline void StopApplication(Glib::RefPtr<COrvexApp>& app)
+// The main of a window test: starts the application into `app` as
+// `request` asks, runs the tests, then closes the window and the document
+// as the end of a run does.
+inline int RunWindowTests(int argc, char** argv, StartupRequest::Kind request, Glib::RefPtr<COrvexApp>& app)
 {
-    if (app)
-        app->CloseMainFrame();
+    ::testing::InitGoogleTest(&argc, argv);
+    TempFolder home;
+    app = StartApplication(request, home);
+    if (!app) {
+        std::fprintf(stderr, "the application could not start\n");
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    // Loading made a test's folder current; it is gone by now.
+    if (chdir("/") != 0)
+        std::perror("chdir");
+    app->CloseMainFrame();
     Pump(50);
     app.reset();
+    return result;
 }
 
 }  // namespace orvex::test

@@ -129,16 +129,5 @@ TEST(Speed, PaintingAFullWindowWhileScrolling)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    orvex::test::TempFolder home;
-    orvex::g_app = orvex::test::StartApplication(orvex::StartupRequest::standardInput, home);
-    if (!orvex::g_app) {
-        std::fprintf(stderr, "the application could not start\n");
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    if (chdir("/") != 0)
-        std::perror("chdir");
-    orvex::test::StopApplication(orvex::g_app);
-    return result;
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput, orvex::g_app);
 }

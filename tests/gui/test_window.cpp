@@ -428,17 +428,8 @@ TEST_F(Window, StandardInputIsNeverARecentFile)
 }  // namespace
 }  // namespace orvex
 
+// Started as with two file names; the first test looks at the result.
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    orvex::test::TempFolder home;
-    // Started as with two file names; the first test looks at the result.
-    orvex::g_app = orvex::test::StartApplication(orvex::StartupRequest::tooManyFiles, home);
-    if (!orvex::g_app) {
-        std::fprintf(stderr, "the application could not start\n");
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    orvex::test::StopApplication(orvex::g_app);
-    return result;
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles, orvex::g_app);
 }
