@@ -52,6 +52,7 @@ CTextBodyView::~CTextBodyView()
     // The strip goes before the drawing area, which may still lose the focus.
     m_focusIn.disconnect();
     m_focusOut.disconnect();
+    m_pictureMessages.disconnect();
     m_settings.SaveSettings(Profile::App());
     m_layout.ClearLines();
 }
@@ -104,10 +105,12 @@ void CTextBodyView::ShowPictureFailures()
         return;
     std::vector<std::string> messages;
     messages.swap(m_pictureFailures);
-    Glib::signal_idle().connect_once([this, messages] {
+    m_pictureMessages.disconnect();
+    m_pictureMessages = Glib::signal_idle().connect([this, messages] {
         auto* owner = dynamic_cast<Gtk::Window*>(get_toplevel());
         for (const std::string& message : messages)
             ShowMessageBox(message, owner);
+        return false;
     });
 }
 

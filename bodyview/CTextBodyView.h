@@ -98,6 +98,7 @@ private:
     std::vector<std::string> m_pictureFailures;  // collected during one layout
     sigc::connection m_focusIn;
     sigc::connection m_focusOut;
+    sigc::connection m_pictureMessages;  // the pending message boxes of a layout
 };
 
 }  // namespace orvex

@@ -145,6 +145,35 @@ CMainFrame::CMainFrame(COrvexApp& app, COrvexDoc* document) : m_app(app), m_pDoc
     m_treeView.m_pTextView = &m_textView;
     m_textView.AttachDocument(m_pDoc);
     UpdateRecentFileMenu();
+    AcceptDroppedFiles();
+}
+
+void CMainFrame::AcceptDroppedFiles()
+{
+    drag_dest_set({Gtk::TargetEntry("text/uri-list")}, Gtk::DEST_DEFAULT_ALL, Gdk::ACTION_COPY);
+    signal_drag_data_received().connect([this](const Glib::RefPtr<Gdk::DragContext>& context, int, int,
+                                               const Gtk::SelectionData& data, guint, guint time) {
+        std::vector<std::string> uris;
+        for (const Glib::ustring& uri : data.get_uris())
+            uris.push_back(uri);
+        const std::string path = DroppedFilePath(uris);
+        context->drag_finish(!path.empty(), false, time);
+        // Opened once the drop is over, so the source is not kept waiting.
+        if (!path.empty())
+            Glib::signal_idle().connect_once([this, path] { m_app.OpenDocumentFile(path); });
+    });
+}
+
+std::string CMainFrame::DroppedFilePath(const std::vector<std::string>& uris)
+{
+    std::string path;
+    for (const std::string& uri : uris) {
+        if (gchar* file = g_filename_from_uri(uri.c_str(), nullptr, nullptr)) {
+            path = file;
+            g_free(file);
+        }
+    }
+    return path;
 }
 
 CMainFrame::~CMainFrame()

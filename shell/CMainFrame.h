@@ -91,6 +91,9 @@ public:
     // Shows `text` in the status bar's message pane ("Ready" when empty).
     void SetMessageText(const std::string& text);
     std::string GetMessageText() const;
+    // The file a drop of `uris` opens: the last local file among them (as
+    // if each were opened in turn), or "" when there is none.
+    static std::string DroppedFilePath(const std::vector<std::string>& uris);
     // Rebuilds the recent-file entries of the File menu.
     void UpdateRecentFileMenu();
 
@@ -112,6 +115,7 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
+    void AcceptDroppedFiles();
     Gtk::MenuItem* AddMenuItem(Gtk::Menu& menu, const char* label, int id);
     void WatchPrompt(Gtk::Widget& widget, int id);
     void UpdateLockIndicators();

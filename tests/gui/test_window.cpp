@@ -418,6 +418,24 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
     EXPECT_EQ(g_app->RecentFiles().Path(0), a);
 }
 
+TEST_F(Window, DroppedFilesOpenTheLastLocalOne)
+{
+    EXPECT_EQ(CMainFrame::DroppedFilePath({"file:///tmp/a.etx", "http://example.invalid/b.etx", "file:///tmp/c%20d.ctt"}),
+              "/tmp/c d.ctt");
+    EXPECT_EQ(CMainFrame::DroppedFilePath({"http://example.invalid/b.etx"}), "");
+}
+
+TEST_F(Window, MissingPictureIsReportedInAMessageBoxAfterTheLayout)
+{
+    const std::string reference = Utf8ToCp932("※ファイル参照 missing.bmp\n");
+    OpenAndLoad(m_folder.Write("picture.etx", "Pictures\n========\n" + reference + "after\n"));
+    CContentsTreeCtrl& tree = Frame()->TreeView().GetTreeCtrl();
+    tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
+    EXPECT_TRUE(g_messages.empty());  // not from inside the layout
+    ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }, 2000));
+    EXPECT_NE(g_messages.front().find("missing.bmp"), std::string::npos) << g_messages.front();
+}
+
 TEST_F(Window, StandardInputIsNeverARecentFile)
 {
     const int before = g_app->RecentFiles().Count();
