@@ -7,8 +7,10 @@
 #include "platform/Profile.h"
 #include "resources/Artwork.h"
 #include "resources/StringTable.h"
+#include "shell/BookmarkThread.h"
 #include "shell/COrvexApp.h"
 #include "shell/CPreferencesSheet.h"
+#include "shell/LinkFollower.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/accellabel.h>
@@ -114,6 +116,7 @@ Glib::ustring Mnemonic(const std::string& label)
 CMainFrame::CMainFrame(COrvexApp& app, COrvexDoc* document) : m_app(app), m_pDoc(document)
 {
     const Profile& profile = Profile::App();
+    m_bookmarks.Read(profile);
     set_default_size(profile.GetProfileInt(kFrameSection, "cx", kDefaultWidth),
                      profile.GetProfileInt(kFrameSection, "cy", kDefaultHeight));
     set_title(LoadString(IDS_APP_TITLE));
@@ -144,6 +147,7 @@ CMainFrame::CMainFrame(COrvexApp& app, COrvexDoc* document) : m_app(app), m_pDoc
     }
     m_treeView.m_pTextView = &m_textView;
     m_textView.AttachDocument(m_pDoc);
+    m_textView.m_onFollowLink = [this](const LinkSpan& span) { FollowLink(*this, span); };
     UpdateRecentFileMenu();
     AcceptDroppedFiles();
 }
@@ -178,6 +182,7 @@ std::string CMainFrame::DroppedFilePath(const std::vector<std::string>& uris)
 
 CMainFrame::~CMainFrame()
 {
+    m_bookmarks.Write(Profile::App());
     if (CFrameWnd::GetMainWnd() == this)
         CFrameWnd::SetMainWnd(nullptr);
 }
@@ -486,12 +491,25 @@ void CMainFrame::MaximizeTreePane()
         m_treeView.GetTreeCtrl().grab_focus();
 }
 
-void CMainFrame::RememberBookmark() {}
+// With no entry shown there is no position: nothing is recorded, and the
+// command (not the closing window) sounds the beep.
+void CMainFrame::RememberBookmark()
+{
+    BookmarkRecord record;
+    if (GetReadingPosition(*this, record))
+        m_bookmarks.Push(record);
+    else if (!m_bDestroyed)
+        ErrorBeep();
+}
 
-// Nothing can have been remembered yet: a return is refused with the beep.
 void CMainFrame::ReturnToBookmark()
 {
-    ErrorBeep();
+    BookmarkRecord record;
+    if (!m_bookmarks.Pop(record)) {
+        ErrorBeep();
+        return;
+    }
+    ReturnToPosition(*this, record);
 }
 
 void CMainFrame::OnPreferences()
@@ -541,6 +559,9 @@ void CMainFrame::DestroyWindow()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
+    // A return still waiting for its entry ends first: it uses this window.
+    if (BookmarkThread::Instance().Frame() == this)
+        BookmarkThread::Instance().Stop();
     RememberBookmark();
     SaveWindowSize();
     if (CFrameWnd::GetMainWnd() == this)

@@ -7,6 +7,7 @@
 
 #include "bodyview/CTextBodyView.h"
 #include "framework/CFrameWnd.h"
+#include "shell/BookmarkStack.h"
 #include "shell/COrvexView.h"
 
 #include <gtkmm/applicationwindow.h>
@@ -106,6 +107,9 @@ public:
 
     // The tree column width the maximize commands restore; -1 until saved.
     int SavedTreeWidth = -1;
+    // Read from the profile when the frame is made, written when it is
+    // deleted.
+    BookmarkStack m_bookmarks;
 
 protected:
     bool on_key_press_event(GdkEventKey* event) override;

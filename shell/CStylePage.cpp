@@ -1,5 +1,6 @@
 #include "shell/CStylePage.h"
 
+#include "framework/MessageBox.h"
 #include "resources/StringTable.h"
 #include "shell/FontChoice.h"
 
@@ -40,19 +41,7 @@ std::string RangeMessage(int min, int max)
     return text;
 }
 
-void ShowMessageBox(Gtk::Widget& owner, const std::string& text)
-{
-    auto* parent = dynamic_cast<Gtk::Window*>(owner.get_toplevel());
-    Gtk::MessageDialog box(text, false, Gtk::MESSAGE_WARNING, Gtk::BUTTONS_OK, true);
-    if (parent)
-        box.set_transient_for(*parent);
-    box.set_title(LoadString(IDS_APP_TITLE));
-    box.run();
-}
-
 }  // namespace
-
-std::function<void(Gtk::Widget& owner, const std::string& text)> CStylePage::s_messageHook = ShowMessageBox;
 
 CStylePage::CStylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18), m_fontButtons(Gtk::ORIENTATION_VERTICAL, 6)
 {
@@ -130,7 +119,7 @@ bool CStylePage::ExchangeNumber(Gtk::Entry& entry, int& value, bool ranged, int 
         value = v;
         return true;
     }
-    s_messageHook(entry, message);
+    ShowMessageBox(message, dynamic_cast<Gtk::Window*>(entry.get_toplevel()));
     entry.grab_focus();
     entry.select_region(0, -1);
     return false;

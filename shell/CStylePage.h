@@ -5,7 +5,6 @@
 
 #include "bodyview/FontTypes.h"
 
-#include <functional>
 #include <gtkmm.h>
 #include <memory>
 #include <string>
@@ -35,10 +34,6 @@ public:
 
     // The page's copy of the logical font of `style`.
     LogFont& FontOf(int style);
-
-    // Shows a validation message (caption "Orvex", OK). Tests set it to
-    // record the text instead of running a modal box.
-    static std::function<void(Gtk::Widget& owner, const std::string& text)> s_messageHook;
 
     // Copies of the display settings, in their order there.
     int m_nLineSpace = 0;  // percent

@@ -1,6 +1,7 @@
 // The preferences sheet under a real display: validation of the style page,
 // Cancel, OK, the kinsoku page and the fixed-pitch font chooser.
 #include "bodyview/DisplaySettings.h"
+#include "framework/MessageBox.h"
 #include "shell/CPreferencesSheet.h"
 
 #include <cstdlib>
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         g_messages.clear();
-        CStylePage::s_messageHook = [](Gtk::Widget&, const std::string& text) { g_messages.push_back(text); };
+        SetMessageBoxHook([](const std::string& text) { g_messages.push_back(text); });
     }
 };
 

@@ -1,0 +1,339 @@
+// Bookmarks in the reader window: remembering and returning with Ctrl+M and
+// Ctrl+B, across documents, into a document still loading, and across a
+// restart of the window.
+#include "GuiTestSupport.h"
+
+#include "bodyview/CTextBodyView.h"
+#include "document/COrvexDoc.h"
+#include "framework/MessageBox.h"
+#include "platform/Profile.h"
+#include "shell/BookmarkThread.h"
+#include "shell/CMainFrame.h"
+#include "shell/COrvexApp.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orvex {
+namespace {
+
+using test::Pump;
+using test::PumpUntil;
+using test::SendKey;
+
+Glib::RefPtr<COrvexApp> g_app;
+int g_beeps = 0;
+
+CMainFrame* Frame()
+{
+    return g_app->MainFrame();
+}
+
+COrvexDoc* Document()
+{
+    return Frame() ? Frame()->Document() : nullptr;
+}
+
+bool Loaded()
+{
+    return Document() && !Document()->m_loader.IsRunning() && !Frame()->TreeView().HasQueuedInsertions();
+}
+
+void OpenAndLoad(const std::string& path)
+{
+    ASSERT_NE(g_app->OpenDocumentFile(path), nullptr) << path;
+    ASSERT_TRUE(PumpUntil(Loaded));
+    Pump(20);
+}
+
+// The tree item of the entry with `serial` (the document is loaded).
+TitleNode* Item(int serial)
+{
+    ContentsTreeModel& model = Frame()->TreeView().Model();
+    ContentsEntry* entry = Document()->m_contents.FindBySerial(serial);
+    return entry ? CTextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), entry) : nullptr;
+}
+
+// Shows the entry with `serial` scrolled down to `y`, as a reader gets there.
+void ReadAt(int serial, int y)
+{
+    CMainFrame& frame = *Frame();
+    frame.TreeView().GetTreeCtrl().SelectNode(Item(serial));
+    Pump(20);
+    frame.TextView().ScrollToPoint(0, y);
+    Pump(20);
+}
+
+int ShownSerial()
+{
+    ContentsEntry* entry = Frame()->TextView().m_pEntry;
+    return entry ? entry->m_nSerial : -1;
+}
+
+int ScrollY()
+{
+    return Frame()->TextView().GetScrollPosition().y;
+}
+
+// Ctrl+B, then the main loop turns until the return has finished.
+void PressReturn()
+{
+    SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
+    ASSERT_TRUE(PumpUntil([] { return !BookmarkThread::Instance().IsRunning(); }, 30000));
+    Pump(30);
+}
+
+// A key press and release queued for `window`, delivered by later turns of
+// the main loop.
+void PutKey(Gtk::Window& window, guint keyval, guint state)
+{
+    GdkWindow* target = window.get_window()->gobj();
+    GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(target)));
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(target));
+        event->key.send_event = TRUE;
+        event->key.state = state;
+        event->key.keyval = keyval;
+        gdk_event_set_device(event, keyboard);
+        gdk_event_put(event);
+        gdk_event_free(event);
+    }
+}
+
+void PressRemember()
+{
+    SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);
+}
+
+class Bookmarks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_beeps = 0;
+        // Start each test from an empty stack.
+        if (Frame()) {
+            BookmarkRecord r;
+            while (Frame()->m_bookmarks.Pop(r)) {
+            }
+        }
+    }
+    test::TempFolder m_folder;
+};
+
+TEST_F(Bookmarks, ReturningWithNothingRememberedBeeps)
+{
+    OpenAndLoad(m_folder.Write("a.etx", test::SetextText(3, 5)));
+    ASSERT_TRUE(Frame()->m_bookmarks.IsEmpty());
+    PressReturn();
+    EXPECT_EQ(g_beeps, 1);
+}
+
+TEST_F(Bookmarks, SixRemembersThenFiveReturnsNewestFirstAndTheSixthBeeps)
+{
+    OpenAndLoad(m_folder.Write("long.etx", test::SetextText(8, 120)));
+    for (int serial = 1; serial <= 6; ++serial) {
+        ReadAt(serial, serial * 50);
+        ASSERT_EQ(ScrollY(), serial * 50);
+        PressRemember();
+    }
+    EXPECT_EQ(g_beeps, 0);
+    ReadAt(7, 0);  // somewhere else
+    for (int serial = 6; serial >= 2; --serial) {
+        PressReturn();
+        EXPECT_EQ(ShownSerial(), serial);
+        EXPECT_EQ(ScrollY(), serial * 50);
+        EXPECT_EQ(Frame()->TreeView().GetTreeCtrl().SelectedNode(), Item(serial));
+    }
+    EXPECT_EQ(g_beeps, 0);
+    PressReturn();  // the oldest one was dropped
+    EXPECT_EQ(g_beeps, 1);
+    EXPECT_EQ(ShownSerial(), 2);
+}
+
+TEST_F(Bookmarks, RememberingWithNothingShownRecordsNothingAndBeeps)
+{
+    OpenAndLoad(m_folder.Write("a.etx", test::SetextText(2, 5)));
+    Frame()->TextView().ClearBody();
+    PressRemember();
+    EXPECT_EQ(g_beeps, 1);
+    EXPECT_TRUE(Frame()->m_bookmarks.IsEmpty());
+}
+
+TEST_F(Bookmarks, ReturnIntoAnotherDocumentRestoresItsEntryScrollWindowAndTree)
+{
+    const std::string a = m_folder.Write("a.etx", test::SetextText(5, 120, "First"));
+    const std::string b = m_folder.Write("b.etx", test::SetextText(3, 10, "Second"));
+    OpenAndLoad(a);
+    CMainFrame& frame = *Frame();
+    frame.resize(820, 600);
+    ASSERT_TRUE(PumpUntil([&] {
+        int w = 0, h = 0;
+        frame.get_size(w, h);
+        return w == 820 && h == 600;
+    }));
+    frame.SetTreeColumnWidth(230);
+    Pump(50);
+    ReadAt(4, 300);
+    PressRemember();
+
+    OpenAndLoad(b);
+    frame.resize(700, 500);
+    frame.SetTreeColumnWidth(150);
+    Pump(100);
+    ASSERT_EQ(Document()->GetPathName(), b);
+
+    PressReturn();
+    EXPECT_EQ(g_beeps, 0);
+    EXPECT_EQ(Document()->GetPathName(), a);
+    EXPECT_EQ(ShownSerial(), 4);
+    EXPECT_EQ(Frame()->TextView().m_pEntry->m_strTitle, "First 3");
+    EXPECT_EQ(ScrollY(), 300);
+    ASSERT_TRUE(PumpUntil([&] {
+        int w = 0, h = 0;
+        frame.get_size(w, h);
+        return w == 820 && h == 600;
+    }));
+    EXPECT_EQ(frame.TreeColumnWidth(), 230);
+    EXPECT_TRUE(frame.get_sensitive());
+}
+
+TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
+{
+    const std::string big = m_folder.Write("big.etx", test::SetextText(250000, 0, "Big") +
+                                                          "Last\n====\n" + test::SetextText(1, 200, "Body"));
+    const std::string small = m_folder.Write("small.etx", test::SetextText(2, 2));
+    OpenAndLoad(big);
+    const int last = Document()->m_contents.Count() - 2;  // "Last"
+    ASSERT_EQ(Document()->m_contents.FindBySerial(last)->m_strTitle, "Last");
+    OpenAndLoad(small);
+    // A record for the far entry, as an earlier run left it.
+    BookmarkRecord far;
+    far.m_strPath = big;
+    far.m_nEntry = last + 1;  // "Body 0", after "Last"
+    far.m_nScrollX = 0;
+    far.m_nScrollY = 240;
+    Frame()->get_size(far.m_nWidth, far.m_nHeight);
+    far.m_nTreeWidth = Frame()->TreeColumnWidth();
+    Frame()->m_bookmarks.Push(far);
+
+    CMainFrame& frame = *Frame();
+    frame.OnCommand(ID_RETURN_BOOKMARK);  // Ctrl+B, without turning the loop
+    ASSERT_TRUE(BookmarkThread::Instance().IsRunning());
+    ASSERT_TRUE(Document()->m_loader.IsRunning());
+    int lockedTurns = 0;
+    // Until the entry is shown the window takes no input at all.
+    while (BookmarkThread::Instance().IsRunning()) {
+        g_main_context_iteration(nullptr, FALSE);
+        if (ShownSerial() == last + 1)
+            continue;
+        ++lockedTurns;
+        ASSERT_FALSE(frame.get_sensitive());
+        ASSERT_EQ(g_app->AcceptKeys.load(), 0);
+        if (lockedTurns == 20) {
+            // Keys pressed meanwhile reach nobody: no remember, no paging.
+            PutKey(frame, GDK_KEY_m, GDK_CONTROL_MASK);
+            PutKey(frame, GDK_KEY_Down, GDK_CONTROL_MASK);
+        }
+    }
+    const int stackSize = [&] {
+        int n = 0;
+        BookmarkRecord r;
+        for (BookmarkStack copy = frame.m_bookmarks; copy.Pop(r);)
+            ++n;
+        return n;
+    }();
+    Pump(30);
+    EXPECT_GT(lockedTurns, 20) << "the entry was there before the wait could be seen";
+    EXPECT_EQ(stackSize, 0);
+    EXPECT_EQ(g_beeps, 0);
+    EXPECT_EQ(ShownSerial(), last + 1);
+    EXPECT_EQ(ScrollY(), 240);
+    EXPECT_TRUE(frame.get_sensitive());
+    EXPECT_EQ(g_app->AcceptKeys.load(), 1);
+}
+
+TEST_F(Bookmarks, EntryBeyondTheEndBeepsAndLeavesTheWindowUsable)
+{
+    const std::string a = m_folder.Write("a.etx", test::SetextText(3, 120));
+    OpenAndLoad(a);
+    BookmarkRecord gone;
+    gone.m_strPath = a;
+    gone.m_nEntry = 99;
+    gone.m_nScrollX = gone.m_nScrollY = 0;
+    gone.m_nWidth = gone.m_nHeight = -1;  // as a hand-edited profile may say
+    gone.m_nTreeWidth = 180;
+    Frame()->m_bookmarks.Push(gone);
+    ReadAt(1, 0);
+    PressReturn();
+    EXPECT_EQ(g_beeps, 1);
+    EXPECT_TRUE(Frame()->get_sensitive());
+    EXPECT_EQ(g_app->AcceptKeys.load(), 1);
+    Frame()->TextView().Area().grab_focus();
+    SendKey(*Frame(), GDK_KEY_space);  // the keyboard works again
+    EXPECT_GT(ScrollY(), 0);
+}
+
+TEST_F(Bookmarks, ADocumentThatNoLongerOpensEndsTheReturnSilently)
+{
+    OpenAndLoad(m_folder.Write("a.etx", test::SetextText(3, 5)));
+    BookmarkRecord gone;
+    gone.m_strPath = m_folder.Path() + "/deleted.etx";
+    gone.m_nEntry = 1;
+    Frame()->m_bookmarks.Push(gone);
+    PressReturn();
+    EXPECT_EQ(g_beeps, 0);
+    EXPECT_TRUE(Frame()->m_bookmarks.IsEmpty());  // consumed
+}
+
+TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
+{
+    const std::string a = m_folder.Write("a.etx", test::SetextText(6, 120));
+    const std::string b = m_folder.Write("b.etx", test::SetextText(2, 2));
+    OpenAndLoad(a);
+    ReadAt(3, 200);
+    CMainFrame* old = Frame();
+    old->close();  // the reader closes the window
+    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    Pump(50);
+
+    Profile profile(Profile::App().Path());
+    EXPECT_EQ(profile.GetProfilePath("BM0", "F", ""), a);
+    EXPECT_EQ(profile.GetProfileInt("BM0", "I", -1), 3);
+    EXPECT_EQ(profile.GetProfileInt("BM0", "V", -1), 200);
+
+    // The next window reads the stack; Ctrl+B brings the place back.
+    OpenAndLoad(b);
+    ASSERT_NE(Frame(), nullptr);
+    PressReturn();
+    EXPECT_EQ(Document()->GetPathName(), a);
+    EXPECT_EQ(ShownSerial(), 3);
+    EXPECT_EQ(ScrollY(), 200);
+    EXPECT_TRUE(Frame()->m_bookmarks.IsEmpty());  // the stack lost that record
+}
+
+}  // namespace
+}  // namespace orvex
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    orvex::test::TempFolder home;
+    g_setenv("ORVEX_PROFILE", (home.Path() + "/orvex.ini").c_str(), TRUE);
+    g_setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), TRUE);
+    orvex::SetMessageBoxHook([](const std::string&) {});
+    orvex::SetBeepHook([] { ++orvex::g_beeps; });
+    orvex::StartupRequest request;
+    request.kind = orvex::StartupRequest::tooManyFiles;
+    orvex::g_app = orvex::COrvexApp::Create(request, false);
+    if (!orvex::g_app->register_application()) {
+        std::fprintf(stderr, "the application could not start\n");
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    orvex::g_app->CloseMainFrame();
+    orvex::test::Pump(50);
+    orvex::g_app.reset();
+    return result;
+}

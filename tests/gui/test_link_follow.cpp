@@ -1,0 +1,322 @@
+// Links in the reader window: the hot zones at their exact boundaries in
+// both writing directions, the link cursor, a note link jumping in the tree,
+// a file opened by the desktop, a URL handed to the browser command (also a
+// hostile one), and the messages when nothing matches.
+#include "GuiTestSupport.h"
+
+#include "bodyview/CTextBodyView.h"
+#include "bodyview/LinkLookup.h"
+#include "document/COrvexDoc.h"
+#include "framework/Cursors.h"
+#include "framework/MessageBox.h"
+#include "shell/BookmarkThread.h"
+#include "shell/CMainFrame.h"
+#include "shell/COrvexApp.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+using test::Pump;
+using test::PumpUntil;
+
+Glib::RefPtr<COrvexApp> g_app;
+std::vector<std::string> g_messages;
+test::TempFolder* g_pHome = nullptr;  // the recorder and the desktop's files
+
+CMainFrame* Frame()
+{
+    return g_app->MainFrame();
+}
+
+COrvexDoc* Document()
+{
+    return Frame()->Document();
+}
+
+CTextBodyView& View()
+{
+    return Frame()->TextView();
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::string Recorder()
+{
+    return g_pHome->Path() + "/bin/rec";
+}
+
+std::string Log()
+{
+    return g_pHome->Path() + "/log";
+}
+
+// The runs of the recording program, each its list of arguments; waits up
+// to 5 s for the first and a moment more, so that a second would show.
+std::vector<std::vector<std::string>> RecordedRuns()
+{
+    PumpUntil([] { return Exists(Log()); }, 5000);
+    Pump(300);
+    std::ifstream in(Log());
+    std::vector<std::vector<std::string>> runs;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> args;
+        for (int n = std::stoi(line); n > 0 && std::getline(in, line); --n)
+            args.push_back(line);
+        runs.push_back(args);
+    }
+    return runs;
+}
+
+const std::string kLinks =
+    "Links\n"
+    "=====\n"
+    "\n"
+    "Read the note_ first, then visit site_ or open doc_ or missing_ or nowhere_ or both_ today.\n"
+    "\n"
+    ".. _note Note: the note text\n"
+    ".. _doc file:target.txt\n"
+    ".. _missing file:missing.txt\n"
+    ".. _both http://both.example/\n"
+    "\n"
+    "\x81\xa3" "both\n"  // "▲both": a note section with the same name
+    "The note called both.\n";
+
+// Client point of the hot zone named `target` on the shown page: the given
+// offset along from its Begin (End when `fromEnd`), a pixel inside across.
+struct Hit {
+    const LinkSpan* span = nullptr;
+    int x = 0;
+    int y = 0;
+};
+
+Hit Locate(const std::string& target, int along, bool fromEnd = false)
+{
+    CTextBodyView& view = View();
+    const ScrollPoint scroll = view.GetScrollPosition();
+    const DisplaySettings& s = view.m_settings;
+    const int total = view.m_layout.TotalExtent();
+    const int width = view.ClientSize().cx;
+    const int shift = s.Vertical && width >= total ? width - total : 0;
+    for (const LayoutLine& line : view.m_layout.Lines())
+        for (const LinkSpan& span : line.Links)
+            if (span.Target == target) {
+                Hit hit;
+                hit.span = &span;
+                const int a = (fromEnd ? span.End : span.Begin) + along;
+                if (s.Vertical) {
+                    hit.x = line.Position + shift - 2 - scroll.x;
+                    hit.y = s.Top + a - scroll.y;
+                } else {
+                    hit.x = s.Left + a - scroll.x;
+                    hit.y = line.Position + 2 - scroll.y;
+                }
+                return hit;
+            }
+    return {};
+}
+
+void Click(int x, int y)
+{
+    Gtk::DrawingArea& area = View().Area();
+    test::SendButton(area, GDK_BUTTON_PRESS, x, y);
+    test::SendButton(area, GDK_BUTTON_RELEASE, x, y);
+}
+
+void ClickLink(const std::string& target)
+{
+    Hit hit = Locate(target, 1);
+    ASSERT_NE(hit.span, nullptr) << target;
+    Click(hit.x, hit.y);
+}
+
+class Links : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_messages.clear();
+        std::remove(Log().c_str());
+    }
+    // Opens a text with the links above (and `more`) and shows "Links".
+    void OpenLinks(const std::string& url, const std::string& more = {})
+    {
+        const std::string path = m_folder.Write("links.etx", kLinks + ".. _site " + url + "\n" + more);
+        m_folder.Write("target.txt", "a text file\n");
+        ASSERT_NE(g_app->OpenDocumentFile(path), nullptr);
+        ASSERT_TRUE(PumpUntil([] {
+            return !Document()->m_loader.IsRunning() && !Frame()->TreeView().HasQueuedInsertions();
+        }));
+        ContentsTreeModel& model = Frame()->TreeView().Model();
+        ContentsEntry* links = Document()->m_contents.FindBySerial(1);
+        ASSERT_EQ(links->m_strTitle, "Links");
+        Frame()->TreeView().GetTreeCtrl().SelectNode(
+            CTextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), links));
+        Pump(30);
+        ASSERT_EQ(View().m_pEntry, links);
+        View().m_settings.CommandLine = "'" + Recorder() + "' --url %";
+    }
+    test::TempFolder m_folder;
+};
+
+TEST_F(Links, HotZonesEndExactlyAtTheirBoundsInBothDirections)
+{
+    OpenLinks("http://x.example/");
+    for (int vertical : {0, 1}) {
+        View().m_settings.Vertical = vertical;
+        ASSERT_TRUE(View().ShowEntry(nullptr));
+        Pump(30);
+        Hit begin = Locate("site", 0);
+        ASSERT_NE(begin.span, nullptr);
+        EXPECT_EQ(View().LinkAt(begin.x, begin.y), begin.span) << vertical;
+        Hit before = Locate("site", -1);
+        EXPECT_NE(View().LinkAt(before.x, before.y), begin.span) << vertical;
+        Hit last = Locate("site", -1, true);
+        EXPECT_EQ(View().LinkAt(last.x, last.y), begin.span) << vertical;
+        Hit end = Locate("site", 0, true);
+        EXPECT_NE(View().LinkAt(end.x, end.y), begin.span) << vertical;
+
+        // The pointer turns into the hand over the link, and back.
+        Gtk::DrawingArea& area = View().Area();
+        test::SendButton(area, GDK_MOTION_NOTIFY, begin.x, begin.y);
+        EXPECT_EQ(area.get_window()->get_cursor(), Cursors::Link()) << vertical;
+        test::SendButton(area, GDK_MOTION_NOTIFY, end.x + (vertical ? 0 : 400), end.y + (vertical ? 400 : 0));
+        EXPECT_EQ(area.get_window()->get_cursor(), Cursors::Arrow()) << vertical;
+    }
+    View().m_settings.Vertical = 0;
+}
+
+TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
+{
+    OpenLinks("http://x.example/");
+    ContentsEntry* links = View().m_pEntry;
+    ClickLink("note");
+    ContentsEntry* shown = View().m_pEntry;
+    ASSERT_NE(shown, links);
+    EXPECT_EQ(shown->m_nKind, kindNoteText);
+    EXPECT_EQ(shown->m_strTitle, "note");
+    EXPECT_EQ(Frame()->TreeView().GetTreeCtrl().SelectedNode()->entry, shown);
+    EXPECT_TRUE(g_messages.empty());
+    // Ctrl+B goes back to where the link was.
+    test::SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
+    ASSERT_TRUE(PumpUntil([] { return !BookmarkThread::Instance().IsRunning(); }));
+    Pump(30);
+    EXPECT_EQ(View().m_pEntry, links);
+
+    // A name that is a note and a defined URL: the note wins, nothing starts.
+    ClickLink("both");
+    EXPECT_EQ(View().m_pEntry->m_nKind, kindNoteSection);
+    EXPECT_EQ(View().m_pEntry->m_strTitle, "both");
+    EXPECT_FALSE(Exists(Log()));
+}
+
+TEST_F(Links, HostileUrlStartsOneProgramWithTheUrlAsOneArgument)
+{
+    const std::string p = m_folder.Path() + "/pwned";
+    const std::string url = "http://x.example/?q=1;touch '" + p + "1' && touch \"" + p + "2\" $(touch " + p +
+                            "3) `touch " + p + "4` | touch " + p + "5";
+    OpenLinks(url);
+    LinkRecord record;
+    ASSERT_TRUE(FindLinkDefinition(Document()->m_contents, View().m_pEntry->m_pParser, "site", record));
+    ASSERT_EQ(record.m_strTarget, url);
+    ClickLink("site");
+    auto runs = RecordedRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], (std::vector<std::string>{"--url", url}));
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_FALSE(Exists(p + std::to_string(i))) << i;
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(Links, FileLinkOpensWithTheDesktopAndFailuresAreReported)
+{
+    OpenLinks("http://x.example/");
+    ClickLink("doc");
+    auto runs = RecordedRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], std::vector<std::string>{m_folder.Path() + "/target.txt"});
+    EXPECT_TRUE(g_messages.empty());
+
+    ClickLink("missing");
+    EXPECT_EQ(g_messages, std::vector<std::string>{"File Not Found:  missing.txt"});
+
+    g_messages.clear();
+    View().m_settings.CommandLine = m_folder.Path() + "/no-browser --new %";
+    ClickLink("site");
+    EXPECT_EQ(g_messages, std::vector<std::string>{"File Not Found:  " + m_folder.Path() +
+                                                   "/no-browser --new http://x.example/"});
+}
+
+TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
+{
+    // A long text after the links keeps the loader busy for a while.
+    const std::string path = m_folder.Write("long.etx", kLinks + test::SetextText(300000, 0, "More"));
+    ASSERT_NE(g_app->OpenDocumentFile(path), nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 2; }));
+    Frame()->TreeView().FlushInsertions();
+    ContentsTreeModel& model = Frame()->TreeView().Model();
+    Frame()->TreeView().GetTreeCtrl().SelectNode(CTextBodyView::FindTreeItemByEntry(
+        model, model.FirstTopLevel(), Document()->m_contents.FindBySerial(1)));
+    ASSERT_TRUE(Document()->m_loader.IsRunning());
+    Hit hit = Locate("nowhere", 1);
+    ASSERT_NE(hit.span, nullptr);
+    View().m_onFollowLink(*hit.span);  // the press, without waiting for the loop
+    EXPECT_EQ(g_messages, std::vector<std::string>{"Not Found. File is still loading. Try again later."});
+
+    ASSERT_TRUE(PumpUntil([] { return !Document()->m_loader.IsRunning(); }, 30000));
+    g_messages.clear();
+    ClickLink("nowhere");
+    EXPECT_EQ(g_messages, std::vector<std::string>{"Not Found in the document(s)"});
+}
+
+}  // namespace
+}  // namespace orvex
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    orvex::test::TempFolder home;
+    orvex::g_pHome = &home;
+    const std::string h = home.Path();
+    g_setenv("ORVEX_PROFILE", (h + "/orvex.ini").c_str(), TRUE);
+    // The recording program stands in for the browser and for the desktop's
+    // application for plain text; the desktop knows no other.
+    g_mkdir_with_parents((h + "/bin").c_str(), 0755);
+    home.Write("bin/rec", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" + h + "/log'\n");
+    chmod((h + "/bin/rec").c_str(), 0755);
+    g_mkdir_with_parents((h + "/data/applications").c_str(), 0755);
+    symlink("/usr/share/mime", (h + "/data/mime").c_str());
+    home.Write("data/applications/orvex-test-recorder.desktop",
+               "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + h + "/bin/rec %f\nMimeType=text/plain;\n");
+    g_mkdir_with_parents((h + "/config").c_str(), 0755);
+    home.Write("config/mimeapps.list", "[Default Applications]\ntext/plain=orvex-test-recorder.desktop\n");
+    g_setenv("XDG_DATA_HOME", (h + "/data").c_str(), TRUE);
+    g_setenv("XDG_DATA_DIRS", (h + "/data").c_str(), TRUE);
+    g_setenv("XDG_CONFIG_HOME", (h + "/config").c_str(), TRUE);
+    g_setenv("XDG_CONFIG_DIRS", (h + "/config").c_str(), TRUE);
+
+    orvex::SetMessageBoxHook([](const std::string& text) { orvex::g_messages.push_back(text); });
+    orvex::SetBeepHook([] {});
+    orvex::StartupRequest request;
+    request.kind = orvex::StartupRequest::tooManyFiles;
+    orvex::g_app = orvex::COrvexApp::Create(request, false);
+    if (!orvex::g_app->register_application()) {
+        std::fprintf(stderr, "the application could not start\n");
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    orvex::g_app->CloseMainFrame();
+    orvex::test::Pump(50);
+    orvex::g_app.reset();
+    return result;
+}
