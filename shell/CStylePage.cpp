@@ -1,5 +1,6 @@
 #include "shell/CStylePage.h"
 
+#include "bodyview/FontMap.h"
 #include "framework/MessageBox.h"
 #include "resources/StringTable.h"
 #include "shell/FontChoice.h"
@@ -175,6 +176,8 @@ std::unique_ptr<Gtk::FontChooserDialog> CStylePage::MakeFontChooser(int style)
     gtk_font_chooser_set_level(c, static_cast<GtkFontChooserLevel>(GTK_FONT_CHOOSER_LEVEL_FAMILY |
                                                                    GTK_FONT_CHOOSER_LEVEL_STYLE |
                                                                    GTK_FONT_CHOOSER_LEVEL_SIZE));
+    // The reader's text is Japanese: show what a face does with it.
+    gtk_font_chooser_set_preview_text(c, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe6\x96\x87\xe7\xab\xa0 Aa 123");
     if (style == Mono)
         gtk_font_chooser_set_filter_func(
             c, [](const PangoFontFamily* family, const PangoFontFace*, gpointer) -> gboolean {
@@ -191,7 +194,7 @@ PangoFontDescription* CStylePage::StartingDescription(int style)
 {
     PangoFontDescription* desc = NewFontDescription(FontOf(style));
     // A stored face may be an alias ("ＭＳ 明朝") that the chooser does not
-    // list: start at the face that stands in for it.
+    // list: start at the face the reader draws it with.
     const char* family = pango_font_description_get_family(desc);
     if (!family)
         return desc;
@@ -205,8 +208,9 @@ PangoFontDescription* CStylePage::StartingDescription(int style)
     g_free(families);
     if (listed)
         return desc;
-    PangoContext* context = get_pango_context()->gobj();
-    if (PangoFont* font = pango_font_map_load_font(map, context, desc)) {
+    // The reader's own font map knows the aliases of the stored faces.
+    PangoContext* context = HorizontalTextContext();
+    if (PangoFont* font = pango_context_load_font(context, desc)) {
         PangoFontDescription* real = pango_font_describe(font);
         if (const char* name = pango_font_description_get_family(real))
             pango_font_description_set_family(desc, name);

@@ -271,6 +271,16 @@ TEST_F(Preferences, MonospaceChooserListsOnlyFixedPitchFaces)
     EXPECT_TRUE(Lists(all, "IPAGothic"));
 }
 
+TEST_F(Preferences, ChooserStartsAtTheFaceThatStandsInForAStoredName)
+{
+    const DisplaySettings defaults;
+    CStylePage page;
+    page.m_fontNormal = defaults.Styles[Normal].Font;  // "ＭＳ 明朝", 16 pixels
+    page.m_fontTitle = defaults.Styles[Title].Font;    // "ＭＳ Ｐゴシック", 22 pixels
+    EXPECT_EQ(std::string(page.MakeFontChooser(Normal)->get_font()), "IPAMincho 12");
+    EXPECT_EQ(std::string(page.MakeFontChooser(Title)->get_font()), "IPAPGothic 16.5");
+}
+
 TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
 {
     CStylePage page;
