@@ -187,23 +187,7 @@ void CTextBodyView::ScrollToPoint(int x, int y)
 
 TitleNode* CTextBodyView::FindTreeItemByEntry(ContentsTreeModel&, TitleNode* first, const ContentsEntry* entry)
 {
-    // Iterative, so a long run of siblings does not deepen the stack: each
-    // stacked node stands for itself, its subtree and its following siblings.
-    std::vector<TitleNode*> pending;
-    if (first)
-        pending.push_back(first);
-    while (!pending.empty()) {
-        TitleNode* node = pending.back();
-        pending.pop_back();
-        if (node->entry == entry)
-            return node;
-        TitleNode* parent = node->parent;
-        if (parent && node->index + 1 < static_cast<int>(parent->children.size()))
-            pending.push_back(parent->children[node->index + 1].get());
-        if (!node->children.empty())
-            pending.push_back(node->children.front().get());
-    }
-    return nullptr;
+    return ContentsTreeModel::FindDepthFirst(first, [entry](const TitleNode& node) { return node.entry == entry; });
 }
 
 const LinkSpan* CTextBodyView::LinkAt(int x, int y) const

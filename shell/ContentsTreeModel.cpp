@@ -240,6 +240,27 @@ TitleNode* ContentsTreeModel::FirstTopLevel() const
     return ChildAt(Store(m_pModel)->root, 0);
 }
 
+TitleNode* ContentsTreeModel::FindDepthFirst(TitleNode* first, const std::function<bool(const TitleNode&)>& match)
+{
+    // Iterative, so a long run of siblings does not deepen the stack: each
+    // stacked node stands for itself, its subtree and its following siblings.
+    std::vector<TitleNode*> pending;
+    if (first)
+        pending.push_back(first);
+    while (!pending.empty()) {
+        TitleNode* node = pending.back();
+        pending.pop_back();
+        if (match(*node))
+            return node;
+        TitleNode* parent = node->parent;
+        if (parent && node->index + 1 < static_cast<int>(parent->children.size()))
+            pending.push_back(parent->children[node->index + 1].get());
+        if (!node->children.empty())
+            pending.push_back(node->children.front().get());
+    }
+    return nullptr;
+}
+
 void ContentsTreeModel::IterOf(TitleNode* node, GtkTreeIter* iter) const
 {
     SetIter(m_pModel, iter, node);

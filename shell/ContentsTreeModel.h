@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     // Number of nodes in the whole tree.
     int Count() const { return m_nCount; }
     TitleNode* FirstTopLevel() const;
+    // Depth-first from `first`: the node, its children (recursively), then
+    // its following siblings; the first node `match` accepts, or null.
+    static TitleNode* FindDepthFirst(TitleNode* first, const std::function<bool(const TitleNode&)>& match);
 
     // Conversions between nodes and GTK iterators and paths. A path is
     // returned new (free it with gtk_tree_path_free).

@@ -10,33 +10,20 @@
 #include "resources/StringTable.h"
 #include "shell/CMainFrame.h"
 
-#include <vector>
 
 namespace orvex {
 
 namespace {
 
-// Depth-first from the first root item (an item, its children, then its
-// following siblings): the note of `parser` titled `name`.
+// The note of `parser` titled `name`, searched depth-first from the first
+// root item.
 TitleNode* FindNoteItem(ContentsTreeModel& model, const SetextParser* parser, const std::string& name)
 {
-    std::vector<TitleNode*> pending;
-    if (TitleNode* first = model.FirstTopLevel())
-        pending.push_back(first);
-    while (!pending.empty()) {
-        TitleNode* node = pending.back();
-        pending.pop_back();
-        const ContentsEntry* entry = node->entry;
-        if (entry && (entry->m_nKind == kindNoteText || entry->m_nKind == kindNoteSection) &&
-            entry->m_pParser == parser && entry->m_strTitle == name)
-            return node;
-        TitleNode* parent = node->parent;
-        if (parent && node->index + 1 < static_cast<int>(parent->children.size()))
-            pending.push_back(parent->children[node->index + 1].get());
-        if (!node->children.empty())
-            pending.push_back(node->children.front().get());
-    }
-    return nullptr;
+    return ContentsTreeModel::FindDepthFirst(model.FirstTopLevel(), [&](const TitleNode& node) {
+        const ContentsEntry* entry = node.entry;
+        return entry && (entry->m_nKind == kindNoteText || entry->m_nKind == kindNoteSection) &&
+               entry->m_pParser == parser && entry->m_strTitle == name;
+    });
 }
 
 // The command line with its first "%" replaced by the URL, as the message

@@ -3,7 +3,9 @@
 // the fly in a temporary folder.
 #pragma once
 
+#include "document/COrvexDoc.h"
 #include "framework/MessageBox.h"
+#include "shell/CMainFrame.h"
 #include "shell/COrvexApp.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +46,8 @@ inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 1000
 }
 
 // Puts a key press and its release into the event queue of `window`, as the
-// display would, and lets the main loop deliver them.
-inline void SendKey(Gtk::Window& window, guint keyval, guint state = 0)
+// display would; later turns of the main loop deliver them.
+inline void PutKey(Gtk::Window& window, guint keyval, guint state = 0)
 {
     GdkWindow* target = window.get_window()->gobj();
     GdkDisplay* display = gdk_window_get_display(target);
@@ -68,6 +70,12 @@ inline void SendKey(Gtk::Window& window, guint keyval, guint state = 0)
         gdk_event_put(event);
         gdk_event_free(event);
     }
+}
+
+// The same, and the main loop delivers them at once.
+inline void SendKey(Gtk::Window& window, guint keyval, guint state = 0)
+{
+    PutKey(window, keyval, state);
     Pump();
 }
 
@@ -137,6 +145,23 @@ inline std::string SetextText(int titles, int bodyLines, const std::string& pref
         text += "\n";
     }
     return text;
+}
+
+// The main window's document is loaded: the loader is done and the tree
+// holds every entry.
+inline bool Loaded(COrvexApp& app)
+{
+    CMainFrame* frame = app.MainFrame();
+    return frame && frame->Document() && !frame->Document()->m_loader.IsRunning() &&
+           !frame->TreeView().HasQueuedInsertions();
+}
+
+// Opens `path` and waits until it is loaded.
+inline void OpenAndLoad(COrvexApp& app, const std::string& path)
+{
+    ASSERT_NE(app.OpenDocumentFile(path), nullptr) << path;
+    ASSERT_TRUE(PumpUntil([&] { return Loaded(app); }));
+    Pump(20);
 }
 
 // Messages and beeps the program gave, recorded instead of shown.

@@ -20,10 +20,12 @@ namespace {
 
 using test::Pump;
 using test::PumpUntil;
+using test::PutKey;
 using test::SendKey;
 
+using test::g_beeps;
+
 Glib::RefPtr<COrvexApp> g_app;
-int g_beeps = 0;
 
 CMainFrame* Frame()
 {
@@ -35,16 +37,9 @@ COrvexDoc* Document()
     return Frame() ? Frame()->Document() : nullptr;
 }
 
-bool Loaded()
-{
-    return Document() && !Document()->m_loader.IsRunning() && !Frame()->TreeView().HasQueuedInsertions();
-}
-
 void OpenAndLoad(const std::string& path)
 {
-    ASSERT_NE(g_app->OpenDocumentFile(path), nullptr) << path;
-    ASSERT_TRUE(PumpUntil(Loaded));
-    Pump(20);
+    test::OpenAndLoad(*g_app.get(), path);
 }
 
 // The tree item of the entry with `serial` (the document is loaded).
@@ -82,24 +77,6 @@ void PressReturn()
     SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
     ASSERT_TRUE(PumpUntil([] { return !BookmarkThread::Instance().IsRunning(); }, 30000));
     Pump(30);
-}
-
-// A key press and release queued for `window`, delivered by later turns of
-// the main loop.
-void PutKey(Gtk::Window& window, guint keyval, guint state)
-{
-    GdkWindow* target = window.get_window()->gobj();
-    GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(target)));
-    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-        GdkEvent* event = gdk_event_new(type);
-        event->key.window = GDK_WINDOW(g_object_ref(target));
-        event->key.send_event = TRUE;
-        event->key.state = state;
-        event->key.keyval = keyval;
-        gdk_event_set_device(event, keyboard);
-        gdk_event_put(event);
-        gdk_event_free(event);
-    }
 }
 
 void PressRemember()
@@ -318,22 +295,5 @@ TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    orvex::test::TempFolder home;
-    g_setenv("ORVEX_PROFILE", (home.Path() + "/orvex.ini").c_str(), TRUE);
-    g_setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), TRUE);
-    orvex::SetMessageBoxHook([](const std::string&) {});
-    orvex::SetBeepHook([] { ++orvex::g_beeps; });
-    orvex::StartupRequest request;
-    request.kind = orvex::StartupRequest::tooManyFiles;
-    orvex::g_app = orvex::COrvexApp::Create(request, false);
-    if (!orvex::g_app->register_application()) {
-        std::fprintf(stderr, "the application could not start\n");
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    orvex::g_app->CloseMainFrame();
-    orvex::test::Pump(50);
-    orvex::g_app.reset();
-    return result;
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles, orvex::g_app);
 }

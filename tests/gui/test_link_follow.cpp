@@ -3,6 +3,7 @@
 // a file opened by the desktop, a URL handed to the browser command (also a
 // hostile one), and the messages when nothing matches.
 #include "GuiTestSupport.h"
+#include "tests/RecordingDesktop.h"
 
 #include "bodyview/CTextBodyView.h"
 #include "bodyview/LinkLookup.h"
@@ -16,8 +17,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace orvex {
@@ -26,9 +25,10 @@ namespace {
 using test::Pump;
 using test::PumpUntil;
 
+using test::g_messages;
+
 Glib::RefPtr<COrvexApp> g_app;
-std::vector<std::string> g_messages;
-test::TempFolder* g_pHome = nullptr;  // the recorder and the desktop's files
+test::RecordingDesktop* g_pDesktop = nullptr;  // stands in for the browser and the desktop
 
 CMainFrame* Frame()
 {
@@ -51,32 +51,10 @@ bool Exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-std::string Recorder()
-{
-    return g_pHome->Path() + "/bin/rec";
-}
-
-std::string Log()
-{
-    return g_pHome->Path() + "/log";
-}
-
-// The runs of the recording program, each its list of arguments; waits up
-// to 5 s for the first and a moment more, so that a second would show.
+// The runs of the recording program, each its list of arguments.
 std::vector<std::vector<std::string>> RecordedRuns()
 {
-    PumpUntil([] { return Exists(Log()); }, 5000);
-    Pump(300);
-    std::ifstream in(Log());
-    std::vector<std::vector<std::string>> runs;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> args;
-        for (int n = std::stoi(line); n > 0 && std::getline(in, line); --n)
-            args.push_back(line);
-        runs.push_back(args);
-    }
-    return runs;
+    return g_pDesktop->Runs([](int ms) { Pump(ms); });
 }
 
 const std::string kLinks =
@@ -146,17 +124,14 @@ protected:
     void SetUp() override
     {
         g_messages.clear();
-        std::remove(Log().c_str());
+        g_pDesktop->ClearLog();
     }
     // Opens a text with the links above (and `more`) and shows "Links".
     void OpenLinks(const std::string& url, const std::string& more = {})
     {
         const std::string path = m_folder.Write("links.etx", kLinks + ".. _site " + url + "\n" + more);
         m_folder.Write("target.txt", "a text file\n");
-        ASSERT_NE(g_app->OpenDocumentFile(path), nullptr);
-        ASSERT_TRUE(PumpUntil([] {
-            return !Document()->m_loader.IsRunning() && !Frame()->TreeView().HasQueuedInsertions();
-        }));
+        test::OpenAndLoad(*g_app.get(), path);
         ContentsTreeModel& model = Frame()->TreeView().Model();
         ContentsEntry* links = Document()->m_contents.FindBySerial(1);
         ASSERT_EQ(links->m_strTitle, "Links");
@@ -164,7 +139,7 @@ protected:
             CTextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), links));
         Pump(30);
         ASSERT_EQ(View().m_pEntry, links);
-        View().m_settings.CommandLine = "'" + Recorder() + "' --url %";
+        View().m_settings.CommandLine = "'" + g_pDesktop->Program() + "' --url %";
     }
     test::TempFolder m_folder;
 };
@@ -217,7 +192,7 @@ TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
     ClickLink("both");
     EXPECT_EQ(View().m_pEntry->m_nKind, kindNoteSection);
     EXPECT_EQ(View().m_pEntry->m_strTitle, "both");
-    EXPECT_FALSE(Exists(Log()));
+    EXPECT_FALSE(Exists(g_pDesktop->Log()));
 }
 
 TEST_F(Links, HostileUrlStartsOneProgramWithTheUrlAsOneArgument)
@@ -286,35 +261,16 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     orvex::test::TempFolder home;
-    orvex::g_pHome = &home;
-    const std::string h = home.Path();
-    g_setenv("ORVEX_PROFILE", (h + "/orvex.ini").c_str(), TRUE);
-    // The recording program stands in for the browser and for the desktop's
-    // application for plain text; the desktop knows no other.
-    g_mkdir_with_parents((h + "/bin").c_str(), 0755);
-    home.Write("bin/rec", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" + h + "/log'\n");
-    chmod((h + "/bin/rec").c_str(), 0755);
-    g_mkdir_with_parents((h + "/data/applications").c_str(), 0755);
-    symlink("/usr/share/mime", (h + "/data/mime").c_str());
-    home.Write("data/applications/orvex-test-recorder.desktop",
-               "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + h + "/bin/rec %f\nMimeType=text/plain;\n");
-    g_mkdir_with_parents((h + "/config").c_str(), 0755);
-    home.Write("config/mimeapps.list", "[Default Applications]\ntext/plain=orvex-test-recorder.desktop\n");
-    g_setenv("XDG_DATA_HOME", (h + "/data").c_str(), TRUE);
-    g_setenv("XDG_DATA_DIRS", (h + "/data").c_str(), TRUE);
-    g_setenv("XDG_CONFIG_HOME", (h + "/config").c_str(), TRUE);
-    g_setenv("XDG_CONFIG_DIRS", (h + "/config").c_str(), TRUE);
-
-    orvex::SetMessageBoxHook([](const std::string& text) { orvex::g_messages.push_back(text); });
-    orvex::SetBeepHook([] {});
-    orvex::StartupRequest request;
-    request.kind = orvex::StartupRequest::tooManyFiles;
-    orvex::g_app = orvex::COrvexApp::Create(request, false);
-    if (!orvex::g_app->register_application()) {
+    orvex::test::RecordingDesktop desktop(home.Path());
+    orvex::g_pDesktop = &desktop;
+    orvex::g_app = orvex::test::StartApplication(orvex::StartupRequest::tooManyFiles, home);
+    if (!orvex::g_app) {
         std::fprintf(stderr, "the application could not start\n");
         return 1;
     }
     const int result = RUN_ALL_TESTS();
+    if (chdir("/") != 0)
+        std::perror("chdir");
     orvex::g_app->CloseMainFrame();
     orvex::test::Pump(50);
     orvex::g_app.reset();

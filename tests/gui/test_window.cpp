@@ -41,14 +41,9 @@ COrvexDoc* Document()
     return Frame() ? Frame()->Document() : nullptr;
 }
 
-// Opens `path` and waits until the loader is done and the tree holds all.
 void OpenAndLoad(const std::string& path)
 {
-    ASSERT_NE(g_app->OpenDocumentFile(path), nullptr) << path;
-    ASSERT_TRUE(PumpUntil([] {
-        return !Document()->m_loader.IsRunning() && !Frame()->TreeView().HasQueuedInsertions();
-    }));
-    Pump(20);
+    test::OpenAndLoad(*g_app.get(), path);
 }
 
 // The serials of the tree's items in the order a reader sees them.

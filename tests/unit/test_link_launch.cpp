@@ -3,6 +3,7 @@
 #include "platform/BrowserCommand.h"
 #include "platform/DesktopOpen.h"
 #include "platform/LaunchResult.h"
+#include "tests/RecordingDesktop.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -19,14 +20,6 @@
 namespace orvex {
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void WriteFile(const std::string& path, const std::string& text, mode_t mode = 0644)
 {
     std::ofstream(path) << text;
@@ -39,58 +32,24 @@ bool Exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-// A scratch folder with a recording program: each run appends its argument
-// count and then its arguments, one per line, to `log`. The desktop is made to
-// know only that program, as the default application for plain text.
+// A scratch folder (with a blank in its path, on purpose) holding the
+// recording program, which the desktop knows as its only application.
 struct Scratch {
-    std::string dir;
-    std::string recorder;
-    std::string log;
+    std::string dir = MakeDir();
+    test::RecordingDesktop desktop{dir};
+    std::string recorder = desktop.Program();
+    std::string log = desktop.Log();
 
-    Scratch()
+    static std::string MakeDir()
     {
-        char tmpl[] = "/tmp/orvex launch-XXXXXX";  // a blank in the path on purpose
-        dir = mkdtemp(tmpl);
-        mkdir((dir + "/bin").c_str(), 0755);
-        recorder = dir + "/bin/rec";
-        log = dir + "/log";
-        WriteFile(recorder, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" + log + "'\n", 0755);
-
-        std::string share = dir + "/share";
-        mkdir(share.c_str(), 0755);
-        mkdir((share + "/applications").c_str(), 0755);
-        symlink("/usr/share/mime", (share + "/mime").c_str());
-        // The recorder's path holds a blank, so the Exec line quotes it.
-        WriteFile(share + "/applications/orvex-test-recorder.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Recorder\nExec=\"" + recorder +
-                      "\" %f\nMimeType=text/plain;\n");
-        std::string config = dir + "/config";
-        mkdir(config.c_str(), 0755);
-        WriteFile(config + "/mimeapps.list", "[Default Applications]\ntext/plain=orvex-test-recorder.desktop\n");
-        setenv("XDG_DATA_HOME", share.c_str(), 1);
-        setenv("XDG_DATA_DIRS", share.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", config.c_str(), 1);
+        char tmpl[] = "/tmp/orvex launch-XXXXXX";
+        return mkdtemp(tmpl);
     }
     ~Scratch() { std::filesystem::remove_all(dir); }
 
-    // The recorded runs, each a list of arguments; waits up to 5 s for the
-    // first one, then a moment longer so a second run would show too.
     std::vector<std::vector<std::string>> Runs() const
     {
-        for (int i = 0; i < 100 && !Exists(log); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        std::vector<std::vector<std::string>> runs;
-        std::istringstream in(ReadFile(log));
-        std::string line;
-        while (std::getline(in, line)) {
-            std::vector<std::string> args;
-            for (int n = std::stoi(line); n > 0 && std::getline(in, line); --n)
-                args.push_back(line);
-            runs.push_back(args);
-        }
-        return runs;
+        return desktop.Runs([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
     }
 };
 
