@@ -9,6 +9,7 @@
 #include "document/LoaderThread.h"
 #include "platform/Profile.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <climits>
 #include <cstdio>
@@ -21,8 +22,10 @@ namespace orvex {
 
 namespace {
 
-// The largest side of a picture the renderer makes.
+// The largest picture the renderer makes: a side cairo can take, and at
+// most 256 MiB of pixels.
 constexpr int kMaxSide = 32767;
+constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 
 struct Options {
     std::string output;  // --render only
@@ -251,14 +254,24 @@ bool RenderPage(const BodyLayout& layout, const DisplaySettings& settings, const
         width = settings.Vertical ? total : pageAlong;
         height = settings.Vertical ? pageAlong : total;
     }
-    if (width > kMaxSide || height > kMaxSide) {
-        std::fprintf(stderr, "orvex: the page is %dx%d pixels; drawing its first %dx%d\n", width, height,
-                     width > kMaxSide ? kMaxSide : width, height > kMaxSide ? kMaxSide : height);
-        width = width > kMaxSide ? kMaxSide : width;
-        height = height > kMaxSide ? kMaxSide : height;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // A page too large for one picture is drawn from its start as far as
+    // the picture goes: each side within what cairo takes, and the side
+    // across the lines shortened to keep the picture within bounds.
+    int drawnWidth = std::min(width, kMaxSide);
+    int drawnHeight = std::min(height, kMaxSide);
+    if (static_cast<long long>(drawnWidth) * drawnHeight > kMaxPixels) {
+        if (settings.Vertical)
+            drawnWidth = static_cast<int>(kMaxPixels / drawnHeight);
+        else
+            drawnHeight = static_cast<int>(kMaxPixels / drawnWidth);
     }
-    width = width < 1 ? 1 : width;
-    height = height < 1 ? 1 : height;
+    if (drawnWidth != width || drawnHeight != height)
+        std::fprintf(stderr, "orvex: the page is %dx%d pixels; drawing its first %dx%d\n", width, height,
+                     drawnWidth, drawnHeight);
+    width = drawnWidth;
+    height = drawnHeight;
 
     std::unique_ptr<PangoDevice> device = CreateImageDevice(width, height);
     if (!device) {
