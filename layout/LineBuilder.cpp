@@ -278,13 +278,35 @@ bool LineBuilder::BreakLine(RunStyle style)
 
     AppendLine(LineBegan::Wrap, m_nIndent);
     m_pLine->Extent = extent;
+    int movedLink = 0;  // advance of the moved characters that lead in link style
+    bool leading = true;
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
         m_painter.ApplyRunStyle(it->style, m_settings);
         const int w = CharWidth(m_painter, it->bytes, it->bytes + it->length);
         // The old line no longer holds the character: its length shrinks.
         old.Runs.Advance -= w;
         m_pLine->Runs.AddCharRun(it->style, it->bytes, it->length, w);
+        leading = leading && (it->style & kLink);
+        movedLink += leading ? w : 0;
     }
+    // A link that closed over moved characters ends where the old line now
+    // ends, and goes on over them at the start of the new line.
+    std::string carried;
+    bool carry = false;
+    for (auto it = old.Links.begin(); it != old.Links.end();) {
+        if (it->End > old.Length()) {
+            it->End = old.Length();
+            carried = it->Target;
+            carry = true;
+            if (it->End <= it->Begin) {
+                it = old.Links.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    if (carry && !(style & kLink) && movedLink > 0)
+        m_pLine->Links.push_back({m_nIndent, m_nIndent + movedLink, carried});
     // The open link goes on at the start of the new line.
     if (style & kLink) {
         if (old.Length() > m_nLinkStart)

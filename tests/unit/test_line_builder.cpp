@@ -187,6 +187,22 @@ TEST(LineBuilder, LinkBrokenOverTwoLinesGivesTwoSpans)
     EXPECT_EQ(second.Target, first.Target);
 }
 
+TEST(LineBuilder, LinkCharacterMovedByOidashiKeepsItsLink)
+{
+    Layout l;
+    // The ruby does not fit and breaks the line after the closed link.
+    ASSERT_TRUE(l.Run(A28 + "▽あ「▽◆漢字【かんじ】\r\n"));
+    auto lines = l.Body();
+    ASSERT_EQ(l.Texts(), (Texts{A28 + "あ", "「漢字《かんじ》"}));
+    ASSERT_EQ(lines[0]->Links.size(), 1u);
+    ASSERT_EQ(lines[1]->Links.size(), 1u);
+    EXPECT_EQ(lines[0]->Links[0].Begin, 560);
+    EXPECT_EQ(lines[0]->Links[0].End, 580);
+    EXPECT_EQ(lines[1]->Links[0].Begin, 0);
+    EXPECT_EQ(lines[1]->Links[0].End, 20);
+    EXPECT_EQ(lines[1]->Links[0].Target, Sjis("あ「"));
+}
+
 TEST(LineBuilder, HotTextTargetJoinsItsWords)
 {
     Layout l;
