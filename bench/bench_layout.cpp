@@ -80,14 +80,22 @@ int main()
     entry.m_nLength = static_cast<int>(body.size());
 
     std::size_t lines = 0;
-    const double ours = Best(3, [&] {
+    auto layOut = [&](const DisplaySettings& with) {
         auto device = CreateImageDevice(1, 1);
         BodyLayout layout;
-        layout.AttachSettings(&settings);
+        layout.AttachSettings(&with);
         layout.SetCharSet(kShiftJisCharSet);
         layout.LayOutEntry(entry, *device);
         lines = layout.Lines().size();
-    });
+    };
+    // For the record: the same with a proportional face, where every
+    // character is measured (once per font; the device keeps the widths).
+    DisplaySettings proportional;
+    LogFont face = proportional.Styles[Normal].Font;
+    SetFaceName(face, "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9");  // "ＭＳ Ｐ明朝"
+    proportional.MeasureStyle(Normal, face);
+    const double measured = Best(3, [&] { layOut(proportional); });
+    const double ours = Best(3, [&] { layOut(settings); });
 
     // The same text in the same face and size, wrapped at WidthNormal.
     const std::string utf8 = Cp932ToUtf8(body);
@@ -110,6 +118,7 @@ int main()
 
     std::printf("entry: %zu bytes, %zu lines laid out; pango: %d lines\n", body.size(), lines, pangoLines);
     std::printf("LayOutEntry (whole entry, memory device): %.3f s\n", ours);
+    std::printf("LayOutEntry with a proportional face: %.3f s\n", measured);
     std::printf("pango paragraph layout: %.3f s\n", pango);
     std::printf("ratio %.3f\n", ours / pango);
     return 0;
