@@ -231,6 +231,29 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     EXPECT_EQ(g_app->AcceptKeys.load(), 1);
 }
 
+TEST_F(Bookmarks, ClosingTheWindowWhileAReturnWaitsEndsBoth)
+{
+    const std::string big = m_folder.Write("big.etx", test::SetextText(300000, 0, "Big"));
+    const std::string small = m_folder.Write("small.etx", test::SetextText(2, 2));
+    OpenAndLoad(small);
+    BookmarkRecord far;
+    far.m_strPath = big;
+    far.m_nEntry = 299990;
+    Frame()->m_bookmarks.Push(far);
+    Frame()->OnCommand(ID_RETURN_BOOKMARK);
+    ASSERT_TRUE(BookmarkThread::Instance().IsRunning());
+    Pump(50);
+    Frame()->close();  // the reader gives up waiting
+    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    EXPECT_FALSE(BookmarkThread::Instance().IsRunning());
+    EXPECT_EQ(g_app->AcceptKeys.load(), 1);
+    Pump(50);
+    // The program goes on: a new window opens and takes keys.
+    OpenAndLoad(small);
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->get_sensitive());
+}
+
 TEST_F(Bookmarks, EntryBeyondTheEndBeepsAndLeavesTheWindowUsable)
 {
     const std::string a = m_folder.Write("a.etx", test::SetextText(3, 120));
