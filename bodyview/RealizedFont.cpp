@@ -231,7 +231,11 @@ PangoLayout* RealizedFont::PrepareLayout(const Byte* bytes, int count, bool unde
     pango_layout_set_font_description(layout, m_pDescription);
     if (underline) {
         PangoAttrList* attributes = pango_attr_list_new();
-        pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        // In vertical writing the line goes on the right of the column, as
+        // side lines do in a book: the glyph tops face right there, so that is
+        // an overline of the rotated text.
+        pango_attr_list_insert(attributes, m_bVertical ? pango_attr_overline_new(PANGO_OVERLINE_SINGLE)
+                                                       : pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         pango_layout_set_attributes(layout, attributes);
         pango_attr_list_unref(attributes);
     } else if (pango_layout_get_attributes(layout)) {
