@@ -25,6 +25,8 @@ CContentsTreeCtrl::CContentsTreeCtrl(ContentsTreeModel& model, FocusStrip* strip
     set_show_expanders(true);
     set_enable_search(false);
     get_selection()->set_mode(Gtk::SELECTION_SINGLE);
+    g_signal_connect(gobj(), "row-expanded", G_CALLBACK(&CContentsTreeCtrl::OnRowExpanded), this);
+    g_signal_connect(gobj(), "row-collapsed", G_CALLBACK(&CContentsTreeCtrl::OnRowCollapsed), this);
     signal_focus_in_event().connect([this](GdkEventFocus*) {
         if (m_pStrip)
             m_pStrip->SetActive(true);
@@ -68,6 +70,36 @@ bool CContentsTreeCtrl::IsExpanded(TitleNode* node)
     const bool expanded = gtk_tree_view_row_expanded(gobj(), path);
     gtk_tree_path_free(path);
     return expanded;
+}
+
+void CContentsTreeCtrl::Expand(TitleNode* node)
+{
+    node->expanded = true;
+    if (node->children.empty())
+        return;  // opens when its first child arrives
+    GtkTreePath* path = m_model.PathOf(node);
+    gtk_tree_view_expand_row(gobj(), path, FALSE);
+    gtk_tree_path_free(path);
+}
+
+// A node that opens shows again those of its children that were open.
+void CContentsTreeCtrl::OnRowExpanded(GtkTreeView*, GtkTreeIter* iter, GtkTreePath*, gpointer self)
+{
+    auto* control = static_cast<CContentsTreeCtrl*>(self);
+    TitleNode* node = control->m_model.NodeOf(iter);
+    if (!node)
+        return;
+    node->expanded = true;
+    for (const auto& child : node->children)
+        if (child->expanded && !child->children.empty())
+            control->Expand(child.get());
+}
+
+void CContentsTreeCtrl::OnRowCollapsed(GtkTreeView*, GtkTreeIter* iter, GtkTreePath*, gpointer self)
+{
+    auto* control = static_cast<CContentsTreeCtrl*>(self);
+    if (TitleNode* node = control->m_model.NodeOf(iter))
+        node->expanded = false;
 }
 
 TitleNode* CContentsTreeCtrl::NextVisible(TitleNode* node)

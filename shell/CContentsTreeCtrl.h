@@ -34,8 +34,14 @@ public:
     TitleNode* NextVisible(TitleNode* node);
     TitleNode* PreviousVisible(TitleNode* node);
     bool IsExpanded(TitleNode* node);
+    // Opens `node` now if its parents are open, else as soon as they are;
+    // a node the user closes stays closed until the user opens it.
+    void Expand(TitleNode* node);
 
 private:
+    static void OnRowExpanded(GtkTreeView* tree, GtkTreeIter* iter, GtkTreePath* path, gpointer self);
+    static void OnRowCollapsed(GtkTreeView* tree, GtkTreeIter* iter, GtkTreePath* path, gpointer self);
+
     ContentsTreeModel& m_model;
     FocusStrip* m_pStrip;
 };

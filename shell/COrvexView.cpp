@@ -104,15 +104,12 @@ void COrvexView::Link(QueuedInsertion& insertion)
     if (insertion.generation != m_generation.load())
         return;  // queued before the tree was cleared
     TitleNode* node = m_model.Append(insertion.parent, std::move(insertion.node));
-    // Kinds 0 and 1 open as soon as they have a child, so their children
-    // show as they arrive.
+    // Kinds 0 and 1 are open, so their children show as they arrive.
+    if (node->entry && (node->entry->m_nKind == kindTop || node->entry->m_nKind == kindTitle))
+        node->expanded = true;
     TitleNode* parent = node->parent;
-    if (parent && parent->parent && parent->children.size() == 1 && parent->entry &&
-        (parent->entry->m_nKind == kindTop || parent->entry->m_nKind == kindTitle)) {
-        GtkTreePath* path = m_model.PathOf(parent);
-        gtk_tree_view_expand_row(m_tree.gobj(), path, FALSE);
-        gtk_tree_path_free(path);
-    }
+    if (parent && parent->parent && parent->children.size() == 1 && parent->expanded)
+        m_tree.Expand(parent);
     if (m_model.Count() == 1)
         m_tree.SelectNode(node);
 }

@@ -24,6 +24,7 @@ struct TitleNode {
     std::vector<std::unique_ptr<TitleNode>> children;
     ContentsEntry* entry = nullptr;                   // not owned
     std::string title;                                // UTF-8
+    bool expanded = false;                            // shown open whenever it can be
 };
 
 class ContentsTreeModel {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <unistd.h>
 #include <vector>
@@ -411,6 +412,90 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
     EXPECT_EQ(w, 777);
     EXPECT_EQ(h, 555);
     EXPECT_EQ(g_app->RecentFiles().Path(0), a);
+}
+
+// Titles with subheads, the way a tree of a real text looks.
+std::string TitlesWithSubheads()
+{
+    std::string text;
+    for (const char* title : {"First", "Second"}) {
+        text += std::string(title) + "\n" + std::string(std::strlen(title), '=') + "\nintro\n\n";
+        for (const char* sub : {"Alpha", "Beta"})
+            text += std::string(sub) + "\n" + std::string(std::strlen(sub), '-') + "\ntext\n\n";
+    }
+    return text;
+}
+
+TEST_F(Window, TitlesOpenAsTheirChildrenArriveAndKeepTheStateTheUserGaveThem)
+{
+    OpenAndLoad(m_folder.Write("subheads.etx", TitlesWithSubheads()));
+    CContentsTreeCtrl& tree = Frame()->TreeView().GetTreeCtrl();
+    TitleNode* top = tree.Model().FirstTopLevel();
+    ASSERT_EQ(top->children.size(), 2u);
+    TitleNode* first = top->children[0].get();
+    TitleNode* second = top->children[1].get();
+    EXPECT_TRUE(tree.IsExpanded(top));
+    EXPECT_TRUE(tree.IsExpanded(first));
+    EXPECT_TRUE(tree.IsExpanded(second));
+    // The user closes one title, then the whole group, then opens the group.
+    auto collapse = [&](TitleNode* node) {
+        GtkTreePath* path = tree.Model().PathOf(node);
+        gtk_tree_view_collapse_row(tree.gobj(), path);
+        gtk_tree_path_free(path);
+    };
+    collapse(second);
+    collapse(top);
+    tree.Expand(top);
+    EXPECT_TRUE(tree.IsExpanded(first));
+    EXPECT_FALSE(tree.IsExpanded(second));
+    // Next title skips the children of the closed one.
+    tree.SelectNode(second);
+    EXPECT_EQ(tree.NextVisible(second), nullptr);
+    EXPECT_EQ(tree.PreviousVisible(second), first->children.back().get());
+}
+
+TEST_F(Window, FocusStripMarksThePaneWithTheKeyboardFocus)
+{
+    OpenAndLoad(m_folder.Write("focus.etx", test::SetextText(2, 2)));
+    CMainFrame& frame = *Frame();
+    frame.TreeView().GetTreeCtrl().grab_focus();
+    Pump(20);
+    FocusStrip& treeStrip = *static_cast<FocusStrip*>(frame.TreeView().get_children().back());
+    EXPECT_TRUE(treeStrip.IsActive());
+    EXPECT_FALSE(frame.TextView().m_focusStrip.IsActive());
+    SendKey(frame, GDK_KEY_Tab);  // next pane
+    EXPECT_TRUE(frame.TextView().Area().has_focus());
+    EXPECT_TRUE(frame.TextView().m_focusStrip.IsActive());
+    EXPECT_FALSE(treeStrip.IsActive());
+    SendKey(frame, GDK_KEY_F6, GDK_SHIFT_MASK);  // previous pane
+    EXPECT_TRUE(frame.TreeView().GetTreeCtrl().has_focus());
+}
+
+TEST_F(Window, EnterEndsMovingTheSplitBarInsteadOfPaging)
+{
+    CTextBodyView& view = ShowLongEntry(m_folder, 0);
+    CMainFrame& frame = *Frame();
+    frame.OnCommand(ID_WINDOW_SPLIT);
+    Pump(20);
+    ASSERT_TRUE(frame.Splitter().has_focus());
+    SendKey(frame, GDK_KEY_Return);
+    EXPECT_EQ(view.GetScrollPosition().y, 0);
+    EXPECT_FALSE(frame.Splitter().has_focus());
+    frame.TextView().Area().grab_focus();
+    SendKey(frame, GDK_KEY_Return);
+    EXPECT_GT(view.GetScrollPosition().y, 0);
+}
+
+TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
+{
+    const std::string big = m_folder.Write("closing.etx", test::SetextText(300000, 0, "Big"));
+    ASSERT_NE(g_app->OpenDocumentFile(big), nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 10; }));
+    EXPECT_TRUE(Document()->m_loader.IsRunning());
+    Frame()->close();
+    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    Pump(50);  // the frame and its views are deleted now, without a crash
+    EXPECT_EQ(g_app->DocManager().GetOpenDocument(), nullptr);
 }
 
 TEST_F(Window, DroppedFilesOpenTheLastLocalOne)
