@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace orvex {
@@ -103,8 +104,9 @@ std::string IconPng()
     return png;
 }
 
-// Starts a cache tool on `folder` when it is installed; output is dropped
-// and the program does not wait for it.
+// Starts a cache tool on `folder` when it is installed, at low priority so
+// it does not compete with the reader's first load; output is dropped and
+// the program does not wait for it.
 void RunUpdateTool(const char* tool, const std::string& folder)
 {
     gchar* program = g_find_program_in_path(tool);
@@ -112,8 +114,13 @@ void RunUpdateTool(const char* tool, const std::string& folder)
         return;
     std::vector<char*> argv = {program, const_cast<char*>(folder.c_str()), nullptr};
     g_spawn_async(nullptr, argv.data(), nullptr,
-                  static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL), nullptr, nullptr,
-                  nullptr, nullptr);
+                  static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                  [](gpointer) {
+                      if (nice(10) == -1) {
+                          // Runs at the normal priority then; nothing to report.
+                      }
+                  },
+                  nullptr, nullptr, nullptr);
     g_free(program);
 }
 

@@ -121,6 +121,8 @@ int COrvexApp::Run(const char* programName)
     if (CDocument* document = m_docManager.GetOpenDocument())
         document->OnCloseDocument();
     DeleteDiscardedFrames();
+    if (m_recentFilesChanged.connected())
+        SaveRecentFiles();
     return status != 0 ? status : m_nExitStatus;
 }
 
@@ -264,9 +266,7 @@ void COrvexApp::OpenRecentFile(int index)
     if (!OpenDocumentFile(path)) {
         // A file that is gone leaves the list.
         m_recentFiles.Remove(index);
-        m_recentFiles.Write(Profile::App());
-        if (CMainFrame* frame = MainFrame())
-            frame->UpdateRecentFileMenu();
+        SaveRecentFiles();
     }
 }
 
@@ -275,6 +275,20 @@ void COrvexApp::AddToRecentFileList(const std::string& path)
     if (RecentFileList::IsStandardInput(path))
         return;
     m_recentFiles.Add(path);
+    // Saving and rebuilding the menu wait until the new document's first
+    // entries are on screen.
+    if (!m_recentFilesChanged.connected())
+        m_recentFilesChanged = Glib::signal_idle().connect(
+            [this] {
+                SaveRecentFiles();
+                return false;
+            },
+            G_PRIORITY_LOW);
+}
+
+void COrvexApp::SaveRecentFiles()
+{
+    m_recentFilesChanged.disconnect();
     m_recentFiles.Write(Profile::App());
     if (CMainFrame* frame = MainFrame())
         frame->UpdateRecentFileMenu();

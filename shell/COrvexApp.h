@@ -47,6 +47,9 @@ public:
     void OnFileOpen();
     void OpenRecentFile(int index);
     void AddToRecentFileList(const std::string& path);
+    // Writes the list to the profile and the File menu (at once; additions
+    // are otherwise saved when the main loop is idle, and at the end).
+    void SaveRecentFiles();
     const RecentFileList& RecentFiles() const { return m_recentFiles; }
     void OnAppAbout();
 
@@ -83,6 +86,7 @@ private:
     CDocManager m_docManager;
     RecentFileList m_recentFiles;
     std::vector<CMainFrame*> m_discardedFrames;
+    sigc::connection m_recentFilesChanged;  // the pending save of the list
     bool m_bStarted = false;
     bool m_bHandledCommandLine = false;
     int m_nExitStatus = 0;
