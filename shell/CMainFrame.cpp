@@ -27,6 +27,7 @@ namespace {
 constexpr int kTreePaneWidth = 200;
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 680;
+constexpr int kLargestWindowSize = 32767;
 constexpr int kToolbarPictureSize = 24;
 constexpr const char* kFrameSection = "MF";
 
@@ -117,8 +118,13 @@ CMainFrame::CMainFrame(COrvexApp& app, COrvexDoc* document) : m_app(app), m_pDoc
 {
     const Profile& profile = Profile::App();
     m_bookmarks.Read(profile);
-    set_default_size(profile.GetProfileInt(kFrameSection, "cx", kDefaultWidth),
-                     profile.GetProfileInt(kFrameSection, "cy", kDefaultHeight));
+    // A size the window system cannot make (a profile edited by hand) gives
+    // the default size instead.
+    auto size = [&profile](const char* key, int fallback) {
+        const int value = profile.GetProfileInt(kFrameSection, key, fallback);
+        return value >= 1 && value <= kLargestWindowSize ? value : fallback;
+    };
+    set_default_size(size("cx", kDefaultWidth), size("cy", kDefaultHeight));
     set_title(LoadString(IDS_APP_TITLE));
     set_icon(Glib::wrap(gdk_pixbuf_get_from_surface(MakeAppIconSurface(48), 0, 0, 48, 48)));
 

@@ -516,6 +516,24 @@ TEST_F(Window, MissingPictureIsReportedInAMessageBoxAfterTheLayout)
     EXPECT_NE(g_messages.front().find("missing.bmp"), std::string::npos) << g_messages.front();
 }
 
+TEST_F(Window, SizesTheWindowSystemCannotMakeGiveTheDefaultSize)
+{
+    const std::string a = m_folder.Write("sized.etx", test::SetextText(1, 1));
+    OpenAndLoad(a);
+    Frame()->close();
+    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    Pump(20);
+    Profile::App().WriteProfileInt("MF", "cx", 100000);
+    Profile::App().WriteProfileInt("MF", "cy", -7);
+    OpenAndLoad(a);
+    int w = 0, h = 0;
+    Frame()->get_size(w, h);
+    EXPECT_GT(w, 100);
+    EXPECT_LT(w, 5000);
+    EXPECT_GT(h, 100);
+    EXPECT_LT(h, 5000);
+}
+
 TEST_F(Window, StandardInputIsNeverARecentFile)
 {
     const int before = g_app->RecentFiles().Count();
