@@ -8,10 +8,6 @@
 
 namespace orvex {
 
-// The MIME types of the two document kinds.
-constexpr const char* kSetextMimeType = "application/x-orvex.document";
-constexpr const char* kContentsMimeType = "application/x-orvexcontents.document";
-
 // Writes what differs below `dataHome` ($XDG_DATA_HOME, or ~/.local/share
 // when empty). `executable` is the program's absolute path, placed in the
 // desktop entry's command. When a file changed, the desktop's caches are
@@ -19,11 +15,5 @@ constexpr const char* kContentsMimeType = "application/x-orvexcontents.document"
 // Returns the number of files written, or -1 when one could not be written;
 // never fatal.
 int RegisterDocumentTypes(const std::string& executable, const std::string& dataHome = {});
-
-// The desktop entry's text for `executable` (quoted as the desktop entry
-// format requires).
-std::string DesktopEntryText(const std::string& executable);
-// The shared-mime-info package describing both types.
-std::string MimePackageText();
 
 }  // namespace orvex
