@@ -6,6 +6,7 @@
 
 #include "bodyview/CTextBodyView.h"
 #include "document/COrvexDoc.h"
+#include "framework/Cursors.h"
 #include "framework/MessageBox.h"
 #include "framework/RecentFileList.h"
 #include "platform/Profile.h"
@@ -496,6 +497,35 @@ TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
     Pump(50);  // the frame and its views are deleted now, without a crash
     EXPECT_EQ(g_app->DocManager().GetOpenDocument(), nullptr);
+}
+
+TEST_F(Window, PointerTurnsIntoTheHandOverHotTextAndIntoTheDragCursorWhileDragging)
+{
+    OpenAndLoad(m_folder.Write("hot.etx", "Hot\n===\n\nRead the site_ now.\n\n.. _site http://x.example/\n"));
+    CContentsTreeCtrl& tree = Frame()->TreeView().GetTreeCtrl();
+    tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
+    Pump(30);
+    CTextBodyView& view = Frame()->TextView();
+    const LayoutLine* hot = nullptr;
+    for (const LayoutLine& line : view.m_layout.Lines())
+        if (!line.Links.empty())
+            hot = &line;
+    ASSERT_NE(hot, nullptr);
+    const LinkSpan& span = hot->Links.front();
+    const int x = view.m_settings.Left + (span.Begin + span.End) / 2;
+    const int y = hot->Position + 2;
+    Gtk::DrawingArea& area = view.Area();
+    auto cursor = [&] { return area.get_window()->get_cursor(); };
+    test::SendButton(area, GDK_MOTION_NOTIFY, x, y);
+    EXPECT_EQ(cursor(), Cursors::Link());
+    test::SendButton(area, GDK_MOTION_NOTIFY, x, y + 200);
+    EXPECT_EQ(cursor(), Cursors::Arrow());
+    test::SendButton(area, GDK_BUTTON_PRESS, x, y + 200);
+    test::SendButton(area, GDK_MOTION_NOTIFY, x + 5, y + 190);
+    EXPECT_EQ(cursor(), Cursors::Drag());
+    test::SendButton(area, GDK_BUTTON_RELEASE, x + 5, y + 190);
+    EXPECT_EQ(cursor(), Cursors::Arrow());
+    EXPECT_TRUE(Cursors::Link() && Cursors::Drag() && Cursors::Link() != Cursors::Arrow());
 }
 
 TEST_F(Window, DroppedFilesOpenTheLastLocalOne)
