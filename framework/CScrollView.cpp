@@ -34,12 +34,11 @@ void CScrollView::SetScrollSizes(ScrollSize total, ScrollSize page, ScrollSize l
     m_total = total;
     m_page = page;
     m_line = line;
-    const bool barsBefore = m_bNeedH || m_bNeedV;
     const bool wereH = m_bNeedH;
     const bool wereV = m_bNeedV;
     const bool resized = DecideLayout();
     ConfigureAdjustments();
-    if (wereH != m_bNeedH || wereV != m_bNeedV || barsBefore != (m_bNeedH || m_bNeedV))
+    if (wereH != m_bNeedH || wereV != m_bNeedV)
         queue_resize();
     // A bar that comes or goes changes the client size at once, as the page
     // and line sizes depend on it.

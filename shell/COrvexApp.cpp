@@ -156,7 +156,6 @@ void COrvexApp::InitInstance()
 
     RegisterDocumentTypes(ExecutablePath());
     gdk_event_handler_set(&COrvexApp::FilterEvent, this, nullptr);
-    m_bStarted = true;
     StartScreenshotWatch();
 }
 
@@ -399,6 +398,7 @@ int RunWindow(int argc, char** argv)
     }
     // One file goes to a running instance when the session has a message
     // bus; standard input is always read by this process itself.
+    // ORVEX_NON_UNIQUE keeps every run to itself (tests run many at once).
     const bool unique = request.kind == StartupRequest::oneFile && g_getenv("DBUS_SESSION_BUS_ADDRESS") &&
                         !g_getenv("ORVEX_NON_UNIQUE");
     Glib::RefPtr<COrvexApp> app = COrvexApp::Create(request, unique);

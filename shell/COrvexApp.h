@@ -87,7 +87,6 @@ private:
     RecentFileList m_recentFiles;
     std::vector<CMainFrame*> m_discardedFrames;
     sigc::connection m_recentFilesChanged;  // the pending save of the list
-    bool m_bStarted = false;
     bool m_bHandledCommandLine = false;
     int m_nExitStatus = 0;
 };
