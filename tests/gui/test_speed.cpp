@@ -6,12 +6,15 @@
 
 #include "bodyview/CTextBodyView.h"
 #include "document/COrvexDoc.h"
+#include "framework/CallQueue.h"
 #include "shell/CMainFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 namespace orvex {
@@ -87,6 +90,28 @@ TEST(Speed, LargeDocumentLoadsWithoutBlockingTheWindow)
     EXPECT_LT(firstPaint, 400);
     EXPECT_LT(longestGap, 150);
     EXPECT_LT(treeComplete, 5000);
+}
+
+TEST(Speed, CallsFromOtherThreadsAreServedInShortBatches)
+{
+    // 2,000 posted calls of 0.2 ms each: 400 ms of work that must not keep
+    // the loop from its other work for long at a time.
+    constexpr int kCalls = 2000;
+    std::atomic<int> served{0};
+    LoopWatch watch;
+    std::thread poster([&] {
+        for (int i = 0; i < kCalls; ++i)
+            CallQueue::Post([&] {
+                g_usleep(200);
+                ++served;
+            });
+        // A synchronous call returns once everything before it has run.
+        CallQueue::Call([] {});
+    });
+    ASSERT_TRUE(PumpUntil([&] { return served == kCalls; }));
+    poster.join();
+    std::printf("posted calls: main loop blocked at most %.1f ms (goal 50)\n", watch.LongestGapMilliseconds());
+    EXPECT_LT(watch.LongestGapMilliseconds(), 50);
 }
 
 TEST(Speed, PaintingAFullWindowWhileScrolling)
