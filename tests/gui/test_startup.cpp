@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orvex {
@@ -18,25 +21,37 @@ struct ProgramRun {
 
 // Runs the program with `arguments`, the profile and data folder in
 // `home`, standard input from `input` (none: /dev/null).
-ProgramRun RunProgram(const test::TempFolder& home, std::vector<std::string> arguments, const std::string& input = {},
-               const std::string& screenshot = {})
+// The environment of a run: the profile and data folder in `home`, the
+// display of the tests, and `extra`.
+std::vector<std::string> ProgramEnvironment(const test::TempFolder& home, const std::vector<std::string>& extra)
 {
     std::vector<std::string> environment = {"ORVEX_PROFILE=" + home.Path() + "/orvex.ini",
-                                            "XDG_DATA_HOME=" + home.Path() + "/data", "ORVEX_NON_UNIQUE=1"};
+                                            "XDG_DATA_HOME=" + home.Path() + "/data"};
     for (const char* name : {"DISPLAY", "PATH", "HOME", "XAUTHORITY"})
         if (const char* value = g_getenv(name))
             environment.push_back(std::string(name) + "=" + value);
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+ProgramRun RunProgram(const test::TempFolder& home, std::vector<std::string> arguments, const std::string& input = {},
+                      const std::string& screenshot = {}, std::vector<std::string> extra = {"ORVEX_NON_UNIQUE=1"})
+{
     if (!screenshot.empty())
-        environment.push_back("ORVEX_SCREENSHOT=" + screenshot);
+        extra.push_back("ORVEX_SCREENSHOT=" + screenshot);
+    std::vector<std::string> environment = ProgramEnvironment(home, extra);
     arguments.insert(arguments.begin(), ORVEX_BINARY);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    std::vector<char*> argv = Pointers(arguments);
+    std::vector<char*> envp = Pointers(environment);
     static std::string s_input;
     s_input = input.empty() ? "/dev/null" : input;
     ProgramRun run;
@@ -82,6 +97,74 @@ TEST(Startup, StandardInputIsReadAndNeverRecorded)
     Profile profile(home.Path() + "/orvex.ini");
     EXPECT_EQ(profile.GetProfilePath("Recent File List", "File1", ""), "");
     EXPECT_GT(profile.GetProfileInt("MF", "cx", 0), 0);  // the window was there and closed
+}
+
+// A message bus of the tests' own, as a desktop session has.
+class SessionBus {
+public:
+    SessionBus()
+    {
+        gchar* output = nullptr;
+        const char* argv[] = {"dbus-daemon", "--session", "--fork", "--nopidfile", "--print-address=1",
+                              "--print-pid=1", nullptr};
+        if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &output,
+                          nullptr, nullptr, nullptr))
+            return;
+        std::string text = output ? output : "";
+        g_free(output);
+        const std::size_t newline = text.find('\n');
+        if (newline == std::string::npos)
+            return;
+        m_address = text.substr(0, newline);
+        m_pid = std::atoi(text.c_str() + newline + 1);
+    }
+    ~SessionBus()
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGTERM);
+    }
+    const std::string& Address() const { return m_address; }
+
+private:
+    std::string m_address;
+    int m_pid = 0;
+};
+
+std::string RecentFirst(const test::TempFolder& home)
+{
+    Profile profile(home.Path() + "/orvex.ini");
+    return profile.GetProfilePath("Recent File List", "File1", "");
+}
+
+TEST(Startup, AFileOpenedWhileTheProgramRunsGoesToTheRunningWindow)
+{
+    SessionBus bus;
+    ASSERT_FALSE(bus.Address().empty()) << "no message bus could be started";
+    test::TempFolder home;
+    const std::string first = home.Write("first.etx", test::SetextText(2, 2, "First"));
+    const std::string second = home.Write("second.etx", test::SetextText(2, 2, "Second"));
+    // No accessibility services started on that bus: they would outlive it.
+    const std::vector<std::string> session = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "NO_AT_BRIDGE=1",
+                                              "GTK_A11Y=none"};
+
+    std::vector<std::string> arguments = {ORVEX_BINARY, first};
+    std::vector<std::string> environment = ProgramEnvironment(home, session);
+    std::vector<char*> argv = Pointers(arguments);
+    std::vector<char*> envp = Pointers(environment);
+    GPid running = 0;
+    ASSERT_TRUE(g_spawn_async(nullptr, argv.data(), envp.data(), G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
+                              &running, nullptr));
+    const bool firstOpen = test::PumpUntil([&] { return RecentFirst(home) == first; }, 10000);
+    // The second start hands its file over and ends at once.
+    const ProgramRun handOver = firstOpen ? RunProgram(home, {second}, {}, {}, session) : ProgramRun{};
+    const bool secondOpen = firstOpen && test::PumpUntil([&] { return RecentFirst(home) == second; }, 10000);
+    kill(running, SIGTERM);
+    int status = 0;
+    waitpid(running, &status, 0);
+    g_spawn_close_pid(running);
+    ASSERT_TRUE(firstOpen);
+    EXPECT_EQ(handOver.status, 0) << handOver.errors;
+    EXPECT_TRUE(secondOpen) << "the running window did not open the second file";
 }
 
 }  // namespace
