@@ -413,6 +413,18 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
     EXPECT_EQ(w, 777);
     EXPECT_EQ(h, 555);
     EXPECT_EQ(g_app->RecentFiles().Path(0), a);
+
+    // The File menu lists them, numbered, newest first.
+    Pump(50);
+    std::vector<std::string> labels;
+    for (Gtk::Widget* child : Frame()->FileMenu().get_children())
+        if (auto* item = dynamic_cast<Gtk::MenuItem*>(child); item && item->get_visible() && !item->get_label().empty())
+            labels.push_back(item->get_label());
+    ASSERT_GE(labels.size(), 4u);
+    EXPECT_EQ(labels.front(), "_Open...");
+    EXPECT_EQ(labels[1], "_1 " + RecentFileList::DisplayName(a));
+    EXPECT_EQ(labels[2], "_2 " + RecentFileList::DisplayName(b));
+    EXPECT_EQ(labels.back(), "E_xit");
 }
 
 // Titles with subheads, the way a tree of a real text looks.
