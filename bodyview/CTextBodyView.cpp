@@ -130,10 +130,13 @@ void CTextBodyView::UpdateScrollSizes()
     const int step = m_settings.Styles[Normal].Metrics.tmHeight * m_settings.LineSpace / 100;
     const int t = std::max(0, m_layout.TotalExtent());
     const int a = std::max(0, m_settings.WidthMax + m_settings.Left + m_settings.Right);
+    // A window narrower (shorter) than one line would make the page step
+    // zero or negative, and Page Down would stand still or go back: a page
+    // is at least one pixel.
     if (m_settings.Vertical)
-        SetScrollSizes({t, a}, {w - step, std::max(1, h * 7 / 8)}, {step, std::max(1, h / 8)});
+        SetScrollSizes({t, a}, {std::max(1, w - step), std::max(1, h * 7 / 8)}, {step, std::max(1, h / 8)});
     else
-        SetScrollSizes({a, t}, {std::max(1, w * 7 / 8), h - step}, {std::max(1, w / 8), step});
+        SetScrollSizes({a, t}, {std::max(1, w * 7 / 8), std::max(1, h - step)}, {std::max(1, w / 8), step});
 }
 
 void CTextBodyView::OnSize()

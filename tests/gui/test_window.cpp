@@ -267,6 +267,31 @@ TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
     }
 }
 
+TEST_F(Window, PageDownGoesForwardEvenInAWindowShorterThanALine)
+{
+    CTextBodyView& view = ShowLongEntry(m_folder, 0);
+    CMainFrame& frame = *Frame();
+    int width = 0, height = 0;
+    frame.get_size(width, height);
+    const int lineSpace = view.m_settings.LineSpace;
+    view.m_settings.LineSpace = 500;  // tall lines, so a small window is shorter than one
+    view.ShowEntry(nullptr);
+    frame.resize(width, 1);  // as small as the other bars allow
+    ASSERT_TRUE(PumpUntil([&] {
+        const int step = view.m_settings.Styles[Normal].Metrics.tmHeight * view.m_settings.LineSpace / 100;
+        return view.ClientSize().cy < step;
+    }, 3000)) << "client height " << view.ClientSize().cy;
+    EXPECT_GE(view.GetPageSize().cy, 1);
+    SendKey(frame, GDK_KEY_Page_Down);
+    const int after = view.GetScrollPosition().y;
+    EXPECT_GT(after, 0);
+    SendKey(frame, GDK_KEY_Page_Down);
+    EXPECT_GT(view.GetScrollPosition().y, after);
+    view.m_settings.LineSpace = lineSpace;
+    frame.resize(width, height);
+    Pump(100);
+}
+
 TEST_F(Window, DraggingMovesThePageWithThePointer)
 {
     for (int vertical : {0, 1}) {
