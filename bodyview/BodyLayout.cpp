@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <list>
 #include <vector>
 
 namespace orvex {
@@ -28,6 +29,44 @@ int Saturate(std::int64_t v)
 int Pitch(const LayoutLine& line, const DisplaySettings& settings)
 {
     return line.Image ? line.Extent : settings.LinePitch(line.Extent);
+}
+
+bool HasRuby(const LayoutLine& line)
+{
+    for (const auto& run : line.Runs.Items())
+        if (!run->IsText())
+            return true;
+    return false;
+}
+
+// Ruby stands outside its line's extent (above it, or right of a column).
+// When the free space before the line is narrower than the ruby, the line
+// moves on by the difference, so the ruby never runs into the line before it
+// or off the top of the page.
+int RubyClearance(const LayoutLine& line, int gapBefore, const DisplaySettings& settings)
+{
+    if (line.Image || !HasRuby(line))
+        return 0;
+    int need = settings.Styles[Ruby].Metrics.tmHeight - gapBefore;
+    return need > 0 ? need : 0;
+}
+
+// Walks the lines in order, handing each one its distance from the page's
+// starting edge (the top margin, or the right margin in vertical writing)
+// and the ruby clearance included in it.
+template <typename Lines, typename Visit>
+void WalkLines(Lines& lines, const DisplaySettings& settings, int margin, Visit visit)
+{
+    std::int64_t p = margin;
+    int gap = margin;
+    for (auto& line : lines) {
+        int clearance = RubyClearance(line, gap, settings);
+        p += clearance;
+        visit(line, p, clearance);
+        int pitch = Pitch(line, settings);
+        gap = pitch > line.Extent ? pitch - line.Extent : 0;
+        p += pitch;
+    }
 }
 
 }  // namespace
@@ -63,17 +102,13 @@ void BodyLayout::AssignPositions()
         return;
     const DisplaySettings& settings = *m_pSettings;
     if (settings.Vertical) {
-        std::int64_t p = static_cast<std::int64_t>(TotalExtent()) - settings.Right;
-        for (LayoutLine& line : m_lines) {
-            line.Position = Saturate(p);
-            p -= Pitch(line, settings);
-        }
+        // Columns run leftward from the right margin of the whole page.
+        std::int64_t right = TotalExtent();
+        WalkLines(m_lines, settings, settings.Right,
+                  [&](LayoutLine& line, std::int64_t p, int) { line.Position = Saturate(right - p); });
     } else {
-        std::int64_t p = settings.Top;
-        for (LayoutLine& line : m_lines) {
-            line.Position = Saturate(p);
-            p += Pitch(line, settings);
-        }
+        WalkLines(m_lines, settings, settings.Top,
+                  [](LayoutLine& line, std::int64_t p, int) { line.Position = Saturate(p); });
     }
 }
 
@@ -85,8 +120,10 @@ int BodyLayout::TotalExtent() const
     std::int64_t total = settings.Vertical ? static_cast<std::int64_t>(settings.Left) + settings.Right
                                            : static_cast<std::int64_t>(settings.Top) + settings.Bottom;
     // Picture lines count with the scaled extent here too.
-    for (const LayoutLine& line : m_lines)
-        total += settings.LinePitch(line.Extent);
+    WalkLines(m_lines, settings, settings.Vertical ? settings.Right : settings.Top,
+              [&](const LayoutLine& line, std::int64_t, int clearance) {
+                  total += clearance + static_cast<std::int64_t>(settings.LinePitch(line.Extent));
+              });
     return Saturate(total);
 }
 

@@ -470,6 +470,23 @@ TEST(BodyLayout, LaidOutPagePositionsInBothDirections)
     }
 }
 
+TEST(BodyLayout, RubyGetsRoomBeforeItsLineInBothDirections)
+{
+    for (int vertical : {0, 1}) {
+        Layout l;
+        l.settings.Vertical = vertical;
+        l.settings.Styles[Ruby].Metrics.tmHeight = 12;
+        ASSERT_TRUE(l.Run("a\r\n\xe2\x97\x86\xe6\xbc\xa2\xe3\x80\x90\xe3\x81\x8b\xe3\x82\x93\xe3\x80\x91\r\nb\r\n"));
+        // The gap after the line "a" is 24 - 16 = 8: the ruby line moves on by
+        // 12 - 8 = 4 so its ruby stays clear of "a"; the page grows by as much.
+        EXPECT_EQ(l.layout.TotalExtent(), 16 + 30 + 24 + 4 + 24 + 24);
+        std::vector<int> positions;
+        for (const LayoutLine& line : l.layout.Lines())
+            positions.push_back(line.Position);
+        EXPECT_EQ(positions, vertical ? (std::vector<int>{114, 84, 56, 32}) : (std::vector<int>{8, 38, 66, 90}));
+    }
+}
+
 // ---- Odd profile values ------------------------------------------------------
 
 TEST(LineBuilder, OddGeometryNeitherHangsNorLosesText)
