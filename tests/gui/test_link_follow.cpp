@@ -15,7 +15,9 @@
 #include "shell/COrvexApp.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -234,10 +236,15 @@ TEST_F(Links, FileLinkOpensWithTheDesktopAndFailuresAreReported)
 
 TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
 {
-    // A long text after the links keeps the loader busy for a while.
-    const std::string path = m_folder.Write("long.etx", kLinks + test::SetextText(300000, 0, "More"));
+    // The text comes through a named pipe whose writer stays open, so the
+    // loader is certainly still running at the click.
+    const std::string path = m_folder.Path() + "/links.etx";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, kLinks.data(), kLinks.size()), static_cast<ssize_t>(kLinks.size()));
     ASSERT_NE(g_app->OpenDocumentFile(path), nullptr);
-    ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 2; }));
+    ASSERT_TRUE(PumpUntil([] { return Document()->m_contents.FindBySerial(1) != nullptr; }));
     Frame()->TreeView().FlushInsertions();
     ContentsTreeModel& model = Frame()->TreeView().Model();
     Frame()->TreeView().GetTreeCtrl().SelectNode(CTextBodyView::FindTreeItemByEntry(
@@ -248,6 +255,7 @@ TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
     View().m_onFollowLink(*hit.span);  // the press, without waiting for the loop
     EXPECT_EQ(g_messages, std::vector<std::string>{"Not Found. File is still loading. Try again later."});
 
+    close(writer);  // the end of the text
     ASSERT_TRUE(PumpUntil([] { return !Document()->m_loader.IsRunning(); }, 30000));
     g_messages.clear();
     ClickLink("nowhere");
