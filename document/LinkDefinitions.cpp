@@ -72,6 +72,28 @@ bool SetextParser::TargetCanFollow()
     return false;
 }
 
+bool SetextParser::TakeDefinitionName(NameEnd end, std::string& name)
+{
+    const Byte* start = m_pCursor;
+    bool quoted = false;
+    for (;;) {
+        if (LineEndsHere())
+            return false;
+        const Byte b = *m_pCursor;
+        if (b == '`') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            const bool ends = end == nameEndsAtBlank ? (b == ' ' || b == '\t')
+                                                     : (b == kLead && Need(2) && m_pCursor[1] == kWhiteTriangle);
+            if (ends)
+                break;
+        }
+        AdvanceCharacter();
+    }
+    name.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(m_pCursor - start));
+    return true;
+}
+
 bool SetextParser::AddLink(LinkRecord record)
 {
     std::lock_guard lock(m_pList->m_hMutex);
@@ -93,20 +115,10 @@ void SetextParser::ParseDotDotLine()
     }
     Advance();
     // The name ends at the first blank outside backquotes.
-    const Byte* start = m_pCursor;
+    std::string name;
+    if (!TakeDefinitionName(nameEndsAtBlank, name))
+        return;
     bool quoted = false;
-    for (;;) {
-        if (LineEndsHere())
-            return;
-        const Byte b = *m_pCursor;
-        if (b == '`')
-            quoted = !quoted;
-        else if (!quoted && (b == ' ' || b == '\t'))
-            break;
-        AdvanceCharacter();
-    }
-    std::string name(reinterpret_cast<const char*>(start), static_cast<std::size_t>(m_pCursor - start));
-    quoted = false;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const Byte b = static_cast<Byte>(name[i]);
         if (IsLeadByte(b)) {
@@ -154,19 +166,9 @@ void SetextParser::ParseTriangleLine()
     if (LineEndsHere())
         return;
     // The name runs to the closing "△" outside backquotes.
-    const Byte* start = m_pCursor;
-    bool quoted = false;
-    for (;;) {
-        if (LineEndsHere())
-            return;
-        const Byte b = *m_pCursor;
-        if (b == '`')
-            quoted = !quoted;
-        else if (!quoted && b == kLead && Need(2) && m_pCursor[1] == kWhiteTriangle)
-            break;
-        AdvanceCharacter();
-    }
-    std::string name(reinterpret_cast<const char*>(start), static_cast<std::size_t>(m_pCursor - start));
+    std::string name;
+    if (!TakeDefinitionName(nameEndsAtTriangle, name))
+        return;
     Skip(2);
 
     while (!m_bAtEnd) {

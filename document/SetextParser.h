@@ -93,6 +93,11 @@ private:
     void ParseDotDotLine();
     void ParseTriangleLine();
     bool ParseContents();
+    // The name of a definition, from the cursor to its end outside
+    // backquotes, where the cursor is left; false, with the line passed,
+    // when the line ends first.
+    enum NameEnd { nameEndsAtBlank, nameEndsAtTriangle };
+    bool TakeDefinitionName(NameEnd end, std::string& name);
     // True when the next five bytes are `marker`, ASCII letters in any case.
     bool MatchMarker(const char* marker) const;
     // Adds a record under the list's mutex; false when the table cannot be made.
