@@ -38,13 +38,34 @@ std::size_t Utf8CharLength(const Byte* p, std::size_t left)
     return n;
 }
 
+// One open descriptor per direction and thread: opening one costs far more
+// than converting a title, and a descriptor must not be shared by threads.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (IsOpen())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool IsOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Descriptor() const { return m_cd; }
+
+private:
+    iconv_t m_cd;
+};
+
 // Converts with iconv, replacing each character that does not convert.
-std::string Convert(const char* to, const char* from, const char* in, std::size_t length,
-                    std::string_view replacement, BadCharLength badLength)
+std::string Convert(const Converter& converter, const char* in, std::size_t length, std::string_view replacement,
+                    BadCharLength badLength)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (!converter.IsOpen())
         return std::string(in, length);
+    iconv_t cd = converter.Descriptor();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     out.reserve(length * 3 / 2 + 8);
     char buffer[4096];
@@ -67,7 +88,6 @@ std::string Convert(const char* to, const char* from, const char* in, std::size_
     std::size_t room = sizeof buffer;
     iconv(cd, nullptr, nullptr, &dst, &room);
     out.append(buffer, dst - buffer);
-    iconv_close(cd);
     return out;
 }
 
@@ -75,13 +95,14 @@ std::string Convert(const char* to, const char* from, const char* in, std::size_
 
 std::string Cp932ToUtf8(const Byte* bytes, std::size_t length)
 {
-    return Convert("UTF-8", "CP932", reinterpret_cast<const char*>(bytes), length, "\xEF\xBF\xBD",
-                   Cp932CharLength);
+    thread_local const Converter converter("UTF-8", "CP932");
+    return Convert(converter, reinterpret_cast<const char*>(bytes), length, "\xEF\xBF\xBD", Cp932CharLength);
 }
 
 std::string Utf8ToCp932(std::string_view utf8)
 {
-    return Convert("CP932", "UTF-8", utf8.data(), utf8.size(), "?", Utf8CharLength);
+    thread_local const Converter converter("CP932", "UTF-8");
+    return Convert(converter, utf8.data(), utf8.size(), "?", Utf8CharLength);
 }
 
 }  // namespace orvex
