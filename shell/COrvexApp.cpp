@@ -208,7 +208,7 @@ void COrvexApp::HandleCommandLine()
     m_bHandledCommandLine = true;
     switch (m_request.kind) {
     case StartupRequest::standardInput:
-        if (fcntl(STDIN_FILENO, F_GETFD) == -1) {
+        if (m_request.inputClosed) {
             NewEmptyDocument();
         } else if (!m_docManager.GetTemplate(0)->OpenDocumentFile(kStandardInputName, true)) {
             std::fprintf(stderr, "orvex: standard input cannot be read\n");
@@ -385,6 +385,18 @@ void COrvexApp::StartScreenshotWatch()
 int RunWindow(int argc, char** argv)
 {
     StartupRequest request;
+    // A program started with 0, 1 or 2 closed gets /dev/null there before
+    // the display connection or a file can take the number and be read as
+    // the text or written with messages. Each open gives the lowest free
+    // number, which is this one.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1)
+            continue;
+        if (fd == STDIN_FILENO)
+            request.inputClosed = true;
+        if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+            break;
+    }
     if (argc > 2) {
         request.kind = StartupRequest::tooManyFiles;
     } else if (argc == 2 && std::strcmp(argv[1], kStandardInputName) != 0) {

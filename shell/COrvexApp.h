@@ -24,6 +24,7 @@ class CDocument;
 struct StartupRequest {
     enum Kind { standardInput, oneFile, tooManyFiles } kind = standardInput;
     std::string path;  // the one file, absolute
+    bool inputClosed = false;  // started without a standard input
 };
 
 class COrvexApp : public Gtk::Application {

@@ -19,8 +19,6 @@ struct ProgramRun {
     std::string errors;
 };
 
-// Runs the program with `arguments`, the profile and data folder in
-// `home`, standard input from `input` (none: /dev/null).
 // The environment of a run: the profile and data folder in `home`, the
 // display of the tests, and `extra`.
 std::vector<std::string> ProgramEnvironment(const test::TempFolder& home, const std::vector<std::string>& extra)
@@ -43,6 +41,11 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
     return pointers;
 }
 
+// As `input` of RunProgram: the program starts with standard input closed.
+const std::string kClosedInput = "(closed)";
+
+// Runs the program with `arguments`, the profile and data folder in
+// `home`, standard input from `input` (none: /dev/null).
 ProgramRun RunProgram(const test::TempFolder& home, std::vector<std::string> arguments, const std::string& input = {},
                       const std::string& screenshot = {}, std::vector<std::string> extra = {"ORVEX_NON_UNIQUE=1"})
 {
@@ -54,14 +57,21 @@ ProgramRun RunProgram(const test::TempFolder& home, std::vector<std::string> arg
     std::vector<char*> envp = Pointers(environment);
     static std::string s_input;
     s_input = input.empty() ? "/dev/null" : input;
+    static bool s_closed;
+    s_closed = input == kClosedInput;
     ProgramRun run;
     gchar* errors = nullptr;
     gint status = 0;
     const bool started = g_spawn_sync(
         nullptr, argv.data(), envp.data(), G_SPAWN_CHILD_INHERITS_STDIN,
         [](gpointer) {
+            if (s_closed) {
+                close(STDIN_FILENO);
+                return;
+            }
+            // With the tests' own input closed, the file opens as 0 itself.
             const int fd = open(s_input.c_str(), O_RDONLY);
-            if (fd >= 0) {
+            if (fd > STDIN_FILENO) {
                 dup2(fd, STDIN_FILENO);
                 close(fd);
             }
@@ -97,6 +107,19 @@ TEST(Startup, StandardInputIsReadAndNeverRecorded)
     Profile profile(home.Path() + "/orvex.ini");
     EXPECT_EQ(profile.GetProfilePath("Recent File List", "File1", ""), "");
     EXPECT_GT(profile.GetProfileInt("MF", "cx", 0), 0);  // the window was there and closed
+}
+
+TEST(Startup, ClosedStandardInputGivesAnEmptyWindow)
+{
+    // The display connection must not be taken for the text: the window
+    // opens on an empty document and the program ends normally.
+    test::TempFolder home;
+    const std::string picture = home.Path() + "/shot.png";
+    const ProgramRun run = RunProgram(home, {}, kClosedInput, picture);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(g_file_test(picture.c_str(), G_FILE_TEST_EXISTS));
+    Profile profile(home.Path() + "/orvex.ini");
+    EXPECT_GT(profile.GetProfileInt("MF", "cx", 0), 0);
 }
 
 // A message bus of the tests' own, as a desktop session has.
