@@ -3,6 +3,7 @@
 // the fly in a temporary folder.
 #pragma once
 
+#include "bodyview/CTextBodyView.h"
 #include "document/COrvexDoc.h"
 #include "framework/MessageBox.h"
 #include "shell/CMainFrame.h"
@@ -156,12 +157,33 @@ inline bool Loaded(COrvexApp& app)
            !frame->TreeView().HasQueuedInsertions();
 }
 
-// Opens `path` and waits until it is loaded.
-inline void OpenAndLoad(COrvexApp& app, const std::string& path)
+// The application of a window test, started by RunWindowTests.
+inline Glib::RefPtr<COrvexApp> g_app;
+
+inline CMainFrame* Frame()
 {
-    ASSERT_NE(app.OpenDocumentFile(path), nullptr) << path;
-    ASSERT_TRUE(PumpUntil([&] { return Loaded(app); }));
+    return g_app->MainFrame();
+}
+
+inline COrvexDoc* Document()
+{
+    return Frame() ? Frame()->Document() : nullptr;
+}
+
+// Opens `path` and waits until it is loaded.
+inline void OpenAndLoad(const std::string& path)
+{
+    ASSERT_NE(g_app->OpenDocumentFile(path), nullptr) << path;
+    ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()); }));
     Pump(20);
+}
+
+// The tree item of the entry with `serial`, once the tree holds it.
+inline TitleNode* TreeItem(int serial)
+{
+    ContentsTreeModel& model = Frame()->TreeView().Model();
+    ContentsEntry* entry = Document()->m_contents.FindBySerial(serial);
+    return entry ? CTextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), entry) : nullptr;
 }
 
 // Messages and beeps the program gave, recorded instead of shown.
@@ -185,15 +207,18 @@ inline Glib::RefPtr<COrvexApp> StartApplication(StartupRequest::Kind request, co
     return app;
 }
 
-// The main of a window test: starts the application into `app` as
-// `request` asks, runs the tests, then closes the window and the document
-// as the end of a run does.
-inline int RunWindowTests(int argc, char** argv, StartupRequest::Kind request, Glib::RefPtr<COrvexApp>& app)
+// The main of a window test: calls `prepare` with the test's home folder,
+// starts the application into g_app as `request` asks, runs the tests, then
+// closes the window and the document as the end of a run does.
+inline int RunWindowTests(int argc, char** argv, StartupRequest::Kind request,
+                          const std::function<void(const TempFolder&)>& prepare = {})
 {
     ::testing::InitGoogleTest(&argc, argv);
     TempFolder home;
-    app = StartApplication(request, home);
-    if (!app) {
+    if (prepare)
+        prepare(home);
+    g_app = StartApplication(request, home);
+    if (!g_app) {
         std::fprintf(stderr, "the application could not start\n");
         return 1;
     }
@@ -201,9 +226,9 @@ inline int RunWindowTests(int argc, char** argv, StartupRequest::Kind request, G
     // Loading made a test's folder current; it is gone by now.
     if (chdir("/") != 0)
         std::perror("chdir");
-    app->CloseMainFrame();
+    g_app->CloseMainFrame();
     Pump(50);
-    app.reset();
+    g_app.reset();
     return result;
 }
 

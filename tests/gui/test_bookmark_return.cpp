@@ -25,36 +25,16 @@ using test::SendKey;
 
 using test::g_beeps;
 
-Glib::RefPtr<COrvexApp> g_app;
-
-CMainFrame* Frame()
-{
-    return g_app->MainFrame();
-}
-
-COrvexDoc* Document()
-{
-    return Frame() ? Frame()->Document() : nullptr;
-}
-
-void OpenAndLoad(const std::string& path)
-{
-    test::OpenAndLoad(*g_app.get(), path);
-}
-
-// The tree item of the entry with `serial` (the document is loaded).
-TitleNode* Item(int serial)
-{
-    ContentsTreeModel& model = Frame()->TreeView().Model();
-    ContentsEntry* entry = Document()->m_contents.FindBySerial(serial);
-    return entry ? CTextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), entry) : nullptr;
-}
+using test::Document;
+using test::Frame;
+using test::g_app;
+using test::OpenAndLoad;
 
 // Shows the entry with `serial` scrolled down to `y`, as a reader gets there.
 void ReadAt(int serial, int y)
 {
     CMainFrame& frame = *Frame();
-    frame.TreeView().GetTreeCtrl().SelectNode(Item(serial));
+    frame.TreeView().GetTreeCtrl().SelectNode(test::TreeItem(serial));
     Pump(20);
     frame.TextView().ScrollToPoint(0, y);
     Pump(20);
@@ -121,7 +101,7 @@ TEST_F(Bookmarks, SixRemembersThenFiveReturnsNewestFirstAndTheSixthBeeps)
         PressReturn();
         EXPECT_EQ(ShownSerial(), serial);
         EXPECT_EQ(ScrollY(), serial * 50);
-        EXPECT_EQ(Frame()->TreeView().GetTreeCtrl().SelectedNode(), Item(serial));
+        EXPECT_EQ(Frame()->TreeView().GetTreeCtrl().SelectedNode(), test::TreeItem(serial));
     }
     EXPECT_EQ(g_beeps, 0);
     PressReturn();  // the oldest one was dropped
@@ -318,5 +298,5 @@ TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles, orvex::g_app);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
 }

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
 
 namespace orvex {
@@ -29,18 +30,11 @@ using test::PumpUntil;
 
 using test::g_messages;
 
-Glib::RefPtr<COrvexApp> g_app;
+using test::Document;
+using test::Frame;
+using test::g_app;
+
 test::RecordingDesktop* g_pDesktop = nullptr;  // stands in for the browser and the desktop
-
-CMainFrame* Frame()
-{
-    return g_app->MainFrame();
-}
-
-COrvexDoc* Document()
-{
-    return Frame()->Document();
-}
 
 CTextBodyView& View()
 {
@@ -133,12 +127,10 @@ protected:
     {
         const std::string path = m_folder.Write("links.etx", kLinks + ".. _site " + url + "\n" + more);
         m_folder.Write("target.txt", "a text file\n");
-        test::OpenAndLoad(*g_app.get(), path);
-        ContentsTreeModel& model = Frame()->TreeView().Model();
+        test::OpenAndLoad(path);
         ContentsEntry* links = Document()->m_contents.FindBySerial(1);
         ASSERT_EQ(links->m_strTitle, "Links");
-        Frame()->TreeView().GetTreeCtrl().SelectNode(
-            CTextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), links));
+        Frame()->TreeView().GetTreeCtrl().SelectNode(test::TreeItem(1));
         Pump(30);
         ASSERT_EQ(View().m_pEntry, links);
         View().m_settings.CommandLine = "'" + g_pDesktop->Program() + "' --url %";
@@ -246,9 +238,7 @@ TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
     ASSERT_NE(g_app->OpenDocumentFile(path), nullptr);
     ASSERT_TRUE(PumpUntil([] { return Document()->m_contents.FindBySerial(1) != nullptr; }));
     Frame()->TreeView().FlushInsertions();
-    ContentsTreeModel& model = Frame()->TreeView().Model();
-    Frame()->TreeView().GetTreeCtrl().SelectNode(CTextBodyView::FindTreeItemByEntry(
-        model, model.FirstTopLevel(), Document()->m_contents.FindBySerial(1)));
+    Frame()->TreeView().GetTreeCtrl().SelectNode(test::TreeItem(1));
     ASSERT_TRUE(Document()->m_loader.IsRunning());
     Hit hit = Locate("nowhere", 1);
     ASSERT_NE(hit.span, nullptr);
@@ -267,20 +257,10 @@ TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    orvex::test::TempFolder home;
-    orvex::test::RecordingDesktop desktop(home.Path());
-    orvex::g_pDesktop = &desktop;
-    orvex::g_app = orvex::test::StartApplication(orvex::StartupRequest::tooManyFiles, home);
-    if (!orvex::g_app) {
-        std::fprintf(stderr, "the application could not start\n");
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    if (chdir("/") != 0)
-        std::perror("chdir");
-    orvex::g_app->CloseMainFrame();
-    orvex::test::Pump(50);
-    orvex::g_app.reset();
-    return result;
+    std::unique_ptr<orvex::test::RecordingDesktop> desktop;
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles,
+                                       [&](const orvex::test::TempFolder& home) {
+                                           desktop = std::make_unique<orvex::test::RecordingDesktop>(home.Path());
+                                           orvex::g_pDesktop = desktop.get();
+                                       });
 }

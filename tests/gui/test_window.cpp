@@ -31,22 +31,10 @@ using test::SendKey;
 using test::g_beeps;
 using test::g_messages;
 
-Glib::RefPtr<COrvexApp> g_app;
-
-CMainFrame* Frame()
-{
-    return g_app->MainFrame();
-}
-
-COrvexDoc* Document()
-{
-    return Frame() ? Frame()->Document() : nullptr;
-}
-
-void OpenAndLoad(const std::string& path)
-{
-    test::OpenAndLoad(*g_app.get(), path);
-}
+using test::Document;
+using test::Frame;
+using test::g_app;
+using test::OpenAndLoad;
 
 // The serials of the tree's items in the order a reader sees them.
 std::vector<int> TreeSerials()
@@ -614,5 +602,5 @@ TEST_F(Window, StandardInputIsNeverARecentFile)
 // Started as with two file names; the first test looks at the result.
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles, orvex::g_app);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
 }
