@@ -114,10 +114,6 @@ bool InSet(const unsigned char* c, const std::string& single, const std::string&
 // Fills the whole record; a null profile gives every default.
 void LoadFrom(DisplaySettings& settings, const Profile* profile)
 {
-    settings.BurasageSingle.clear();
-    settings.BurasageDouble.clear();
-    settings.OidashiSingle.clear();
-    settings.OidashiDouble.clear();
     for (int style = Title; style <= Ruby; ++style) {
         const StyleDefault& d = kStyleDefaults[style];
         LogFont font;
