@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace orvex {
 
@@ -57,5 +58,10 @@ enum StyleKind {
 
 // Sets the face name, cut to the 31 bytes the field holds.
 void SetFaceName(LogFont& font, const char* face);
+
+// Bytes of the symbol face as the UTF-8 text they show: the bullet (0x6C)
+// and quote (0xD8) markers as their symbols, ASCII as it reads, anything else
+// (no known symbol) as a space.
+std::string SymbolTextUtf8(const unsigned char* bytes, int count);
 
 }  // namespace orvex

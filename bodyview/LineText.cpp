@@ -7,19 +7,6 @@ namespace orvex {
 
 namespace {
 
-// The marker bytes of the symbol styles show these symbols.
-void AppendSymbols(std::string& out, const Byte* p, const Byte* end)
-{
-    for (; p < end; ++p) {
-        if (*p == 0x6C)
-            out += "\u25CF";  // ●
-        else if (*p == 0xD8)
-            out += "\u27A2";  // ➢
-        else
-            out += Cp932ToUtf8(p, 1);
-    }
-}
-
 void AppendText(std::string& out, const Byte* p, const Byte* end)
 {
     const Byte* start = p;
@@ -56,7 +43,7 @@ std::string LineTextUtf8(const LayoutLine& line)
             const auto& text = static_cast<const TextRun&>(*run);
             const int kind = StyleKindOf(text.Style);
             if (kind == BulletSymbol || kind == MonoSymbol)
-                AppendSymbols(out, text.Start, text.End);
+                out += SymbolTextUtf8(text.Start, static_cast<int>(text.End - text.Start));
             else
                 AppendText(out, text.Start, text.End);
         } else if (const auto* ruby = dynamic_cast<const RubyRun*>(run.get())) {

@@ -259,22 +259,8 @@ std::string RealizedFont::ToUtf8(const Byte* bytes, int count) const
                 c = ' ';
         return text;
     }
-    // The symbol face's bytes are symbols, not Shift-JIS: the two marker
-    // bytes become the symbols they show, everything else stays as it reads
-    // in ASCII (anything beyond it has no known symbol and shows as a space).
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        Byte b = bytes[i];
-        if (b == 0x6C)
-            text += "\u25CF";  // black circle
-        else if (b == 0xD8)
-            text += "\u27A2";  // right arrowhead
-        else if (b >= 0x20 && b < 0x7F)
-            text += static_cast<char>(b);
-        else
-            text += ' ';
-    }
-    return text;
+    // The symbol face's bytes are symbols, not Shift-JIS.
+    return SymbolTextUtf8(bytes, count);
 }
 
 }  // namespace orvex
