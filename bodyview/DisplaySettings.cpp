@@ -147,6 +147,7 @@ void DisplaySettings::LoadSettings(const Profile& profile)
 
 void DisplaySettings::SaveSettings(Profile& profile) const
 {
+    const Profile::Batch batch(profile);
     for (int style = Title; style <= Ruby; ++style) {
         const char* section = kStyleDefaults[style].section;
         const LogFont& font = Styles[style].Font;

@@ -62,6 +62,7 @@ void RecentFileList::Read(const Profile& profile)
 
 void RecentFileList::Write(Profile& profile) const
 {
+    const Profile::Batch batch(profile);
     for (int i = 0; i < m_nSize; ++i)
         profile.WriteProfilePath(kSection, KeyOf(i).c_str(), i < Count() ? m_files[i] : std::string());
 }

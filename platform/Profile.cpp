@@ -72,13 +72,13 @@ std::string Profile::GetProfileString(const char* section, const char* key, cons
 bool Profile::WriteProfileInt(const char* section, const char* key, int value)
 {
     g_key_file_set_integer(m_pKeys->keys, section, key, value);
-    return Save();
+    return Written();
 }
 
 bool Profile::WriteProfileString(const char* section, const char* key, const std::string& value)
 {
     g_key_file_set_string(m_pKeys->keys, section, key, Cp932ToUtf8(value).c_str());
-    return Save();
+    return Written();
 }
 
 std::string Profile::GetProfilePath(const char* section, const char* key, const std::string& defaultValue) const
@@ -104,6 +104,21 @@ bool Profile::WriteProfilePath(const char* section, const char* key, const std::
         text = g_filename_display_name(path.c_str());
     g_key_file_set_string(m_pKeys->keys, section, key, text);
     g_free(text);
+    return Written();
+}
+
+Profile::Batch::~Batch()
+{
+    if (--m_profile.m_nBatchDepth == 0 && m_profile.m_bUnsaved)
+        m_profile.Save();
+}
+
+bool Profile::Written()
+{
+    if (m_nBatchDepth > 0) {
+        m_bUnsaved = true;
+        return true;
+    }
     return Save();
 }
 
@@ -114,7 +129,8 @@ bool Profile::Save()
     g_free(dir);
     // g_key_file_save_to_file writes a temporary file and renames it, so a
     // crash never leaves a half-written profile.
-    return g_key_file_save_to_file(m_pKeys->keys, m_strPath.c_str(), nullptr);
+    m_bUnsaved = !g_key_file_save_to_file(m_pKeys->keys, m_strPath.c_str(), nullptr);
+    return !m_bUnsaved;
 }
 
 }  // namespace orvex

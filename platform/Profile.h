@@ -24,7 +24,8 @@ public:
     int GetProfileInt(const char* section, const char* key, int defaultValue) const;
     // Returns Shift-JIS bytes.
     std::string GetProfileString(const char* section, const char* key, const std::string& defaultValue) const;
-    // Each write is saved to disk at once, so nothing is lost on a crash.
+    // Outside a batch each write is saved to disk at once, so nothing is
+    // lost on a crash.
     bool WriteProfileInt(const char* section, const char* key, int value);
     // `value` is Shift-JIS bytes.
     bool WriteProfileString(const char* section, const char* key, const std::string& value);
@@ -33,6 +34,21 @@ public:
     std::string GetProfilePath(const char* section, const char* key, const std::string& defaultValue) const;
     bool WriteProfilePath(const char* section, const char* key, const std::string& path);
 
+    // While a batch lives, writes stay in memory; when the outermost one
+    // ends they are saved in one rewrite of the file, so a group of writes
+    // does not rewrite it once per key. A failed save is tried again by the
+    // next write.
+    class Batch {
+    public:
+        explicit Batch(Profile& profile) : m_profile(profile) { ++m_profile.m_nBatchDepth; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Profile& m_profile;
+    };
+
     // Reads the file again (tests use this to see what another writer saved).
     void Reload();
     const std::string& Path() const { return m_strPath; }
@@ -40,10 +56,14 @@ public:
 
 private:
     bool Save();
+    // Saves a write now, or marks it for the end of the open batch.
+    bool Written();
 
     std::string m_strPath;
     struct KeyFile;
     std::unique_ptr<KeyFile> m_pKeys;
+    int m_nBatchDepth = 0;
+    bool m_bUnsaved = false;
 };
 
 }  // namespace orvex

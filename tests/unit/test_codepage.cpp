@@ -57,5 +57,31 @@ TEST(Profile, StoresUtf8AndReturnsShiftJis)
     std::remove(path);
 }
 
+TEST(Profile, WritesInABatchReachTheFileWhenTheOutermostBatchEnds)
+{
+    char path[] = "/tmp/orvex-profile-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Profile profile(path);
+    Profile reader(path);
+    {
+        const Profile::Batch outer(profile);
+        EXPECT_TRUE(profile.WriteProfileInt("Stl", "Top", 5));
+        {
+            const Profile::Batch inner(profile);
+            EXPECT_TRUE(profile.WriteProfileString("URL", "CommandLine", "open %s"));
+        }
+        EXPECT_EQ(profile.GetProfileInt("Stl", "Top", 8), 5);  // kept in memory meanwhile
+        reader.Reload();
+        EXPECT_EQ(reader.GetProfileInt("Stl", "Top", 8), 8);
+        EXPECT_EQ(reader.GetProfileString("URL", "CommandLine", "none"), "none");
+    }
+    reader.Reload();
+    EXPECT_EQ(reader.GetProfileInt("Stl", "Top", 8), 5);
+    EXPECT_EQ(reader.GetProfileString("URL", "CommandLine", "none"), "open %s");
+    std::remove(path);
+}
+
 }  // namespace
 }  // namespace orvex
