@@ -97,6 +97,14 @@ std::string PromptPart(int id, bool toolTip)
     return {};
 }
 
+// The picture on `surface` (size x size), which it destroys.
+Glib::RefPtr<Gdk::Pixbuf> TakePicture(cairo_surface_t* surface, int size)
+{
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, size, size);
+    cairo_surface_destroy(surface);
+    return Glib::wrap(pixbuf);
+}
+
 // "&File" → "_File"; a literal "_" is doubled.
 Glib::ustring Mnemonic(const std::string& label)
 {
@@ -126,7 +134,7 @@ CMainFrame::CMainFrame(COrvexApp& app, COrvexDoc* document) : m_app(app), m_pDoc
     };
     set_default_size(size("cx", kDefaultWidth), size("cy", kDefaultHeight));
     set_title(LoadString(IDS_APP_TITLE));
-    set_icon(Glib::wrap(gdk_pixbuf_get_from_surface(MakeAppIconSurface(48), 0, 0, 48, 48)));
+    set_icon(TakePicture(MakeAppIconSurface(48), 48));
 
     BuildMenus();
     BuildToolBar();
@@ -188,6 +196,8 @@ std::string CMainFrame::DroppedFilePath(const std::vector<std::string>& uris)
 
 CMainFrame::~CMainFrame()
 {
+    if (m_nKeymapHandler)
+        g_signal_handler_disconnect(gdk_keymap_get_for_display(gdk_display_get_default()), m_nKeymapHandler);
     m_bookmarks.Write(Profile::App());
     if (CFrameWnd::GetMainWnd() == this)
         CFrameWnd::SetMainWnd(nullptr);
@@ -273,10 +283,8 @@ void CMainFrame::BuildToolBar()
             m_toolBar.append(*Gtk::manage(new Gtk::SeparatorToolItem));
             continue;
         }
-        cairo_surface_t* surface = MakeToolbarSurface(button.picture, kToolbarPictureSize);
-        auto pixbuf = Glib::wrap(gdk_pixbuf_get_from_surface(surface, 0, 0, kToolbarPictureSize, kToolbarPictureSize));
-        cairo_surface_destroy(surface);
-        auto* image = Gtk::manage(new Gtk::Image(pixbuf));
+        auto* image = Gtk::manage(new Gtk::Image(TakePicture(MakeToolbarSurface(button.picture, kToolbarPictureSize),
+                                                             kToolbarPictureSize)));
         auto* tool = Gtk::manage(new Gtk::ToolButton(*image));
         const std::string tip = CommandToolTip(button.id);
         if (!tip.empty())
@@ -304,11 +312,12 @@ void CMainFrame::BuildStatusBar()
         m_statusBar.pack_start(*frame, Gtk::PACK_SHRINK, 1);
     }
     SetMessageText({});
+    // The keymap outlives the window, which disconnects when it goes.
     if (GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default()))
-        g_signal_connect_swapped(keymap, "state-changed", G_CALLBACK(+[](CMainFrame* frame) {
-                                     frame->UpdateLockIndicators();
-                                 }),
-                                 this);
+        m_nKeymapHandler = g_signal_connect_swapped(keymap, "state-changed", G_CALLBACK(+[](CMainFrame* frame) {
+                                                        frame->UpdateLockIndicators();
+                                                    }),
+                                                    this);
     UpdateLockIndicators();
 }
 

@@ -149,6 +149,7 @@ private:
     Gtk::Label m_capsIndicator{"CAP"};
     Gtk::Label m_numIndicator{"NUM"};
     Gtk::Label m_scrollIndicator{"SCRL"};
+    gulong m_nKeymapHandler = 0;  // the lock indicators follow the keyboard
     bool m_bDestroyed = false;
 };
 

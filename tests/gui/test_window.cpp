@@ -440,6 +440,27 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
     EXPECT_EQ(labels.back(), "E_xit");
 }
 
+TEST_F(Window, LockKeyChangeAfterAWindowClosedReachesOnlyTheOpenWindow)
+{
+    const std::string a = m_folder.Write("a.etx", test::SetextText(2, 1));
+    OpenAndLoad(a);
+    const CMainFrame* closed = Frame();
+    Frame()->close();
+    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    Pump(50);  // the closed frame is deleted
+    OpenAndLoad(a);
+    ASSERT_NE(Frame(), nullptr);
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+    EXPECT_EQ(g_signal_handler_find(keymap, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, const_cast<CMainFrame*>(closed)),
+              0u)
+        << "the keyboard still calls the deleted window";
+    // Caps Lock pressed: the keyboard tells every window that listens.
+    g_signal_emit_by_name(keymap, "state-changed");
+    Pump();
+    EXPECT_EQ(Frame()->GetMessageText(), "Ready");
+    EXPECT_TRUE(Frame()->get_visible());
+}
+
 // Titles with subheads, the way a tree of a real text looks.
 std::string TitlesWithSubheads()
 {
