@@ -448,12 +448,13 @@ TEST_F(Window, LockKeyChangeAfterAWindowClosedReachesOnlyTheOpenWindow)
     Frame()->close();
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
     Pump(50);  // the closed frame is deleted
-    OpenAndLoad(a);
-    ASSERT_NE(Frame(), nullptr);
+    // Asked before another window is made, which may take the same address.
     GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
     EXPECT_EQ(g_signal_handler_find(keymap, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, const_cast<CMainFrame*>(closed)),
               0u)
         << "the keyboard still calls the deleted window";
+    OpenAndLoad(a);
+    ASSERT_NE(Frame(), nullptr);
     // Caps Lock pressed: the keyboard tells every window that listens.
     g_signal_emit_by_name(keymap, "state-changed");
     Pump();
