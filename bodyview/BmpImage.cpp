@@ -44,7 +44,7 @@ void BmpImage::Draw(TextPainter& painter, int x, int y)
 bool BmpImage::Load(const std::string& fileName)
 {
     Release();
-    m_hFile = OpenFileForRead(fileName);
+    m_hFile = OpenDocumentNamedFile(fileName);
     if (m_hFile == kInvalidFile)
         return false;
     std::int64_t size = GetFileSize(m_hFile);

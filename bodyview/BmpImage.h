@@ -21,7 +21,8 @@ public:
     void Size(int& width, int& height) const override;
     // Draws the picture unscaled through the painter's device.
     void Draw(TextPainter& painter, int x, int y) override;
-    // Opens, maps and decodes the file. False, with nothing kept, for a
+    // Opens, maps and decodes the file, named in Shift-JIS as the document
+    // names it (a name stored in UTF-8 is found too). False, with nothing kept, for a
     // missing or unreadable file, one that is not a regular file, and one
     // that is not a BMP that can be shown whole (see ReadBmpInfo).
     bool Load(const std::string& fileName) override;

@@ -35,14 +35,6 @@ std::string TrimListedName(const std::string& name)
     return name.substr(0, n);
 }
 
-bool HasHighBytes(const std::string& s)
-{
-    for (char ch : s)
-        if (static_cast<Byte>(ch) >= 0x80)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 bool SetextParser::MatchMarker(const char* marker) const
@@ -205,16 +197,7 @@ int SetextParser::OpenListedFile(const std::string& name)
         errno = ENOENT;
         return -1;
     }
-    int file = OpenFileForRead(trimmed);
-    if (file >= 0 || errno != ENOENT || !HasHighBytes(trimmed))
-        return file;
-    // The list names files in Shift-JIS; on this system they are usually
-    // stored under their UTF-8 names.
-    const int error = errno;
-    file = OpenFileForRead(Cp932ToUtf8(trimmed));
-    if (file < 0)
-        errno = error;
-    return file;
+    return OpenDocumentNamedFile(trimmed);
 }
 
 bool SetextParser::ParseContents()

@@ -1,5 +1,9 @@
 #include "platform/FileHandle.h"
 
+#include "platform/CodePage.h"
+
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +13,30 @@ namespace orvex {
 int OpenFileForRead(const std::string& path)
 {
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
+namespace {
+
+bool HasHighBytes(const std::string& s)
+{
+    for (char ch : s)
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int OpenDocumentNamedFile(const std::string& name)
+{
+    int file = OpenFileForRead(name);
+    if (file >= 0 || errno != ENOENT || !HasHighBytes(name))
+        return file;
+    const int error = errno;
+    file = OpenFileForRead(Cp932ToUtf8(name));
+    if (file < 0)
+        errno = error;
+    return file;
 }
 
 int DuplicateStandardInput()

@@ -29,6 +29,12 @@ struct FileIdentity {
 // pipe reads wait in poll instead (PipeRead.h). Returns -1 with errno set.
 int OpenFileForRead(const std::string& path);
 
+// Opens a file named inside a document, whose name is Shift-JIS bytes: by
+// those bytes, or, when no file has them, by the name's UTF-8 form, under
+// which this system usually stores such a name. On failure errno is that of
+// the first try.
+int OpenDocumentNamedFile(const std::string& name);
+
 // A private duplicate of standard input, so that closing it leaves the
 // process's own descriptor 0 alone; -1 when standard input is closed.
 int DuplicateStandardInput();

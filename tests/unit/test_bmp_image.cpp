@@ -147,6 +147,18 @@ TEST_F(BmpImageTest, GoodPicturesLoadWithTheirHeaderSize)
     }
 }
 
+TEST_F(BmpImageTest, AShiftJisNameFindsThePictureStoredUnderItsUtf8Name)
+{
+    Write("\xe7\xb5\xb5.bmp", MakeBmp(3, 2));  // 絵.bmp as this system stores it
+    BmpImage image;
+    ASSERT_TRUE(image.Load(m_dir + "/\x8a\x47.bmp"));  // 絵.bmp as the document writes it
+    int width = -1, height = -1;
+    image.Size(width, height);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_FALSE(image.Load(m_dir + "/\x8a\x48.bmp"));  // no such picture under either name
+}
+
 TEST_F(BmpImageTest, BadFilesShowNothingLikeAMissingFile)
 {
     Bytes good = MakeBmp(4, 4);
