@@ -190,9 +190,8 @@ void SetextParser::ParseTriangleLine()
     AddLink(std::move(record));
 }
 
-int SetextParser::OpenListedFile(const std::string& name)
+int SetextParser::OpenListedFile(const std::string& trimmed)
 {
-    const std::string trimmed = TrimListedName(name);
     if (trimmed.empty()) {
         errno = ENOENT;
         return -1;
@@ -237,10 +236,10 @@ bool SetextParser::ParseContents()
             m_pThread->SetReason("cannot add an entry to the contents");
             return false;
         }
-        const int file = OpenListedFile(name);
+        const std::string trimmed = TrimListedName(name);
+        const int file = OpenListedFile(trimmed);
         if (file < 0) {
             const int error = errno;
-            const std::string trimmed = TrimListedName(name);
             std::string full = GetFullPathName(trimmed);
             if (!full.empty()) {
                 // The directory comes from the file system (UTF-8); the name
@@ -257,7 +256,7 @@ bool SetextParser::ParseContents()
             m_pThread->SetFailure("cannot open " + Cp932ToUtf8(trimmed) + ": " + std::strerror(error));
             return false;
         }
-        if (m_pThread->RunNested(file, Cp932ToUtf8(TrimListedName(name))) != parseDone)
+        if (m_pThread->RunNested(file, Cp932ToUtf8(trimmed)) != parseDone)
             return false;
         name.clear();
         quoted = false;

@@ -102,8 +102,9 @@ private:
     bool MatchMarker(const char* marker) const;
     // Adds a record under the list's mutex; false when the table cannot be made.
     bool AddLink(LinkRecord record);
-    // Opens a file listed in a contents file; -1 when it cannot be found.
-    int OpenListedFile(const std::string& name);
+    // Opens a file listed in a contents file by its trimmed name; -1 when it
+    // cannot be found.
+    int OpenListedFile(const std::string& trimmed);
     bool StopRequested();
 
     LoaderThread* m_pThread = nullptr;
