@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -131,6 +133,56 @@ public:
 
 private:
     std::string m_path;
+};
+
+// A named pipe in a folder whose writing end the test holds, so that a
+// loader reading it is still running, however fast the machine, until the
+// test has fed it all of its text and ended it.
+class HeldPipe {
+public:
+    HeldPipe(const TempFolder& folder, const std::string& name) : m_path(folder.Path() + "/" + name)
+    {
+        if (mkfifo(m_path.c_str(), 0600) == 0)
+            m_fd = open(m_path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~HeldPipe()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    HeldPipe(const HeldPipe&) = delete;
+    HeldPipe& operator=(const HeldPipe&) = delete;
+    bool IsOpen() const { return m_fd >= 0; }
+    const std::string& Path() const { return m_path; }
+    // Writes as much of `text` (and of what waits from before) as the pipe
+    // takes now; the rest waits for the next Feed.
+    void Feed(const std::string& text = {})
+    {
+        m_pending += text;
+        while (m_fd >= 0 && m_written < m_pending.size()) {
+            const ssize_t n = write(m_fd, m_pending.data() + m_written, m_pending.size() - m_written);
+            if (n <= 0)
+                break;
+            m_written += static_cast<std::size_t>(n);
+        }
+        if (m_ending && m_fd >= 0 && m_written == m_pending.size()) {
+            close(m_fd);
+            m_fd = -1;
+        }
+    }
+    // The writer closes once all is written: the end of the text.
+    void End()
+    {
+        m_ending = true;
+        Feed();
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    std::string m_pending;
+    std::size_t m_written = 0;
+    bool m_ending = false;
 };
 
 // A setext text with `titles` titles ("Title N" underlined with "="), each

@@ -158,16 +158,17 @@ TEST_F(Bookmarks, ReturnIntoAnotherDocumentRestoresItsEntryScrollWindowAndTree)
 
 TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
 {
-    const std::string big = m_folder.Write("big.etx", test::SetextText(250000, 0, "Big") +
-                                                          "Last\n====\n" + test::SetextText(1, 200, "Body"));
+    // The long text comes through a pipe that gets its end only once the
+    // locked window has been seen, however fast the machine loads.
+    test::HeldPipe big(m_folder, "big.etx");
+    ASSERT_TRUE(big.IsOpen());
+    big.Feed(test::SetextText(250000, 0, "Big") + "Last\n====\n" + test::SetextText(1, 200, "Body"));
+    const int last = 250001;  // "Last", after "(No Contents)" and the 250,000 titles
     const std::string small = m_folder.Write("small.etx", test::SetextText(2, 2));
-    OpenAndLoad(big);
-    const int last = Document()->m_contents.Count() - 2;  // "Last"
-    ASSERT_EQ(Document()->m_contents.FindBySerial(last)->m_strTitle, "Last");
     OpenAndLoad(small);
     // A record for the far entry, as an earlier run left it.
     BookmarkRecord far;
-    far.m_strPath = big;
+    far.m_strPath = big.Path();
     far.m_nEntry = last + 1;  // "Body 0", after "Last"
     far.m_nScrollX = 0;
     far.m_nScrollY = 240;
@@ -183,6 +184,9 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     // Until the entry is shown the window takes no input at all.
     while (BookmarkThread::Instance().IsRunning()) {
         g_main_context_iteration(nullptr, FALSE);
+        if (lockedTurns > 20)
+            big.End();
+        big.Feed();
         if (ShownSerial() == last + 1)
             continue;
         ++lockedTurns;
@@ -205,6 +209,7 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     EXPECT_GT(lockedTurns, 20) << "the entry was there before the wait could be seen";
     EXPECT_EQ(stackSize, 0);
     EXPECT_EQ(g_beeps, 0);
+    EXPECT_EQ(Document()->m_contents.FindBySerial(last)->m_strTitle, "Last");
     EXPECT_EQ(ShownSerial(), last + 1);
     EXPECT_EQ(ScrollY(), 240);
     EXPECT_TRUE(frame.get_sensitive());
@@ -213,11 +218,14 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
 
 TEST_F(Bookmarks, ClosingTheWindowWhileAReturnWaitsEndsBoth)
 {
-    const std::string big = m_folder.Write("big.etx", test::SetextText(300000, 0, "Big"));
+    // The text never ends: the return is surely still waiting at the close.
+    test::HeldPipe big(m_folder, "big.etx");
+    ASSERT_TRUE(big.IsOpen());
+    big.Feed(test::SetextText(3000, 0, "Big"));
     const std::string small = m_folder.Write("small.etx", test::SetextText(2, 2));
     OpenAndLoad(small);
     BookmarkRecord far;
-    far.m_strPath = big;
+    far.m_strPath = big.Path();
     far.m_nEntry = 299990;
     Frame()->m_bookmarks.Push(far);
     Frame()->OnCommand(ID_RETURN_BOOKMARK);

@@ -89,8 +89,12 @@ TEST_F(Window, TooManyFileNamesShowMessageAndAnEmptyUntitledDocument)
 
 TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
 {
-    const std::string path = m_folder.Write("long.etx", test::SetextText(60000, 1));
-    ASSERT_NE(g_app->OpenDocumentFile(path), nullptr);
+    // Through a pipe fed only part of the text: the load is surely going on
+    // when the first entry shows.
+    test::HeldPipe pipe(m_folder, "long.etx");
+    ASSERT_TRUE(pipe.IsOpen());
+    pipe.Feed(test::SetextText(60000, 1));
+    ASSERT_NE(g_app->OpenDocumentFile(pipe.Path()), nullptr);
     COrvexView& tree = Frame()->TreeView();
     ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 0; }));
     // The first item is selected and shown as soon as it is there.
@@ -100,7 +104,11 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     EXPECT_EQ(Frame()->TextView().m_pEntry, first);
     const bool partial = Document()->m_loader.IsRunning() || tree.HasQueuedInsertions();
     EXPECT_TRUE(partial) << "the load ended before the tree could be seen growing";
-    ASSERT_TRUE(PumpUntil([&] { return !Document()->m_loader.IsRunning() && !tree.HasQueuedInsertions(); }));
+    pipe.End();
+    ASSERT_TRUE(PumpUntil([&] {
+        pipe.Feed();
+        return !Document()->m_loader.IsRunning() && !tree.HasQueuedInsertions();
+    }, 30000));
     // Every entry, in serial order; the selection did not move.
     const std::vector<int> serials = TreeSerials();
     ASSERT_EQ(serials.size(), 60001u);  // "(No Contents)" and the titles
