@@ -102,8 +102,6 @@ public:
     CTextBodyView& TextView() { return m_textView; }
     COrvexDoc* Document() const { return m_pDoc; }
     Gtk::Paned& Splitter() { return m_splitter; }
-    Gtk::Toolbar& ToolBar() { return m_toolBar; }
-    Gtk::Box& StatusBar() { return m_statusBar; }
     Gtk::Menu& FileMenu() { return m_fileMenu; }
 
     // The tree column width the maximize commands restore; -1 until saved.

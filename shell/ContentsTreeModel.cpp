@@ -278,12 +278,4 @@ GtkTreePath* ContentsTreeModel::PathOf(TitleNode* node) const
     return GetPath(m_pModel, &iter);
 }
 
-TitleNode* ContentsTreeModel::NodeAt(GtkTreePath* path) const
-{
-    GtkTreeIter iter{};
-    if (!GetIter(m_pModel, &iter, path))
-        return nullptr;
-    return NodeOf(&iter);
-}
-
 }  // namespace orvex

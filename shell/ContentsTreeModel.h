@@ -60,7 +60,6 @@ public:
     void IterOf(TitleNode* node, GtkTreeIter* iter) const;
     TitleNode* NodeOf(const GtkTreeIter* iter) const;
     GtkTreePath* PathOf(TitleNode* node) const;
-    TitleNode* NodeAt(GtkTreePath* path) const;
 
 private:
     GtkTreeModel* m_pModel = nullptr;
