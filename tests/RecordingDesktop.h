@@ -50,7 +50,8 @@ public:
     std::vector<std::vector<std::string>> Runs(const std::function<void(int)>& wait) const
     {
         struct stat st;
-        for (int i = 0; i < 100 && stat(m_strLog.c_str(), &st) != 0; ++i)
+        // Written to, not only made: the shell makes the log before printf.
+        for (int i = 0; i < 100 && (stat(m_strLog.c_str(), &st) != 0 || st.st_size == 0); ++i)
             wait(50);
         wait(300);
         std::ifstream in(m_strLog);
