@@ -56,6 +56,7 @@ void BookmarkStack::Read(const Profile& profile)
 
 void BookmarkStack::Write(Profile& profile) const
 {
+    const Profile::Batch batch(profile);  // one rewrite of the file for all five slots
     for (int slot = 0; slot < kSlots; ++slot) {
         char section[8];
         SectionName(slot, section);

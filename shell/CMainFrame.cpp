@@ -548,6 +548,7 @@ void CMainFrame::SaveWindowSize()
     int height = 0;
     get_size(width, height);
     Profile& profile = Profile::App();
+    const Profile::Batch batch(profile);
     profile.WriteProfileInt(kFrameSection, "cx", width);
     profile.WriteProfileInt(kFrameSection, "cy", height);
 }
