@@ -144,7 +144,7 @@ int main()
                 lines);
 
     double toc = 1e9, wc = 1e9;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         toc = std::min(toc, TimeCommand(std::string(ORVEX_BINARY) + " --toc '" + path + "' >/dev/null"));
         wc = std::min(wc, TimeCommand("wc -l '" + path + "' >/dev/null"));
     }

@@ -1,11 +1,13 @@
 #include "shell/OrvexMain.h"
 
-#include "shell/COrvexApp.h"
 #include "shell/HeadlessLayout.h"
 #include "shell/HeadlessToc.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace orvex {
 
@@ -20,6 +22,26 @@ int PrintUsage()
                "FILE may be stdin: to read standard input.\n",
                stderr);
     return 2;
+}
+
+// Replaces this process by the window program beside this one, with the
+// same arguments, standard input and output; returns only on failure.
+int StartWindow(char** argv)
+{
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        std::fprintf(stderr, "orvex: cannot find the program's own path: %s\n", std::strerror(errno));
+        return 1;
+    }
+    self[n] = 0;
+    std::string window = self;
+    window.erase(window.rfind('/') + 1);
+    window += "orvex-window";
+    argv[0] = window.data();
+    execv(window.c_str(), argv);
+    std::fprintf(stderr, "orvex: cannot start %s: %s\n", window.c_str(), std::strerror(errno));
+    return 1;
 }
 
 }  // namespace
@@ -38,7 +60,7 @@ int OrvexMain(int argc, char** argv)
         return RunRenderMode(argc, argv);
     // No option: the window, on standard input, one file, or refusing more.
     if (argc < 2 || std::strncmp(argv[1], "--", 2) != 0)
-        return RunWindow(argc, argv);
+        return StartWindow(argv);
     return PrintUsage();
 }
 
