@@ -3,10 +3,10 @@
 // then has Pango lay out the same text, converted to UTF-8, as one paragraph
 // wrapped at the same width in the same font. Prints the times and, last,
 // "ratio <ours/pango>".
-#include "bodyview/BodyLayout.h"
-#include "bodyview/DisplaySettings.h"
-#include "bodyview/FontMap.h"
-#include "bodyview/PangoDevice.h"
+#include "layout/BodyLayout.h"
+#include "layout/DisplaySettings.h"
+#include "render/FontMap.h"
+#include "render/PangoDevice.h"
 #include "document/ContentsEntry.h"
 
 #include <algorithm>
@@ -74,10 +74,10 @@ int main()
     DisplaySettings settings;
 
     ContentsEntry entry;
-    entry.m_strTitle = "Bench";
-    entry.m_nKind = kindTitle;
-    entry.m_pText = reinterpret_cast<const Byte*>(body.data());
-    entry.m_nLength = static_cast<int>(body.size());
+    entry.m_title = "Bench";
+    entry.m_kind = kindTitle;
+    entry.m_text = reinterpret_cast<const Byte*>(body.data());
+    entry.m_length = static_cast<int>(body.size());
 
     std::size_t lines = 0;
     auto layOut = [&](const DisplaySettings& with) {

@@ -75,9 +75,9 @@ double TimeParse(const std::string& path, long& entries)
     auto start = Clock::now();
     CountingTree tree;
     ContentsList list;
-    list.m_pTreeView = &tree;
+    list.m_treeView = &tree;
     LoaderThread loader;
-    loader.m_pList = &list;
+    loader.m_list = &list;
     if (!loader.Open(path))
         std::exit(1);
     loader.WaitForEnd();

@@ -1,7 +1,7 @@
 // Cost of measuring one character the first time (a Pango layout) and again
 // (the width cache), and of realising a font the first time and again.
 // Prints the times and, last, "ratio <uncached / cached character>".
-#include "bodyview/PangoDevice.h"
+#include "render/PangoDevice.h"
 
 #include <chrono>
 #include <cstdio>

@@ -13,7 +13,7 @@ namespace orvex {
 class SetextParser;
 class ContentsList;
 
-// Numbers stored in m_nKind and compared by the views.
+// Numbers stored in m_kind and compared by the views.
 enum EntryKind {
     kindTop = 0,          // a contents-file group; the "(No Contents)" placeholder
     kindTitle = 1,        // a title underlined with "=", "(Top)", "(No Named Title)", "File Not Found: "
@@ -24,15 +24,15 @@ enum EntryKind {
 };
 
 struct ContentsEntry {
-    SetextParser* m_pParser = nullptr;  // not owned; resolves the body's hot text; null for contents-file entries
-    std::string m_strTitle;             // Shift-JIS bytes
-    int m_nKind = kindTop;              // an EntryKind
-    const Byte* m_pText = nullptr;      // not owned; first body byte, or null
-    int m_nLength = 0;                  // body bytes
-    int m_nSerial = 0;                  // creation number within one load, from 0
-    ContentsList* m_pList = nullptr;    // the owning list
-    ContentsEntry* m_pNewer = nullptr;  // made just after this one
-    ContentsEntry* m_pOlder = nullptr;  // made just before this one
+    SetextParser* m_parser = nullptr;  // not owned; resolves the body's hot text; null for contents-file entries
+    std::string m_title;             // Shift-JIS bytes
+    int m_kind = kindTop;              // an EntryKind
+    const Byte* m_text = nullptr;      // not owned; first body byte, or null
+    int m_length = 0;                  // body bytes
+    int m_serial = 0;                  // creation number within one load, from 0
+    ContentsList* m_list = nullptr;    // the owning list
+    ContentsEntry* m_newer = nullptr;  // made just after this one
+    ContentsEntry* m_older = nullptr;  // made just before this one
 };
 
 // Number of bytes before the first NUL, LF or CR at or after `p`, never

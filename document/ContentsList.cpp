@@ -11,7 +11,7 @@ namespace {
 void FreeChain(ContentsEntry* newest)
 {
     while (newest) {
-        ContentsEntry* older = newest->m_pOlder;
+        ContentsEntry* older = newest->m_older;
         delete newest;
         newest = older;
     }
@@ -21,7 +21,7 @@ void FreeChain(ContentsEntry* newest)
 
 ContentsList::~ContentsList()
 {
-    FreeChain(m_pNewest);
+    FreeChain(m_newest);
 }
 
 ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const std::string& title, int kind,
@@ -29,23 +29,23 @@ ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const std::string& 
 {
     ContentsEntry* entry;
     {
-        std::lock_guard lock(m_hMutex);
+        std::lock_guard lock(m_mutex);
         entry = new (std::nothrow) ContentsEntry;
         if (!entry)
             return nullptr;
-        entry->m_pParser = parser;
-        entry->m_strTitle = title;
-        entry->m_nKind = kind;
-        entry->m_pText = text;
-        entry->m_nLength = length;
-        entry->m_nSerial = m_nCount;
-        entry->m_pList = this;
-        entry->m_pOlder = m_pNewest;
-        if (m_pNewest)
-            m_pNewest->m_pNewer = entry;
-        m_pNewest = entry;
+        entry->m_parser = parser;
+        entry->m_title = title;
+        entry->m_kind = kind;
+        entry->m_text = text;
+        entry->m_length = length;
+        entry->m_serial = m_count;
+        entry->m_list = this;
+        entry->m_older = m_newest;
+        if (m_newest)
+            m_newest->m_newer = entry;
+        m_newest = entry;
     }
-    ++m_nCount;
+    ++m_count;
     return entry;
 }
 
@@ -55,54 +55,54 @@ TreeItem ContentsList::AddEntry(TreeItem parent, SetextParser* parser, const std
     ContentsEntry* entry = MakeEntry(parser, title, kind, text, length);
     if (!entry)
         return 0;
-    if (!m_pTreeView)
+    if (!m_treeView)
         return 0;
-    return m_pTreeView->InsertEntry(parent, entry);
+    return m_treeView->InsertEntry(parent, entry);
 }
 
 bool ContentsList::Append(SetextParser* parser, const std::string& title, int kind, const Byte* text,
                           int length)
 {
-    if (kind != kindTop && m_hTopItem == 0) {
-        m_hTopItem = AddEntry(0, parser, "(No Contents)", kindTop, kEmptyText, kEmptyLength);
-        if (m_hTopItem == 0)
+    if (kind != kindTop && m_topItem == 0) {
+        m_topItem = AddEntry(0, parser, "(No Contents)", kindTop, kEmptyText, kEmptyLength);
+        if (m_topItem == 0)
             return false;
     }
-    if (kind == kindSubhead && m_hTitleItem == 0) {
-        m_hTitleItem = AddEntry(m_hTopItem, parser, "(No Named Title)", kindTitle, kEmptyText, kEmptyLength);
-        if (m_hTitleItem == 0)
+    if (kind == kindSubhead && m_titleItem == 0) {
+        m_titleItem = AddEntry(m_topItem, parser, "(No Named Title)", kindTitle, kEmptyText, kEmptyLength);
+        if (m_titleItem == 0)
             return false;
     }
     TreeItem parent = kind == kindTop                           ? 0
-                      : (kind == kindTitle || kind == kindNotes) ? m_hTopItem
-                                                                 : m_hTitleItem;
+                      : (kind == kindTitle || kind == kindNotes) ? m_topItem
+                                                                 : m_titleItem;
     TreeItem item = AddEntry(parent, parser, title, kind, text, length);
     if (item == 0)
         return false;
     if (kind == kindTop)
-        m_hTopItem = item;
+        m_topItem = item;
     else if (kind == kindTitle || kind == kindNotes)
-        m_hTitleItem = item;
+        m_titleItem = item;
     return true;
 }
 
 ContentsEntry* ContentsList::FindBySerial(int serial)
 {
-    std::lock_guard lock(m_hMutex);
-    for (ContentsEntry* entry = m_pNewest; entry; entry = entry->m_pOlder)
-        if (entry->m_nSerial == serial)
+    std::lock_guard lock(m_mutex);
+    for (ContentsEntry* entry = m_newest; entry; entry = entry->m_older)
+        if (entry->m_serial == serial)
             return entry;
     return nullptr;
 }
 
 bool ContentsList::Clear()
 {
-    bool result = m_pTreeView ? m_pTreeView->DeleteAllEntries() : true;
-    FreeChain(m_pNewest);
-    m_hTopItem = 0;
-    m_hTitleItem = 0;
-    m_pNewest = nullptr;
-    m_nCount = 0;
+    bool result = m_treeView ? m_treeView->DeleteAllEntries() : true;
+    FreeChain(m_newest);
+    m_topItem = 0;
+    m_titleItem = 0;
+    m_newest = nullptr;
+    m_count = 0;
     return result;
 }
 

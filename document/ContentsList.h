@@ -30,25 +30,25 @@ public:
 
     // Window thread only, while no loader runs: empties the tree view and
     // frees every entry; serials start again at 0. Returns the tree view's
-    // result (true without a tree view). Leaves m_strTitle alone.
+    // result (true without a tree view). Leaves m_title alone.
     bool Clear();
 
     // Number of entries made since the last Clear; the serial of the next.
-    int Count() const { return m_nCount; }
+    int Count() const { return m_count; }
 
     // Body of the placeholders, 7 bytes.
     static const Byte kEmptyText[];
     static constexpr int kEmptyLength = 7;
 
-    TreeItem m_hTopItem = 0;              // item of the newest kindTop entry
-    TreeItem m_hTitleItem = 0;            // item of the newest kindTitle or kindNotes entry
-    ContentsEntry* m_pNewest = nullptr;   // head of the chain; guarded by m_hMutex
-    int m_nCount = 0;                     // written by the loader thread only
+    TreeItem m_topItem = 0;              // item of the newest kindTop entry
+    TreeItem m_titleItem = 0;            // item of the newest kindTitle or kindNotes entry
+    ContentsEntry* m_newest = nullptr;   // head of the chain; guarded by m_mutex
+    int m_count = 0;                     // written by the loader thread only
     // Guards the chain links, FindBySerial and the LinkTables of the parsers
     // that fill this list. Never held while the tree view is called.
-    std::mutex m_hMutex;
-    ContentsTreeView* m_pTreeView = nullptr;  // not owned; set by the tree view
-    std::string m_strTitle;                   // collection title of a contents file
+    std::mutex m_mutex;
+    ContentsTreeView* m_treeView = nullptr;  // not owned; set by the tree view
+    std::string m_title;                   // collection title of a contents file
 
 private:
     // Makes one entry and links it as the newest; null on allocation failure.

@@ -40,14 +40,14 @@ std::string TrimListedName(const std::string& name)
 bool SetextParser::MatchMarker(const char* marker) const
 {
     for (int i = 0; i < 5; ++i)
-        if (FoldAscii(m_pCursor[i]) != FoldAscii(static_cast<Byte>(marker[i])))
+        if (FoldAscii(m_cursor[i]) != FoldAscii(static_cast<Byte>(marker[i])))
             return false;
     return true;
 }
 
 bool SetextParser::LineEndsHere()
 {
-    if (m_bAtEnd)
+    if (m_atEnd)
         return true;
     if (!AtLineEnd())
         return false;
@@ -59,41 +59,41 @@ bool SetextParser::TargetCanFollow()
 {
     if (Need(5))
         return true;
-    while (!m_bAtEnd)
+    while (!m_atEnd)
         SkipRestOfLine();
     return false;
 }
 
 bool SetextParser::TakeDefinitionName(NameEnd end, std::string& name)
 {
-    const Byte* start = m_pCursor;
+    const Byte* start = m_cursor;
     bool quoted = false;
     for (;;) {
         if (LineEndsHere())
             return false;
-        const Byte b = *m_pCursor;
+        const Byte b = *m_cursor;
         if (b == '`') {
             quoted = !quoted;
         } else if (!quoted) {
             const bool ends = end == nameEndsAtBlank ? (b == ' ' || b == '\t')
-                                                     : (b == kLead && Need(2) && m_pCursor[1] == kWhiteTriangle);
+                                                     : (b == kLead && Need(2) && m_cursor[1] == kWhiteTriangle);
             if (ends)
                 break;
         }
         AdvanceCharacter();
     }
-    name.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(m_pCursor - start));
+    name.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(m_cursor - start));
     return true;
 }
 
 bool SetextParser::AddLink(LinkRecord record)
 {
-    std::lock_guard lock(m_pList->m_hMutex);
-    if (!m_pLinks)
-        m_pLinks = new (std::nothrow) LinkTable;
-    if (!m_pLinks)
+    std::lock_guard lock(m_list->m_mutex);
+    if (!m_links)
+        m_links = new (std::nothrow) LinkTable;
+    if (!m_links)
         return false;
-    m_pLinks->Add(std::move(record));
+    m_links->Add(std::move(record));
     return true;
 }
 
@@ -101,7 +101,7 @@ void SetextParser::ParseDotDotLine()
 {
     if (LineEndsHere())
         return;
-    if (*m_pCursor != '_') {  // a comment
+    if (*m_cursor != '_') {  // a comment
         SkipRestOfLine();
         return;
     }
@@ -147,9 +147,9 @@ void SetextParser::ParseDotDotLine()
             target.erase(0, 2);
     }
     LinkRecord record;
-    record.m_strName = std::move(name);
-    record.m_strTarget = std::move(target);
-    record.m_nKind = kind;
+    record.m_name = std::move(name);
+    record.m_target = std::move(target);
+    record.m_kind = kind;
     AddLink(std::move(record));
 }
 
@@ -163,10 +163,10 @@ void SetextParser::ParseTriangleLine()
         return;
     Skip(2);
 
-    while (!m_bAtEnd) {
-        if (*m_pCursor == ' ' || *m_pCursor == '\t')
+    while (!m_atEnd) {
+        if (*m_cursor == ' ' || *m_cursor == '\t')
             Advance();
-        else if (*m_pCursor == kLead && Need(2) && m_pCursor[1] == kFullWidthSpace)
+        else if (*m_cursor == kLead && Need(2) && m_cursor[1] == kFullWidthSpace)
             Skip(2);
         else
             break;
@@ -184,9 +184,9 @@ void SetextParser::ParseTriangleLine()
     if (LineEndsHere())
         return;
     LinkRecord record;
-    record.m_strName = std::move(name);
-    record.m_strTarget = TakeRestOfLine();
-    record.m_nKind = kind;
+    record.m_name = std::move(name);
+    record.m_target = TakeRestOfLine();
+    record.m_kind = kind;
     AddLink(std::move(record));
 }
 
@@ -202,18 +202,18 @@ int SetextParser::OpenListedFile(const std::string& trimmed)
 bool SetextParser::ParseContents()
 {
     SkipBlanks();
-    if (m_bAtEnd) {
-        m_pThread->SetReason("has nothing after \"Title:\"");
+    if (m_atEnd) {
+        m_thread->SetReason("has nothing after \"Title:\"");
         return false;
     }
-    m_pList->m_strTitle = TakeRestOfLine();
+    m_list->m_title = TakeRestOfLine();
 
     std::string name;
     bool quoted = false;
     for (;;) {
-        if (m_bAtEnd)
+        if (m_atEnd)
             return true;
-        const Byte b = *m_pCursor;
+        const Byte b = *m_cursor;
         if (b == '\n' || b == '\r') {  // a line without a separator ends the list
             SkipLineEnd();
             return true;
@@ -232,8 +232,8 @@ bool SetextParser::ParseContents()
         Advance();
         SkipBlanks();
         const std::string title = TakeRestOfLine();
-        if (!title.empty() && !m_pList->Append(nullptr, title, kindTop, nullptr, 0)) {
-            m_pThread->SetReason("cannot add an entry to the contents");
+        if (!title.empty() && !m_list->Append(nullptr, title, kindTop, nullptr, 0)) {
+            m_thread->SetReason("cannot add an entry to the contents");
             return false;
         }
         const std::string trimmed = TrimListedName(name);
@@ -251,12 +251,12 @@ bool SetextParser::ParseContents()
                         full = Utf8ToCp932(full.substr(0, n)) + full.substr(n);
                     }
                 }
-                m_pList->Append(nullptr, LoadString(IDS_FILE_NOT_FOUND) + full, kindTitle, nullptr, 0);
+                m_list->Append(nullptr, LoadString(IDS_FILE_NOT_FOUND) + full, kindTitle, nullptr, 0);
             }
-            m_pThread->SetFailure("cannot open " + Cp932ToUtf8(trimmed) + ": " + std::strerror(error));
+            m_thread->SetFailure("cannot open " + Cp932ToUtf8(trimmed) + ": " + std::strerror(error));
             return false;
         }
-        if (m_pThread->RunNested(file, Cp932ToUtf8(trimmed)) != parseDone)
+        if (m_thread->RunNested(file, Cp932ToUtf8(trimmed)) != parseDone)
             return false;
         name.clear();
         quoted = false;

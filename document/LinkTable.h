@@ -1,5 +1,5 @@
 // Hot-text definitions and note sections of one parsed file. Filled by the
-// loader thread while the window thread may read it: both hold the m_hMutex
+// loader thread while the window thread may read it: both hold the m_mutex
 // of the file's ContentsList while they add or walk.
 #pragma once
 
@@ -19,11 +19,11 @@ enum LinkKind {
 };
 
 struct LinkRecord {
-    std::string m_strName;            // the hot text (Shift-JIS); a note section's title
-    std::string m_strTarget;          // the target; empty for a note section
-    const Byte* m_pText = nullptr;    // note sections: first body byte in the parser's bytes
-    int m_nLength = 0;                // note sections: body length
-    int m_nKind = linkUrl;            // a LinkKind
+    std::string m_name;            // the hot text (Shift-JIS); a note section's title
+    std::string m_target;          // the target; empty for a note section
+    const Byte* m_text = nullptr;    // note sections: first body byte in the parser's bytes
+    int m_length = 0;                // note sections: body length
+    int m_kind = linkUrl;            // a LinkKind
 };
 
 // Records in the order they were added; never changed or removed. Adding

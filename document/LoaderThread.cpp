@@ -11,31 +11,31 @@ namespace orvex {
 LoaderThread::~LoaderThread()
 {
     Stop();
-    m_hThread.Close();
+    m_thread.Close();
     m_parsers.clear();
 }
 
 void LoaderThread::SetReason(const std::string& phrase)
 {
-    SetFailure(m_strName + " " + phrase);
+    SetFailure(m_name + " " + phrase);
 }
 
 void LoaderThread::SetFailure(const std::string& sentence)
 {
-    if (m_strReason.empty())
-        m_strReason = sentence;
+    if (m_reason.empty())
+        m_reason = sentence;
 }
 
 unsigned LoaderThread::Run()
 {
     SetextParser& parser = m_parsers.emplace_back();
-    const int file = m_hFile;
-    m_hFile = kInvalidFile;
+    const int file = m_file;
+    m_file = kInvalidFile;
     FileIdentity identity;
     const bool known = GetFileIdentity(file, identity);
     if (known)
         m_chain.push_back(identity);
-    const ParseResult result = parser.Parse(file, m_pList, this);
+    const ParseResult result = parser.Parse(file, m_list, this);
     if (known)
         m_chain.pop_back();
     return result;
@@ -49,23 +49,23 @@ ParseResult LoaderThread::RunNested(int file, const std::string& name)
         SetFailure(name + " is already being read: a contents file lists itself");
         return parseFailed;
     }
-    const std::string outer = m_strName;
-    m_strName = name;
-    m_hFile = file;
+    const std::string outer = m_name;
+    m_name = name;
+    m_file = file;
     const auto result = static_cast<ParseResult>(Run());
-    m_strName = outer;
+    m_name = outer;
     return result;
 }
 
 bool LoaderThread::Begin(int file)
 {
-    m_hFile = file;
+    m_file = file;
     const bool started = Start(true);
-    const bool lowered = started && m_hThread.SetBelowNormalPriority();
-    const bool resumed = started && m_hThread.Resume();
+    const bool lowered = started && m_thread.SetBelowNormalPriority();
+    const bool resumed = started && m_thread.Resume();
     if (!started) {
-        CloseFile(m_hFile);
-        m_hFile = kInvalidFile;
+        CloseFile(m_file);
+        m_file = kInvalidFile;
     }
     if (!(started && lowered && resumed))
         SetFailure("cannot start the loader thread");
@@ -80,8 +80,8 @@ bool LoaderThread::Open(const std::string& path)
     // files and memory.
     m_parsers.clear();
     m_chain.clear();
-    m_strReason.clear();
-    m_strName = path;
+    m_reason.clear();
+    m_name = path;
 
     if (path == "stdin:") {
         const int input = DuplicateStandardInput();

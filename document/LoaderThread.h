@@ -24,7 +24,7 @@ public:
     ~LoaderThread() override;
 
     // The thread's body: a new parser at the tail of m_parsers parses
-    // m_hFile into m_pList. Returns a ParseResult.
+    // m_file into m_list. Returns a ParseResult.
     unsigned Run() override;
 
     // Starts parsing `file` (taken over) on a new thread below normal
@@ -48,7 +48,7 @@ public:
     // Why the last load failed, or why it is incomplete ("X is empty",
     // "cannot open X: No such file or directory"); UTF-8, empty when none.
     // Read it only while no load runs.
-    const std::string& Reason() const { return m_strReason; }
+    const std::string& Reason() const { return m_reason; }
     // Loader thread: records "NAME PHRASE" for the file being parsed unless a
     // reason is already recorded (the first failure is the cause).
     void SetReason(const std::string& phrase);
@@ -56,13 +56,13 @@ public:
 
     // One parser per file parsed in the current load, in order.
     std::list<SetextParser> m_parsers;
-    ContentsList* m_pList = nullptr;           // target of every parse; not owned
-    int m_hFile = kInvalidFile;                // the file the next Run parses
-    ContentsTreeView* m_pTreeView = nullptr;   // not owned; set by the tree view
+    ContentsList* m_list = nullptr;           // target of every parse; not owned
+    int m_file = kInvalidFile;                // the file the next Run parses
+    ContentsTreeView* m_treeView = nullptr;   // not owned; set by the tree view
 
 private:
-    std::string m_strName;              // the file being parsed, for reasons
-    std::string m_strReason;
+    std::string m_name;              // the file being parsed, for reasons
+    std::string m_reason;
     std::vector<FileIdentity> m_chain;  // files being parsed, outermost first
 };
 

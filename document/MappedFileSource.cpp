@@ -9,33 +9,33 @@
 
 namespace orvex {
 
-MappedFileSource::MappedFileSource(int file) : m_hFile(file)
+MappedFileSource::MappedFileSource(int file) : m_file(file)
 {
-    std::int64_t size = GetFileSize(m_hFile);
+    std::int64_t size = GetFileSize(m_file);
     if (size < 0) {
-        m_strProblem = std::string("cannot be measured: ") + std::strerror(errno);
+        m_problem = std::string("cannot be measured: ") + std::strerror(errno);
         return;
     }
     if (size == 0) {
-        m_strProblem = "is empty";
+        m_problem = "is empty";
         return;
     }
     // Entry lengths and offsets are ints: a larger text would wrap them.
     if (size > INT_MAX) {
-        m_strProblem = "is larger than 2 GiB";
+        m_problem = "is larger than 2 GiB";
         return;
     }
-    m_nSize = static_cast<std::uint32_t>(size);
-    m_pView = static_cast<const Byte*>(MapWholeFile(m_hFile, m_nSize));
-    if (!m_pView) {
-        m_strProblem = std::string("cannot be mapped: ") + std::strerror(errno);
-        m_nSize = 0;
+    m_size = static_cast<std::uint32_t>(size);
+    m_view = static_cast<const Byte*>(MapWholeFile(m_file, m_size));
+    if (!m_view) {
+        m_problem = std::string("cannot be mapped: ") + std::strerror(errno);
+        m_size = 0;
     }
 }
 
 MappedFileSource::~MappedFileSource()
 {
-    UnmapFile(m_pView, m_nSize);
+    UnmapFile(m_view, m_size);
 }
 
 }  // namespace orvex

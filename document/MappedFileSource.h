@@ -16,16 +16,16 @@ public:
     MappedFileSource& operator=(const MappedFileSource&) = delete;
 
     bool ReadMore() override { return false; }
-    const Byte* Data() const override { return m_pView; }
-    std::uint32_t Size() const override { return m_nSize; }
-    bool IsValid() const override { return m_pView != nullptr; }
-    std::string Problem() const override { return m_strProblem; }
+    const Byte* Data() const override { return m_view; }
+    std::uint32_t Size() const override { return m_size; }
+    bool IsValid() const override { return m_view != nullptr; }
+    std::string Problem() const override { return m_problem; }
 
 private:
-    int m_hFile;                     // not owned
-    const Byte* m_pView = nullptr;   // owned mapping
-    std::uint32_t m_nSize = 0;       // bytes mapped
-    std::string m_strProblem;
+    int m_file;                     // not owned
+    const Byte* m_view = nullptr;   // owned mapping
+    std::uint32_t m_size = 0;       // bytes mapped
+    std::string m_problem;
 };
 
 }  // namespace orvex

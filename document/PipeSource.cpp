@@ -6,7 +6,7 @@
 
 namespace orvex {
 
-PipeSource::PipeSource(int pipe, const WakeEvent* wake) : m_hPipe(pipe), m_pWake(wake)
+PipeSource::PipeSource(int pipe, const WakeEvent* wake) : m_pipe(pipe), m_wake(wake)
 {
     m_buffer.Reserve(kReserveSize);
 }
@@ -18,33 +18,33 @@ std::string PipeSource::Problem() const
 
 bool PipeSource::ReadMore()
 {
-    if (m_bEnded || !IsValid())
+    if (m_ended || !IsValid())
         return false;
     Byte chunk[kChunkSize];
-    long got = ReadPipe(m_hPipe, chunk, sizeof chunk, m_pWake);
+    long got = ReadPipe(m_pipe, chunk, sizeof chunk, m_wake);
     if (got < 0)
         return false;
     if (got == 0) {
-        m_bEnded = true;
+        m_ended = true;
         return false;
     }
     // Store what still fits, so the text keeps every byte below the mark
     // however the writer's chunks fall.
     std::size_t n = static_cast<std::size_t>(got);
-    std::size_t room = kReserveSize - m_nTotal;
+    std::size_t room = kReserveSize - m_total;
     if (n > room) {
-        m_bTruncated = true;
+        m_truncated = true;
         n = room;
     }
     if (n == 0)
         return false;
     long offset = m_buffer.Append(n);
     if (offset < 0) {
-        m_bTruncated = true;
+        m_truncated = true;
         return false;
     }
     std::memcpy(m_buffer.Base() + offset, chunk, n);
-    m_nTotal += n;
+    m_total += n;
     return true;
 }
 

@@ -21,20 +21,20 @@ public:
 
     bool ReadMore() override;
     const Byte* Data() const override { return m_buffer.Base(); }
-    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_nTotal); }
+    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_total); }
     bool IsValid() const override { return m_buffer.Base() != nullptr; }
     std::string Problem() const override;
-    bool IsTruncated() const override { return m_bTruncated; }
+    bool IsTruncated() const override { return m_truncated; }
 
-    bool HasEnded() const { return m_bEnded; }
+    bool HasEnded() const { return m_ended; }
 
 private:
     ReservedBuffer m_buffer;
-    int m_hPipe;                  // not owned
-    std::size_t m_nTotal = 0;     // bytes stored so far
-    bool m_bEnded = false;        // the writer closed the stream
-    bool m_bTruncated = false;    // bytes past kReserveSize were dropped
-    const WakeEvent* m_pWake;     // not owned
+    int m_pipe;                  // not owned
+    std::size_t m_total = 0;     // bytes stored so far
+    bool m_ended = false;        // the writer closed the stream
+    bool m_truncated = false;    // bytes past kReserveSize were dropped
+    const WakeEvent* m_wake;     // not owned
 };
 
 }  // namespace orvex

@@ -11,42 +11,42 @@ ReservedBuffer::~ReservedBuffer()
 
 bool ReservedBuffer::Reserve(std::size_t size)
 {
-    if (m_pBase)
+    if (m_base)
         return false;
-    m_pBase = static_cast<unsigned char*>(ReserveAddressSpace(size));
-    if (!m_pBase)
+    m_base = static_cast<unsigned char*>(ReserveAddressSpace(size));
+    if (!m_base)
         return false;
-    m_nReserved = size;
-    m_nUsed = 0;
-    m_nCommitted = 0;
+    m_reserved = size;
+    m_used = 0;
+    m_committed = 0;
     return true;
 }
 
 long ReservedBuffer::Append(std::size_t n)
 {
     if (n == 0)
-        return static_cast<long>(m_nUsed);
-    if (!m_pBase || n > m_nReserved - m_nUsed)
+        return static_cast<long>(m_used);
+    if (!m_base || n > m_reserved - m_used)
         return -1;
-    if (m_nUsed + n > m_nCommitted) {
-        if (!CommitPages(m_pBase + m_nUsed, n))
+    if (m_used + n > m_committed) {
+        if (!CommitPages(m_base + m_used, n))
             return -1;
         // Rounded down: a partly filled page is committed again next time,
         // which keeps its contents.
-        m_nCommitted = (m_nUsed + n) / PageSize() * PageSize();
+        m_committed = (m_used + n) / PageSize() * PageSize();
     }
-    long offset = static_cast<long>(m_nUsed);
-    m_nUsed += n;
+    long offset = static_cast<long>(m_used);
+    m_used += n;
     return offset;
 }
 
 void ReservedBuffer::Release()
 {
-    if (!m_pBase)
+    if (!m_base)
         return;
-    ReleaseAddressSpace(m_pBase, m_nReserved);
-    m_pBase = nullptr;
-    m_nReserved = m_nUsed = m_nCommitted = 0;
+    ReleaseAddressSpace(m_base, m_reserved);
+    m_base = nullptr;
+    m_reserved = m_used = m_committed = 0;
 }
 
 }  // namespace orvex

@@ -23,15 +23,15 @@ public:
     // Gives the range back.
     void Release();
 
-    unsigned char* Base() const { return m_pBase; }
-    std::size_t Reserved() const { return m_nReserved; }
-    std::size_t Used() const { return m_nUsed; }
+    unsigned char* Base() const { return m_base; }
+    std::size_t Reserved() const { return m_reserved; }
+    std::size_t Used() const { return m_used; }
 
 private:
-    unsigned char* m_pBase = nullptr;  // start of the range; null until reserved
-    std::size_t m_nReserved = 0;       // bytes reserved
-    std::size_t m_nUsed = 0;           // bytes handed out from the start
-    std::size_t m_nCommitted = 0;      // bytes from the start known to be committed
+    unsigned char* m_base = nullptr;  // start of the range; null until reserved
+    std::size_t m_reserved = 0;       // bytes reserved
+    std::size_t m_used = 0;           // bytes handed out from the start
+    std::size_t m_committed = 0;      // bytes from the start known to be committed
 };
 
 }  // namespace orvex

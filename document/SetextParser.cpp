@@ -26,26 +26,26 @@ constexpr Byte kWhiteTriangle = 0xA2;  // "△" is 81 A2
 
 SetextParser::~SetextParser()
 {
-    CloseFile(m_hFile);
-    delete m_pLinks;
-    m_pSource.reset();
+    CloseFile(m_file);
+    delete m_links;
+    m_source.reset();
 }
 
 // ---- Cursor operations ----------------------------------------------------
 
 void SetextParser::Refill()
 {
-    if (m_pSource->ReadMore())
-        m_pEnd = m_pSource->Data() + m_pSource->Size();
+    if (m_source->ReadMore())
+        m_end = m_source->Data() + m_source->Size();
     else
-        m_bAtEnd = true;
+        m_atEnd = true;
 }
 
 void SetextParser::Advance()
 {
-    if (m_bAtEnd)
+    if (m_atEnd)
         return;
-    if (++m_pCursor == m_pEnd)
+    if (++m_cursor == m_end)
         Refill();
 }
 
@@ -53,42 +53,42 @@ void SetextParser::Advance()
 // not depend on how a pipe's writer cut its chunks.
 bool SetextParser::Need(int n)
 {
-    if (m_bAtEnd)
+    if (m_atEnd)
         return false;
-    while (m_pEnd - m_pCursor < n) {
-        if (!m_pSource->ReadMore())
+    while (m_end - m_cursor < n) {
+        if (!m_source->ReadMore())
             return false;
-        m_pEnd = m_pSource->Data() + m_pSource->Size();
+        m_end = m_source->Data() + m_source->Size();
     }
     return true;
 }
 
 void SetextParser::SkipLineEnd()
 {
-    if (*m_pCursor == '\n') {
+    if (*m_cursor == '\n') {
         Advance();
         return;
     }
     Advance();
-    if (!m_bAtEnd && *m_pCursor == '\n')
+    if (!m_atEnd && *m_cursor == '\n')
         Advance();
 }
 
 const Byte* SetextParser::FindLineEnd()
 {
-    const Byte* p = m_pCursor;
+    const Byte* p = m_cursor;
 #if defined(__SSE2__)
     // Sixteen bytes at a time: one pass finds the first CR or LF.
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
-    for (; m_pEnd - p >= 16; p += 16) {
+    for (; m_end - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
         if (mask)
             return p + __builtin_ctz(static_cast<unsigned>(mask));
     }
 #endif
-    for (; p < m_pEnd; ++p)
+    for (; p < m_end; ++p)
         if (*p == '\n' || *p == '\r')
             return p;
     return nullptr;
@@ -97,22 +97,22 @@ const Byte* SetextParser::FindLineEnd()
 // Same as advancing byte by byte to the line end, but many bytes at a time.
 void SetextParser::MoveToLineEnd()
 {
-    while (!m_bAtEnd) {
+    while (!m_atEnd) {
         if (const Byte* lineEnd = FindLineEnd()) {
-            m_pCursor = lineEnd;
+            m_cursor = lineEnd;
             return;
         }
-        m_pCursor = m_pEnd;
+        m_cursor = m_end;
         Refill();
     }
 }
 
 std::string SetextParser::TakeRestOfLine()
 {
-    const Byte* start = m_pCursor;
+    const Byte* start = m_cursor;
     MoveToLineEnd();
     // The block never moves, so bytes read in several chunks are contiguous.
-    std::string rest(reinterpret_cast<const char*>(start), static_cast<std::size_t>(m_pCursor - start));
+    std::string rest(reinterpret_cast<const char*>(start), static_cast<std::size_t>(m_cursor - start));
     if (AtLineEnd())
         SkipLineEnd();
     return rest;
@@ -127,7 +127,7 @@ void SetextParser::SkipRestOfLine()
 
 void SetextParser::SkipBlanks()
 {
-    while (!m_bAtEnd && (*m_pCursor == ' ' || *m_pCursor == '\t'))
+    while (!m_atEnd && (*m_cursor == ' ' || *m_cursor == '\t'))
         Advance();
 }
 
@@ -135,56 +135,56 @@ bool SetextParser::StopRequested()
 {
     // A plain load first: this runs after every line, and a locked exchange
     // would cost more than scanning a short line.
-    return m_pThread->m_bStop.load(std::memory_order_relaxed) != 0 && m_pThread->m_bStop.exchange(0) != 0;
+    return m_thread->m_stop.load(std::memory_order_relaxed) != 0 && m_thread->m_stop.exchange(0) != 0;
 }
 
 // ---- Parse ------------------------------------------------------------------
 
 ParseResult SetextParser::Parse(int file, ContentsList* list, LoaderThread* thread)
 {
-    m_hFile = file;
-    m_pList = list;
-    m_pThread = thread;
+    m_file = file;
+    m_list = list;
+    m_thread = thread;
     switch (GetFileType(file)) {
     case fileTypeDisk:
-        m_pSource.reset(new (std::nothrow) MappedFileSource(file));
+        m_source.reset(new (std::nothrow) MappedFileSource(file));
         break;
     case fileTypePipe:
-        m_pSource.reset(new (std::nothrow) PipeSource(file, &thread->StopEvent()));
+        m_source.reset(new (std::nothrow) PipeSource(file, &thread->StopEvent()));
         break;
     default:
         thread->SetReason("is not a file or a pipe");
         return parseFailed;
     }
-    if (!m_pSource) {
+    if (!m_source) {
         thread->SetReason("cannot be read: out of memory");
         return parseFailed;
     }
-    if (!m_pSource->IsValid()) {
-        thread->SetReason(m_pSource->Problem());
+    if (!m_source->IsValid()) {
+        thread->SetReason(m_source->Problem());
         return parseFailed;
     }
-    m_pBegin = m_pCursor = m_pSectionStart = m_pSource->Data();
-    m_pEnd = m_pBegin + m_pSource->Size();
-    m_bAtEnd = false;
-    if (m_pCursor == m_pEnd)
+    m_begin = m_cursor = m_sectionStart = m_source->Data();
+    m_end = m_begin + m_source->Size();
+    m_atEnd = false;
+    if (m_cursor == m_end)
         Refill();
 
-    if (Need(6) && std::memcmp(m_pCursor, "Title:", 6) == 0) {
+    if (Need(6) && std::memcmp(m_cursor, "Title:", 6) == 0) {
         Skip(6);
         return ParseContents() ? parseDone : parseFailed;
     }
-    m_strPendingTitle = "(Top)";
-    m_nPendingKind = kindTitle;
+    m_pendingTitle = "(Top)";
+    m_pendingKind = kindTitle;
     return LineLoop();
 }
 
 ParseResult SetextParser::LineLoop()
 {
     for (;;) {
-        if (m_bAtEnd)
+        if (m_atEnd)
             return Finish();
-        const Byte c = *m_pCursor;
+        const Byte c = *m_cursor;
         if (c == '\n' || c == '\r') {
             SkipLineEnd();
             continue;
@@ -192,14 +192,14 @@ ParseResult SetextParser::LineLoop()
         if (c == '-' || c == '=') {
             if (UnderlineTest(c) < 0)
                 return parseFailed;
-        } else if (c == kLead && Need(2) && m_pCursor[1] == kBlackTriangle) {
+        } else if (c == kLead && Need(2) && m_cursor[1] == kBlackTriangle) {
             if (!NoteHeading())
                 return parseFailed;
-        } else if (c == kLead && Need(2) && m_pCursor[1] == kWhiteTriangle) {
+        } else if (c == kLead && Need(2) && m_cursor[1] == kWhiteTriangle) {
             Skip(2);
             ParseTriangleLine();
             continue;
-        } else if (c == '.' && Need(3) && m_pCursor[1] == '.' && m_pCursor[2] == ' ') {
+        } else if (c == '.' && Need(3) && m_cursor[1] == '.' && m_cursor[2] == ' ') {
             Skip(3);
             ParseDotDotLine();
             continue;
@@ -214,95 +214,95 @@ ParseResult SetextParser::LineLoop()
 
 int SetextParser::UnderlineTest(Byte c)
 {
-    if (m_pCursor == m_pBegin)
+    if (m_cursor == m_begin)
         return 0;
     // Start of the previous line: back over one line end (CR LF counts as
     // one), then back to the byte after the line end before it.
-    const Byte* p = m_pCursor;
+    const Byte* p = m_cursor;
     if (p[-1] == '\n') {
         --p;
-        if (p > m_pBegin && p[-1] == '\r')
+        if (p > m_begin && p[-1] == '\r')
             --p;
     } else if (p[-1] == '\r') {
         --p;
     }
     const Byte* previous = p;
-    while (previous > m_pBegin && previous[-1] != '\n' && previous[-1] != '\r')
+    while (previous > m_begin && previous[-1] != '\n' && previous[-1] != '\r')
         --previous;
-    const int previousLength = LineLength(previous, m_pEnd);
+    const int previousLength = LineLength(previous, m_end);
 
     // The candidate must be previousLength bytes of c and nothing else; it is
     // scanned through the cursor so that a line still arriving is complete.
     int count = 0;
-    while (!m_bAtEnd && *m_pCursor == c && count <= previousLength) {
+    while (!m_atEnd && *m_cursor == c && count <= previousLength) {
         ++count;
         Advance();
     }
-    if (count != previousLength || !(m_bAtEnd || AtLineEnd()))
+    if (count != previousLength || !(m_atEnd || AtLineEnd()))
         return 0;
 
-    if (!EndSection(previous, m_strPendingTitle, m_nPendingKind))
+    if (!EndSection(previous, m_pendingTitle, m_pendingKind))
         return -1;
-    m_strPendingTitle.assign(reinterpret_cast<const char*>(previous), static_cast<std::size_t>(previousLength));
-    m_nPendingKind = c == '=' ? kindTitle : kindSubhead;
+    m_pendingTitle.assign(reinterpret_cast<const char*>(previous), static_cast<std::size_t>(previousLength));
+    m_pendingKind = c == '=' ? kindTitle : kindSubhead;
     if (AtLineEnd())
         SkipLineEnd();
-    m_pSectionStart = m_pCursor;
+    m_sectionStart = m_cursor;
     return 1;
 }
 
 bool SetextParser::NoteHeading()
 {
-    if (!EndSection(m_pCursor, m_strPendingTitle, m_nPendingKind))
+    if (!EndSection(m_cursor, m_pendingTitle, m_pendingKind))
         return false;
     Skip(2);
-    const Byte* title = m_pCursor;
+    const Byte* title = m_cursor;
     const Byte* titleEnd;
     for (;;) {
-        if (m_bAtEnd) {
-            titleEnd = m_pCursor;
+        if (m_atEnd) {
+            titleEnd = m_cursor;
             break;
         }
-        const Byte b = *m_pCursor;
+        const Byte b = *m_cursor;
         if (b == '\n' || b == '\r') {
-            titleEnd = m_pCursor;
+            titleEnd = m_cursor;
             SkipLineEnd();
             break;
         }
         // One byte at a time: a closing "▲" counts at any byte position.
-        if (b == kLead && Need(2) && m_pCursor[1] == kBlackTriangle) {
-            titleEnd = m_pCursor;
+        if (b == kLead && Need(2) && m_cursor[1] == kBlackTriangle) {
+            titleEnd = m_cursor;
             SkipRestOfLine();
             break;
         }
         Advance();
     }
-    m_pSectionStart = m_pCursor;
-    m_strPendingTitle.assign(reinterpret_cast<const char*>(title), static_cast<std::size_t>(titleEnd - title));
-    m_nPendingKind = kindNoteSection;
+    m_sectionStart = m_cursor;
+    m_pendingTitle.assign(reinterpret_cast<const char*>(title), static_cast<std::size_t>(titleEnd - title));
+    m_pendingKind = kindNoteSection;
     return true;
 }
 
 bool SetextParser::EndSection(const Byte* end, const std::string& title, int kind)
 {
-    const int length = end > m_pSectionStart ? static_cast<int>(end - m_pSectionStart) : 0;
+    const int length = end > m_sectionStart ? static_cast<int>(end - m_sectionStart) : 0;
     if (kind == kindNoteSection) {
         LinkRecord record;
-        record.m_strName = title;
-        record.m_pText = m_pSectionStart;
-        record.m_nLength = length;
-        record.m_nKind = linkNoteSection;
+        record.m_name = title;
+        record.m_text = m_sectionStart;
+        record.m_length = length;
+        record.m_kind = linkNoteSection;
         if (AddLink(std::move(record)))
             return true;
-        m_pThread->SetReason("cannot record a note: out of memory");
+        m_thread->SetReason("cannot record a note: out of memory");
         return false;
     }
     // An empty "(Top)" before a heading on the first line.
-    if (length == 0 && m_pSectionStart == m_pBegin)
+    if (length == 0 && m_sectionStart == m_begin)
         return true;
-    if (m_pList->Append(this, title, kind, m_pSectionStart, length))
+    if (m_list->Append(this, title, kind, m_sectionStart, length))
         return true;
-    m_pThread->SetReason("cannot add an entry to the contents");
+    m_thread->SetReason("cannot add an entry to the contents");
     return false;
 }
 
@@ -312,33 +312,33 @@ ParseResult SetextParser::Finish()
     // stopped parse, not a whole one.
     if (StopRequested())
         return parseStopped;
-    if (!EndSection(m_pEnd, m_strPendingTitle, m_nPendingKind))
+    if (!EndSection(m_end, m_pendingTitle, m_pendingKind))
         return parseFailed;
     // Only this thread adds records, so it walks the table without the lock.
-    if (m_pLinks) {
+    if (m_links) {
         bool grouped = false;
-        for (const LinkRecord& record : *m_pLinks) {
-            if (record.m_nKind != linkNoteSection && record.m_nKind != linkNote)
+        for (const LinkRecord& record : *m_links) {
+            if (record.m_kind != linkNoteSection && record.m_kind != linkNote)
                 continue;
             bool ok = true;
             if (!grouped) {
-                ok = m_pList->Append(this, "(Notes)", kindNotes, nullptr, 0);
+                ok = m_list->Append(this, "(Notes)", kindNotes, nullptr, 0);
                 grouped = true;
             }
-            if (ok && record.m_nKind == linkNoteSection)
-                ok = m_pList->Append(this, record.m_strName, kindNoteSection, record.m_pText, record.m_nLength);
+            if (ok && record.m_kind == linkNoteSection)
+                ok = m_list->Append(this, record.m_name, kindNoteSection, record.m_text, record.m_length);
             else if (ok)
-                ok = m_pList->Append(this, record.m_strName, kindNoteText,
-                                     reinterpret_cast<const Byte*>(record.m_strTarget.data()),
-                                     static_cast<int>(record.m_strTarget.size()));
+                ok = m_list->Append(this, record.m_name, kindNoteText,
+                                     reinterpret_cast<const Byte*>(record.m_target.data()),
+                                     static_cast<int>(record.m_target.size()));
             if (!ok) {
-                m_pThread->SetReason("cannot add an entry to the contents");
+                m_thread->SetReason("cannot add an entry to the contents");
                 return parseFailed;
             }
         }
     }
-    if (m_pSource->IsTruncated())
-        m_pThread->SetReason("is larger than 16 MiB: only its first 16 MiB were read");
+    if (m_source->IsTruncated())
+        m_thread->SetReason("is larger than 16 MiB: only its first 16 MiB were read");
     return parseDone;
 }
 

@@ -37,12 +37,12 @@ public:
     ParseResult Parse(int file, ContentsList* list, LoaderThread* thread);
 
     // The file's hot-text definitions and note sections; null until the
-    // first one. Read only while holding m_pList->m_hMutex.
-    LinkTable* m_pLinks = nullptr;  // owned
-    ContentsList* m_pList = nullptr;
+    // first one. Read only while holding m_list->m_mutex.
+    LinkTable* m_links = nullptr;  // owned
+    ContentsList* m_list = nullptr;
 
 private:
-    // Cursor operations: nothing reads at or past m_pEnd; the end of the data
+    // Cursor operations: nothing reads at or past m_end; the end of the data
     // ends a line.
     void Advance();
     bool Need(int n);
@@ -60,9 +60,9 @@ private:
     // a line end, so a stray lead byte cannot join two lines.
     void AdvanceCharacter()
     {
-        const bool lead = !m_bAtEnd && IsLeadByte(*m_pCursor);
+        const bool lead = !m_atEnd && IsLeadByte(*m_cursor);
         Advance();
-        if (lead && !m_bAtEnd && !AtLineEnd())
+        if (lead && !m_atEnd && !AtLineEnd())
             Advance();
     }
     // True, with the line end passed, when the line or the data ends here.
@@ -70,8 +70,8 @@ private:
     // True when five bytes are left for a target; else passes over the rest
     // of the data.
     bool TargetCanFollow();
-    bool AtLineEnd() const { return !m_bAtEnd && (*m_pCursor == '\n' || *m_pCursor == '\r'); }
-    // Asks the source for more bytes while the cursor stands at m_pEnd.
+    bool AtLineEnd() const { return !m_atEnd && (*m_cursor == '\n' || *m_cursor == '\r'); }
+    // Asks the source for more bytes while the cursor stands at m_end.
     void Refill();
     // The bytes from the cursor to the line end (or the data's end), which is
     // then passed over.
@@ -107,16 +107,16 @@ private:
     int OpenListedFile(const std::string& trimmed);
     bool StopRequested();
 
-    LoaderThread* m_pThread = nullptr;
-    int m_hFile = -1;  // owned
-    const Byte* m_pCursor = nullptr;
-    const Byte* m_pBegin = nullptr;
-    const Byte* m_pEnd = nullptr;
-    const Byte* m_pSectionStart = nullptr;
-    bool m_bAtEnd = false;
-    std::unique_ptr<ByteSource> m_pSource;
-    std::string m_strPendingTitle;
-    int m_nPendingKind = 0;
+    LoaderThread* m_thread = nullptr;
+    int m_file = -1;  // owned
+    const Byte* m_cursor = nullptr;
+    const Byte* m_begin = nullptr;
+    const Byte* m_end = nullptr;
+    const Byte* m_sectionStart = nullptr;
+    bool m_atEnd = false;
+    std::unique_ptr<ByteSource> m_source;
+    std::string m_pendingTitle;
+    int m_pendingKind = 0;
 };
 
 }  // namespace orvex

@@ -1,19 +1,19 @@
 #include "document/WorkerThread.h"
 
-#include "framework/CallQueue.h"
+#include "platform/CallQueue.h"
 
 namespace orvex {
 
 bool WorkerThread::Start(bool suspended)
 {
-    if (m_hThread.IsCreated()) {
-        if (m_hThread.IsActive())
+    if (m_thread.IsCreated()) {
+        if (m_thread.IsActive())
             return false;
-        m_hThread.Close();
+        m_thread.Close();
     }
-    if (!m_hThread.Create([this] { return Run(); }, suspended))
+    if (!m_thread.Create([this] { return Run(); }, suspended))
         return false;
-    m_nThreadId = m_hThread.Id();
+    m_threadId = m_thread.Id();
     return true;
 }
 
@@ -21,16 +21,16 @@ bool WorkerThread::Stop()
 {
     const bool onWindowThread = CallQueue::IsWindowThread();
     if (IsRunning()) {
-        m_bStop = 1;
+        m_stop = 1;
         m_stopEvent.Signal();
         while (IsRunning()) {
             if (onWindowThread)
                 CallQueue::WaitAndServe(2);
             else
-                m_hThread.WaitForEnd(50);
+                m_thread.WaitForEnd(50);
         }
         m_stopEvent.Reset();
-        m_bStop = 0;
+        m_stop = 0;
     }
     // Calls the worker queued before its end refer to what the caller is
     // about to free: serve them now, also when the worker ended by itself.

@@ -22,12 +22,12 @@ public:
     // The thread's body; its result is the exit code.
     virtual unsigned Run() = 0;
 
-    // Starts Run on a new thread, held suspended until m_hThread.Resume when
+    // Starts Run on a new thread, held suspended until m_thread.Resume when
     // `suspended`. False while the previous thread still runs (nothing is
     // made) or when the thread cannot be made.
     bool Start(bool suspended = false);
     // The thread last started has not ended yet.
-    bool IsRunning() const { return m_hThread.IsActive(); }
+    bool IsRunning() const { return m_thread.IsActive(); }
     // Asks the thread to end and waits until it has. On the window thread
     // the wait keeps serving the CallQueue, so a worker inside a synchronous
     // call can reach its stop check; afterwards every call the worker queued
@@ -36,10 +36,10 @@ public:
     bool Stop();
     // Waits at most `milliseconds` (forever when negative) for the end of the
     // thread; true when it has ended. For threads other than the window's.
-    bool WaitForEnd(int milliseconds = -1) const { return m_hThread.WaitForEnd(milliseconds); }
+    bool WaitForEnd(int milliseconds = -1) const { return m_thread.WaitForEnd(milliseconds); }
     // Exit code of the thread last started; false while it runs or before
     // the first start.
-    bool GetExitCode(unsigned& code) const { return m_hThread.GetExitCode(code); }
+    bool GetExitCode(unsigned& code) const { return m_thread.GetExitCode(code); }
 
     // Signalled by Stop until the thread has ended; pipe reads of the worker
     // poll it so that they never outlast a stop request.
@@ -47,11 +47,11 @@ public:
 
     // Stop request: set by Stop, cleared by the worker when it obeys and by
     // Stop once the worker has ended.
-    std::atomic<int> m_bStop{0};
+    std::atomic<int> m_stop{0};
 
 protected:
-    Thread m_hThread;
-    unsigned m_nThreadId = 0;
+    Thread m_thread;
+    unsigned m_threadId = 0;
 
 private:
     WakeEvent m_stopEvent;

@@ -3,7 +3,7 @@
 // The bytes lie in a heap block of exactly their size, so any read past the
 // end is caught. Checks: a decoded picture has exactly the header's size,
 // within the limits, and only bytes the header checks accept decode.
-#include "bodyview/BmpDecode.h"
+#include "render/BmpDecode.h"
 
 #include <cstdint>
 #include <cstdlib>

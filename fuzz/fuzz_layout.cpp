@@ -14,9 +14,9 @@
 // and ruby bases, line breaks left out), in order; every text run lies in
 // the title, the body or a constant; continuation lines are indented alike;
 // every link span lies within its line.
-#include "bodyview/BodyLayout.h"
-#include "bodyview/DisplaySettings.h"
-#include "bodyview/FixedMetricsDevice.h"
+#include "layout/BodyLayout.h"
+#include "layout/DisplaySettings.h"
+#include "render/FixedMetricsDevice.h"
 #include "document/ContentsEntry.h"
 #include "layout/BodyRun.h"
 #include "layout/MarkupScanner.h"
@@ -210,27 +210,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t bodyLength = size - 2 - titleLength;
 
     ContentsEntry entry;
-    entry.m_nKind = kind;
-    entry.m_strTitle.assign(reinterpret_cast<const char*>(data + 2), titleLength);
+    entry.m_kind = kind;
+    entry.m_title.assign(reinterpret_cast<const char*>(data + 2), titleLength);
     std::unique_ptr<Byte[]> body(new Byte[bodyLength ? bodyLength : 1]);
     std::memcpy(body.get(), data + 2 + titleLength, bodyLength);
-    entry.m_pText = bodyLength ? body.get() : nullptr;
-    entry.m_nLength = static_cast<int>(bodyLength);
+    entry.m_text = bodyLength ? body.get() : nullptr;
+    entry.m_length = static_cast<int>(bodyLength);
 
     std::vector<MarkupToken> tokens;
     MarkupScanner scanner(&tokens);
-    scanner.m_nCharSet = (data[0] & 8) ? 0 : 128;
+    scanner.m_charSet = (data[0] & 8) ? 0 : 128;
     if (!scanner.ScanEntry(entry))
         Fail();
 
-    const Byte* title = reinterpret_cast<const Byte*>(entry.m_strTitle.c_str());
+    const Byte* title = reinterpret_cast<const Byte*>(entry.m_title.c_str());
     Text texts[] = {
-        {title, title + std::strlen(entry.m_strTitle.c_str())},
-        {entry.m_pText, entry.m_pText ? entry.m_pText + bodyLength : nullptr},
+        {title, title + std::strlen(entry.m_title.c_str())},
+        {entry.m_text, entry.m_text ? entry.m_text + bodyLength : nullptr},
     };
     CheckTokens(tokens, texts, 2);
     const int widths = (data[0] >> 4) & 3;
-    CheckLayout(entry, tokens, texts, 2, scanner.m_nCharSet, 0, widths);
-    CheckLayout(entry, tokens, texts, 2, scanner.m_nCharSet, 1, widths);
+    CheckLayout(entry, tokens, texts, 2, scanner.m_charSet, 0, widths);
+    CheckLayout(entry, tokens, texts, 2, scanner.m_charSet, 1, widths);
     return 0;
 }

@@ -22,20 +22,20 @@ class CheckingTree : public ContentsTreeView {
 public:
     TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
     {
-        if (entry->m_nLength < 0 || (entry->m_nLength > 0 && !entry->m_pText) ||
-            parent > static_cast<TreeItem>(entry->m_nSerial))
+        if (entry->m_length < 0 || (entry->m_length > 0 && !entry->m_text) ||
+            parent > static_cast<TreeItem>(entry->m_serial))
             std::abort();
         unsigned sum = 0;
-        for (int i = 0; i < entry->m_nLength; ++i)
-            sum += entry->m_pText[i];
-        for (char c : entry->m_strTitle)
+        for (int i = 0; i < entry->m_length; ++i)
+            sum += entry->m_text[i];
+        for (char c : entry->m_title)
             sum += static_cast<unsigned char>(c);
-        m_nSum += sum;
-        return static_cast<TreeItem>(entry->m_nSerial) + 1;
+        m_sum += sum;
+        return static_cast<TreeItem>(entry->m_serial) + 1;
     }
     bool DeleteAllEntries() override { return true; }
     bool IsClearing() const override { return false; }
-    unsigned m_nSum = 0;
+    unsigned m_sum = 0;
 };
 
 bool WriteFile(const char* name, const std::string& bytes)
@@ -53,9 +53,9 @@ void ParseOne(int file, const char* name)
         return;
     CheckingTree tree;
     ContentsList list;
-    list.m_pTreeView = &tree;
+    list.m_treeView = &tree;
     LoaderThread loader;
-    loader.m_pList = &list;
+    loader.m_list = &list;
     loader.RunNested(file, name);
 }
 

@@ -1,7 +1,7 @@
 #include "layout/BodyRun.h"
 
-#include "bodyview/DisplaySettings.h"
-#include "bodyview/TextPainter.h"
+#include "layout/DisplaySettings.h"
+#include "layout/TextPainter.h"
 #include "layout/CharWidth.h"
 
 #include <algorithm>

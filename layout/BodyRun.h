@@ -4,7 +4,7 @@
 // its length along the writing direction.
 #pragma once
 
-#include "bodyview/RunStyle.h"
+#include "layout/RunStyle.h"
 #include "platform/CodePage.h"
 
 #include <string>

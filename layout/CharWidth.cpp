@@ -1,6 +1,6 @@
 #include "layout/CharWidth.h"
 
-#include "bodyview/TextPainter.h"
+#include "layout/TextPainter.h"
 
 namespace orvex {
 

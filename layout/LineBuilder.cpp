@@ -1,7 +1,7 @@
 #include "layout/LineBuilder.h"
 
-#include "bodyview/DisplaySettings.h"
-#include "bodyview/TextPainter.h"
+#include "layout/DisplaySettings.h"
+#include "layout/TextPainter.h"
 #include "layout/BodyRun.h"
 #include "layout/CharWidth.h"
 #include "resources/StringTable.h"
@@ -71,15 +71,15 @@ int LineBuilder::TextLineExtent()
 void LineBuilder::AppendLine(LineBegan began, int offset)
 {
     m_lines.emplace_back();
-    m_pLine = &m_lines.back();
-    m_pLine->Began = began;
-    m_pLine->Offset = offset;
+    m_line = &m_lines.back();
+    m_line->Began = began;
+    m_line->Offset = offset;
 }
 
 void LineBuilder::AddMarkerRun(RunStyle style, const Byte* text, int length)
 {
     m_painter.ApplyRunStyle(style, m_settings);
-    m_pLine->Runs.AddRun(std::make_unique<TextRun>(style, text, text + length), TextAdvance(m_painter, text, length));
+    m_line->Runs.AddRun(std::make_unique<TextRun>(style, text, text + length), TextAdvance(m_painter, text, length));
 }
 
 std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
@@ -89,8 +89,8 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
         const MarkupToken& t = m_tokens[index];
         AppendLine(LineBegan::Image, 0);
         std::string name(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
-        if (m_pLine->AttachImage(name))
-            m_pLine->SetImageExtent(m_settings);
+        if (m_line->AttachImage(name))
+            m_line->SetImageExtent(m_settings);
         else if (m_onPictureFailure)
             m_onPictureFailure(PictureFailureMessage(name));
         ++index;
@@ -107,22 +107,22 @@ void LineBuilder::OpenTextLine(int kind, RunStyle& style)
     style = OpeningStyle(kind);
     AppendLine(LineBegan::Line, 0);
     m_painter.ApplyRunStyle(style, m_settings);
-    m_pLine->Extent = TextLineExtent();
+    m_line->Extent = TextLineExtent();
     if (kind == tokLineQuote)
         AddMarkerRun(MonoSymbol, kQuoteMarker, sizeof kQuoteMarker);
     else if (kind == tokLineBullet)
         AddMarkerRun(BulletSymbol, kBulletMarker, sizeof kBulletMarker);
-    m_nIndent = m_pLine->Length();
-    m_bNewLinePending = false;
+    m_indent = m_line->Length();
+    m_newLinePending = false;
 }
 
 bool LineBuilder::BuildLines()
 {
     m_lines.clear();
-    m_pLine = nullptr;
-    m_nIndent = 0;
-    m_nLinkStart = 0;
-    m_strLinkTarget.clear();
+    m_line = nullptr;
+    m_indent = 0;
+    m_linkStart = 0;
+    m_linkTarget.clear();
 
     RunStyle style = kPlainStyle;
     std::size_t i = 0;
@@ -130,7 +130,7 @@ bool LineBuilder::BuildLines()
         i = OpenLine(i, style);
         for (; i < m_tokens.size(); ++i) {
             const MarkupToken& t = m_tokens[i];
-            if (m_bNewLinePending || (t.kind == tokFileRef))
+            if (m_newLinePending || (t.kind == tokFileRef))
                 break;
             switch (t.kind) {
             case tokLineNormal:
@@ -181,15 +181,15 @@ void LineBuilder::ToggleLink(std::size_t index, RunStyle& style)
 {
     if (style & kLink) {
         style &= ~kLink;
-        m_pLine->Links.push_back({m_nLinkStart, m_pLine->Length(), m_strLinkTarget});
+        m_line->Links.push_back({m_linkStart, m_line->Length(), m_linkTarget});
         return;
     }
-    m_nLinkStart = m_pLine->Length();
-    m_strLinkTarget.clear();
+    m_linkStart = m_line->Length();
+    m_linkTarget.clear();
     for (std::size_t j = index + 1; j < m_tokens.size() && m_tokens[j].kind != tokLink; ++j) {
         const MarkupToken& t = m_tokens[j];
         if (t.kind == tokText || t.kind == tokRuby)
-            m_strLinkTarget.append(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
+            m_linkTarget.append(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
     }
     style |= kLink;
 }
@@ -204,10 +204,10 @@ void LineBuilder::PlaceRuby(const MarkupToken& t, RunStyle style)
     m_painter.ApplyRunStyle(style, m_settings);
 
     // A ruby is never split and never hangs: it moves whole.
-    const int used = m_pLine->Length();
+    const int used = m_line->Length();
     if (used + baseWidth > m_settings.WidthNormal || used + rubyWidth > m_settings.WidthNormal)
         BreakLine(style);
-    m_pLine->AddRubyRun(t.p1, baseLength, baseWidth, t.p3, rubyLength, rubyWidth, style);
+    m_line->AddRubyRun(t.p1, baseLength, baseWidth, t.p3, rubyLength, rubyWidth, style);
 }
 
 const Byte* LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle style)
@@ -215,7 +215,7 @@ const Byte* LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle st
     if (pos == end)
         return end;
     if (IsLineBreak(*pos)) {
-        m_bNewLinePending = true;
+        m_newLinePending = true;
         return SkipLineBreak(pos, end);
     }
     for (;;) {
@@ -224,10 +224,10 @@ const Byte* LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle st
         for (;;) {
             if (pos == end || IsLineBreak(*pos)) {
                 if (pos != start)
-                    m_pLine->Runs.AddRun(std::make_unique<TextRun>(style, start, pos), runWidth);
+                    m_line->Runs.AddRun(std::make_unique<TextRun>(style, start, pos), runWidth);
                 if (pos == end)
                     return end;
-                m_bNewLinePending = true;
+                m_newLinePending = true;
                 return SkipLineBreak(pos, end);
             }
             // A lead byte cut off by the end of the text counts as a
@@ -235,11 +235,11 @@ const Byte* LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle st
             const int n = CharLength(pos, end);
             const bool whole = n == 2 || !IsLeadByte(*pos);
             const int w = CharWidth(m_painter, pos, end);
-            const int total = m_pLine->Length() + runWidth + w;
+            const int total = m_line->Length() + runWidth + w;
             const bool fits = total <= m_settings.WidthNormal ||
                               (total <= m_settings.WidthMax && whole && m_settings.IsBurasage(pos));
             if (pos != start && !fits) {
-                m_pLine->Runs.AddRun(std::make_unique<TextRun>(style, start, pos), runWidth);
+                m_line->Runs.AddRun(std::make_unique<TextRun>(style, start, pos), runWidth);
                 BreakLine(style);
                 break;  // a new run begins with this character on the new line
             }
@@ -251,7 +251,7 @@ const Byte* LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle st
 
 bool LineBuilder::BreakLine(RunStyle style)
 {
-    LayoutLine& old = *m_pLine;
+    LayoutLine& old = *m_line;
     const int extent = TextLineExtent();  // in the font of `style`, current here
 
     // Oidashi: the characters that must not end a line, last first.
@@ -276,8 +276,8 @@ bool LineBuilder::BreakLine(RunStyle style)
         moved.push_back({c, length, charStyle});
     }
 
-    AppendLine(LineBegan::Wrap, m_nIndent);
-    m_pLine->Extent = extent;
+    AppendLine(LineBegan::Wrap, m_indent);
+    m_line->Extent = extent;
     int movedLink = 0;  // advance of the moved characters that lead in link style
     bool leading = true;
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
@@ -285,7 +285,7 @@ bool LineBuilder::BreakLine(RunStyle style)
         const int w = CharWidth(m_painter, it->bytes, it->bytes + it->length);
         // The old line no longer holds the character: its length shrinks.
         old.Runs.Advance -= w;
-        m_pLine->Runs.AddCharRun(it->style, it->bytes, it->length, w);
+        m_line->Runs.AddCharRun(it->style, it->bytes, it->length, w);
         leading = leading && (it->style & kLink);
         movedLink += leading ? w : 0;
     }
@@ -306,12 +306,12 @@ bool LineBuilder::BreakLine(RunStyle style)
         ++it;
     }
     if (carry && !(style & kLink) && movedLink > 0)
-        m_pLine->Links.push_back({m_nIndent, m_nIndent + movedLink, carried});
+        m_line->Links.push_back({m_indent, m_indent + movedLink, carried});
     // The open link goes on at the start of the new line.
     if (style & kLink) {
-        if (old.Length() > m_nLinkStart)
-            old.Links.push_back({m_nLinkStart, old.Length(), m_strLinkTarget});
-        m_nLinkStart = m_nIndent;
+        if (old.Length() > m_linkStart)
+            old.Links.push_back({m_linkStart, old.Length(), m_linkTarget});
+        m_linkStart = m_indent;
     }
     m_painter.ApplyRunStyle(style, m_settings);
     return true;

@@ -11,8 +11,8 @@
 // A builder lives for one pass and borrows everything it is given.
 #pragma once
 
-#include "bodyview/LayoutLine.h"
-#include "bodyview/RunStyle.h"
+#include "layout/LayoutLine.h"
+#include "layout/RunStyle.h"
 #include "layout/MarkupToken.h"
 
 #include <functional>
@@ -71,11 +71,11 @@ private:
     const std::vector<MarkupToken>& m_tokens;
     const PictureFailureHook& m_onPictureFailure;
 
-    LayoutLine* m_pLine = nullptr;  // the line being filled: the list's last
-    int m_nIndent = 0;              // Offset of the source line's continuation lines
-    int m_nLinkStart = 0;           // where the open link began on the current line
-    std::string m_strLinkTarget;    // the open link's target
-    bool m_bNewLinePending = false;
+    LayoutLine* m_line = nullptr;  // the line being filled: the list's last
+    int m_indent = 0;              // Offset of the source line's continuation lines
+    int m_linkStart = 0;           // where the open link began on the current line
+    std::string m_linkTarget;    // the open link's target
+    bool m_newLinePending = false;
 };
 
 }  // namespace orvex

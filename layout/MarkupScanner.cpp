@@ -24,12 +24,12 @@ constexpr bool IsLineBreak(Byte b) { return b == '\n' || b == '\r'; }
 bool MarkupScanner::ScanLine(int lineKind, bool markupOn)
 {
     m_flags = LineFlags();
-    m_pHotTextMark = nullptr;
-    m_pRunStart = m_pPos;
+    m_hotTextMark = nullptr;
+    m_runStart = m_pos;
     Append(lineKind);
     SavePoint();
-    while (m_pPos < m_pScanEnd) {
-        if (IsLineBreak(*m_pPos)) {
+    while (m_pos < m_scanEnd) {
+        if (IsLineBreak(*m_pos)) {
             ConsumeLineBreak();
             break;
         }
@@ -44,26 +44,26 @@ bool MarkupScanner::ScanLine(int lineKind, bool markupOn)
 
 void MarkupScanner::SavePoint()
 {
-    m_pSavedPos = m_pPos;
-    m_pSavedRunStart = m_pRunStart;
-    m_nSavedCount = m_pTokens->size();
+    m_savedPos = m_pos;
+    m_savedRunStart = m_runStart;
+    m_savedCount = m_tokens->size();
     m_savedFlags = m_flags;
 }
 
 void MarkupScanner::Rewind()
 {
-    m_pPos = m_pSavedPos;
-    m_pRunStart = m_pSavedRunStart;
+    m_pos = m_savedPos;
+    m_runStart = m_savedRunStart;
     // The flags go back too, so the re-read stretch toggles exactly as the
     // first reading did and the flags agree with the tokens kept.
     m_flags = m_savedFlags;
-    if (m_pTokens->size() > m_nSavedCount)
-        m_pTokens->resize(m_nSavedCount);
+    if (m_tokens->size() > m_savedCount)
+        m_tokens->resize(m_savedCount);
 }
 
 bool MarkupScanner::ScanMarkup()
 {
-    const Byte c = *m_pPos;
+    const Byte c = *m_pos;
     if (m_flags.literal) {
         if (c == '`') {
             m_flags.literal = false;
@@ -75,11 +75,11 @@ bool MarkupScanner::ScanMarkup()
     }
     if (m_flags.rubyBase) {
         if (MatchTwo(kMarkRubyOpen)) {
-            m_flags.rubyBaseEnd = m_pPos;
+            m_flags.rubyBaseEnd = m_pos;
             Advance(2);
             m_flags.rubyBase = false;
             m_flags.rubyText = true;
-            m_flags.rubyTextStart = m_pPos;
+            m_flags.rubyTextStart = m_pos;
         } else {
             PlainAdvance();
         }
@@ -88,7 +88,7 @@ bool MarkupScanner::ScanMarkup()
     if (m_flags.rubyText) {
         if (MatchTwo(kMarkRubyClose)) {
             const Byte* rubyStart = m_flags.rubyTextStart;
-            const Byte* rubyEnd = m_pPos;
+            const Byte* rubyEnd = m_pos;
             if (rubyStart == rubyEnd) {  // «◆漢字【】»: a ruby of one space
                 rubyStart = kSingleSpace;
                 rubyEnd = kSingleSpace + 1;
@@ -96,7 +96,7 @@ bool MarkupScanner::ScanMarkup()
             Append(tokRuby, m_flags.rubyBaseStart, m_flags.rubyBaseEnd, rubyStart, rubyEnd);
             m_flags.rubyText = false;
             Advance(2);
-            m_pRunStart = m_pPos;
+            m_runStart = m_pos;
             SavePoint();
         } else {
             PlainAdvance();
@@ -117,8 +117,8 @@ bool MarkupScanner::ScanMarkup()
     }
     if (ScanTwoByteMarker())
         return true;
-    if (m_pScanEnd - m_pPos >= 3 && m_pPos[0] == '$' && m_pPos[1] == '$' && IsLineBreak(m_pPos[2])) {
-        m_bEndOfText = true;  // the "$$" stays unconsumed
+    if (m_scanEnd - m_pos >= 3 && m_pos[0] == '$' && m_pos[1] == '$' && IsLineBreak(m_pos[2])) {
+        m_endOfText = true;  // the "$$" stays unconsumed
         return false;
     }
     PlainAdvance();
@@ -127,8 +127,8 @@ bool MarkupScanner::ScanMarkup()
 
 bool MarkupScanner::ScanUnderscore()
 {
-    const bool blankBefore = m_pPos <= m_pScanStart || IsBlank(m_pPos[-1]);
-    const bool blankAfter = IsWordBoundary(m_pPos + 1);
+    const bool blankBefore = m_pos <= m_scanStart || IsBlank(m_pos[-1]);
+    const bool blankAfter = IsWordBoundary(m_pos + 1);
     if (!m_flags.underline && blankBefore) {
         Toggle(tokUnderline, 1);
         m_flags.underline = true;
@@ -143,17 +143,17 @@ bool MarkupScanner::ScanUnderscore()
         Flush();
         Append(tokText, kSingleSpace, kSingleSpace + 1);
         Advance(1);
-        m_pRunStart = m_pPos;
-    } else if (blankAfter && (m_pHotTextMark == nullptr || m_pPos > m_pHotTextMark)) {
+        m_runStart = m_pos;
+    } else if (blankAfter && (m_hotTextMark == nullptr || m_pos > m_hotTextMark)) {
         // Hot text: a word directly followed by "_". Read the word again as
         // link text; its "_" then closes the link. The mark keeps a word
         // whose re-reading toggles the link off again from looping forever.
-        m_pHotTextMark = m_pPos;
+        m_hotTextMark = m_pos;
         Rewind();
         Flush();
         Append(tokLink);
         m_flags.link = true;
-        m_pRunStart = m_pPos;
+        m_runStart = m_pos;
     } else {
         return false;
     }
@@ -162,14 +162,14 @@ bool MarkupScanner::ScanUnderscore()
 
 bool MarkupScanner::ScanTwoByteMarker()
 {
-    if (m_pScanEnd - m_pPos < 2)
+    if (m_scanEnd - m_pos < 2)
         return false;
     if (MatchTwo(kMarkBold)) {
         Toggle(tokBold, 2);
         m_flags.bold = !m_flags.bold;
         return true;
     }
-    if (m_nCharSet != kShiftJisCharSet)
+    if (m_charSet != kShiftJisCharSet)
         return false;
     if (MatchTwo(kMarkLinkWhite) || MatchTwo(kMarkLinkBlack)) {
         Toggle(tokLink, 2);
@@ -180,7 +180,7 @@ bool MarkupScanner::ScanTwoByteMarker()
         Flush();
         m_flags.rubyBase = true;
         Advance(2);
-        m_flags.rubyBaseStart = m_pRunStart = m_pPos;
+        m_flags.rubyBaseStart = m_runStart = m_pos;
         return true;
     }
     if (MatchTwo(kMarkEmphasis)) {
@@ -193,14 +193,14 @@ bool MarkupScanner::ScanTwoByteMarker()
         m_flags.underline = !m_flags.underline;
         return true;
     }
-    if (MatchTwo(kMarkRubyOpen) && m_pPos != m_pSavedPos) {
+    if (MatchTwo(kMarkRubyOpen) && m_pos != m_savedPos) {
         // A ruby without "◆": its base is the word before the "【", read
         // again from the save point as plain base text.
         Rewind();
         Flush();
         m_flags.literal = false;
         m_flags.rubyBase = true;
-        m_flags.rubyBaseStart = m_pRunStart = m_pPos;
+        m_flags.rubyBaseStart = m_runStart = m_pos;
         return true;
     }
     return false;
@@ -208,7 +208,7 @@ bool MarkupScanner::ScanTwoByteMarker()
 
 void MarkupScanner::PlainAdvance()
 {
-    const Byte c = *m_pPos;
+    const Byte c = *m_pos;
     Advance(IsLeadByte(c) ? 2 : 1);
     if (c == ' ' || c == '\t')
         SavePoint();
@@ -216,27 +216,27 @@ void MarkupScanner::PlainAdvance()
 
 bool MarkupScanner::IsWordBoundary(const Byte* p) const
 {
-    return p < m_pScanStart || p >= m_pScanEnd || IsBlank(*p);
+    return p < m_scanStart || p >= m_scanEnd || IsBlank(*p);
 }
 
 bool MarkupScanner::MatchTwo(const Byte* marker) const
 {
-    return m_pScanEnd - m_pPos >= 2 && m_pPos[0] == marker[0] && m_pPos[1] == marker[1];
+    return m_scanEnd - m_pos >= 2 && m_pos[0] == marker[0] && m_pos[1] == marker[1];
 }
 
 void MarkupScanner::Advance(std::size_t n)
 {
-    m_pPos += std::min<std::size_t>(n, static_cast<std::size_t>(m_pScanEnd - m_pPos));
+    m_pos += std::min<std::size_t>(n, static_cast<std::size_t>(m_scanEnd - m_pos));
 }
 
 void MarkupScanner::ConsumeLineBreak()
 {
-    if (m_pPos >= m_pScanEnd)
+    if (m_pos >= m_scanEnd)
         return;
-    const Byte c = *m_pPos;
+    const Byte c = *m_pos;
     if (c == '\r') {
         Advance(1);
-        if (m_pPos < m_pScanEnd && *m_pPos == '\n')
+        if (m_pos < m_scanEnd && *m_pos == '\n')
             Advance(1);
     } else if (c == '\n') {
         Advance(1);
@@ -245,13 +245,13 @@ void MarkupScanner::ConsumeLineBreak()
 
 void MarkupScanner::Flush()
 {
-    if (m_pRunStart < m_pPos)
-        Append(tokText, m_pRunStart, m_pPos);
+    if (m_runStart < m_pos)
+        Append(tokText, m_runStart, m_pos);
 }
 
 void MarkupScanner::Append(int kind, const Byte* p1, const Byte* p2, const Byte* p3, const Byte* p4)
 {
-    m_pTokens->push_back(MarkupToken{kind, p1, p2, p3, p4});
+    m_tokens->push_back(MarkupToken{kind, p1, p2, p3, p4});
 }
 
 void MarkupScanner::Toggle(int kind, std::size_t markerLength)
@@ -259,7 +259,7 @@ void MarkupScanner::Toggle(int kind, std::size_t markerLength)
     Flush();
     Append(kind);
     Advance(markerLength);
-    m_pRunStart = m_pPos;
+    m_runStart = m_pos;
 }
 
 }  // namespace orvex

@@ -13,7 +13,7 @@
 // three range members as its text cursor, the view sets the character set).
 #pragma once
 
-#include "bodyview/FontTypes.h"
+#include "layout/FontTypes.h"
 #include "layout/MarkupToken.h"
 
 #include <cstddef>
@@ -26,19 +26,19 @@ struct ContentsEntry;
 class MarkupScanner {
 public:
     // `tokens` is not owned: the layout pass owns the array; it may also be
-    // set later through m_pTokens.
-    explicit MarkupScanner(std::vector<MarkupToken>* tokens = nullptr) : m_pTokens(tokens) {}
+    // set later through m_tokens.
+    explicit MarkupScanner(std::vector<MarkupToken>* tokens = nullptr) : m_tokens(tokens) {}
 
     // Empties the token array, then fills it with the tokens of the entry's
     // title line and of every shown line of its body, in source order.
     // Always true. The token array must be set.
     bool ScanEntry(const ContentsEntry& entry);
 
-    // Scans from m_pPos to the end of the current line, appending a
+    // Scans from m_pos to the end of the current line, appending a
     // `lineKind` token (tokLineNormal..tokLineSub) and the line's inline
-    // tokens; inline markup only when `markupOn`. Leaves m_pPos after the
+    // tokens; inline markup only when `markupOn`. Leaves m_pos after the
     // line break, at the scan end, or at a "$$" that ends the text (then
-    // m_bEndOfText is set). Always true.
+    // m_endOfText is set). Always true.
     bool ScanLine(int lineKind, bool markupOn);
 
     // Remembers the position, the run start, the token count and the line's
@@ -47,15 +47,15 @@ public:
     // Goes back to the remembered point, dropping the tokens appended since.
     void Rewind();
 
-    std::vector<MarkupToken>* m_pTokens = nullptr;  // not owned
+    std::vector<MarkupToken>* m_tokens = nullptr;  // not owned
 
-    const Byte* m_pScanStart = nullptr;  // first byte of the scanned text
-    const Byte* m_pPos = nullptr;        // next byte to scan
-    const Byte* m_pScanEnd = nullptr;    // one past the last byte of the text
-    const Byte* m_pRunStart = nullptr;   // first byte not yet emitted as text
-    bool m_bEndOfText = false;           // "$$" and a line break were met
+    const Byte* m_scanStart = nullptr;  // first byte of the scanned text
+    const Byte* m_pos = nullptr;        // next byte to scan
+    const Byte* m_scanEnd = nullptr;    // one past the last byte of the text
+    const Byte* m_runStart = nullptr;   // first byte not yet emitted as text
+    bool m_endOfText = false;           // "$$" and a line break were met
     // Two-byte markers are recognised only for the Shift-JIS character set.
-    Byte m_nCharSet = kShiftJisCharSet;
+    Byte m_charSet = kShiftJisCharSet;
 
 private:
     // Markup state of one line scan; all clear at the start of every line.
@@ -73,7 +73,7 @@ private:
         const Byte* rubyTextStart = nullptr;
     };
 
-    // One step of the inline scan at m_pPos (markup on); false when the line
+    // One step of the inline scan at m_pos (markup on); false when the line
     // is finished.
     bool ScanMarkup();
     bool ScanUnderscore();
@@ -97,11 +97,11 @@ private:
     LineFlags m_flags;
     // The furthest "_" that has already sent the scan back to re-read its
     // word as hot text; a rescan never does so again for it or one before it.
-    const Byte* m_pHotTextMark = nullptr;
+    const Byte* m_hotTextMark = nullptr;
 
-    const Byte* m_pSavedPos = nullptr;
-    const Byte* m_pSavedRunStart = nullptr;
-    std::size_t m_nSavedCount = 0;
+    const Byte* m_savedPos = nullptr;
+    const Byte* m_savedRunStart = nullptr;
+    std::size_t m_savedCount = 0;
     LineFlags m_savedFlags;
 };
 

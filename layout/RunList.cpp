@@ -1,6 +1,6 @@
 #include "layout/RunList.h"
 
-#include "bodyview/DisplaySettings.h"
+#include "layout/DisplaySettings.h"
 
 namespace orvex {
 

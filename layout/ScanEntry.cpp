@@ -27,42 +27,42 @@ bool StartsWith(const Byte* p, const Byte* end, const Byte* prefix, std::size_t 
 
 bool MarkupScanner::ScanEntry(const ContentsEntry& entry)
 {
-    m_pTokens->clear();
+    m_tokens->clear();
 
     // The title ends at its first NUL, as a C string would.
-    const Byte* title = reinterpret_cast<const Byte*>(entry.m_strTitle.c_str());
-    m_pScanStart = m_pPos = title;
-    m_pScanEnd = title + std::strlen(entry.m_strTitle.c_str());
-    if (!ScanLine(entry.m_nKind == kindTitle ? tokLineTitle : tokLineSub, true))
+    const Byte* title = reinterpret_cast<const Byte*>(entry.m_title.c_str());
+    m_scanStart = m_pos = title;
+    m_scanEnd = title + std::strlen(entry.m_title.c_str());
+    if (!ScanLine(entry.m_kind == kindTitle ? tokLineTitle : tokLineSub, true))
         return false;
     Append(tokText, kSingleLineFeed, kSingleLineFeed + 1);
 
-    const int length = entry.m_pText != nullptr && entry.m_nLength > 0 ? entry.m_nLength : 0;
-    m_pScanStart = m_pPos = entry.m_pText;
-    m_pScanEnd = entry.m_pText + length;
+    const int length = entry.m_text != nullptr && entry.m_length > 0 ? entry.m_length : 0;
+    m_scanStart = m_pos = entry.m_text;
+    m_scanEnd = entry.m_text + length;
 
-    if (entry.m_nKind == kindNoteText) {  // shown verbatim
+    if (entry.m_kind == kindNoteText) {  // shown verbatim
         if (length > 0)
-            Append(tokText, m_pScanStart, m_pScanEnd);
+            Append(tokText, m_scanStart, m_scanEnd);
         return true;
     }
 
-    m_bEndOfText = false;
-    while (m_pPos < m_pScanEnd && !m_bEndOfText) {
-        const Byte* end = m_pScanEnd;
+    m_endOfText = false;
+    while (m_pos < m_scanEnd && !m_endOfText) {
+        const Byte* end = m_scanEnd;
         // The last one or two bytes are never a prefix. They may still hold
         // two lines («\nd»), so the loop goes on rather than stopping here.
-        if (end - m_pPos < 3) {
+        if (end - m_pos < 3) {
             ScanLine(tokLineNormal, true);
-        } else if (StartsWith(m_pPos, end, kSuppressedDots, 2) || StartsWith(m_pPos, end, kSuppressedTriangle, 2)) {
+        } else if (StartsWith(m_pos, end, kSuppressedDots, 2) || StartsWith(m_pos, end, kSuppressedTriangle, 2)) {
             SkipLine();
-        } else if (StartsWith(m_pPos, end, kQuotePrefix, 2)) {
+        } else if (StartsWith(m_pos, end, kQuotePrefix, 2)) {
             Advance(2);
             ScanLine(tokLineQuote, false);
-        } else if (StartsWith(m_pPos, end, kBulletPrefix, 2)) {
+        } else if (StartsWith(m_pos, end, kBulletPrefix, 2)) {
             Advance(2);
             ScanLine(tokLineBullet, true);
-        } else if (StartsWith(m_pPos, end, kFileRefMarker, sizeof kFileRefMarker)) {
+        } else if (StartsWith(m_pos, end, kFileRefMarker, sizeof kFileRefMarker)) {
             Advance(sizeof kFileRefMarker);
             ScanFileName();
             SkipLine();
@@ -77,8 +77,8 @@ void MarkupScanner::ScanFileName()
 {
     // Skip the blanks after the marker; a marker alone on its line names the
     // whole next line, leading blanks and all.
-    while (m_pPos < m_pScanEnd) {
-        const Byte c = *m_pPos;
+    while (m_pos < m_scanEnd) {
+        const Byte c = *m_pos;
         if (c == '\n' || c == '\r') {
             ConsumeLineBreak();
             break;
@@ -90,15 +90,15 @@ void MarkupScanner::ScanFileName()
         else
             break;
     }
-    const int length = LineLength(m_pPos, m_pScanEnd);
+    const int length = LineLength(m_pos, m_scanEnd);
     if (length > 0)
-        Append(tokFileRef, m_pPos, m_pPos + length);
+        Append(tokFileRef, m_pos, m_pos + length);
 }
 
 void MarkupScanner::SkipLine()
 {
-    while (m_pPos < m_pScanEnd && *m_pPos != '\n' && *m_pPos != '\r')
-        ++m_pPos;
+    while (m_pos < m_scanEnd && *m_pos != '\n' && *m_pos != '\r')
+        ++m_pos;
     ConsumeLineBreak();
 }
 

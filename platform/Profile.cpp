@@ -23,7 +23,7 @@ std::string Profile::DefaultPath()
     return result;
 }
 
-Profile::Profile(std::string path) : m_strPath(path.empty() ? DefaultPath() : std::move(path))
+Profile::Profile(std::string path) : m_path(path.empty() ? DefaultPath() : std::move(path))
 {
     Reload();
 }
@@ -38,14 +38,14 @@ Profile& Profile::App()
 
 void Profile::Reload()
 {
-    m_pKeys = std::make_unique<KeyFile>();
-    g_key_file_load_from_file(m_pKeys->keys, m_strPath.c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
+    m_keys = std::make_unique<KeyFile>();
+    g_key_file_load_from_file(m_keys->keys, m_path.c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
 }
 
 int Profile::GetProfileInt(const char* section, const char* key, int defaultValue) const
 {
     GError* error = nullptr;
-    gchar* text = g_key_file_get_value(m_pKeys->keys, section, key, &error);
+    gchar* text = g_key_file_get_value(m_keys->keys, section, key, &error);
     if (!text) {
         g_clear_error(&error);
         return defaultValue;
@@ -59,7 +59,7 @@ int Profile::GetProfileInt(const char* section, const char* key, int defaultValu
 std::string Profile::GetProfileString(const char* section, const char* key, const std::string& defaultValue) const
 {
     GError* error = nullptr;
-    gchar* text = g_key_file_get_string(m_pKeys->keys, section, key, &error);
+    gchar* text = g_key_file_get_string(m_keys->keys, section, key, &error);
     if (!text) {
         g_clear_error(&error);
         return defaultValue;
@@ -71,19 +71,19 @@ std::string Profile::GetProfileString(const char* section, const char* key, cons
 
 bool Profile::WriteProfileInt(const char* section, const char* key, int value)
 {
-    g_key_file_set_integer(m_pKeys->keys, section, key, value);
+    g_key_file_set_integer(m_keys->keys, section, key, value);
     return Written();
 }
 
 bool Profile::WriteProfileString(const char* section, const char* key, const std::string& value)
 {
-    g_key_file_set_string(m_pKeys->keys, section, key, Cp932ToUtf8(value).c_str());
+    g_key_file_set_string(m_keys->keys, section, key, Cp932ToUtf8(value).c_str());
     return Written();
 }
 
 std::string Profile::GetProfilePath(const char* section, const char* key, const std::string& defaultValue) const
 {
-    gchar* text = g_key_file_get_string(m_pKeys->keys, section, key, nullptr);
+    gchar* text = g_key_file_get_string(m_keys->keys, section, key, nullptr);
     if (!text)
         return defaultValue;
     gchar* path = g_filename_from_utf8(text, -1, nullptr, nullptr, nullptr);
@@ -102,21 +102,21 @@ bool Profile::WriteProfilePath(const char* section, const char* key, const std::
     gchar* text = g_filename_to_utf8(path.c_str(), -1, nullptr, nullptr, nullptr);
     if (!text)
         text = g_filename_display_name(path.c_str());
-    g_key_file_set_string(m_pKeys->keys, section, key, text);
+    g_key_file_set_string(m_keys->keys, section, key, text);
     g_free(text);
     return Written();
 }
 
 Profile::Batch::~Batch()
 {
-    if (--m_profile.m_nBatchDepth == 0 && m_profile.m_bUnsaved)
+    if (--m_profile.m_batchDepth == 0 && m_profile.m_unsaved)
         m_profile.Save();
 }
 
 bool Profile::Written()
 {
-    if (m_nBatchDepth > 0) {
-        m_bUnsaved = true;
+    if (m_batchDepth > 0) {
+        m_unsaved = true;
         return true;
     }
     return Save();
@@ -124,13 +124,13 @@ bool Profile::Written()
 
 bool Profile::Save()
 {
-    gchar* dir = g_path_get_dirname(m_strPath.c_str());
+    gchar* dir = g_path_get_dirname(m_path.c_str());
     g_mkdir_with_parents(dir, 0700);
     g_free(dir);
     // g_key_file_save_to_file writes a temporary file and renames it, so a
     // crash never leaves a half-written profile.
-    m_bUnsaved = !g_key_file_save_to_file(m_pKeys->keys, m_strPath.c_str(), nullptr);
-    return !m_bUnsaved;
+    m_unsaved = !g_key_file_save_to_file(m_keys->keys, m_path.c_str(), nullptr);
+    return !m_unsaved;
 }
 
 }  // namespace orvex

@@ -40,7 +40,7 @@ public:
     // next write.
     class Batch {
     public:
-        explicit Batch(Profile& profile) : m_profile(profile) { ++m_profile.m_nBatchDepth; }
+        explicit Batch(Profile& profile) : m_profile(profile) { ++m_profile.m_batchDepth; }
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
@@ -51,7 +51,7 @@ public:
 
     // Reads the file again (tests use this to see what another writer saved).
     void Reload();
-    const std::string& Path() const { return m_strPath; }
+    const std::string& Path() const { return m_path; }
     static std::string DefaultPath();
 
 private:
@@ -59,11 +59,11 @@ private:
     // Saves a write now, or marks it for the end of the open batch.
     bool Written();
 
-    std::string m_strPath;
+    std::string m_path;
     struct KeyFile;
-    std::unique_ptr<KeyFile> m_pKeys;
-    int m_nBatchDepth = 0;
-    bool m_bUnsaved = false;
+    std::unique_ptr<KeyFile> m_keys;
+    int m_batchDepth = 0;
+    bool m_unsaved = false;
 };
 
 }  // namespace orvex

@@ -26,7 +26,7 @@ Thread::~Thread()
 
 bool Thread::Create(std::function<unsigned()> body, bool suspended)
 {
-    if (m_pState)
+    if (m_state)
         return false;
     auto state = std::make_shared<State>();
     state->resumed = !suspended;
@@ -47,19 +47,19 @@ bool Thread::Create(std::function<unsigned()> body, bool suspended)
     } catch (const std::system_error&) {
         return false;
     }
-    m_pState = std::move(state);
+    m_state = std::move(state);
     return true;
 }
 
 bool Thread::SetBelowNormalPriority()
 {
-    if (!m_pState)
+    if (!m_state)
         return false;
     pid_t tid;
     {
-        std::unique_lock lock(m_pState->mutex);
-        m_pState->changed.wait(lock, [&] { return m_pState->tid != 0; });
-        tid = m_pState->tid;
+        std::unique_lock lock(m_state->mutex);
+        m_state->changed.wait(lock, [&] { return m_state->tid != 0; });
+        tid = m_state->tid;
     }
     // The new thread inherited the nice value of its creator.
     errno = 0;
@@ -72,63 +72,63 @@ bool Thread::SetBelowNormalPriority()
 
 bool Thread::Resume()
 {
-    if (!m_pState)
+    if (!m_state)
         return false;
-    std::lock_guard lock(m_pState->mutex);
-    m_pState->resumed = true;
-    m_pState->changed.notify_all();
+    std::lock_guard lock(m_state->mutex);
+    m_state->resumed = true;
+    m_state->changed.notify_all();
     return true;
 }
 
 bool Thread::IsActive() const
 {
-    if (!m_pState)
+    if (!m_state)
         return false;
-    std::lock_guard lock(m_pState->mutex);
-    return !m_pState->ended;
+    std::lock_guard lock(m_state->mutex);
+    return !m_state->ended;
 }
 
 bool Thread::GetExitCode(unsigned& code) const
 {
-    if (!m_pState)
+    if (!m_state)
         return false;
-    std::lock_guard lock(m_pState->mutex);
-    if (!m_pState->ended)
+    std::lock_guard lock(m_state->mutex);
+    if (!m_state->ended)
         return false;
-    code = m_pState->exitCode;
+    code = m_state->exitCode;
     return true;
 }
 
 bool Thread::WaitForEnd(int milliseconds) const
 {
-    if (!m_pState)
+    if (!m_state)
         return true;
-    std::unique_lock lock(m_pState->mutex);
-    auto ended = [&] { return m_pState->ended; };
+    std::unique_lock lock(m_state->mutex);
+    auto ended = [&] { return m_state->ended; };
     if (milliseconds < 0) {
-        m_pState->changed.wait(lock, ended);
+        m_state->changed.wait(lock, ended);
         return true;
     }
-    return m_pState->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), ended);
+    return m_state->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), ended);
 }
 
 unsigned Thread::Id() const
 {
-    if (!m_pState)
+    if (!m_state)
         return 0;
-    std::lock_guard lock(m_pState->mutex);
-    return static_cast<unsigned>(m_pState->tid);
+    std::lock_guard lock(m_state->mutex);
+    return static_cast<unsigned>(m_state->tid);
 }
 
 void Thread::Close()
 {
-    if (!m_pState)
+    if (!m_state)
         return;
     // A thread closed while suspended would wait forever: let it run.
     Resume();
     if (m_thread.joinable())
         m_thread.join();
-    m_pState.reset();
+    m_state.reset();
 }
 
 }  // namespace orvex

@@ -28,7 +28,7 @@ public:
     bool Resume();
 
     // A thread was created and not closed since.
-    bool IsCreated() const { return m_pState != nullptr; }
+    bool IsCreated() const { return m_state != nullptr; }
     // The body has not returned yet.
     bool IsActive() const;
     // The body's result; false while it runs or when there is no thread.
@@ -43,7 +43,7 @@ public:
 
 private:
     struct State;
-    std::shared_ptr<State> m_pState;
+    std::shared_ptr<State> m_state;
     std::thread m_thread;
 };
 

@@ -6,18 +6,18 @@
 
 namespace orvex {
 
-WakeEvent::WakeEvent() : m_nFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+WakeEvent::WakeEvent() : m_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 WakeEvent::~WakeEvent()
 {
-    if (m_nFd >= 0)
-        ::close(m_nFd);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void WakeEvent::Signal()
 {
     std::uint64_t one = 1;
-    if (m_nFd >= 0 && ::write(m_nFd, &one, sizeof one) < 0) {
+    if (m_fd >= 0 && ::write(m_fd, &one, sizeof one) < 0) {
         // The counter is already at its maximum: it is readable anyway.
     }
 }
@@ -25,7 +25,7 @@ void WakeEvent::Signal()
 void WakeEvent::Reset()
 {
     std::uint64_t value;
-    if (m_nFd >= 0 && ::read(m_nFd, &value, sizeof value) < 0) {
+    if (m_fd >= 0 && ::read(m_fd, &value, sizeof value) < 0) {
         // Nothing was signalled.
     }
 }

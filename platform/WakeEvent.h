@@ -15,10 +15,10 @@ public:
     void Signal();
     void Reset();
     // The descriptor to poll for POLLIN; -1 when it could not be made.
-    int Descriptor() const { return m_nFd; }
+    int Descriptor() const { return m_fd; }
 
 private:
-    int m_nFd;
+    int m_fd;
 };
 
 }  // namespace orvex

@@ -21,17 +21,17 @@ class RecordingDesktop {
 public:
     // `dir` exists; the program, the log and the desktop's files go in it.
     explicit RecordingDesktop(const std::string& dir)
-        : m_strProgram(dir + "/bin/rec"), m_strLog(dir + "/log")
+        : m_program(dir + "/bin/rec"), m_log(dir + "/log")
     {
         for (const char* sub : {"/bin", "/data", "/data/applications", "/config"})
             mkdir((dir + sub).c_str(), 0755);
-        Write(m_strProgram, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" + m_strLog + "'\n");
-        chmod(m_strProgram.c_str(), 0755);
+        Write(m_program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" + m_log + "'\n");
+        chmod(m_program.c_str(), 0755);
         if (symlink("/usr/share/mime", (dir + "/data/mime").c_str()) != 0) {
         }
         // Quoted: the folder may hold a blank.
         Write(dir + "/data/applications/orvex-test-recorder.desktop",
-              "[Desktop Entry]\nType=Application\nName=Recorder\nExec=\"" + m_strProgram +
+              "[Desktop Entry]\nType=Application\nName=Recorder\nExec=\"" + m_program +
                   "\" %f\nMimeType=text/plain;\n");
         Write(dir + "/config/mimeapps.list", "[Default Applications]\ntext/plain=orvex-test-recorder.desktop\n");
         setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
@@ -40,9 +40,9 @@ public:
         setenv("XDG_CONFIG_DIRS", (dir + "/config").c_str(), 1);
     }
 
-    const std::string& Program() const { return m_strProgram; }
-    const std::string& Log() const { return m_strLog; }
-    void ClearLog() const { std::remove(m_strLog.c_str()); }
+    const std::string& Program() const { return m_program; }
+    const std::string& Log() const { return m_log; }
+    void ClearLog() const { std::remove(m_log.c_str()); }
 
     // The recorded runs, each the list of its arguments. Waits up to 5 s for
     // the first, then 300 ms more so that a second would show too; `wait`
@@ -51,10 +51,10 @@ public:
     {
         struct stat st;
         // Written to, not only made: the shell makes the log before printf.
-        for (int i = 0; i < 100 && (stat(m_strLog.c_str(), &st) != 0 || st.st_size == 0); ++i)
+        for (int i = 0; i < 100 && (stat(m_log.c_str(), &st) != 0 || st.st_size == 0); ++i)
             wait(50);
         wait(300);
-        std::ifstream in(m_strLog);
+        std::ifstream in(m_log);
         std::vector<std::vector<std::string>> runs;
         std::string line;
         while (std::getline(in, line)) {
@@ -69,8 +69,8 @@ public:
 private:
     static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-    std::string m_strProgram;
-    std::string m_strLog;
+    std::string m_program;
+    std::string m_log;
 };
 
 }  // namespace orvex::test

@@ -3,11 +3,11 @@
 // the fly in a temporary folder.
 #pragma once
 
-#include "bodyview/CTextBodyView.h"
-#include "document/COrvexDoc.h"
-#include "framework/MessageBox.h"
-#include "shell/CMainFrame.h"
-#include "shell/COrvexApp.h"
+#include "ui/TextBodyView.h"
+#include "document/Document.h"
+#include "ui/MessageBox.h"
+#include "ui/MainWindow.h"
+#include "app/Application.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -202,24 +202,24 @@ inline std::string SetextText(int titles, int bodyLines, const std::string& pref
 
 // The main window's document is loaded: the loader is done and the tree
 // holds every entry.
-inline bool Loaded(COrvexApp& app)
+inline bool Loaded(Application& app)
 {
-    CMainFrame* frame = app.MainFrame();
-    return frame && frame->Document() && !frame->Document()->m_loader.IsRunning() &&
+    MainWindow* frame = app.MainFrame();
+    return frame && frame->CurrentDocument() && !frame->CurrentDocument()->m_loader.IsRunning() &&
            !frame->TreeView().HasQueuedInsertions();
 }
 
 // The application of a window test, started by RunWindowTests.
-inline Glib::RefPtr<COrvexApp> g_app;
+inline Glib::RefPtr<Application> g_app;
 
-inline CMainFrame* Frame()
+inline MainWindow* Frame()
 {
     return g_app->MainFrame();
 }
 
-inline COrvexDoc* Document()
+inline Document* Document()
 {
-    return Frame() ? Frame()->Document() : nullptr;
+    return Frame() ? Frame()->CurrentDocument() : nullptr;
 }
 
 // Opens `path` and waits until it is loaded.
@@ -235,7 +235,7 @@ inline TitleNode* TreeItem(int serial)
 {
     ContentsTreeModel& model = Frame()->TreeView().Model();
     ContentsEntry* entry = Document()->m_contents.FindBySerial(serial);
-    return entry ? CTextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), entry) : nullptr;
+    return entry ? TextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), entry) : nullptr;
 }
 
 // Messages and beeps the program gave, recorded instead of shown.
@@ -245,7 +245,7 @@ inline int g_beeps = 0;
 // Starts the application as the command line `request` asks, without its
 // main loop (the tests turn it), with the profile and the desktop files in
 // `home`. Message boxes and beeps are recorded. Null if it cannot start.
-inline Glib::RefPtr<COrvexApp> StartApplication(StartupRequest::Kind request, const TempFolder& home)
+inline Glib::RefPtr<Application> StartApplication(StartupRequest::Kind request, const TempFolder& home)
 {
     g_setenv("ORVEX_PROFILE", (home.Path() + "/orvex.ini").c_str(), TRUE);
     g_setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), TRUE);
@@ -253,7 +253,7 @@ inline Glib::RefPtr<COrvexApp> StartApplication(StartupRequest::Kind request, co
     SetBeepHook([] { ++g_beeps; });
     StartupRequest startup;
     startup.kind = request;
-    Glib::RefPtr<COrvexApp> app = COrvexApp::Create(startup, false);
+    Glib::RefPtr<Application> app = Application::Create(startup, false);
     if (!app->register_application())
         return {};
     return app;

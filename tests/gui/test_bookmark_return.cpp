@@ -3,13 +3,13 @@
 // restart of the window.
 #include "GuiTestSupport.h"
 
-#include "bodyview/CTextBodyView.h"
-#include "document/COrvexDoc.h"
-#include "framework/MessageBox.h"
+#include "ui/TextBodyView.h"
+#include "document/Document.h"
+#include "ui/MessageBox.h"
 #include "platform/Profile.h"
-#include "shell/BookmarkThread.h"
-#include "shell/CMainFrame.h"
-#include "shell/COrvexApp.h"
+#include "app/BookmarkThread.h"
+#include "ui/MainWindow.h"
+#include "app/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ using test::OpenAndLoad;
 // Shows the entry with `serial` scrolled down to `y`, as a reader gets there.
 void ReadAt(int serial, int y)
 {
-    CMainFrame& frame = *Frame();
+    MainWindow& frame = *Frame();
     frame.TreeView().GetTreeCtrl().SelectNode(test::TreeItem(serial));
     Pump(20);
     frame.TextView().ScrollToPoint(0, y);
@@ -42,8 +42,8 @@ void ReadAt(int serial, int y)
 
 int ShownSerial()
 {
-    ContentsEntry* entry = Frame()->TextView().m_pEntry;
-    return entry ? entry->m_nSerial : -1;
+    ContentsEntry* entry = Frame()->TextView().m_entry;
+    return entry ? entry->m_serial : -1;
 }
 
 int ScrollY()
@@ -123,7 +123,7 @@ TEST_F(Bookmarks, ReturnIntoAnotherDocumentRestoresItsEntryScrollWindowAndTree)
     const std::string a = m_folder.Write("a.etx", test::SetextText(5, 120, "First"));
     const std::string b = m_folder.Write("b.etx", test::SetextText(3, 10, "Second"));
     OpenAndLoad(a);
-    CMainFrame& frame = *Frame();
+    MainWindow& frame = *Frame();
     frame.resize(820, 600);
     ASSERT_TRUE(PumpUntil([&] {
         int w = 0, h = 0;
@@ -145,7 +145,7 @@ TEST_F(Bookmarks, ReturnIntoAnotherDocumentRestoresItsEntryScrollWindowAndTree)
     EXPECT_EQ(g_beeps, 0);
     EXPECT_EQ(Document()->GetPathName(), a);
     EXPECT_EQ(ShownSerial(), 4);
-    EXPECT_EQ(Frame()->TextView().m_pEntry->m_strTitle, "First 3");
+    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "First 3");
     EXPECT_EQ(ScrollY(), 300);
     ASSERT_TRUE(PumpUntil([&] {
         int w = 0, h = 0;
@@ -168,15 +168,15 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     OpenAndLoad(small);
     // A record for the far entry, as an earlier run left it.
     BookmarkRecord far;
-    far.m_strPath = big.Path();
-    far.m_nEntry = last + 1;  // "Body 0", after "Last"
-    far.m_nScrollX = 0;
-    far.m_nScrollY = 240;
-    Frame()->get_size(far.m_nWidth, far.m_nHeight);
-    far.m_nTreeWidth = Frame()->TreeColumnWidth();
+    far.m_path = big.Path();
+    far.m_entry = last + 1;  // "Body 0", after "Last"
+    far.m_scrollX = 0;
+    far.m_scrollY = 240;
+    Frame()->get_size(far.m_width, far.m_height);
+    far.m_treeWidth = Frame()->TreeColumnWidth();
     Frame()->m_bookmarks.Push(far);
 
-    CMainFrame& frame = *Frame();
+    MainWindow& frame = *Frame();
     frame.OnCommand(ID_RETURN_BOOKMARK);  // Ctrl+B, without turning the loop
     ASSERT_TRUE(BookmarkThread::Instance().IsRunning());
     ASSERT_TRUE(Document()->m_loader.IsRunning());
@@ -209,7 +209,7 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     EXPECT_GT(lockedTurns, 20) << "the entry was there before the wait could be seen";
     EXPECT_EQ(stackSize, 0);
     EXPECT_EQ(g_beeps, 0);
-    EXPECT_EQ(Document()->m_contents.FindBySerial(last)->m_strTitle, "Last");
+    EXPECT_EQ(Document()->m_contents.FindBySerial(last)->m_title, "Last");
     EXPECT_EQ(ShownSerial(), last + 1);
     EXPECT_EQ(ScrollY(), 240);
     EXPECT_TRUE(frame.get_sensitive());
@@ -225,8 +225,8 @@ TEST_F(Bookmarks, ClosingTheWindowWhileAReturnWaitsEndsBoth)
     const std::string small = m_folder.Write("small.etx", test::SetextText(2, 2));
     OpenAndLoad(small);
     BookmarkRecord far;
-    far.m_strPath = big.Path();
-    far.m_nEntry = 299990;
+    far.m_path = big.Path();
+    far.m_entry = 299990;
     Frame()->m_bookmarks.Push(far);
     Frame()->OnCommand(ID_RETURN_BOOKMARK);
     ASSERT_TRUE(BookmarkThread::Instance().IsRunning());
@@ -247,11 +247,11 @@ TEST_F(Bookmarks, EntryBeyondTheEndBeepsAndLeavesTheWindowUsable)
     const std::string a = m_folder.Write("a.etx", test::SetextText(3, 120));
     OpenAndLoad(a);
     BookmarkRecord gone;
-    gone.m_strPath = a;
-    gone.m_nEntry = 99;
-    gone.m_nScrollX = gone.m_nScrollY = 0;
-    gone.m_nWidth = gone.m_nHeight = -1;  // as a hand-edited profile may say
-    gone.m_nTreeWidth = 180;
+    gone.m_path = a;
+    gone.m_entry = 99;
+    gone.m_scrollX = gone.m_scrollY = 0;
+    gone.m_width = gone.m_height = -1;  // as a hand-edited profile may say
+    gone.m_treeWidth = 180;
     Frame()->m_bookmarks.Push(gone);
     ReadAt(1, 0);
     PressReturn();
@@ -267,8 +267,8 @@ TEST_F(Bookmarks, ADocumentThatNoLongerOpensEndsTheReturnSilently)
 {
     OpenAndLoad(m_folder.Write("a.etx", test::SetextText(3, 5)));
     BookmarkRecord gone;
-    gone.m_strPath = m_folder.Path() + "/deleted.etx";
-    gone.m_nEntry = 1;
+    gone.m_path = m_folder.Path() + "/deleted.etx";
+    gone.m_entry = 1;
     Frame()->m_bookmarks.Push(gone);
     PressReturn();
     EXPECT_EQ(g_beeps, 0);
@@ -281,7 +281,7 @@ TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
     const std::string b = m_folder.Write("b.etx", test::SetextText(2, 2));
     OpenAndLoad(a);
     ReadAt(3, 200);
-    CMainFrame* old = Frame();
+    MainWindow* old = Frame();
     old->close();  // the reader closes the window
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
     Pump(50);

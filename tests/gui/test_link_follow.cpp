@@ -5,14 +5,14 @@
 #include "GuiTestSupport.h"
 #include "tests/RecordingDesktop.h"
 
-#include "bodyview/CTextBodyView.h"
-#include "bodyview/LinkLookup.h"
-#include "document/COrvexDoc.h"
-#include "framework/Cursors.h"
-#include "framework/MessageBox.h"
-#include "shell/BookmarkThread.h"
-#include "shell/CMainFrame.h"
-#include "shell/COrvexApp.h"
+#include "ui/TextBodyView.h"
+#include "document/LinkLookup.h"
+#include "document/Document.h"
+#include "ui/Cursors.h"
+#include "ui/MessageBox.h"
+#include "app/BookmarkThread.h"
+#include "ui/MainWindow.h"
+#include "app/Application.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -36,7 +36,7 @@ using test::g_app;
 
 test::RecordingDesktop* g_pDesktop = nullptr;  // stands in for the browser and the desktop
 
-CTextBodyView& View()
+TextBodyView& View()
 {
     return Frame()->TextView();
 }
@@ -77,7 +77,7 @@ struct Hit {
 
 Hit Locate(const std::string& target, int along, bool fromEnd = false)
 {
-    CTextBodyView& view = View();
+    TextBodyView& view = View();
     const ScrollPoint scroll = view.GetScrollPosition();
     const DisplaySettings& s = view.m_settings;
     const int total = view.m_layout.TotalExtent();
@@ -129,10 +129,10 @@ protected:
         m_folder.Write("target.txt", "a text file\n");
         test::OpenAndLoad(path);
         ContentsEntry* links = Document()->m_contents.FindBySerial(1);
-        ASSERT_EQ(links->m_strTitle, "Links");
+        ASSERT_EQ(links->m_title, "Links");
         Frame()->TreeView().GetTreeCtrl().SelectNode(test::TreeItem(1));
         Pump(30);
-        ASSERT_EQ(View().m_pEntry, links);
+        ASSERT_EQ(View().m_entry, links);
         View().m_settings.CommandLine = "'" + g_pDesktop->Program() + "' --url %";
     }
     test::TempFolder m_folder;
@@ -168,24 +168,24 @@ TEST_F(Links, HotZonesEndExactlyAtTheirBoundsInBothDirections)
 TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
 {
     OpenLinks("http://x.example/");
-    ContentsEntry* links = View().m_pEntry;
+    ContentsEntry* links = View().m_entry;
     ClickLink("note");
-    ContentsEntry* shown = View().m_pEntry;
+    ContentsEntry* shown = View().m_entry;
     ASSERT_NE(shown, links);
-    EXPECT_EQ(shown->m_nKind, kindNoteText);
-    EXPECT_EQ(shown->m_strTitle, "note");
+    EXPECT_EQ(shown->m_kind, kindNoteText);
+    EXPECT_EQ(shown->m_title, "note");
     EXPECT_EQ(Frame()->TreeView().GetTreeCtrl().SelectedNode()->entry, shown);
     EXPECT_TRUE(g_messages.empty());
     // Ctrl+B goes back to where the link was.
     test::SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
     ASSERT_TRUE(PumpUntil([] { return !BookmarkThread::Instance().IsRunning(); }));
     Pump(30);
-    EXPECT_EQ(View().m_pEntry, links);
+    EXPECT_EQ(View().m_entry, links);
 
     // A name that is a note and a defined URL: the note wins, nothing starts.
     ClickLink("both");
-    EXPECT_EQ(View().m_pEntry->m_nKind, kindNoteSection);
-    EXPECT_EQ(View().m_pEntry->m_strTitle, "both");
+    EXPECT_EQ(View().m_entry->m_kind, kindNoteSection);
+    EXPECT_EQ(View().m_entry->m_title, "both");
     EXPECT_FALSE(Exists(g_pDesktop->Log()));
 }
 
@@ -196,8 +196,8 @@ TEST_F(Links, HostileUrlStartsOneProgramWithTheUrlAsOneArgument)
                             "3) `touch " + p + "4` | touch " + p + "5";
     OpenLinks(url);
     LinkRecord record;
-    ASSERT_TRUE(FindLinkDefinition(Document()->m_contents, View().m_pEntry->m_pParser, "site", record));
-    ASSERT_EQ(record.m_strTarget, url);
+    ASSERT_TRUE(FindLinkDefinition(Document()->m_contents, View().m_entry->m_parser, "site", record));
+    ASSERT_EQ(record.m_target, url);
     ClickLink("site");
     auto runs = RecordedRuns();
     ASSERT_EQ(runs.size(), 1u);

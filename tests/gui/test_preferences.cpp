@@ -1,8 +1,8 @@
 // The preferences sheet under a real display: validation of the style page,
 // Cancel, OK, the kinsoku page and the fixed-pitch font chooser.
-#include "bodyview/DisplaySettings.h"
-#include "framework/MessageBox.h"
-#include "shell/CPreferencesSheet.h"
+#include "layout/DisplaySettings.h"
+#include "ui/MessageBox.h"
+#include "ui/PreferencesDialog.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -34,30 +34,30 @@ protected:
 TEST_F(Preferences, StylePageRefusesValuesOutsideTheirRanges)
 {
     struct Case {
-        Gtk::Entry CStylePage::*field;
+        Gtk::Entry StylePage::*field;
         const char* text;
         const char* message;  // null: accepted
     } cases[] = {
-        {&CStylePage::m_editLineSpace, "99", "Please enter an integer between 100 and 500."},
-        {&CStylePage::m_editLineSpace, "501", "Please enter an integer between 100 and 500."},
-        {&CStylePage::m_editLineSpace, "100", nullptr},
-        {&CStylePage::m_editLineSpace, "500", nullptr},
-        {&CStylePage::m_editWidthNormal, "9", "Please enter an integer between 10 and 9999."},
-        {&CStylePage::m_editWidthNormal, "10", nullptr},
-        {&CStylePage::m_editWidthMax, "9", "Please enter an integer between 10 and 9999."},
-        {&CStylePage::m_editWidthMax, "10", nullptr},
-        {&CStylePage::m_editRight, "-5", nullptr},
-        {&CStylePage::m_editLeft, "-5", "Please enter an integer between 0 and 9999."},
-        {&CStylePage::m_editTop, "10000", "Please enter an integer between 0 and 9999."},
-        {&CStylePage::m_editBottom, "12px", "Please enter an integer."},
-        {&CStylePage::m_editBottom, "", "Please enter an integer."},
-        {&CStylePage::m_editRight, "99999999999", "Please enter an integer."},
-        {&CStylePage::m_editBottom, " 12 ", nullptr},
+        {&StylePage::m_editLineSpace, "99", "Please enter an integer between 100 and 500."},
+        {&StylePage::m_editLineSpace, "501", "Please enter an integer between 100 and 500."},
+        {&StylePage::m_editLineSpace, "100", nullptr},
+        {&StylePage::m_editLineSpace, "500", nullptr},
+        {&StylePage::m_editWidthNormal, "9", "Please enter an integer between 10 and 9999."},
+        {&StylePage::m_editWidthNormal, "10", nullptr},
+        {&StylePage::m_editWidthMax, "9", "Please enter an integer between 10 and 9999."},
+        {&StylePage::m_editWidthMax, "10", nullptr},
+        {&StylePage::m_editRight, "-5", nullptr},
+        {&StylePage::m_editLeft, "-5", "Please enter an integer between 0 and 9999."},
+        {&StylePage::m_editTop, "10000", "Please enter an integer between 0 and 9999."},
+        {&StylePage::m_editBottom, "12px", "Please enter an integer."},
+        {&StylePage::m_editBottom, "", "Please enter an integer."},
+        {&StylePage::m_editRight, "99999999999", "Please enter an integer."},
+        {&StylePage::m_editBottom, " 12 ", nullptr},
     };
     for (const Case& c : cases) {
         g_messages.clear();
         DisplaySettings settings;
-        CPreferencesSheet sheet(nullptr);
+        PreferencesDialog sheet(nullptr);
         sheet.CopyFrom(settings);
         sheet.show();
         Gtk::Entry& entry = sheet.m_stylePage.*c.field;
@@ -81,7 +81,7 @@ TEST_F(Preferences, StylePageRefusesValuesOutsideTheirRanges)
 TEST_F(Preferences, FirstFailingFieldInExchangeOrderIsReported)
 {
     DisplaySettings settings;
-    CPreferencesSheet sheet(nullptr);
+    PreferencesDialog sheet(nullptr);
     sheet.CopyFrom(settings);
     sheet.show();
     // Tab order puts Left before Bottom; the exchange reads Bottom first.
@@ -96,7 +96,7 @@ TEST_F(Preferences, FirstFailingFieldInExchangeOrderIsReported)
 TEST_F(Preferences, LeavingAPageWithABadFieldKeepsIt)
 {
     DisplaySettings settings;
-    CPreferencesSheet sheet(nullptr);
+    PreferencesDialog sheet(nullptr);
     sheet.CopyFrom(settings);
     sheet.show();
     sheet.m_stylePage.m_editLineSpace.set_text("20");
@@ -106,7 +106,7 @@ TEST_F(Preferences, LeavingAPageWithABadFieldKeepsIt)
     sheet.m_stylePage.m_editLineSpace.set_text("200");
     sheet.m_notebook.set_current_page(2);
     EXPECT_EQ(sheet.m_notebook.get_current_page(), 2);
-    EXPECT_EQ(sheet.m_stylePage.m_nLineSpace, 200);  // read back on leaving
+    EXPECT_EQ(sheet.m_stylePage.m_lineSpace, 200);  // read back on leaving
 }
 
 TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
@@ -115,8 +115,8 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
     int shown = 0;
     Soon([] {
         for (Gtk::Window* w : Gtk::Window::list_toplevels())
-            if (auto* sheet = dynamic_cast<CPreferencesSheet*>(w)) {
-                CStylePage& s = sheet->m_stylePage;
+            if (auto* sheet = dynamic_cast<PreferencesDialog*>(w)) {
+                StylePage& s = sheet->m_stylePage;
                 s.m_editRight.set_text("-5");
                 s.m_editLineSpace.set_text("200");
                 s.m_checkVertical.set_active(true);
@@ -157,7 +157,7 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
     int shown = 0;
     Soon([] {
         for (Gtk::Window* w : Gtk::Window::list_toplevels())
-            if (auto* sheet = dynamic_cast<CPreferencesSheet*>(w))
+            if (auto* sheet = dynamic_cast<PreferencesDialog*>(w))
                 sheet->response(Gtk::RESPONSE_OK);
     });
     ASSERT_TRUE(EditPreferences(nullptr, settings, [&] { ++shown; }));
@@ -179,7 +179,7 @@ TEST_F(Preferences, CancelChangesNothing)
     int shown = 0;
     Soon([] {
         for (Gtk::Window* w : Gtk::Window::list_toplevels())
-            if (auto* sheet = dynamic_cast<CPreferencesSheet*>(w)) {
+            if (auto* sheet = dynamic_cast<PreferencesDialog*>(w)) {
                 sheet->m_stylePage.m_editLeft.set_text("40");
                 SetFaceName(sheet->m_stylePage.m_fontTitle, "IPAGothic");
                 sheet->m_kinsokuPage.m_editOidashi.set_text("");
@@ -199,7 +199,7 @@ TEST_F(Preferences, EmptyKinsokuFieldsGiveEmptySets)
     DisplaySettings settings;
     Soon([] {
         for (Gtk::Window* w : Gtk::Window::list_toplevels())
-            if (auto* sheet = dynamic_cast<CPreferencesSheet*>(w)) {
+            if (auto* sheet = dynamic_cast<PreferencesDialog*>(w)) {
                 sheet->m_notebook.set_current_page(1);
                 sheet->m_kinsokuPage.m_editOidashi.set_text("");
                 sheet->m_kinsokuPage.m_editBurasage.set_text("");
@@ -253,7 +253,7 @@ bool Lists(const std::vector<PangoFontFamily*>& families, const char* name)
 
 TEST_F(Preferences, MonospaceChooserListsOnlyFixedPitchFaces)
 {
-    CStylePage page;
+    StylePage page;
     auto mono = page.MakeFontChooser(Mono);
     std::vector<PangoFontFamily*> fixed;
     CollectFamilies(GTK_WIDGET(mono->gobj()), fixed);
@@ -274,7 +274,7 @@ TEST_F(Preferences, MonospaceChooserListsOnlyFixedPitchFaces)
 TEST_F(Preferences, ChooserStartsAtTheFaceThatStandsInForAStoredName)
 {
     const DisplaySettings defaults;
-    CStylePage page;
+    StylePage page;
     page.m_fontNormal = defaults.Styles[Normal].Font;  // "ＭＳ 明朝", 16 pixels
     page.m_fontTitle = defaults.Styles[Title].Font;    // "ＭＳ Ｐゴシック", 22 pixels
     EXPECT_EQ(std::string(page.MakeFontChooser(Normal)->get_font()), "IPAMincho 12");
@@ -283,7 +283,7 @@ TEST_F(Preferences, ChooserStartsAtTheFaceThatStandsInForAStoredName)
 
 TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
 {
-    CStylePage page;
+    StylePage page;
     SetFaceName(page.m_fontTitle, "IPAPGothic");
     page.m_fontTitle.lfHeight = 22;
     auto answer = [](const char* font, int response) {

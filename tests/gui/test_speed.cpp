@@ -4,10 +4,10 @@
 // time to paint a full window of text while scrolling. Prints the numbers.
 #include "GuiTestSupport.h"
 
-#include "bodyview/CTextBodyView.h"
-#include "document/COrvexDoc.h"
-#include "framework/CallQueue.h"
-#include "shell/CMainFrame.h"
+#include "ui/TextBodyView.h"
+#include "document/Document.h"
+#include "platform/CallQueue.h"
+#include "ui/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -64,17 +64,17 @@ TEST(Speed, LargeDocumentLoadsWithoutBlockingTheWindow)
     const std::string path = folder.Write("large.etx", test::SetextText(kHeadings, 2, "Heading"));
     // A window and a tree already on screen, as when a user opens a file.
     ASSERT_NE(g_app->OpenDocumentFile(folder.Write("small.etx", test::SetextText(1, 1))), nullptr);
-    CMainFrame& frame = *g_app->MainFrame();
+    MainWindow& frame = *g_app->MainFrame();
     frame.resize(1000, 760);
     Pump(200);
 
     LoopWatch watch;
     const gint64 started = g_get_monotonic_time();
     ASSERT_NE(g_app->OpenDocumentFile(path), nullptr);
-    COrvexDoc& document = *frame.Document();
-    CTextBodyView& text = frame.TextView();
-    const int paintsBefore = text.m_nPaints;
-    ASSERT_TRUE(PumpUntil([&] { return text.m_pEntry && text.m_nPaints > paintsBefore; }));
+    Document& document = *frame.CurrentDocument();
+    TextBodyView& text = frame.TextView();
+    const int paintsBefore = text.m_paints;
+    ASSERT_TRUE(PumpUntil([&] { return text.m_entry && text.m_paints > paintsBefore; }));
     const double firstPaint = (g_get_monotonic_time() - started) / 1000.0;
     ASSERT_TRUE(PumpUntil([&] {
         return !document.m_loader.IsRunning() && !frame.TreeView().HasQueuedInsertions();
@@ -123,15 +123,15 @@ TEST(Speed, PaintingAFullWindowWhileScrolling)
 {
     test::TempFolder folder;
     ASSERT_NE(g_app->OpenDocumentFile(folder.Write("page.etx", test::SetextText(1, 3000, "Long"))), nullptr);
-    CMainFrame& frame = *g_app->MainFrame();
+    MainWindow& frame = *g_app->MainFrame();
     frame.resize(1200, 900);
     Pump(200);
-    CContentsTreeCtrl& tree = frame.TreeView().GetTreeCtrl();
-    ASSERT_TRUE(PumpUntil([&] { return !frame.Document()->m_loader.IsRunning(); }));
+    TitleTree& tree = frame.TreeView().GetTreeCtrl();
+    ASSERT_TRUE(PumpUntil([&] { return !frame.CurrentDocument()->m_loader.IsRunning(); }));
     frame.TreeView().FlushInsertions();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     Pump(100);
-    CTextBodyView& text = frame.TextView();
+    TextBodyView& text = frame.TextView();
     for (int vertical : {0, 1}) {
         text.m_settings.Vertical = vertical;
         text.ShowEntry(nullptr);
@@ -139,9 +139,9 @@ TEST(Speed, PaintingAFullWindowWhileScrolling)
         std::vector<long long> times;
         for (int i = 0; i < 40; ++i) {
             text.ScrollByLines(+1);
-            const int before = text.m_nPaints;
-            if (PumpUntil([&] { return text.m_nPaints > before; }, 1000))
-                times.push_back(text.m_nLastPaintMicroseconds);
+            const int before = text.m_paints;
+            if (PumpUntil([&] { return text.m_paints > before; }, 1000))
+                times.push_back(text.m_lastPaintMicroseconds);
         }
         ASSERT_GE(times.size(), 30u);
         std::sort(times.begin(), times.end());

@@ -4,14 +4,14 @@
 // command line, the profile across a restart and the key lock.
 #include "GuiTestSupport.h"
 
-#include "bodyview/CTextBodyView.h"
-#include "document/COrvexDoc.h"
-#include "framework/Cursors.h"
-#include "framework/MessageBox.h"
-#include "framework/RecentFileList.h"
+#include "ui/TextBodyView.h"
+#include "document/Document.h"
+#include "ui/Cursors.h"
+#include "ui/MessageBox.h"
+#include "app/RecentFileList.h"
 #include "platform/Profile.h"
-#include "shell/CMainFrame.h"
-#include "shell/COrvexApp.h"
+#include "ui/MainWindow.h"
+#include "app/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ std::vector<int> TreeSerials()
     while (!stack.empty()) {
         TitleNode* node = stack.back();
         stack.pop_back();
-        serials.push_back(node->entry->m_nSerial);
+        serials.push_back(node->entry->m_serial);
         if (node->parent && node->index + 1 < static_cast<int>(node->parent->children.size()))
             stack.push_back(node->parent->children[node->index + 1].get());
         if (!node->children.empty())
@@ -83,7 +83,7 @@ TEST_F(Window, TooManyFileNamesShowMessageAndAnEmptyUntitledDocument)
     EXPECT_TRUE(Frame()->get_visible());
     EXPECT_EQ(Document()->GetTitle(), "Untitled");
     EXPECT_EQ(Frame()->TreeView().Model().Count(), 0);
-    EXPECT_EQ(Frame()->TextView().m_pEntry, nullptr);
+    EXPECT_EQ(Frame()->TextView().m_entry, nullptr);
     EXPECT_EQ(Frame()->GetMessageText(), "Ready");
 }
 
@@ -95,13 +95,13 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     ASSERT_TRUE(pipe.IsOpen());
     pipe.Feed(test::SetextText(60000, 1));
     ASSERT_NE(g_app->OpenDocumentFile(pipe.Path()), nullptr);
-    COrvexView& tree = Frame()->TreeView();
+    TitlePane& tree = Frame()->TreeView();
     ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 0; }));
     // The first item is selected and shown as soon as it is there.
-    ASSERT_TRUE(PumpUntil([&] { return Frame()->TextView().m_pEntry != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return Frame()->TextView().m_entry != nullptr; }));
     ContentsEntry* first = tree.Model().FirstTopLevel()->entry;
     EXPECT_EQ(tree.GetTreeCtrl().SelectedNode()->entry, first);
-    EXPECT_EQ(Frame()->TextView().m_pEntry, first);
+    EXPECT_EQ(Frame()->TextView().m_entry, first);
     const bool partial = Document()->m_loader.IsRunning() || tree.HasQueuedInsertions();
     EXPECT_TRUE(partial) << "the load ended before the tree could be seen growing";
     pipe.End();
@@ -114,8 +114,8 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     ASSERT_EQ(serials.size(), 60001u);  // "(No Contents)" and the titles
     for (int i = 0; i < static_cast<int>(serials.size()); ++i)
         ASSERT_EQ(serials[i], i);
-    EXPECT_EQ(Frame()->TextView().m_pEntry, first);
-    EXPECT_EQ(first->m_strTitle, "(No Contents)");
+    EXPECT_EQ(Frame()->TextView().m_entry, first);
+    EXPECT_EQ(first->m_title, "(No Contents)");
     // Kind 0 opened with its children.
     EXPECT_TRUE(tree.GetTreeCtrl().IsExpanded(tree.Model().FirstTopLevel()));
 }
@@ -135,18 +135,18 @@ TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
     TitleNode* top = model.FirstTopLevel();
     ASSERT_EQ(top->children.size(), 3u);
     for (const auto& child : top->children)
-        EXPECT_EQ(child->entry->m_strTitle.rfind("Small", 0), 0u) << child->entry->m_strTitle;
-    EXPECT_EQ(Frame()->TextView().m_pEntry, top->entry);
+        EXPECT_EQ(child->entry->m_title.rfind("Small", 0), 0u) << child->entry->m_title;
+    EXPECT_EQ(Frame()->TextView().m_entry, top->entry);
     EXPECT_EQ(Document()->GetPathName(), small);
 }
 
 TEST_F(Window, SelectionArrowKeysAndNextPreviousTitleShowEntriesThroughOneSelectionPath)
 {
     OpenAndLoad(m_folder.Write("three.etx", test::SetextText(3, 2)));
-    CMainFrame& frame = *Frame();
-    CContentsTreeCtrl& tree = frame.TreeView().GetTreeCtrl();
+    MainWindow& frame = *Frame();
+    TitleTree& tree = frame.TreeView().GetTreeCtrl();
     TitleNode* top = tree.Model().FirstTopLevel();
-    auto shown = [&] { return frame.TextView().m_pEntry; };
+    auto shown = [&] { return frame.TextView().m_entry; };
 
     tree.SelectNode(top->children[1].get());  // as a click does
     EXPECT_EQ(shown(), top->children[1]->entry);
@@ -169,13 +169,13 @@ TEST_F(Window, SelectionArrowKeysAndNextPreviousTitleShowEntriesThroughOneSelect
 }
 
 // One tall entry, shown in the given writing direction, text pane focused.
-CTextBodyView& ShowLongEntry(const test::TempFolder& folder, int vertical)
+TextBodyView& ShowLongEntry(const test::TempFolder& folder, int vertical)
 {
     static int round = 0;
     OpenAndLoad(folder.Write("long" + std::to_string(++round) + ".etx", test::SetextText(1, 400)));
-    CTextBodyView& view = Frame()->TextView();
+    TextBodyView& view = Frame()->TextView();
     view.m_settings.Vertical = vertical;
-    CContentsTreeCtrl& tree = Frame()->TreeView().GetTreeCtrl();
+    TitleTree& tree = Frame()->TreeView().GetTreeCtrl();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     Pump(50);
     view.Area().grab_focus();
@@ -185,8 +185,8 @@ CTextBodyView& ShowLongEntry(const test::TempFolder& folder, int vertical)
 
 TEST_F(Window, KeysScrollByTheLineAndPageSizesInHorizontalWriting)
 {
-    CTextBodyView& view = ShowLongEntry(m_folder, 0);
-    CMainFrame& frame = *Frame();
+    TextBodyView& view = ShowLongEntry(m_folder, 0);
+    MainWindow& frame = *Frame();
     const ScrollSize client = view.ClientSize();
     const int step = view.m_settings.Styles[Normal].Metrics.tmHeight * view.m_settings.LineSpace / 100;
     ASSERT_GT(step, 0);
@@ -228,8 +228,8 @@ TEST_F(Window, KeysScrollByTheLineAndPageSizesInHorizontalWriting)
 
 TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
 {
-    CTextBodyView& view = ShowLongEntry(m_folder, 1);
-    CMainFrame& frame = *Frame();
+    TextBodyView& view = ShowLongEntry(m_folder, 1);
+    MainWindow& frame = *Frame();
     const ScrollSize client = view.ClientSize();
     const int step = view.m_settings.Styles[Normal].Metrics.tmHeight * view.m_settings.LineSpace / 100;
     const int maxX = view.GetTotalSize().cx - client.cx;
@@ -265,8 +265,8 @@ TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
 
 TEST_F(Window, PageDownGoesForwardEvenInAWindowShorterThanALine)
 {
-    CTextBodyView& view = ShowLongEntry(m_folder, 0);
-    CMainFrame& frame = *Frame();
+    TextBodyView& view = ShowLongEntry(m_folder, 0);
+    MainWindow& frame = *Frame();
     int width = 0, height = 0;
     frame.get_size(width, height);
     const int lineSpace = view.m_settings.LineSpace;
@@ -291,11 +291,11 @@ TEST_F(Window, PageDownGoesForwardEvenInAWindowShorterThanALine)
 TEST_F(Window, DraggingMovesThePageWithThePointer)
 {
     for (int vertical : {0, 1}) {
-        CTextBodyView& view = ShowLongEntry(m_folder, vertical);
+        TextBodyView& view = ShowLongEntry(m_folder, vertical);
         Gtk::DrawingArea& area = view.Area();
         const ScrollPoint before = view.GetScrollPosition();
         test::SendButton(area, GDK_BUTTON_PRESS, 200, 200);
-        EXPECT_EQ(view.m_bDragging, 1);
+        EXPECT_EQ(view.m_dragging, 1);
         test::SendButton(area, GDK_MOTION_NOTIFY, 250, 150);
         const ScrollPoint after = view.GetScrollPosition();
         // Pointer 50 right and 50 up: the page follows it on each axis it
@@ -308,7 +308,7 @@ TEST_F(Window, DraggingMovesThePageWithThePointer)
         EXPECT_EQ(after.y, expectY) << "vertical " << vertical;
         EXPECT_NE(vertical ? after.x : after.y, vertical ? before.x : before.y);
         test::SendButton(area, GDK_BUTTON_RELEASE, 250, 150);
-        EXPECT_EQ(view.m_bDragging, 0);
+        EXPECT_EQ(view.m_dragging, 0);
         test::SendButton(area, GDK_MOTION_NOTIFY, 300, 300);
         EXPECT_EQ(view.GetScrollPosition().x, after.x);
         EXPECT_EQ(view.GetScrollPosition().y, after.y);
@@ -317,7 +317,7 @@ TEST_F(Window, DraggingMovesThePageWithThePointer)
 
 TEST_F(Window, MaximizeCommandsHideAndRestorePanesWithTheSavedWidth)
 {
-    CMainFrame& frame = *Frame();
+    MainWindow& frame = *Frame();
     frame.SetTreeColumnWidth(200);
     Pump(50);
     const int whole = frame.Splitter().get_allocated_width();
@@ -365,8 +365,8 @@ TEST_F(Window, MaximizeCommandsHideAndRestorePanesWithTheSavedWidth)
 
 TEST_F(Window, NoKeyReachesAnyWindowWhileKeysAreNotAccepted)
 {
-    CTextBodyView& view = ShowLongEntry(m_folder, 0);
-    CMainFrame& frame = *Frame();
+    TextBodyView& view = ShowLongEntry(m_folder, 0);
+    MainWindow& frame = *Frame();
     TitleNode* selected = frame.TreeView().GetTreeCtrl().SelectedNode();
     int altKeys = 0;
     sigc::connection watch = frame.signal_key_press_event().connect(
@@ -405,7 +405,7 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
     const std::string b = m_folder.Write("b.ctt", "Title: Two\n\na.etx; first\n");
     OpenAndLoad(a);
     OpenAndLoad(b);
-    CMainFrame* frame = Frame();
+    MainWindow* frame = Frame();
     frame->resize(777, 555);
     ASSERT_TRUE(PumpUntil([&] {
         int w = 0, h = 0;
@@ -452,13 +452,13 @@ TEST_F(Window, LockKeyChangeAfterAWindowClosedReachesOnlyTheOpenWindow)
 {
     const std::string a = m_folder.Write("a.etx", test::SetextText(2, 1));
     OpenAndLoad(a);
-    const CMainFrame* closed = Frame();
+    const MainWindow* closed = Frame();
     Frame()->close();
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
     Pump(50);  // the closed frame is deleted
     // Asked before another window is made, which may take the same address.
     GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
-    EXPECT_EQ(g_signal_handler_find(keymap, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, const_cast<CMainFrame*>(closed)),
+    EXPECT_EQ(g_signal_handler_find(keymap, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, const_cast<MainWindow*>(closed)),
               0u)
         << "the keyboard still calls the deleted window";
     OpenAndLoad(a);
@@ -485,7 +485,7 @@ std::string TitlesWithSubheads()
 TEST_F(Window, TitlesOpenAsTheirChildrenArriveAndKeepTheStateTheUserGaveThem)
 {
     OpenAndLoad(m_folder.Write("subheads.etx", TitlesWithSubheads()));
-    CContentsTreeCtrl& tree = Frame()->TreeView().GetTreeCtrl();
+    TitleTree& tree = Frame()->TreeView().GetTreeCtrl();
     TitleNode* top = tree.Model().FirstTopLevel();
     ASSERT_EQ(top->children.size(), 2u);
     TitleNode* first = top->children[0].get();
@@ -513,7 +513,7 @@ TEST_F(Window, TitlesOpenAsTheirChildrenArriveAndKeepTheStateTheUserGaveThem)
 TEST_F(Window, FocusStripMarksThePaneWithTheKeyboardFocus)
 {
     OpenAndLoad(m_folder.Write("focus.etx", test::SetextText(2, 2)));
-    CMainFrame& frame = *Frame();
+    MainWindow& frame = *Frame();
     frame.TreeView().GetTreeCtrl().grab_focus();
     Pump(20);
     FocusStrip& treeStrip = *static_cast<FocusStrip*>(frame.TreeView().get_children().back());
@@ -529,8 +529,8 @@ TEST_F(Window, FocusStripMarksThePaneWithTheKeyboardFocus)
 
 TEST_F(Window, EnterEndsMovingTheSplitBarInsteadOfPaging)
 {
-    CTextBodyView& view = ShowLongEntry(m_folder, 0);
-    CMainFrame& frame = *Frame();
+    TextBodyView& view = ShowLongEntry(m_folder, 0);
+    MainWindow& frame = *Frame();
     frame.OnCommand(ID_WINDOW_SPLIT);
     Pump(20);
     ASSERT_TRUE(frame.Splitter().has_focus());
@@ -557,10 +557,10 @@ TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
 TEST_F(Window, PointerTurnsIntoTheHandOverHotTextAndIntoTheDragCursorWhileDragging)
 {
     OpenAndLoad(m_folder.Write("hot.etx", "Hot\n===\n\nRead the site_ now.\n\n.. _site http://x.example/\n"));
-    CContentsTreeCtrl& tree = Frame()->TreeView().GetTreeCtrl();
+    TitleTree& tree = Frame()->TreeView().GetTreeCtrl();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     Pump(30);
-    CTextBodyView& view = Frame()->TextView();
+    TextBodyView& view = Frame()->TextView();
     const LayoutLine* hot = nullptr;
     for (const LayoutLine& line : view.m_layout.Lines())
         if (!line.Links.empty())
@@ -585,16 +585,16 @@ TEST_F(Window, PointerTurnsIntoTheHandOverHotTextAndIntoTheDragCursorWhileDraggi
 
 TEST_F(Window, DroppedFilesOpenTheLastLocalOne)
 {
-    EXPECT_EQ(CMainFrame::DroppedFilePath({"file:///tmp/a.etx", "http://example.invalid/b.etx", "file:///tmp/c%20d.ctt"}),
+    EXPECT_EQ(MainWindow::DroppedFilePath({"file:///tmp/a.etx", "http://example.invalid/b.etx", "file:///tmp/c%20d.ctt"}),
               "/tmp/c d.ctt");
-    EXPECT_EQ(CMainFrame::DroppedFilePath({"http://example.invalid/b.etx"}), "");
+    EXPECT_EQ(MainWindow::DroppedFilePath({"http://example.invalid/b.etx"}), "");
 }
 
 TEST_F(Window, MissingPictureIsReportedInAMessageBoxAfterTheLayout)
 {
     const std::string reference = Utf8ToCp932("※ファイル参照 missing.bmp\n");
     OpenAndLoad(m_folder.Write("picture.etx", "Pictures\n========\n" + reference + "after\n"));
-    CContentsTreeCtrl& tree = Frame()->TreeView().GetTreeCtrl();
+    TitleTree& tree = Frame()->TreeView().GetTreeCtrl();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     EXPECT_TRUE(g_messages.empty());  // not from inside the layout
     ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }, 2000));

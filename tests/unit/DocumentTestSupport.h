@@ -23,18 +23,18 @@ public:
     TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
     {
         std::lock_guard lock(m_mutex);
-        if (m_nFailAt == entry->m_nSerial)
+        if (m_failAt == entry->m_serial)
             return 0;
-        m_rows.push_back(std::to_string(entry->m_nSerial) + " " + std::to_string(entry->m_nKind) + " " +
+        m_rows.push_back(std::to_string(entry->m_serial) + " " + std::to_string(entry->m_kind) + " " +
                          std::to_string(static_cast<long>(parent) - 1) + " " +
-                         std::to_string(entry->m_nLength) + " " + entry->m_strTitle);
-        return static_cast<TreeItem>(entry->m_nSerial) + 1;
+                         std::to_string(entry->m_length) + " " + entry->m_title);
+        return static_cast<TreeItem>(entry->m_serial) + 1;
     }
     bool DeleteAllEntries() override
     {
         std::lock_guard lock(m_mutex);
         m_rows.clear();
-        ++m_nDeletes;
+        ++m_deletes;
         return true;
     }
     bool IsClearing() const override { return false; }
@@ -45,8 +45,8 @@ public:
         return m_rows;
     }
 
-    int m_nFailAt = -1;  // serial whose insertion fails
-    int m_nDeletes = 0;
+    int m_failAt = -1;  // serial whose insertion fails
+    int m_deletes = 0;
 
 private:
     std::mutex m_mutex;
@@ -59,25 +59,25 @@ public:
     TempDir()
     {
         char pattern[] = "/tmp/orvex-test-XXXXXX";
-        m_strPath = ::mkdtemp(pattern);
+        m_path = ::mkdtemp(pattern);
     }
     ~TempDir()
     {
-        std::string command = "rm -rf '" + m_strPath + "'";
+        std::string command = "rm -rf '" + m_path + "'";
         if (std::system(command.c_str()) != 0) {
         }
     }
     // Writes `bytes` to `name` inside the directory; returns the full path.
     std::string Write(const std::string& name, const std::string& bytes) const
     {
-        std::string path = m_strPath + "/" + name;
+        std::string path = m_path + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    const std::string& Path() const { return m_strPath; }
+    const std::string& Path() const { return m_path; }
 
 private:
-    std::string m_strPath;
+    std::string m_path;
 };
 
 // A document with its list, tree and loader, loaded on the loader thread.
@@ -89,9 +89,9 @@ struct LoadedText {
 
     LoadedText()
     {
-        list.m_pTreeView = &tree;
-        loader.m_pList = &list;
-        loader.m_pTreeView = &tree;
+        list.m_treeView = &tree;
+        loader.m_list = &list;
+        loader.m_treeView = &tree;
     }
     // Opens `path`, waits for the end of the load; the rows.
     std::vector<std::string> Load(const std::string& path)

@@ -1,7 +1,7 @@
-#include "bodyview/BmpDecode.h"
-#include "bodyview/BmpImage.h"
-#include "bodyview/PangoDevice.h"
-#include "bodyview/TextPainter.h"
+#include "render/BmpDecode.h"
+#include "render/BmpImage.h"
+#include "render/PangoDevice.h"
+#include "layout/TextPainter.h"
 
 #include <cairo.h>
 #include <dirent.h>

@@ -1,5 +1,5 @@
 #include "platform/Profile.h"
-#include "shell/BookmarkStack.h"
+#include "app/BookmarkStack.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,25 +13,25 @@ namespace {
 BookmarkRecord Record(int n)
 {
     BookmarkRecord r;
-    r.m_strPath = "/docs/" + std::to_string(n) + ".etx";
-    r.m_nEntry = n;
-    r.m_nScrollX = 10 * n;
-    r.m_nScrollY = 20 * n;
-    r.m_nWidth = 600 + n;
-    r.m_nHeight = 400 + n;
-    r.m_nTreeWidth = 100 + n;
+    r.m_path = "/docs/" + std::to_string(n) + ".etx";
+    r.m_entry = n;
+    r.m_scrollX = 10 * n;
+    r.m_scrollY = 20 * n;
+    r.m_width = 600 + n;
+    r.m_height = 400 + n;
+    r.m_treeWidth = 100 + n;
     return r;
 }
 
 void ExpectSame(const BookmarkRecord& a, const BookmarkRecord& b)
 {
-    EXPECT_EQ(a.m_strPath, b.m_strPath);
-    EXPECT_EQ(a.m_nEntry, b.m_nEntry);
-    EXPECT_EQ(a.m_nScrollX, b.m_nScrollX);
-    EXPECT_EQ(a.m_nScrollY, b.m_nScrollY);
-    EXPECT_EQ(a.m_nWidth, b.m_nWidth);
-    EXPECT_EQ(a.m_nHeight, b.m_nHeight);
-    EXPECT_EQ(a.m_nTreeWidth, b.m_nTreeWidth);
+    EXPECT_EQ(a.m_path, b.m_path);
+    EXPECT_EQ(a.m_entry, b.m_entry);
+    EXPECT_EQ(a.m_scrollX, b.m_scrollX);
+    EXPECT_EQ(a.m_scrollY, b.m_scrollY);
+    EXPECT_EQ(a.m_width, b.m_width);
+    EXPECT_EQ(a.m_height, b.m_height);
+    EXPECT_EQ(a.m_treeWidth, b.m_treeWidth);
 }
 
 class BookmarkProfile : public ::testing::Test {
@@ -40,17 +40,17 @@ protected:
     {
         char dir[] = "/tmp/orvex-bm-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
-        m_strDir = dir;
-        m_strPath = m_strDir + "/orvex.ini";
-        setenv("ORVEX_PROFILE", m_strPath.c_str(), 1);
+        m_dir = dir;
+        m_path = m_dir + "/orvex.ini";
+        setenv("ORVEX_PROFILE", m_path.c_str(), 1);
     }
     void TearDown() override
     {
-        std::remove(m_strPath.c_str());
-        rmdir(m_strDir.c_str());
+        std::remove(m_path.c_str());
+        rmdir(m_dir.c_str());
     }
-    std::string m_strDir;
-    std::string m_strPath;
+    std::string m_dir;
+    std::string m_path;
 };
 
 TEST(BookmarkStack, SixPushesKeepTheFiveNewestAndPopNewestFirst)
@@ -77,15 +77,15 @@ TEST(BookmarkStack, PopClearsThePositionOfSlotFourButKeepsItsWindow)
     BookmarkRecord r;
     ASSERT_TRUE(stack.Pop(r));
     const BookmarkRecord& last = stack.Slot(4);
-    EXPECT_EQ(last.m_strPath, "");
-    EXPECT_EQ(last.m_nEntry, -1);
-    EXPECT_EQ(last.m_nScrollX, -1);
-    EXPECT_EQ(last.m_nScrollY, -1);
+    EXPECT_EQ(last.m_path, "");
+    EXPECT_EQ(last.m_entry, -1);
+    EXPECT_EQ(last.m_scrollX, -1);
+    EXPECT_EQ(last.m_scrollY, -1);
     // Width, height and tree width are those slot 4 held before (record 1's,
     // which also moved up to slot 3).
-    EXPECT_EQ(last.m_nWidth, 601);
-    EXPECT_EQ(last.m_nHeight, 401);
-    EXPECT_EQ(last.m_nTreeWidth, 101);
+    EXPECT_EQ(last.m_width, 601);
+    EXPECT_EQ(last.m_height, 401);
+    EXPECT_EQ(last.m_treeWidth, 101);
     ExpectSame(stack.Slot(3), Record(1));
 }
 
@@ -101,7 +101,7 @@ TEST(BookmarkStack, EmptinessLooksOnlyAtSlotZero)
 
 TEST_F(BookmarkProfile, EmptyProfileGivesEmptyRecords)
 {
-    Profile profile(m_strPath);
+    Profile profile(m_path);
     BookmarkStack stack;
     stack.Read(profile);
     EXPECT_TRUE(stack.IsEmpty());
@@ -114,13 +114,13 @@ TEST_F(BookmarkProfile, RoundTripThroughTheProfile)
     BookmarkStack stack;
     stack.Push(Record(1));
     BookmarkRecord odd = Record(2);
-    odd.m_strPath = "/d\xc3\xa9j\xc3\xa0 vu/\xe6\x97\xa5\xe6\x9c\xac.etx";  // UTF-8 name, é has no Shift-JIS form
+    odd.m_path = "/d\xc3\xa9j\xc3\xa0 vu/\xe6\x97\xa5\xe6\x9c\xac.etx";  // UTF-8 name, é has no Shift-JIS form
     stack.Push(odd);
     {
-        Profile profile(m_strPath);
+        Profile profile(m_path);
         stack.Write(profile);
     }
-    Profile again(m_strPath);
+    Profile again(m_path);
     BookmarkStack read;
     read.Read(again);
     for (int slot = 0; slot < BookmarkStack::kSlots; ++slot)

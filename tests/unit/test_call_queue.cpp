@@ -1,4 +1,4 @@
-#include "framework/CallQueue.h"
+#include "platform/CallQueue.h"
 
 #include <atomic>
 #include <chrono>

@@ -111,11 +111,11 @@ TEST(ContentsFiles, OneParserPerFileAndTheCollectionTitle)
     text.Load(dir.Write("top.ctt", "Title:\t My books\na.etx; A\nb.etx; B\n"));
     EXPECT_EQ(text.result, static_cast<unsigned>(parseDone));
     EXPECT_EQ(text.loader.m_parsers.size(), 3u);
-    EXPECT_EQ(text.list.m_strTitle, "My books");
+    EXPECT_EQ(text.list.m_title, "My books");
     // Group entries have no parser; a file's entries have their own.
-    EXPECT_EQ(text.list.FindBySerial(0)->m_pParser, nullptr);
-    EXPECT_EQ(text.list.FindBySerial(1)->m_pParser, &*std::next(text.loader.m_parsers.begin()));
-    EXPECT_EQ(text.list.FindBySerial(3)->m_pParser, &text.loader.m_parsers.back());
+    EXPECT_EQ(text.list.FindBySerial(0)->m_parser, nullptr);
+    EXPECT_EQ(text.list.FindBySerial(1)->m_parser, &*std::next(text.loader.m_parsers.begin()));
+    EXPECT_EQ(text.list.FindBySerial(3)->m_parser, &text.loader.m_parsers.back());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_P(ContentsListPlaceholders, MakesPlaceholdersAndParents)
 {
     RecordingTree tree;
     ContentsList list;
-    list.m_pTreeView = &tree;
+    list.m_treeView = &tree;
     static const Byte body[] = "body";
     for (const auto& [title, kind] : GetParam().appends)
         ASSERT_TRUE(list.Append(nullptr, title, kind, body, 4));
@@ -51,23 +51,23 @@ TEST(ContentsList, ClearRestartsSerialsAndFindBySerialFindsPlaceholders)
 {
     RecordingTree tree;
     ContentsList list;
-    list.m_pTreeView = &tree;
+    list.m_treeView = &tree;
     ASSERT_TRUE(list.Append(nullptr, "A", kindSubhead, nullptr, 0));
     ContentsEntry* placeholder = list.FindBySerial(1);
     ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->m_strTitle, "(No Named Title)");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(placeholder->m_pText), placeholder->m_nLength), "(empty)");
-    EXPECT_EQ(placeholder->m_pList, &list);
+    EXPECT_EQ(placeholder->m_title, "(No Named Title)");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(placeholder->m_text), placeholder->m_length), "(empty)");
+    EXPECT_EQ(placeholder->m_list, &list);
     EXPECT_EQ(list.FindBySerial(3), nullptr);
-    EXPECT_EQ(list.m_pNewest->m_nSerial, 2);
-    EXPECT_EQ(list.m_pNewest->m_pOlder->m_pNewer, list.m_pNewest);
+    EXPECT_EQ(list.m_newest->m_serial, 2);
+    EXPECT_EQ(list.m_newest->m_older->m_newer, list.m_newest);
 
-    list.m_strTitle = "kept";
+    list.m_title = "kept";
     EXPECT_TRUE(list.Clear());
-    EXPECT_EQ(tree.m_nDeletes, 1);
+    EXPECT_EQ(tree.m_deletes, 1);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.FindBySerial(0), nullptr);
-    EXPECT_EQ(list.m_strTitle, "kept");
+    EXPECT_EQ(list.m_title, "kept");
     ASSERT_TRUE(list.Append(nullptr, "B", kindTitle, nullptr, 0));
     EXPECT_EQ(tree.Rows(), (Rows{"0 0 -1 7 (No Contents)", "1 1 0 0 B"}));
 }
@@ -75,16 +75,16 @@ TEST(ContentsList, ClearRestartsSerialsAndFindBySerialFindsPlaceholders)
 TEST(ContentsList, FailedInsertionFailsAppendButKeepsTheEntry)
 {
     RecordingTree tree;
-    tree.m_nFailAt = 0;  // the placeholder
+    tree.m_failAt = 0;  // the placeholder
     ContentsList list;
-    list.m_pTreeView = &tree;
+    list.m_treeView = &tree;
     EXPECT_FALSE(list.Append(nullptr, "T", kindTitle, nullptr, 0));
     EXPECT_EQ(list.Count(), 1);
     ASSERT_NE(list.FindBySerial(0), nullptr);
 
-    tree.m_nFailAt = 1;
+    tree.m_failAt = 1;
     ContentsList other;
-    other.m_pTreeView = &tree;
+    other.m_treeView = &tree;
     EXPECT_FALSE(other.Append(nullptr, "T", kindTitle, nullptr, 0));
     EXPECT_EQ(other.Count(), 2);
 }

@@ -1,6 +1,6 @@
 // Registering the document types with the desktop: the files written, their
 // content, and nothing written again when nothing changed.
-#include "framework/DesktopRegistration.h"
+#include "app/DesktopRegistration.h"
 #include "resources/DesktopFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "bodyview/DisplaySettings.h"
+#include "layout/DisplaySettings.h"
 #include "platform/Profile.h"
 
 #include <climits>

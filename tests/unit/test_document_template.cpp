@@ -1,9 +1,9 @@
 #include "DocumentTestSupport.h"
-#include "document/CMySingleDocTemplate.h"
-#include "document/COrvexDoc.h"
-#include "framework/CDocManager.h"
-#include "framework/CFrameWnd.h"
-#include "framework/UserMessage.h"
+#include "app/CMySingleDocTemplate.h"
+#include "document/Document.h"
+#include "app/CDocManager.h"
+#include "app/CFrameWnd.h"
+#include "app/UserMessage.h"
 #include "resources/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +34,9 @@ struct Application {
     Application()
     {
         auto makeDocument = [this]() -> CDocument* {
-            auto* doc = new COrvexDoc;
-            doc->m_contents.m_pTreeView = &tree;
-            doc->m_loader.m_pTreeView = &tree;
+            auto* doc = new Document;
+            doc->m_contents.m_treeView = &tree;
+            doc->m_loader.m_treeView = &tree;
             return doc;
         };
         auto owned = std::make_unique<CMySingleDocTemplate>(IDS_SETEXT_TEMPLATE, makeDocument);
@@ -57,14 +57,14 @@ struct Application {
     ~Application()
     {
         if (CDocument* doc = CMySingleDocTemplate::s_pOnlyDoc) {
-            doc->m_pDocTemplate->RemoveDocument(doc);
+            doc->m_docTemplate->RemoveDocument(doc);
             delete doc;
         }
         CFrameWnd::SetMainWnd(nullptr);
         SetUserMessageHook(nullptr);
         CDocument::SetRecentFileHook(nullptr);
     }
-    COrvexDoc* Doc() { return static_cast<COrvexDoc*>(CMySingleDocTemplate::s_pOnlyDoc); }
+    Document* Doc() { return static_cast<Document*>(CMySingleDocTemplate::s_pOnlyDoc); }
     void WaitForLoad() { Doc()->m_loader.WaitForEnd(); }
 };
 

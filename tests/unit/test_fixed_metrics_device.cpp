@@ -1,6 +1,6 @@
 // The deterministic test device: its metrics rules, its font handles and its
 // record of drawing calls.
-#include "bodyview/FixedMetricsDevice.h"
+#include "render/FixedMetricsDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/FontChoice.h"
+#include "ui/FontChoice.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The line builder and the layout pass on the deterministic device: every
 // one-byte character 10 pixels, every two-byte character 20, text height the
 // font size. Default settings: WidthNormal 600, WidthMax 624.
-#include "bodyview/BodyLayout.h"
-#include "bodyview/DisplaySettings.h"
-#include "bodyview/FixedMetricsDevice.h"
-#include "bodyview/LineText.h"
+#include "layout/BodyLayout.h"
+#include "layout/DisplaySettings.h"
+#include "render/FixedMetricsDevice.h"
+#include "layout/LineText.h"
 #include "document/ContentsEntry.h"
 #include "layout/BodyRun.h"
 
@@ -52,10 +52,10 @@ struct Layout {
     bool Run(const std::string& utf8, int kind = kindSubhead)
     {
         body = Sjis(utf8);
-        entry.m_strTitle = "T";
-        entry.m_nKind = kind;
-        entry.m_pText = reinterpret_cast<const Byte*>(body.data());
-        entry.m_nLength = static_cast<int>(body.size());
+        entry.m_title = "T";
+        entry.m_kind = kind;
+        entry.m_text = reinterpret_cast<const Byte*>(body.data());
+        entry.m_length = static_cast<int>(body.size());
         return layout.LayOutEntry(entry, device);
     }
 
@@ -434,7 +434,7 @@ TEST(BodyLayout, WithoutSettingsNothingIsLaidOut)
     BodyLayout layout;
     FixedMetricsDevice device;
     ContentsEntry entry;
-    entry.m_strTitle = "T";
+    entry.m_title = "T";
     EXPECT_FALSE(layout.LayOutEntry(entry, device));
     EXPECT_EQ(layout.TotalExtent(), 0);
 }

@@ -1,9 +1,9 @@
 // The line builder with the real fonts and the default settings, on long
 // generated Japanese texts in both writing directions: the kinsoku rules
 // hold on every line, and the lines hold the text exactly once.
-#include "bodyview/BodyLayout.h"
-#include "bodyview/DisplaySettings.h"
-#include "bodyview/PangoDevice.h"
+#include "layout/BodyLayout.h"
+#include "layout/DisplaySettings.h"
+#include "render/PangoDevice.h"
 #include "document/ContentsEntry.h"
 #include "layout/BodyRun.h"
 
@@ -56,10 +56,10 @@ TEST_P(RealFonts, KinsokuHoldsAndNothingIsLostOrDoubled)
     for (unsigned seed : {1u, 2u, 3u}) {
         const std::string body = MakeText(seed, 200000);
         ContentsEntry entry;
-        entry.m_strTitle = "T";
-        entry.m_nKind = kindTitle;
-        entry.m_pText = reinterpret_cast<const Byte*>(body.data());
-        entry.m_nLength = static_cast<int>(body.size());
+        entry.m_title = "T";
+        entry.m_kind = kindTitle;
+        entry.m_text = reinterpret_cast<const Byte*>(body.data());
+        entry.m_length = static_cast<int>(body.size());
         BodyLayout layout;
         layout.AttachSettings(&settings);
         layout.SetCharSet(kShiftJisCharSet);

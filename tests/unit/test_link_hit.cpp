@@ -1,4 +1,4 @@
-#include "bodyview/LinkHitTest.h"
+#include "layout/LinkHitTest.h"
 
 #include <gtest/gtest.h>
 #include <list>

@@ -1,5 +1,5 @@
 #include "DocumentTestSupport.h"
-#include "bodyview/LinkLookup.h"
+#include "document/LinkLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ TEST(LinkLookup, FirstDefinitionOfTheNameCounts)
         LinkRecord r;
         EXPECT_EQ(FindLinkDefinition(text.list, parser, c.name, r), c.found) << c.name;
         if (c.found) {
-            EXPECT_EQ(r.m_nKind, c.kind) << c.name;
-            EXPECT_EQ(r.m_strTarget, c.target) << c.name;
+            EXPECT_EQ(r.m_kind, c.kind) << c.name;
+            EXPECT_EQ(r.m_target, c.target) << c.name;
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "DocumentTestSupport.h"
-#include "document/COrvexDoc.h"
-#include "framework/CallQueue.h"
+#include "document/Document.h"
+#include "platform/CallQueue.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -89,7 +89,7 @@ struct GatedTree : test::RecordingTree {
     bool waiting = false, released = false;
     TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
     {
-        if (entry->m_nSerial == gate) {
+        if (entry->m_serial == gate) {
             std::unique_lock lock(mutex);
             waiting = true;
             changed.notify_all();
@@ -116,9 +116,9 @@ TEST(LoaderThread, StopEndsTheParseAfterTheCurrentLine)
     GatedTree tree;
     tree.gate = 5;
     ContentsList list;
-    list.m_pTreeView = &tree;
+    list.m_treeView = &tree;
     LoaderThread loader;
-    loader.m_pList = &list;
+    loader.m_list = &list;
     ASSERT_TRUE(loader.Open(dir.Write("long.etx", ManyHeadings(1000))));
     tree.WaitUntilWaiting();
     std::thread stopper([&] { loader.Stop(); });
@@ -129,7 +129,7 @@ TEST(LoaderThread, StopEndsTheParseAfterTheCurrentLine)
     ASSERT_TRUE(loader.GetExitCode(code));
     EXPECT_EQ(code, static_cast<unsigned>(parseStopped));
     EXPECT_EQ(tree.Rows().size(), 6u);  // the entries appended before the stop stay
-    EXPECT_EQ(loader.m_bStop.load(), 0);
+    EXPECT_EQ(loader.m_stop.load(), 0);
 }
 
 // A FIFO in a temporary folder, with a writer that sends `text` and keeps
@@ -216,7 +216,7 @@ TEST(LoaderThread, PipeResultDoesNotDependOnHowTheWriterCutsItsChunks)
 struct PostingTree : test::RecordingTree {
     TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
     {
-        TreeItem item = static_cast<TreeItem>(entry->m_nSerial) + 1;
+        TreeItem item = static_cast<TreeItem>(entry->m_serial) + 1;
         CallQueue::Post([this, parent, entry] { RecordingTree::InsertEntry(parent, entry); });
         return item;
     }
@@ -236,12 +236,12 @@ struct CallingTree : test::RecordingTree {
 template <class Tree>
 struct WindowDocument {
     Tree tree;
-    COrvexDoc doc;
+    Document doc;
     WindowDocument()
     {
         CallQueue::BindWindowThread();
-        doc.m_contents.m_pTreeView = &tree;
-        doc.m_loader.m_pTreeView = &tree;
+        doc.m_contents.m_treeView = &tree;
+        doc.m_loader.m_treeView = &tree;
     }
     ~WindowDocument()
     {
@@ -250,7 +250,7 @@ struct WindowDocument {
     }
 };
 
-TEST(COrvexDoc, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
+TEST(Document, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
 {
     test::TempDir dir;
     std::string first = dir.Write("first.etx", ManyHeadings(2000));
@@ -262,7 +262,7 @@ TEST(COrvexDoc, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
             CallQueue::WaitAndServe(5);
         ASSERT_TRUE(window.doc.m_loader.IsRunning());
         ASSERT_TRUE(window.doc.OnOpenDocument(second));
-        EXPECT_EQ(window.tree.m_nDeletes, 4);  // the document's and the list's, per open
+        EXPECT_EQ(window.tree.m_deletes, 4);  // the document's and the list's, per open
         while (window.doc.m_loader.IsRunning())
             CallQueue::WaitAndServe(5);
         CallQueue::Serve(-1);
@@ -272,7 +272,7 @@ TEST(COrvexDoc, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
     }
 }
 
-TEST(COrvexDoc, StopOnTheWindowThreadServesPostedInsertionsFirst)
+TEST(Document, StopOnTheWindowThreadServesPostedInsertionsFirst)
 {
     test::TempDir dir;
     std::string path = dir.Write("long.etx", ManyHeadings(20000));

@@ -70,15 +70,15 @@ std::string ScanOneLine(const std::string& sjis, bool markupOn = true, Byte char
 {
     std::vector<MarkupToken> tokens;
     MarkupScanner scanner(&tokens);
-    scanner.m_nCharSet = charSet;
+    scanner.m_charSet = charSet;
     const Byte* text = reinterpret_cast<const Byte*>(sjis.data());
-    scanner.m_pScanStart = scanner.m_pPos = text;
-    scanner.m_pScanEnd = text + sjis.size();
+    scanner.m_scanStart = scanner.m_pos = text;
+    scanner.m_scanEnd = text + sjis.size();
     EXPECT_TRUE(scanner.ScanLine(tokLineNormal, markupOn));
     if (stop)
-        *stop = static_cast<std::size_t>(scanner.m_pPos - text);
+        *stop = static_cast<std::size_t>(scanner.m_pos - text);
     if (endOfText)
-        *endOfText = scanner.m_bEndOfText;
+        *endOfText = scanner.m_endOfText;
     return Print(tokens);
 }
 
@@ -194,10 +194,10 @@ std::string ScanBody(const char* utf8Body, int kind = kindSubhead, const char* u
     scan.title = Utf8ToCp932(utf8Title);
     scan.body = Utf8ToCp932(utf8Body);
     ContentsEntry entry;
-    entry.m_strTitle = scan.title;
-    entry.m_nKind = kind;
-    entry.m_pText = reinterpret_cast<const Byte*>(scan.body.data());
-    entry.m_nLength = static_cast<int>(scan.body.size());
+    entry.m_title = scan.title;
+    entry.m_kind = kind;
+    entry.m_text = reinterpret_cast<const Byte*>(scan.body.data());
+    entry.m_length = static_cast<int>(scan.body.size());
     MarkupScanner scanner(&scan.tokens);
     scan.tokens.push_back(MarkupToken{tokBold});  // ScanEntry empties the array first
     EXPECT_TRUE(scanner.ScanEntry(entry));
@@ -249,16 +249,16 @@ TEST(ScanEntry, BoundedByTheEntryLength)
     const std::string buffer = Utf8ToCp932("ab※ファイル参照 x.bmp");
     for (int length : {0, 1, 2, 3, 10, 15}) {
         ContentsEntry entry;
-        entry.m_strTitle = std::string("t\0hidden", 8);  // the title ends at its NUL
-        entry.m_pText = reinterpret_cast<const Byte*>(buffer.data());
-        entry.m_nLength = length;
+        entry.m_title = std::string("t\0hidden", 8);  // the title ends at its NUL
+        entry.m_text = reinterpret_cast<const Byte*>(buffer.data());
+        entry.m_length = length;
         std::vector<MarkupToken> tokens;
         MarkupScanner scanner(&tokens);
         ASSERT_TRUE(scanner.ScanEntry(entry));
         EXPECT_EQ(Print(tokens[1]), "\"t\"");
         for (const MarkupToken& t : tokens) {
-            if (t.kind == tokText && t.p1 >= entry.m_pText && t.p1 <= entry.m_pText + length) {
-                EXPECT_LE(t.p2, entry.m_pText + length) << "length " << length;
+            if (t.kind == tokText && t.p1 >= entry.m_text && t.p1 <= entry.m_text + length) {
+                EXPECT_LE(t.p2, entry.m_text + length) << "length " << length;
             }
         }
     }

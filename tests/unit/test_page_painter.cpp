@@ -1,8 +1,8 @@
 // Painting the visible lines of a page, on the recording device.
-#include "bodyview/BodyLayout.h"
-#include "bodyview/DisplaySettings.h"
-#include "bodyview/FixedMetricsDevice.h"
-#include "bodyview/PagePainter.h"
+#include "layout/BodyLayout.h"
+#include "layout/DisplaySettings.h"
+#include "render/FixedMetricsDevice.h"
+#include "render/PagePainter.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,9 +1,9 @@
 // The real device with the installed fonts: metrics, orientation, the width
 // cache, odd logical fonts, and what actually lands on an image surface.
-#include "bodyview/DisplaySettings.h"
-#include "bodyview/PangoDevice.h"
-#include "bodyview/RealizedFont.h"
-#include "bodyview/TextPainter.h"
+#include "layout/DisplaySettings.h"
+#include "render/PangoDevice.h"
+#include "render/RealizedFont.h"
+#include "layout/TextPainter.h"
 
 #include <cairo.h>
 #include <climits>

@@ -1,6 +1,6 @@
 // The recent-file list: order, size limit, standard input kept out, the
 // profile round trip and the names the File menu shows.
-#include "framework/RecentFileList.h"
+#include "app/RecentFileList.h"
 #include "platform/Profile.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Text and ruby runs drawn on the deterministic device (one-byte characters
 // 10 pixels, two-byte characters 20, height = font size), the run list's
 // operations and the character measuring rules.
-#include "bodyview/DisplaySettings.h"
-#include "bodyview/FixedMetricsDevice.h"
-#include "bodyview/TextPainter.h"
+#include "layout/DisplaySettings.h"
+#include "render/FixedMetricsDevice.h"
+#include "layout/TextPainter.h"
 #include "layout/CharWidth.h"
 #include "layout/RunList.h"
 

@@ -1,8 +1,8 @@
 // The bundled sample collection is what a new user reads first: it must load
 // completely, and every hot text and picture in it must lead somewhere.
 #include "DocumentTestSupport.h"
-#include "bodyview/BmpImage.h"
-#include "bodyview/LinkLookup.h"
+#include "render/BmpImage.h"
+#include "document/LinkLookup.h"
 #include "layout/MarkupScanner.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ std::vector<std::string> HotTexts(const ContentsEntry& entry, std::vector<std::s
             name.append(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
         }
     }
-    EXPECT_FALSE(open) << "unclosed link in " << Cp932ToUtf8(entry.m_strTitle);
+    EXPECT_FALSE(open) << "unclosed link in " << Cp932ToUtf8(entry.m_title);
     return names;
 }
 
@@ -44,8 +44,8 @@ bool IsNoteOf(ContentsList& list, const SetextParser* parser, const std::string&
 {
     for (int serial = 0; serial < list.Count(); ++serial) {
         const ContentsEntry* e = list.FindBySerial(serial);
-        if ((e->m_nKind == kindNoteText || e->m_nKind == kindNoteSection) && e->m_pParser == parser &&
-            e->m_strTitle == title)
+        if ((e->m_kind == kindNoteText || e->m_kind == kindNoteSection) && e->m_parser == parser &&
+            e->m_title == title)
             return true;
     }
     return false;
@@ -62,20 +62,20 @@ TEST(Samples, CollectionLoadsAndEveryLinkAndPictureResolves)
     for (int serial = 0; serial < text.list.Count(); ++serial) {
         const ContentsEntry* entry = text.list.FindBySerial(serial);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->m_strTitle.rfind("File Not Found: ", 0), std::string::npos)
-            << Cp932ToUtf8(entry->m_strTitle);
+        EXPECT_EQ(entry->m_title.rfind("File Not Found: ", 0), std::string::npos)
+            << Cp932ToUtf8(entry->m_title);
         std::vector<std::string> pictures;
         for (const std::string& name : HotTexts(*entry, pictures)) {
             ++links;
             LinkRecord record;
-            bool note = IsNoteOf(text.list, entry->m_pParser, name);
-            bool defined = !note && FindLinkDefinition(text.list, entry->m_pParser, name, record);
+            bool note = IsNoteOf(text.list, entry->m_parser, name);
+            bool defined = !note && FindLinkDefinition(text.list, entry->m_parser, name, record);
             EXPECT_TRUE(note || defined)
-                << "hot text \"" << Cp932ToUtf8(name) << "\" in \"" << Cp932ToUtf8(entry->m_strTitle)
+                << "hot text \"" << Cp932ToUtf8(name) << "\" in \"" << Cp932ToUtf8(entry->m_title)
                 << "\" leads nowhere";
-            if (defined && record.m_nKind == linkFile) {
+            if (defined && record.m_kind == linkFile) {
                 struct stat st;
-                EXPECT_EQ(::stat((kSamples + "/" + record.m_strTarget).c_str(), &st), 0) << record.m_strTarget;
+                EXPECT_EQ(::stat((kSamples + "/" + record.m_target).c_str(), &st), 0) << record.m_target;
             }
         }
         for (const std::string& picture : pictures) {

@@ -70,7 +70,7 @@ TEST(SetextParser, FailedInsertionEndsTheParse)
 {
     test::TempDir dir;
     test::LoadedText text;
-    text.tree.m_nFailAt = 2;
+    text.tree.m_failAt = 2;
     text.Load(dir.Write("a.etx", "A\n=\nx\nB\n=\ny\nC\n=\nz\n"));
     EXPECT_EQ(text.result, static_cast<unsigned>(parseFailed));
     EXPECT_EQ(text.list.Count(), 3);  // "(No Contents)", A, and the failed B
@@ -91,10 +91,10 @@ TEST_P(LinkDefinitions, AreRecorded)
     text.Load(dir.Write("a.etx", GetParam().text));
     ASSERT_EQ(text.result, static_cast<unsigned>(parseDone));
     std::vector<std::string> records;
-    const LinkTable* links = text.loader.m_parsers.front().m_pLinks;
+    const LinkTable* links = text.loader.m_parsers.front().m_links;
     if (links)
         for (const LinkRecord& r : *links)
-            records.push_back(std::to_string(r.m_nKind) + "|" + r.m_strName + "|" + r.m_strTarget);
+            records.push_back(std::to_string(r.m_kind) + "|" + r.m_name + "|" + r.m_target);
     EXPECT_EQ(records, GetParam().records);
 }
 

@@ -1,6 +1,6 @@
-#include "bodyview/DisplaySettings.h"
-#include "bodyview/FixedMetricsDevice.h"
-#include "bodyview/TextPainter.h"
+#include "layout/DisplaySettings.h"
+#include "render/FixedMetricsDevice.h"
+#include "layout/TextPainter.h"
 
 #include <cstdlib>
 #include <cstring>

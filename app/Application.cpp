@@ -1,0 +1,420 @@
+#include "app/Application.h"
+
+#include "app/CMySingleDocTemplate.h"
+#include "document/Document.h"
+#include "app/CFrameWnd.h"
+#include "ui/Cursors.h"
+#include "app/DesktopRegistration.h"
+#include "ui/MessageBox.h"
+#include "app/UserMessage.h"
+#include "ui/WindowCalls.h"
+#include "platform/Profile.h"
+#include "resources/Artwork.h"
+#include "resources/StringTable.h"
+#include "ui/AboutDialog.h"
+#include "ui/MainWindow.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/filechooserdialog.h>
+#include <gtkmm/filefilter.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvex {
+
+namespace {
+
+constexpr const char* kApplicationId = "org.orvex.Reader";
+constexpr const char* kStandardInputName = "stdin:";
+
+Application* g_pApp = nullptr;
+
+// The program's own path, for the desktop entry.
+std::string ExecutablePath()
+{
+    gchar* path = g_file_read_link("/proc/self/exe", nullptr);
+    std::string result = path ? path : "";
+    g_free(path);
+    return result;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (g_path_is_absolute(path.c_str()))
+        return path;
+    gchar* folder = g_get_current_dir();
+    gchar* joined = g_build_filename(folder, path.c_str(), nullptr);
+    std::string result = joined;
+    g_free(joined);
+    g_free(folder);
+    return result;
+}
+
+// Why `path` cannot be opened for reading, or "" when it can.
+std::string WhyNotReadable(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return std::strerror(EISDIR);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::strerror(errno);
+    close(fd);
+    return {};
+}
+
+Glib::RefPtr<Gtk::FileFilter> MakeFilter(const char* name, const char* pattern)
+{
+    Glib::RefPtr<Gtk::FileFilter> filter = Gtk::FileFilter::create();
+    filter->set_name(name);
+    filter->add_pattern(pattern);
+    return filter;
+}
+
+}  // namespace
+
+Glib::RefPtr<Application> Application::Create(const StartupRequest& request, bool unique)
+{
+    const auto flags = unique ? Gio::APPLICATION_HANDLES_OPEN : Gio::APPLICATION_NON_UNIQUE;
+    return Glib::RefPtr<Application>(new Application(request, flags));
+}
+
+Application::Application(const StartupRequest& request, Gio::ApplicationFlags flags)
+    : Gtk::Application(kApplicationId, flags), m_request(request)
+{
+    g_pApp = this;
+}
+
+Application::~Application()
+{
+    DeleteDiscardedFrames();
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+Application* Application::Instance()
+{
+    return g_pApp;
+}
+
+int Application::Run(const char* programName)
+{
+    std::vector<char*> argv = {const_cast<char*>(programName)};
+    std::string separator = "--";
+    if (m_request.kind == StartupRequest::oneFile && (get_flags() & Gio::APPLICATION_HANDLES_OPEN)) {
+        // "--" keeps a name that begins with "-" from being read as an option.
+        argv.push_back(separator.data());
+        argv.push_back(m_request.path.data());
+    }
+    argv.push_back(nullptr);
+    const int status = run(static_cast<int>(argv.size()) - 1, argv.data());
+    // The document closes with the window; a frame left over (the loop ended
+    // before its deletion came round) is deleted here, saving its settings.
+    if (CDocument* document = m_docManager.GetOpenDocument())
+        document->OnCloseDocument();
+    DeleteDiscardedFrames();
+    if (m_recentFilesChanged.connected())
+        SaveRecentFiles();
+    return status != 0 ? status : m_exitStatus;
+}
+
+void Application::on_startup()
+{
+    Gtk::Application::on_startup();
+    InitInstance();
+}
+
+void Application::InitInstance()
+{
+    Cursors::Load();
+    ServeCallsOnMainLoop();
+    m_recentFiles.Read(Profile::App());
+    CDocument::SetRecentFileHook([this](const std::string& path) { AddToRecentFileList(path); });
+    SetUserMessageHook([this](const std::string& text) {
+        ShowMessageBox(text, dynamic_cast<Gtk::Window*>(MainFrame()));
+    });
+
+    // The setext template first: it opens every name without ".ctt".
+    for (int resource : {int(IDS_SETEXT_TEMPLATE), int(IDS_CONTENTS_TEMPLATE)}) {
+        auto docTemplate =
+            std::make_unique<CMySingleDocTemplate>(resource, []() -> CDocument* { return new Document; });
+        docTemplate->SetFrameFactory([this](CDocument* document, CFrameWnd*) -> CFrameWnd* {
+            auto* frame = new MainWindow(*this, static_cast<Document*>(document));
+            add_window(*frame);
+            return frame;
+        });
+        m_docManager.AddDocTemplate(std::move(docTemplate));
+    }
+
+    RegisterDocumentTypes(ExecutablePath());
+    gdk_event_handler_set(&Application::FilterEvent, this, nullptr);
+    StartScreenshotWatch();
+}
+
+// Keys are dropped while AcceptKeys is 0, before any window or accelerator
+// sees them; keys pressed with Alt, and Alt itself, always pass.
+void Application::FilterEvent(GdkEvent* event, void* data)
+{
+    auto* app = static_cast<Application*>(data);
+    if ((event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE) && app->AcceptKeys.load() == 0) {
+        const GdkEventKey* key = &event->key;
+        const bool alt = (key->state & GDK_MOD1_MASK) != 0 || key->keyval == GDK_KEY_Alt_L ||
+                         key->keyval == GDK_KEY_Alt_R || key->keyval == GDK_KEY_F10;
+        if (!alt)
+            return;
+    }
+    gtk_main_do_event(event);
+}
+
+void Application::on_activate()
+{
+    if (!m_handledCommandLine) {
+        HandleCommandLine();
+        return;
+    }
+    if (MainWindow* frame = MainFrame())
+        frame->present();
+}
+
+void Application::on_open(const type_vec_files& files, const Glib::ustring&)
+{
+    if (files.size() != 1) {
+        // Several names from the desktop at once: refused as on the command line.
+        ShowMessageBox(LoadString(IDS_TOO_MANY_FILES), dynamic_cast<Gtk::Window*>(MainFrame()));
+        if (!MainFrame())
+            NewEmptyDocument();
+        m_handledCommandLine = true;
+        return;
+    }
+    const std::string path = files.front()->get_path();
+    const bool first = !m_handledCommandLine;
+    m_handledCommandLine = true;
+    if (!OpenDocumentFile(path) && first && !MainFrame()) {
+        std::fprintf(stderr, "orvex: %s: cannot be opened\n", path.c_str());
+        m_exitStatus = 1;
+    }
+}
+
+void Application::HandleCommandLine()
+{
+    m_handledCommandLine = true;
+    switch (m_request.kind) {
+    case StartupRequest::standardInput:
+        if (m_request.inputClosed) {
+            NewEmptyDocument();
+        } else if (!m_docManager.GetTemplate(0)->OpenDocumentFile(kStandardInputName, true)) {
+            std::fprintf(stderr, "orvex: standard input cannot be read\n");
+            m_exitStatus = 1;
+        }
+        break;
+    case StartupRequest::oneFile:
+        if (!OpenDocumentFile(m_request.path) && !MainFrame()) {
+            std::fprintf(stderr, "orvex: %s: cannot be opened\n", m_request.path.c_str());
+            m_exitStatus = 1;
+        }
+        break;
+    case StartupRequest::tooManyFiles:
+        ShowMessageBox(LoadString(IDS_TOO_MANY_FILES), nullptr);
+        NewEmptyDocument();
+        break;
+    }
+}
+
+void Application::NewEmptyDocument()
+{
+    m_docManager.GetTemplate(0)->OpenDocumentFile(nullptr, true);
+}
+
+CDocument* Application::OpenDocumentFile(const std::string& path)
+{
+    return m_docManager.OpenDocumentFile(AbsolutePath(path));
+}
+
+void Application::OnFileOpen()
+{
+    Gtk::FileChooserDialog dialog("Open", Gtk::FILE_CHOOSER_ACTION_OPEN);
+    if (MainWindow* frame = MainFrame())
+        dialog.set_transient_for(*frame);
+    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    dialog.add_button("_Open", Gtk::RESPONSE_ACCEPT);
+    dialog.set_default_response(Gtk::RESPONSE_ACCEPT);
+    dialog.add_filter(MakeFilter("setext Files (*.etx)", "*.[eE][tT][xX]"));
+    dialog.add_filter(MakeFilter("contents Files (*.ctt)", "*.[cC][tT][tT]"));
+    dialog.add_filter(MakeFilter("All Files (*.*)", "*"));
+    if (dialog.run() != Gtk::RESPONSE_ACCEPT)
+        return;
+    const std::string path = dialog.get_filename();
+    dialog.hide();
+    if (!path.empty())
+        OpenDocumentFile(path);
+}
+
+void Application::OpenRecentFile(int index)
+{
+    if (index < 0 || index >= m_recentFiles.Count())
+        return;
+    const std::string path = m_recentFiles.Path(index);
+    if (!OpenDocumentFile(path)) {
+        // A file that is gone leaves the list.
+        m_recentFiles.Remove(index);
+        SaveRecentFiles();
+    }
+}
+
+void Application::AddToRecentFileList(const std::string& path)
+{
+    if (RecentFileList::IsStandardInput(path))
+        return;
+    m_recentFiles.Add(path);
+    // Saving and rebuilding the menu wait until the new document's first
+    // entries are on screen.
+    if (!m_recentFilesChanged.connected())
+        m_recentFilesChanged = Glib::signal_idle().connect(
+            [this] {
+                SaveRecentFiles();
+                return false;
+            },
+            G_PRIORITY_LOW);
+}
+
+void Application::SaveRecentFiles()
+{
+    m_recentFilesChanged.disconnect();
+    m_recentFiles.Write(Profile::App());
+    if (MainWindow* frame = MainFrame())
+        frame->UpdateRecentFileMenu();
+}
+
+void Application::OnAppAbout()
+{
+    ShowAboutDialog(dynamic_cast<Gtk::Window*>(MainFrame()));
+}
+
+MainWindow* Application::MainFrame() const
+{
+    return dynamic_cast<MainWindow*>(CFrameWnd::GetMainWnd());
+}
+
+void Application::CloseMainFrame()
+{
+    MainWindow* frame = MainFrame();
+    if (CDocument* document = m_docManager.GetOpenDocument()) {
+        document->OnCloseDocument();
+        return;
+    }
+    if (frame)
+        frame->DestroyWindow();
+}
+
+void Application::DiscardFrame(MainWindow* frame)
+{
+    frame->hide();
+    m_discardedFrames.push_back(frame);
+    Glib::signal_idle().connect_once([this] { DeleteDiscardedFrames(); });
+    remove_window(*frame);
+}
+
+void Application::DeleteDiscardedFrames()
+{
+    std::vector<MainWindow*> frames;
+    frames.swap(m_discardedFrames);
+    for (MainWindow* frame : frames)
+        delete frame;
+}
+
+// With ORVEX_SCREENSHOT set to a file name, the window saves a picture of
+// itself there once the first entry is painted and loading has settled,
+// then closes (documentation pictures and visual checks under Xvfb).
+void Application::StartScreenshotWatch()
+{
+    const char* target = g_getenv("ORVEX_SCREENSHOT");
+    if (!target || !*target)
+        return;
+    const std::string path = target;
+    const gint64 started = g_get_monotonic_time();
+    Glib::signal_timeout().connect(
+        [this, path, started] {
+            MainWindow* frame = MainFrame();
+            const bool late = g_get_monotonic_time() - started > 10 * G_USEC_PER_SEC;
+            if (!frame && !late)
+                return true;
+            if (frame) {
+                Document* document = frame->CurrentDocument();
+                const bool loading = document && document->m_loader.IsRunning();
+                if (!late && (loading || !frame->TextView().m_entry || frame->TextView().m_paints == 0))
+                    return true;
+                // ORVEX_SCREENSHOT_ENTRY picks the entry to show by its serial.
+                if (const char* serial = g_getenv("ORVEX_SCREENSHOT_ENTRY"); serial && !late) {
+                    const ContentsEntry* wanted = document ? document->m_contents.FindBySerial(std::atoi(serial)) : nullptr;
+                    TitleTree& tree = frame->TreeView().GetTreeCtrl();
+                    if (wanted && frame->TextView().m_entry != wanted) {
+                        frame->TreeView().FlushInsertions();
+                        tree.SelectNode(TextBodyView::FindTreeItemByEntry(tree.Model(), tree.Model().FirstTopLevel(), wanted));
+                        frame->TextView().m_paints = 0;
+                        return true;
+                    }
+                }
+                Glib::RefPtr<Gdk::Window> window = frame->get_window();
+                if (window) {
+                    GdkPixbuf* picture = gdk_pixbuf_get_from_window(window->gobj(), 0, 0, window->get_width(),
+                                                                    window->get_height());
+                    if (!picture || !gdk_pixbuf_save(picture, path.c_str(), "png", nullptr, nullptr)) {
+                        std::fprintf(stderr, "orvex: the picture could not be saved to %s\n", path.c_str());
+                        m_exitStatus = 1;
+                    }
+                    if (picture)
+                        g_object_unref(picture);
+                }
+                frame->close();
+            }
+            if (late && !frame)
+                quit();
+            return false;
+        },
+        500);
+}
+
+int RunWindow(int argc, char** argv)
+{
+    StartupRequest request;
+    // A program started with 0, 1 or 2 closed gets /dev/null there before
+    // the display connection or a file can take the number and be read as
+    // the text or written with messages. Each open gives the lowest free
+    // number, which is this one.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1)
+            continue;
+        if (fd == STDIN_FILENO)
+            request.inputClosed = true;
+        if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+            break;
+    }
+    if (argc > 2) {
+        request.kind = StartupRequest::tooManyFiles;
+    } else if (argc == 2 && std::strcmp(argv[1], kStandardInputName) != 0) {
+        request.kind = StartupRequest::oneFile;
+        request.path = AbsolutePath(argv[1]);
+        const std::string why = WhyNotReadable(request.path);
+        if (!why.empty()) {
+            std::fprintf(stderr, "orvex: %s: %s\n", argv[1], why.c_str());
+            return 1;
+        }
+    }
+    // One file goes to a running instance when the session has a message
+    // bus; standard input is always read by this process itself.
+    // ORVEX_NON_UNIQUE keeps every run to itself (tests run many at once).
+    const bool unique = request.kind == StartupRequest::oneFile && g_getenv("DBUS_SESSION_BUS_ADDRESS") &&
+                        !g_getenv("ORVEX_NON_UNIQUE");
+    Glib::RefPtr<Application> app = Application::Create(request, unique);
+    return app->Run(argv[0]);
+}
+
+}  // namespace orvex

@@ -1,0 +1,330 @@
+#include "app/HeadlessLayout.h"
+
+#include "layout/BodyLayout.h"
+#include "layout/DisplaySettings.h"
+#include "layout/LineText.h"
+#include "render/PagePainter.h"
+#include "render/PangoDevice.h"
+#include "document/ContentsList.h"
+#include "document/LoaderThread.h"
+#include "platform/Profile.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+namespace {
+
+// The largest picture the renderer makes: a side cairo can take, and at
+// most 256 MiB of pixels.
+constexpr int kMaxSide = 32767;
+constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+
+struct Options {
+    std::string output;  // --render only
+    int serial = -1;     // -1: the first entry with document text
+    int vertical = -1;   // -1: as the profile says
+    int width = 0;       // --size, 0 when not given
+    int height = 0;
+    std::string file;
+};
+
+void Fail(const std::string& reason) { std::fprintf(stderr, "orvex: %s\n", reason.c_str()); }
+
+int UsageError(const std::string& reason)
+{
+    Fail(reason);
+    std::fputs("usage: orvex --lines [--entry SERIAL] [--vertical|--horizontal] FILE\n"
+               "       orvex --render OUT.png [--entry SERIAL] [--vertical|--horizontal] [--size WxH] FILE\n",
+               stderr);
+    return 2;
+}
+
+// A whole non-negative decimal number that fits an int.
+bool ParseNumber(const char* text, int& value)
+{
+    if (!*text)
+        return false;
+    long long v = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        v = v * 10 + (*p - '0');
+        if (v > INT_MAX)
+            return false;
+    }
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool ParseSize(const char* text, int& width, int& height)
+{
+    const char* x = std::strchr(text, 'x');
+    if (!x)
+        return false;
+    std::string w(text, x - text);
+    return ParseNumber(w.c_str(), width) && ParseNumber(x + 1, height) && width > 0 && height > 0;
+}
+
+// Reads the options after the mode (and, for --render, its output name).
+// Returns 0 when they are good, else the usage error's status.
+int ParseOptions(int argc, char** argv, bool render, Options& options)
+{
+    int i = 2;
+    if (render) {
+        if (i >= argc)
+            return UsageError("--render needs an output file");
+        options.output = argv[i++];
+    }
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--entry") {
+            if (i + 1 >= argc || !ParseNumber(argv[i + 1], options.serial))
+                return UsageError("--entry needs a serial number");
+            ++i;
+        } else if (arg == "--vertical") {
+            options.vertical = 1;
+        } else if (arg == "--horizontal") {
+            options.vertical = 0;
+        } else if (render && arg == "--size") {
+            if (i + 1 >= argc || !ParseSize(argv[i + 1], options.width, options.height))
+                return UsageError("--size needs WIDTHxHEIGHT, both above 0");
+            ++i;
+        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+            return UsageError("unknown option " + arg);
+        } else if (options.file.empty()) {
+            options.file = arg;
+        } else {
+            return UsageError("only one file can be laid out");
+        }
+    }
+    if (options.file.empty())
+        return UsageError("no file given");
+    return 0;
+}
+
+// An entry whose body is text of the document: not a group and not the
+// placeholder of a missing title or of empty contents.
+bool HasDocumentText(const ContentsEntry& entry)
+{
+    return entry.m_kind != kindTop && entry.m_kind != kindNotes && entry.m_text &&
+           entry.m_text != ContentsList::kEmptyText && entry.m_length > 0;
+}
+
+// The tree of titles the loader fills, here only a source of item handles
+// (serial + 1, so that 0 stays the top level). Loader thread only.
+class HandleTreeView : public ContentsTreeView {
+public:
+    TreeItem InsertEntry(TreeItem, ContentsEntry* entry) override
+    {
+        return static_cast<TreeItem>(entry->m_serial) + 1;
+    }
+    bool DeleteAllEntries() override { return true; }
+    bool IsClearing() const override { return false; }
+};
+
+// The document, loaded by the real loader to the end.
+class LoadedDocument {
+public:
+    LoadedDocument()
+    {
+        m_list.m_treeView = &m_tree;
+        m_loader.m_list = &m_list;
+        m_loader.m_treeView = &m_tree;
+    }
+    ~LoadedDocument() { m_loader.Stop(); }
+
+    // False, with the reason on standard error, when the load failed.
+    bool Load(const std::string& path)
+    {
+        if (!m_loader.Open(path)) {
+            Fail(m_loader.Reason().empty() ? "cannot open " + path : m_loader.Reason());
+            return false;
+        }
+        m_loader.WaitForEnd();
+        unsigned code = parseFailed;
+        m_loader.GetExitCode(code);
+        // A reason without a failure tells of an incomplete load.
+        if (code != parseDone || !m_loader.Reason().empty()) {
+            Fail(m_loader.Reason().empty() ? "cannot load " + path : m_loader.Reason());
+            return false;
+        }
+        return true;
+    }
+
+    // The entry with `serial`, or with -1 the first with document text.
+    const ContentsEntry* Pick(int serial)
+    {
+        if (serial >= 0) {
+            const ContentsEntry* entry = m_list.FindBySerial(serial);
+            if (!entry)
+                Fail("no entry " + std::to_string(serial));
+            return entry;
+        }
+        std::vector<const ContentsEntry*> entries;  // newest first
+        for (const ContentsEntry* e = m_list.m_newest; e; e = e->m_older)
+            entries.push_back(e);
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            if (HasDocumentText(**it))
+                return *it;
+        Fail("no entry holds text of the document");
+        return nullptr;
+    }
+
+    bool Empty() const { return m_list.Count() == 0; }
+
+private:
+    HandleTreeView m_tree;
+    ContentsList m_list;
+    LoaderThread m_loader;  // its parsers hold the text the entries point into
+};
+
+// Settings from the profile, with the direction given on the command line.
+void LoadSettings(DisplaySettings& settings, const Options& options)
+{
+    settings.LoadSettings(Profile::App());
+    if (options.vertical >= 0)
+        settings.Vertical = options.vertical;
+}
+
+// Lays the entry out on a memory device; pictures that fail are reported
+// on standard error.
+bool LayOut(BodyLayout& layout, const DisplaySettings& settings, const ContentsEntry& entry)
+{
+    std::unique_ptr<PangoDevice> device = CreateImageDevice(1, 1);
+    if (!device) {
+        Fail("not enough memory to measure text");
+        return false;
+    }
+    layout.AttachSettings(&settings);
+    layout.SetCharSet(kShiftJisCharSet);
+    layout.SetPictureFailureHook([](const std::string& message) {
+        std::fprintf(stderr, "%s\n", Cp932ToUtf8(message).c_str());
+    });
+    if (!layout.LayOutEntry(entry, *device)) {
+        Fail("the entry could not be laid out");
+        return false;
+    }
+    return true;
+}
+
+const char* BeganName(LineBegan began)
+{
+    switch (began) {
+    case LineBegan::Wrap:
+        return "wrap";
+    case LineBegan::Image:
+        return "image";
+    default:
+        return "line";
+    }
+}
+
+void PrintLines(const BodyLayout& layout)
+{
+    std::string row;
+    for (const LayoutLine& line : layout.Lines()) {
+        row = std::to_string(line.Position) + '\t' + std::to_string(line.Extent) + '\t' +
+              std::to_string(line.Offset) + '\t' + std::to_string(line.Runs.Advance) + '\t' +
+              BeganName(line.Began) + '\t' + LineTextUtf8(line);
+        for (const LinkSpan& span : line.Links)
+            row += "\tlink " + std::to_string(span.Begin) + ' ' + std::to_string(span.End) + ' ' +
+                   ShownTextUtf8(span.Target);
+        row += '\n';
+        std::fputs(row.c_str(), stdout);
+    }
+}
+
+// Draws the page, or its first width x height pixels, into a PNG file.
+bool RenderPage(const BodyLayout& layout, const DisplaySettings& settings, const Options& options)
+{
+    const int total = layout.TotalExtent() < 0 ? 0 : layout.TotalExtent();
+    const long long along = static_cast<long long>(settings.WidthMax) + settings.Left + settings.Right;
+    const int pageAlong = along < 0 ? 0 : (along > INT_MAX ? INT_MAX : static_cast<int>(along));
+    int width = options.width;
+    int height = options.height;
+    if (width == 0) {
+        width = settings.Vertical ? total : pageAlong;
+        height = settings.Vertical ? pageAlong : total;
+    }
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // A page too large for one picture is drawn from its start as far as
+    // the picture goes: each side within what cairo takes, and the side
+    // across the lines shortened to keep the picture within bounds.
+    int drawnWidth = std::min(width, kMaxSide);
+    int drawnHeight = std::min(height, kMaxSide);
+    if (static_cast<long long>(drawnWidth) * drawnHeight > kMaxPixels) {
+        if (settings.Vertical)
+            drawnWidth = static_cast<int>(kMaxPixels / drawnHeight);
+        else
+            drawnHeight = static_cast<int>(kMaxPixels / drawnWidth);
+    }
+    if (drawnWidth != width || drawnHeight != height)
+        std::fprintf(stderr, "orvex: the page is %dx%d pixels; drawing its first %dx%d\n", width, height,
+                     drawnWidth, drawnHeight);
+    width = drawnWidth;
+    height = drawnHeight;
+
+    std::unique_ptr<PangoDevice> device = CreateImageDevice(width, height);
+    if (!device) {
+        Fail("not enough memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
+        return false;
+    }
+    // Scrolled to the start, as the window shows a new page: the top, or in
+    // vertical writing the right end.
+    PageView view;
+    view.ClientWidth = width;
+    view.ClientHeight = height;
+    if (settings.Vertical && width < total)
+        view.ScrollX = total - width;
+    cairo_translate(device->Cairo(), -view.ScrollX, -view.ScrollY);
+    PaintPage(*device, layout, settings, view);
+    if (!device->WritePng(options.output)) {
+        Fail("cannot write " + options.output);
+        return false;
+    }
+    return true;
+}
+
+int RunMode(int argc, char** argv, bool render)
+{
+    Options options;
+    if (int status = ParseOptions(argc, argv, render, options))
+        return status;
+    DisplaySettings settings;
+    LoadSettings(settings, options);
+    LoadedDocument document;
+    // A load that failed part way still shows what it found, and fails.
+    const bool loaded = document.Load(options.file);
+    if (!loaded && document.Empty())
+        return 1;
+    const ContentsEntry* entry = document.Pick(options.serial);
+    if (!entry)
+        return 1;
+    BodyLayout layout;
+    if (!LayOut(layout, settings, *entry))
+        return 1;
+    if (render) {
+        if (!RenderPage(layout, settings, options))
+            return 1;
+    } else {
+        PrintLines(layout);
+    }
+    return loaded ? 0 : 1;
+}
+
+}  // namespace
+
+int RunLinesMode(int argc, char** argv) { return RunMode(argc, argv, false); }
+
+int RunRenderMode(int argc, char** argv) { return RunMode(argc, argv, true); }
+
+}  // namespace orvex

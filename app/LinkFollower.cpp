@@ -1,0 +1,81 @@
+#include "app/LinkFollower.h"
+
+#include "ui/TextBodyView.h"
+#include "document/LinkLookup.h"
+#include "document/Document.h"
+#include "ui/MessageBox.h"
+#include "platform/BrowserCommand.h"
+#include "platform/DesktopOpen.h"
+#include "platform/LaunchResult.h"
+#include "resources/StringTable.h"
+#include "ui/MainWindow.h"
+
+
+namespace orvex {
+
+namespace {
+
+// The note of `parser` titled `name`, searched depth-first from the first
+// root item.
+TitleNode* FindNoteItem(ContentsTreeModel& model, const SetextParser* parser, const std::string& name)
+{
+    return ContentsTreeModel::FindDepthFirst(model.FirstTopLevel(), [&](const TitleNode& node) {
+        const ContentsEntry* entry = node.entry;
+        return entry && (entry->m_kind == kindNoteText || entry->m_kind == kindNoteSection) &&
+               entry->m_parser == parser && entry->m_title == name;
+    });
+}
+
+// The command line with its first "%" replaced by the URL, as the message
+// of a failed start names it.
+std::string CommandText(const std::string& commandLine, const std::string& url)
+{
+    std::string text = commandLine;
+    if (std::size_t at = text.find('%'); at != std::string::npos)
+        text.replace(at, 1, url);
+    return text;
+}
+
+}  // namespace
+
+void ShowLaunchError(int code, const std::string& subject, Gtk::Window* owner)
+{
+    ShowMessageBox(LaunchErrorText(code, subject), owner);
+}
+
+void FollowLink(MainWindow& frame, const LinkSpan& span)
+{
+    TextBodyView& view = frame.TextView();
+    Document* document = frame.CurrentDocument();
+    const ContentsEntry* entry = view.m_entry;
+    if (!entry || !document)
+        return;
+    const std::string& name = span.Target;
+
+    TitlePane& treeView = frame.TreeView();
+    treeView.FlushInsertions();  // what the loader has found is in the tree
+    if (TitleNode* note = FindNoteItem(treeView.Model(), entry->m_parser, name)) {
+        frame.RememberBookmark();
+        treeView.GetTreeCtrl().SelectNode(note);
+        return;
+    }
+
+    LinkRecord record;
+    if (FindLinkDefinition(document->m_contents, entry->m_parser, name, record)) {
+        // The first definition of the name decides, whatever its kind.
+        if (record.m_kind == linkFile) {
+            const int result = OpenWithDesktop(record.m_target);
+            if (result != launchStarted)
+                ShowLaunchError(result, record.m_target, &frame);
+        } else if (record.m_kind == linkUrl) {
+            const std::string& commandLine = view.m_settings.CommandLine;
+            const int result = StartBrowserCommand(commandLine, record.m_target);
+            if (result != launchStarted)
+                ShowLaunchError(result, CommandText(commandLine, record.m_target), &frame);
+        }
+        return;
+    }
+    ShowMessageBox(LoadString(document->m_loader.IsRunning() ? IDS_STILL_LOADING : IDS_NOT_FOUND), &frame);
+}
+
+}  // namespace orvex

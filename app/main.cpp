@@ -1,0 +1,6 @@
+#include "app/OrvexMain.h"
+
+int main(int argc, char** argv)
+{
+    return orvex::OrvexMain(argc, argv);
+}

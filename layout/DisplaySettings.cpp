@@ -1,0 +1,215 @@
+#include "layout/DisplaySettings.h"
+
+#include "render/PangoDevice.h"
+#include "platform/CodePage.h"
+#include "platform/Profile.h"
+#include "resources/StringTable.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+namespace orvex {
+
+namespace {
+
+struct StyleDefault {
+    const char* section;
+    int size;
+    const char* face;  // Shift-JIS
+};
+
+// "ＭＳ Ｐゴシック", "ＭＳ 明朝" and "ＭＳ Ｐ明朝" in code page 932.
+constexpr char kPGothic[] = "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";
+constexpr char kMincho[] = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";
+constexpr char kPMincho[] = "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9";
+
+constexpr StyleDefault kStyleDefaults[] = {
+    {"Title", 22, kPGothic}, {"Sub", 20, kPGothic}, {"Normal", 16, kMincho},
+    {"Bullet", 16, kPMincho}, {"Mono", 16, kMincho}, {"Ruby", 12, kMincho},
+};
+
+constexpr char kDefaultBurasage[] =
+    "!%),.:;?]}\xA1\xA3\xA4\xA5\xDE\xDF"
+    "\x81\x41\x81\x42\x81\x43\x81\x44\x81\x45\x81\x46\x81\x47\x81\x48\x81\x49\x81\x4A\x81\x4B"
+    "\x81\x52\x81\x53\x81\x54\x81\x55\x81\x58\x81\x66\x81\x68\x81\x6A\x81\x6C\x81\x6E\x81\x70"
+    "\x81\x72\x81\x74\x81\x76\x81\x78\x81\x7A\x81\x8B\x81\x8C\x81\x8D\x81\x8E\x81\x91\x81\x93"
+    "\x81\xF1";
+constexpr char kDefaultOidashi[] =
+    "$([\\{\xA2"
+    "\x81\x65\x81\x67\x81\x69\x81\x6B\x81\x6D\x81\x6F\x81\x71\x81\x73\x81\x75\x81\x77\x81\x79"
+    "\x81\x8F\x81\x90\x81\x92";
+
+struct GeometryKey {
+    const char* key;
+    int DisplaySettings::*field;
+    int defaultValue;
+};
+
+constexpr GeometryKey kGeometryKeys[] = {
+    {"WidthNormal", &DisplaySettings::WidthNormal, 600},
+    {"WidthMax", &DisplaySettings::WidthMax, 624},
+    {"Left", &DisplaySettings::Left, 8},
+    {"Right", &DisplaySettings::Right, 8},
+    {"Top", &DisplaySettings::Top, 8},
+    {"Bottom", &DisplaySettings::Bottom, 8},
+    {"LineSpace", &DisplaySettings::LineSpace, 150},
+    {"Vertical", &DisplaySettings::Vertical, 0},
+};
+
+// Profile reads that give the default when there is no profile (the
+// defaults of a fresh record).
+int ReadInt(const Profile* profile, const char* section, const char* key, int defaultValue)
+{
+    return profile ? profile->GetProfileInt(section, key, defaultValue) : defaultValue;
+}
+
+std::string ReadString(const Profile* profile, const char* section, const char* key, const std::string& defaultValue)
+{
+    return profile ? profile->GetProfileString(section, key, defaultValue) : defaultValue;
+}
+
+// Metrics of a logical font on a memory device at screen resolution.
+TextMetrics MeasureFont(const LogFont& font)
+{
+    auto device = CreateImageDevice(1, 1);
+    if (!device)
+        return {};
+    FontHandle realised = device->CreateFont(font);
+    FontHandle previous = device->SelectFont(realised);
+    TextMetrics metrics = device->GetTextMetrics();
+    device->SelectFont(previous);
+    device->DeleteFont(realised);
+    return metrics;
+}
+
+// Splits a kinsoku string into its one-byte and two-byte characters; a lead
+// byte without a trail byte is dropped.
+void SplitCharacters(const std::string& text, std::string& single, std::string& dual)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        if (IsLeadByte(static_cast<Byte>(text[i]))) {
+            if (i + 1 < text.size())
+                dual.append(text, i, 2);
+            i += 2;
+        } else {
+            single += text[i];
+            ++i;
+        }
+    }
+}
+
+bool InSet(const unsigned char* c, const std::string& single, const std::string& dual)
+{
+    if (IsLeadByte(c[0])) {
+        for (std::size_t i = 0; i + 1 < dual.size(); i += 2)
+            if (static_cast<Byte>(dual[i]) == c[0] && static_cast<Byte>(dual[i + 1]) == c[1])
+                return true;
+        return false;
+    }
+    return single.find(static_cast<char>(c[0])) != std::string::npos;
+}
+
+// Fills the whole record; a null profile gives every default.
+void LoadFrom(DisplaySettings& settings, const Profile* profile)
+{
+    for (int style = Title; style <= Ruby; ++style) {
+        const StyleDefault& d = kStyleDefaults[style];
+        LogFont font;
+        font.lfHeight = ReadInt(profile, d.section, "Sz", d.size);
+        font.lfWeight = ReadInt(profile, d.section, "Wt", 400);
+        font.lfItalic = static_cast<std::uint8_t>(ReadInt(profile, d.section, "It", 0) & 0xFF);
+        font.lfCharSet = 1;
+        SetFaceName(font, ReadString(profile, d.section, "Fc", d.face).c_str());
+        settings.MeasureStyle(style, font);
+    }
+    settings.DeriveSymbolStyles();
+    for (const GeometryKey& g : kGeometryKeys)
+        settings.*g.field = ReadInt(profile, "Stl", g.key, g.defaultValue);
+    settings.Burasage = ReadString(profile, "Kinsoku", "Burasage", kDefaultBurasage);
+    settings.Oidashi = ReadString(profile, "Kinsoku", "Oidashi", kDefaultOidashi);
+    settings.CommandLine = ReadString(profile, "URL", "CommandLine", LoadString(IDS_DEFAULT_COMMAND_LINE));
+    settings.RebuildKinsokuSets();
+}
+
+}  // namespace
+
+DisplaySettings::DisplaySettings()
+{
+    LoadFrom(*this, nullptr);
+}
+
+void DisplaySettings::LoadSettings(const Profile& profile)
+{
+    LoadFrom(*this, &profile);
+}
+
+void DisplaySettings::SaveSettings(Profile& profile) const
+{
+    const Profile::Batch batch(profile);
+    for (int style = Title; style <= Ruby; ++style) {
+        const char* section = kStyleDefaults[style].section;
+        const LogFont& font = Styles[style].Font;
+        profile.WriteProfileInt(section, "Sz", font.lfHeight);
+        profile.WriteProfileInt(section, "Wt", font.lfWeight);
+        profile.WriteProfileInt(section, "It", font.lfItalic);
+        profile.WriteProfileString(section, "Fc", std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
+    }
+    for (const GeometryKey& g : kGeometryKeys)
+        profile.WriteProfileInt("Stl", g.key, this->*g.field);
+    profile.WriteProfileString("Kinsoku", "Burasage", Burasage);
+    profile.WriteProfileString("Kinsoku", "Oidashi", Oidashi);
+    profile.WriteProfileString("URL", "CommandLine", CommandLine);
+}
+
+void DisplaySettings::MeasureStyle(int style, const LogFont& font)
+{
+    if (style < 0 || style >= kStyleCount)
+        return;
+    Styles[style].Font = font;
+    Styles[style].Metrics = MeasureFont(font);
+}
+
+void DisplaySettings::DeriveSymbolStyles()
+{
+    const std::pair<int, int> derived[] = {{Bullet, BulletSymbol}, {Mono, MonoSymbol}};
+    for (auto [source, target] : derived) {
+        LogFont font = Styles[source].Font;
+        font.lfWidth = font.lfHeight;
+        SetFaceName(font, "Wingdings");
+        font.lfCharSet = 1;
+        font.lfPitchAndFamily = 0;
+        MeasureStyle(target, font);
+    }
+}
+
+void DisplaySettings::RebuildKinsokuSets()
+{
+    BurasageSingle.clear();
+    BurasageDouble.clear();
+    OidashiSingle.clear();
+    OidashiDouble.clear();
+    SplitCharacters(Burasage, BurasageSingle, BurasageDouble);
+    SplitCharacters(Oidashi, OidashiSingle, OidashiDouble);
+}
+
+bool DisplaySettings::IsBurasage(const unsigned char* c) const
+{
+    return InSet(c, BurasageSingle, BurasageDouble);
+}
+
+bool DisplaySettings::IsOidashi(const unsigned char* c) const
+{
+    return InSet(c, OidashiSingle, OidashiDouble);
+}
+
+int DisplaySettings::LinePitch(int e) const
+{
+    // In 64 bits, so an odd LineSpace cannot overflow; the result is kept
+    // within int.
+    long long pitch = static_cast<long long>(e) * LineSpace / 100;
+    return static_cast<int>(std::clamp<long long>(pitch, INT_MIN, INT_MAX));
+}
+
+}  // namespace orvex

@@ -1,0 +1,59 @@
+// How body text looks: the eight style fonts with their measured metrics,
+// the page geometry, the writing direction, the kinsoku strings and the sets
+// built from them, and the browser command line. The text body view owns
+// one; it is loaded from the profile when the view is made and saved when
+// the view is destroyed.
+#pragma once
+
+#include "layout/FontTypes.h"
+
+#include <string>
+
+namespace orvex {
+
+class Profile;
+
+struct StyleFont {
+    LogFont Font;
+    TextMetrics Metrics;
+};
+
+class DisplaySettings {
+public:
+    DisplaySettings();  // Every field at its default (as LoadSettings of an empty profile).
+
+    void LoadSettings(const Profile& profile);
+    void SaveSettings(Profile& profile) const;
+    // Copies `font` into the style's Font and measures its Metrics.
+    void MeasureStyle(int style, const LogFont& font);
+    // Rebuilds BulletSymbol and MonoSymbol from Bullet and Mono.
+    void DeriveSymbolStyles();
+    // Rebuilds the four character sets from Burasage and Oidashi.
+    void RebuildKinsokuSets();
+
+    // Membership tests of the kinsoku sets; `c` is one character (1 or 2 bytes).
+    bool IsBurasage(const unsigned char* c) const;
+    bool IsOidashi(const unsigned char* c) const;
+
+    // Line pitch of a text line of extent `e` (e * LineSpace / 100, truncated).
+    int LinePitch(int e) const;
+
+    std::string BurasageSingle;
+    std::string BurasageDouble;
+    std::string OidashiSingle;
+    std::string OidashiDouble;
+    StyleFont Styles[kStyleCount];
+    int WidthNormal = 600;
+    int WidthMax = 624;
+    int Left = 8;
+    int Right = 8;
+    int Top = 8;
+    int Bottom = 8;
+    int LineSpace = 150;
+    int Vertical = 0;
+    std::string Burasage;     // Shift-JIS bytes
+    std::string Oidashi;      // Shift-JIS bytes
+    std::string CommandLine;  // Shift-JIS bytes; its first "%" stands for the URL
+};
+
+}  // namespace orvex

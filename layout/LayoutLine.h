@@ -1,0 +1,54 @@
+// One laid-out line of the body page: its runs of text, its picture, its
+// link hot zones, and where it stands. The line builder appends lines to the
+// layout's list and fills them; the layout pass gives them their positions;
+// painting and hit-testing read them.
+#pragma once
+
+#include "layout/LineImage.h"
+#include "layout/LinkSpan.h"
+#include "layout/RunStyle.h"
+#include "layout/RunList.h"
+#include "platform/CodePage.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+class DisplaySettings;
+
+// How a line was opened: by a line-kind token (a source line begins), by a
+// break because the line was full, or as a picture line.
+enum class LineBegan { Line, Wrap, Image };
+
+class LayoutLine {
+public:
+    // Size across: height of a horizontal line, width of a vertical column.
+    int Extent = 0;
+    // Start of the content along, from the margin (the indent of
+    // continuation lines).
+    int Offset = 0;
+    // Set by AssignPositions: horizontal, the page y of the top edge;
+    // vertical, the page x of the column's right edge.
+    int Position = 0;
+    std::unique_ptr<LineImage> Image;  // owned; the picture of a picture line
+    RunList Runs;                      // owns its runs
+    std::vector<LinkSpan> Links;       // in the order the links closed
+    LineBegan Began = LineBegan::Line;
+
+    // Length along, from the margin: Offset plus the advance of the runs.
+    int Length() const { return Offset + Runs.Advance; }
+
+    // For a name ending in ".bmp" (any case) loads the picture and keeps it
+    // as Image; true only when it loaded. Other names return false and leave
+    // Image as it was; a failed load leaves no Image.
+    bool AttachImage(const std::string& fileName);
+    // Extent = the picture's width in vertical writing, its height otherwise.
+    void SetImageExtent(const DisplaySettings& settings);
+    // Appends a ruby run over the base with the larger of the two advances.
+    bool AddRubyRun(const Byte* base, int baseLength, int baseAdvance, const Byte* ruby, int rubyLength,
+                    int rubyAdvance, RunStyle style);
+};
+
+}  // namespace orvex

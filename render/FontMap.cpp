@@ -1,0 +1,89 @@
+#include "render/FontMap.h"
+
+#include "resources/FontsConf.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+namespace orvex {
+
+namespace {
+
+// A fontconfig configuration of the system's files and fonts with the
+// program's aliases added; null when fontconfig cannot be set up, and Pango
+// then uses the default configuration without the aliases.
+FcConfig* LoadConfigWithAliases()
+{
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
+        return nullptr;
+    // The aliases only add match rules, so the fonts already built stay valid.
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontsConf), FcTrue);
+    return config;
+}
+
+PangoContext* MakeContext(PangoFontMap* map, bool vertical)
+{
+    PangoContext* context = pango_font_map_create_context(map);
+    pango_cairo_context_set_resolution(context, 96.0);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    // Whole-pixel metrics: the layout works in whole pixels, and a string
+    // then measures as the sum of its characters in the common case.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_language(context, pango_language_from_string("ja"));
+    if (vertical) {
+        // cairo_rotate(+pi/2): the x axis points down, the y axis left.
+        PangoMatrix matrix = {0.0, -1.0, 1.0, 0.0, 0.0, 0.0};
+        pango_context_set_matrix(context, &matrix);
+        pango_context_set_base_gravity(context, PANGO_GRAVITY_AUTO);
+        pango_context_set_gravity_hint(context, PANGO_GRAVITY_HINT_NATURAL);
+    }
+    return context;
+}
+
+struct TextContexts {
+    PangoFontMap* map = nullptr;
+    PangoContext* horizontal = nullptr;
+    PangoContext* vertical = nullptr;
+    PangoLayout* horizontalLayout = nullptr;
+    PangoLayout* verticalLayout = nullptr;
+
+    TextContexts()
+    {
+        map = pango_cairo_font_map_new();
+        if (FcConfig* config = LoadConfigWithAliases(); config && PANGO_IS_FC_FONT_MAP(map)) {
+            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+            FcConfigDestroy(config);  // the font map holds its own reference
+        }
+        horizontal = MakeContext(map, false);
+        vertical = MakeContext(map, true);
+        horizontalLayout = pango_layout_new(horizontal);
+        verticalLayout = pango_layout_new(vertical);
+    }
+};
+
+// Made at first use, never destroyed: fonts and layouts live as long as the
+// process, like the platform's font cache.
+TextContexts& Contexts()
+{
+    static TextContexts* contexts = new TextContexts;
+    return *contexts;
+}
+
+}  // namespace
+
+PangoContext* HorizontalTextContext() { return Contexts().horizontal; }
+
+PangoContext* VerticalTextContext() { return Contexts().vertical; }
+
+PangoLayout* SharedLayout(bool vertical)
+{
+    return vertical ? Contexts().verticalLayout : Contexts().horizontalLayout;
+}
+
+}  // namespace orvex

@@ -1,0 +1,85 @@
+#include "render/PagePainter.h"
+
+#include "layout/BodyLayout.h"
+#include "layout/DisplaySettings.h"
+#include "layout/TextPainter.h"
+
+namespace orvex {
+
+namespace {
+
+struct Rect {
+    int left, top, right, bottom;
+};
+
+void DrawLine(TextPainter& painter, const DisplaySettings& settings, const LayoutLine& line, int shift)
+{
+    if (settings.Vertical) {
+        const int x = line.Position + shift;
+        // A picture's right edge lies on the column's right edge.
+        if (line.Image)
+            line.Image->Draw(painter, x - line.Extent, settings.Top);
+        else
+            line.Runs.DrawRuns(painter, settings, x, settings.Top + line.Offset);
+    } else {
+        if (line.Image)
+            line.Image->Draw(painter, settings.Left, line.Position);
+        else
+            line.Runs.DrawRuns(painter, settings, settings.Left + line.Offset, line.Position);
+    }
+}
+
+}  // namespace
+
+int PageShift(const BodyLayout& layout, const DisplaySettings& settings, int clientWidth)
+{
+    if (!settings.Vertical)
+        return 0;
+    int total = layout.TotalExtent();
+    if (total < 0)
+        total = 0;
+    return clientWidth < total ? 0 : clientWidth - total;
+}
+
+void PaintPage(PaintDevice& device, const BodyLayout& layout, const DisplaySettings& settings, const PageView& view)
+{
+    TextPainter painter;
+    painter.Begin(&device);
+    painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+
+    const int shift = PageShift(layout, settings, view.ClientWidth);
+    // The visible part of the page; a shifted page does not scroll along x.
+    const int scrollX = settings.Vertical && shift > 0 ? 0 : view.ScrollX;
+    const Rect r{scrollX, view.ScrollY, scrollX + view.ClientWidth, view.ScrollY + view.ClientHeight};
+    auto reaches = [&](const LayoutLine& line) {
+        return settings.Vertical ? line.Position + shift <= r.right : line.Position >= r.top;
+    };
+    auto beyond = [&](const LayoutLine& line) {
+        return settings.Vertical ? line.Position + shift <= r.left : line.Position >= r.bottom;
+    };
+
+    const auto& lines = layout.Lines();
+    // From two lines before the first one that is not wholly before the
+    // visible part (or from the first line).
+    auto first = lines.begin();
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        if (reaches(*it)) {
+            first = it;
+            for (int back = 0; back < 2 && first != lines.begin(); ++back)
+                --first;
+            break;
+        }
+    }
+    // Up to and including the first line beyond it and the one after that.
+    int after = -1;
+    for (auto it = first; it != lines.end() && after != 0; ++it) {
+        DrawLine(painter, settings, *it, shift);
+        if (after > 0)
+            --after;
+        else if (after < 0 && beyond(*it))
+            after = 1;
+    }
+    painter.End();
+}
+
+}  // namespace orvex

@@ -1,0 +1,218 @@
+#include "render/PangoDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <pango/pangocairo.h>
+
+namespace orvex {
+
+namespace {
+
+constexpr int kMaxSurfaceSide = 32767;  // cairo's limit for image surfaces
+constexpr const char kSurfaceKey[] = "orvex-cairo-surface";
+
+void SetSourceRgb(cairo_t* cr, std::uint32_t rgb)
+{
+    cairo_set_source_rgb(cr, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0);
+}
+
+// The picture as a cairo surface (premultiplied ARGB), made once per pixbuf
+// and kept with it, so repainting a picture does not convert it again.
+cairo_surface_t* SurfaceOf(GdkPixbuf* picture)
+{
+    if (auto* cached = static_cast<cairo_surface_t*>(g_object_get_data(G_OBJECT(picture), kSurfaceKey)))
+        return cached;
+    int width = gdk_pixbuf_get_width(picture);
+    int height = gdk_pixbuf_get_height(picture);
+    int channels = gdk_pixbuf_get_n_channels(picture);
+    bool alpha = gdk_pixbuf_get_has_alpha(picture);
+    if (gdk_pixbuf_get_bits_per_sample(picture) != 8 || channels < (alpha ? 4 : 3))
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    const guchar* source = gdk_pixbuf_read_pixels(picture);
+    int sourceStride = gdk_pixbuf_get_rowstride(picture);
+    unsigned char* target = cairo_image_surface_get_data(surface);
+    int targetStride = cairo_image_surface_get_stride(surface);
+    for (int row = 0; row < height; ++row) {
+        const guchar* s = source + static_cast<std::size_t>(row) * sourceStride;
+        auto* t = reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(row) * targetStride);
+        for (int col = 0; col < width; ++col, s += channels) {
+            std::uint32_t a = alpha ? s[3] : 0xFF;
+            auto premultiply = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            t[col] = a << 24 | premultiply(s[0]) << 16 | premultiply(s[1]) << 8 | premultiply(s[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    g_object_set_data_full(G_OBJECT(picture), kSurfaceKey, surface,
+                           reinterpret_cast<GDestroyNotify>(cairo_surface_destroy));
+    return surface;
+}
+
+}  // namespace
+
+PangoDevice::PangoDevice(cairo_t* cr) : m_cairo(cairo_reference(cr))
+{
+    m_selectedFont = StockFont();
+    m_current = m_fonts[m_selectedFont];
+}
+
+PangoDevice::~PangoDevice()
+{
+    cairo_destroy(m_cairo);
+}
+
+bool PangoDevice::WritePng(const std::string& path) const
+{
+    cairo_surface_t* target = cairo_get_target(m_cairo);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    cairo_surface_flush(target);
+    return cairo_surface_write_to_png(target, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+FontHandle PangoDevice::StockFont()
+{
+    if (!m_stockFont) {
+        LogFont stock;  // height 0: the default cell height, the default face
+        m_stockFont = CreateFont(stock);
+    }
+    return m_stockFont;
+}
+
+FontHandle PangoDevice::CreateFont(const LogFont& font)
+{
+    FontHandle handle = m_nextHandle++;
+    m_fonts[handle] = DeviceFont{RealizedFont::Realise(font), font.lfUnderline != 0};
+    return handle;
+}
+
+FontHandle PangoDevice::SelectFont(FontHandle font)
+{
+    auto found = m_fonts.find(font);
+    if (found == m_fonts.end())
+        return 0;  // not a font of this device: nothing changes
+    FontHandle previous = m_selectedFont;
+    m_selectedFont = font;
+    m_current = found->second;
+    return previous;
+}
+
+void PangoDevice::DeleteFont(FontHandle font)
+{
+    if (font != m_stockFont)
+        m_fonts.erase(font);
+}
+
+TextMetrics PangoDevice::GetTextMetrics()
+{
+    return m_current.font->Metrics();
+}
+
+TextExtent PangoDevice::MeasureText(const Byte* bytes, int count)
+{
+    return m_current.font->Measure(bytes, count);
+}
+
+void PangoDevice::TextOut(int x, int y, const Byte* bytes, int count)
+{
+    if (bytes && count > 0)
+        DrawText(x, y, bytes, count);
+}
+
+void PangoDevice::ExtTextOut(int x, int y, const Byte* bytes, int count, const int* advances)
+{
+    if (!advances) {
+        TextOut(x, y, bytes, count);
+        return;
+    }
+    if (!bytes || count <= 0)
+        return;
+    bool vertical = m_current.font->Vertical();
+    int offset = 0;
+    for (int i = 0; i < count;) {
+        int length = (IsLeadByte(bytes[i]) && i + 1 < count) ? 2 : 1;
+        DrawText(vertical ? x : x + offset, vertical ? y + offset : y, bytes + i, length);
+        for (int k = 0; k < length; ++k)
+            offset += advances[i + k];
+        i += length;
+    }
+}
+
+void PangoDevice::DrawText(int x, int y, const Byte* bytes, int count)
+{
+    RealizedFont& font = *m_current.font;
+    PangoLayout* layout = font.PrepareLayout(bytes, count, m_current.underline);
+    // Keep the font's own baseline even where fallback glyphs make the
+    // layout's line taller.
+    int shift = font.Baseline() - PANGO_PIXELS(pango_layout_get_baseline(layout));
+    cairo_save(m_cairo);
+    cairo_translate(m_cairo, x, y);
+    if (font.Vertical())
+        cairo_rotate(m_cairo, M_PI / 2);  // text runs down, cells lie left of x
+    if (m_backgroundMode == kOpaque) {
+        PangoRectangle logical;
+        pango_layout_get_pixel_extents(layout, nullptr, &logical);
+        cairo_rectangle(m_cairo, 0, 0, logical.width, font.Metrics().tmHeight);
+        cairo_set_source_rgb(m_cairo, 1, 1, 1);
+        cairo_fill(m_cairo);
+    }
+    SetSourceRgb(m_cairo, m_textColor);
+    cairo_move_to(m_cairo, 0, shift);
+    pango_cairo_show_layout(m_cairo, layout);
+    cairo_restore(m_cairo);
+}
+
+void PangoDevice::SetTextColor(std::uint32_t rgb)
+{
+    m_textColor = rgb;
+}
+
+int PangoDevice::SetBkMode(int mode)
+{
+    int previous = m_backgroundMode;
+    if (mode == kTransparent || mode == kOpaque)
+        m_backgroundMode = mode;
+    return previous;
+}
+
+void PangoDevice::DrawPixbuf(GdkPixbuf* picture, int x, int y)
+{
+    if (!picture)
+        return;
+    cairo_surface_t* surface = SurfaceOf(picture);
+    if (!surface)
+        return;
+    cairo_save(m_cairo);
+    cairo_set_source_surface(m_cairo, surface, x, y);
+    cairo_rectangle(m_cairo, x, y, gdk_pixbuf_get_width(picture), gdk_pixbuf_get_height(picture));
+    cairo_fill(m_cairo);
+    cairo_restore(m_cairo);
+}
+
+std::unique_ptr<PangoDevice> CreateImageDevice(int width, int height)
+{
+    width = std::clamp(width, 1, kMaxSurfaceSide);
+    height = std::clamp(height, 1, kMaxSurfaceSide);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_surface_destroy(surface);  // the context holds it
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    auto device = std::make_unique<PangoDevice>(cr);
+    cairo_destroy(cr);
+    return device;
+}
+
+}  // namespace orvex

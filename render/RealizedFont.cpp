@@ -1,0 +1,266 @@
+#include "render/RealizedFont.h"
+
+#include "render/FontMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <strings.h>
+#include <tuple>
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
+
+namespace orvex {
+
+namespace {
+
+constexpr int kVerticalEscapement = 2700;
+constexpr std::uint8_t kSymbolCharSet = 2;
+constexpr std::uint8_t kAnsiCharSet = 0;
+
+// Shift-JIS samples: "x", "W" and the two-byte "あ".
+constexpr Byte kOneByteSample[] = {'x'};
+constexpr Byte kWideLatinSample[] = {'W'};
+constexpr Byte kTwoByteSample[] = {0x82, 0xA0};
+
+int ClampPixels(long long pixels)
+{
+    return static_cast<int>(std::clamp<long long>(pixels, kMinPixelSize, kMaxPixelSize));
+}
+
+// Pango weights run from 100 to 1000; 0 (and anything below) is the normal weight.
+PangoWeight WeightOf(std::int32_t weight)
+{
+    if (weight <= 0)
+        return PANGO_WEIGHT_NORMAL;
+    return static_cast<PangoWeight>(std::clamp<std::int32_t>(weight, 100, 1000));
+}
+
+// The face without the vertical-variant "@", as UTF-8 for fontconfig.
+std::string FamilyOf(const LogFont& font)
+{
+    const char* face = font.lfFaceName;
+    std::size_t length = strnlen(face, sizeof font.lfFaceName);
+    if (length > 0 && face[0] == '@') {
+        ++face;
+        --length;
+    }
+    if (length == 0)
+        return "sans-serif";
+    return Cp932ToUtf8(reinterpret_cast<const Byte*>(face), length);
+}
+
+bool IsSymbolFace(const LogFont& font)
+{
+    const char* face = font.lfFaceName;
+    if (face[0] == '@')
+        ++face;
+    return strncasecmp(face, "Wingdings", sizeof font.lfFaceName) == 0;
+}
+
+// Metrics of the first font the description resolves to.
+struct FaceFacts {
+    int ascent = 0;
+    int descent = 0;
+    int approximateCharWidth = 0;
+    bool fixedPitch = false;
+    bool scalable = true;
+    bool japanese = false;
+};
+
+FaceFacts ReadFaceFacts(PangoFontDescription* description)
+{
+    FaceFacts facts;
+    PangoContext* context = HorizontalTextContext();
+    PangoFont* font = pango_context_load_font(context, description);
+    if (!font)
+        return facts;
+    PangoFontMetrics* metrics = pango_font_get_metrics(font, pango_language_from_string("ja"));
+    facts.ascent = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics));
+    facts.descent = PANGO_PIXELS(pango_font_metrics_get_descent(metrics));
+    facts.approximateCharWidth = PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics));
+    pango_font_metrics_unref(metrics);
+    facts.japanese = pango_font_has_char(font, 0x3042) && pango_font_has_char(font, 0x6F22);
+    if (PANGO_IS_FC_FONT(font)) {
+        FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+        int spacing = FC_PROPORTIONAL;
+        if (FcPatternGetInteger(pattern, FC_SPACING, 0, &spacing) == FcResultMatch)
+            facts.fixedPitch = spacing == FC_MONO || spacing == FC_DUAL || spacing == FC_CHARCELL;
+        FcBool scalable = FcTrue;
+        if (FcPatternGetBool(pattern, FC_SCALABLE, 0, &scalable) == FcResultMatch)
+            facts.scalable = scalable;
+    }
+    g_object_unref(font);
+    return facts;
+}
+
+// What decides a realised font; the underline is drawing only.
+using FontKey = std::tuple<std::int32_t, std::int32_t, bool, bool, std::string>;
+
+FontKey KeyOf(const LogFont& font)
+{
+    const char* face = font.lfFaceName;
+    if (face[0] == '@')
+        ++face;
+    return {font.lfHeight, font.lfWeight, font.lfItalic != 0, font.lfEscapement == kVerticalEscapement,
+            std::string(face, strnlen(face, sizeof font.lfFaceName - (face - font.lfFaceName)))};
+}
+
+// Realised fonts by key. Bounded, so a long session of font changes cannot
+// grow it without end; fonts still in use are kept alive by their users.
+constexpr std::size_t kMaxCachedFonts = 256;
+
+std::map<FontKey, std::shared_ptr<RealizedFont>>& FontCache()
+{
+    static auto* cache = new std::map<FontKey, std::shared_ptr<RealizedFont>>;
+    return *cache;
+}
+
+}  // namespace
+
+std::shared_ptr<RealizedFont> RealizedFont::Realise(const LogFont& font)
+{
+    auto& cache = FontCache();
+    FontKey key = KeyOf(font);
+    if (auto found = cache.find(key); found != cache.end())
+        return found->second;
+    std::shared_ptr<RealizedFont> realised(new RealizedFont);
+    realised->Resolve(font);
+    if (cache.size() >= kMaxCachedFonts)
+        cache.clear();
+    cache.emplace(std::move(key), realised);
+    return realised;
+}
+
+RealizedFont::~RealizedFont()
+{
+    if (m_description)
+        pango_font_description_free(m_description);
+}
+
+void RealizedFont::Resolve(const LogFont& font)
+{
+    m_singleAdvance.fill(-1);
+    m_vertical = font.lfEscapement == kVerticalEscapement;
+    m_symbol = IsSymbolFace(font);
+
+    m_description = pango_font_description_new();
+    pango_font_description_set_family(m_description, FamilyOf(font).c_str());
+    pango_font_description_set_weight(m_description, WeightOf(font.lfWeight));
+    pango_font_description_set_style(m_description, font.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+
+    // A negative height is the em size; a positive one the cell height,
+    // reached by scaling the em size by the face's cell-to-em ratio. The
+    // ratio is read at the largest size, where whole-pixel rounding of the
+    // metrics does not distort it.
+    long long height = font.lfHeight == 0 ? kDefaultCellHeight : font.lfHeight;
+    int em = ClampPixels(height < 0 ? -height : height);
+    if (height > 0) {
+        pango_font_description_set_absolute_size(m_description, kMaxPixelSize * PANGO_SCALE);
+        FaceFacts large = ReadFaceFacts(m_description);
+        if (int cell = large.ascent + large.descent; cell > 0)
+            em = ClampPixels(std::llround(static_cast<double>(std::min<long long>(height, 1LL << 30)) * kMaxPixelSize / cell));
+    }
+    pango_font_description_set_absolute_size(m_description, em * PANGO_SCALE);
+    FaceFacts facts = ReadFaceFacts(m_description);
+    m_pixelSize = em;
+
+    m_metrics.tmAscent = facts.ascent;
+    m_metrics.tmDescent = facts.descent;
+    m_metrics.tmHeight = facts.ascent + facts.descent;
+    if (m_metrics.tmHeight <= 0)
+        m_metrics.tmHeight = em;
+    m_metrics.tmWeight = WeightOf(font.lfWeight);
+    m_metrics.tmItalic = font.lfItalic ? 1 : 0;
+    m_metrics.tmPitchAndFamily = (facts.fixedPitch ? 0 : kPitchVariable) | (facts.scalable ? kPitchTrueType : 0);
+    m_metrics.tmCharSet = m_symbol ? kSymbolCharSet : facts.japanese ? kShiftJisCharSet : kAnsiCharSet;
+
+    // Advances in the font's own orientation: in vertical writing a one-byte
+    // character lies sideways and a two-byte one stands upright.
+    int oneByte = Measure(kOneByteSample, 1).cx;
+    int twoByte = Measure(kTwoByteSample, 2).cx;
+    if (facts.fixedPitch) {
+        m_metrics.tmAveCharWidth = oneByte;
+        m_metrics.tmMaxCharWidth = twoByte;
+    } else {
+        m_metrics.tmAveCharWidth = facts.approximateCharWidth > 0 ? facts.approximateCharWidth : oneByte;
+        m_metrics.tmMaxCharWidth = std::max(twoByte, Measure(kWideLatinSample, 1).cx);
+    }
+
+    PangoLayout* layout = PrepareLayout(kTwoByteSample, 2, false);
+    m_baseline = m_vertical ? PANGO_PIXELS(pango_layout_get_baseline(layout)) : facts.ascent;
+}
+
+TextExtent RealizedFont::Measure(const Byte* bytes, int count)
+{
+    TextExtent extent;
+    extent.cy = m_metrics.tmHeight;
+    if (!bytes || count <= 0)
+        return extent;
+    if (count == 1) {
+        int& advance = m_singleAdvance[bytes[0]];
+        if (advance < 0)
+            advance = MeasureWithLayout(bytes, 1);
+        extent.cx = advance;
+    } else if (count == 2 && IsLeadByte(bytes[0])) {
+        auto code = static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
+        auto found = m_doubleAdvance.find(code);
+        if (found == m_doubleAdvance.end())
+            found = m_doubleAdvance.emplace(code, MeasureWithLayout(bytes, 2)).first;
+        extent.cx = found->second;
+    } else {
+        extent.cx = MeasureWithLayout(bytes, count);
+    }
+    return extent;
+}
+
+int RealizedFont::MeasureWithLayout(const Byte* bytes, int count) const
+{
+    PangoLayout* layout = PrepareLayout(bytes, count, false);
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    return logical.width;
+}
+
+PangoLayout* RealizedFont::PrepareLayout(const Byte* bytes, int count, bool underline) const
+{
+    PangoLayout* layout = SharedLayout(m_vertical);
+    pango_layout_set_font_description(layout, m_description);
+    if (underline) {
+        PangoAttrList* attributes = pango_attr_list_new();
+        // In vertical writing the line goes on the right of the column, as
+        // side lines do in a book: the glyph tops face right there, so that is
+        // an overline of the rotated text.
+        pango_attr_list_insert(attributes, m_vertical ? pango_attr_overline_new(PANGO_OVERLINE_SINGLE)
+                                                       : pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
+    } else if (pango_layout_get_attributes(layout)) {
+        pango_layout_set_attributes(layout, nullptr);
+    }
+    std::string text = ToUtf8(bytes, count);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    return layout;
+}
+
+std::string RealizedFont::ToUtf8(const Byte* bytes, int count) const
+{
+    if (!bytes || count <= 0)
+        return {};
+    if (!m_symbol) {
+        std::string text = Cp932ToUtf8(bytes, static_cast<std::size_t>(count));
+        // Control bytes would break the one-line layout (a line feed opens a
+        // second line, a NUL is refused as UTF-8): they show as spaces.
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = ' ';
+        return text;
+    }
+    // The symbol face's bytes are symbols, not Shift-JIS.
+    return SymbolTextUtf8(bytes, count);
+}
+
+}  // namespace orvex

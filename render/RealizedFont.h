@@ -1,0 +1,78 @@
+// A font realised for Pango from a logical font: the resolved font
+// description, the writing orientation, the measured metrics and a cache of
+// character advances. Realise keeps every font it made, so realising the
+// same logical font again costs one lookup and its advances stay measured.
+// Window thread only.
+#pragma once
+
+#include "layout/FontTypes.h"
+#include "layout/PaintDevice.h"
+#include "platform/CodePage.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+typedef struct _PangoFontDescription PangoFontDescription;
+typedef struct _PangoLayout PangoLayout;
+
+namespace orvex {
+
+// The realised pixel size is kept within these bounds whatever the stored
+// height says, so an odd profile value can neither vanish the text nor make
+// glyphs of absurd size.
+constexpr int kMinPixelSize = 1;
+constexpr int kMaxPixelSize = 1024;
+// The cell height used for a logical height of 0 ("let the platform choose").
+constexpr int kDefaultCellHeight = 16;
+
+class RealizedFont {
+public:
+    // The realised font for `font` (shared; never null). Height: positive =
+    // cell height (ascent + descent), negative = character height (em),
+    // 0 = kDefaultCellHeight. Escapement 2700 = vertical writing. A face
+    // beginning with "@" is the same face. "Wingdings" shows its two marker
+    // bytes as the symbols they stand for.
+    static std::shared_ptr<RealizedFont> Realise(const LogFont& font);
+
+    ~RealizedFont();
+    RealizedFont(const RealizedFont&) = delete;
+    RealizedFont& operator=(const RealizedFont&) = delete;
+
+    const TextMetrics& Metrics() const { return m_metrics; }
+    bool Vertical() const { return m_vertical; }
+    int PixelSize() const { return m_pixelSize; }
+    // Distance from the top of the text cell to the baseline, in pixels,
+    // in the font's own orientation.
+    int Baseline() const { return m_baseline; }
+
+    // Extent of `count` Shift-JIS bytes: cx the advance along the writing
+    // direction, cy the cell height. One character is measured once and then
+    // answered from the cache.
+    TextExtent Measure(const Byte* bytes, int count);
+
+    // Puts `count` bytes into the shared layout of this font's orientation,
+    // in this font, underlined or not, and returns the layout.
+    PangoLayout* PrepareLayout(const Byte* bytes, int count, bool underline) const;
+
+private:
+    RealizedFont() = default;
+    void Resolve(const LogFont& font);
+    int MeasureWithLayout(const Byte* bytes, int count) const;
+    std::string ToUtf8(const Byte* bytes, int count) const;
+
+    PangoFontDescription* m_description = nullptr;  // owned
+    TextMetrics m_metrics;
+    bool m_vertical = false;
+    bool m_symbol = false;
+    int m_pixelSize = kDefaultCellHeight;
+    int m_baseline = 0;
+    // Advances of one-byte characters (-1: not measured yet) and of
+    // two-byte characters by (lead << 8 | trail).
+    std::array<int, 256> m_singleAdvance;
+    std::unordered_map<std::uint16_t, int> m_doubleAdvance;
+};
+
+}  // namespace orvex

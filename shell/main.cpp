@@ -1,6 +1,0 @@
-#include "shell/OrvexMain.h"
-
-int main(int argc, char** argv)
-{
-    return orvex::OrvexMain(argc, argv);
-}

@@ -1,0 +1,34 @@
+#include "ui/BrowserPage.h"
+
+#include "ui/DialogText.h"
+
+namespace orvex {
+
+BrowserPage::BrowserPage() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6)
+{
+    set_border_width(12);
+    auto* caption = Gtk::make_managed<Gtk::Label>("_Command Line:", true);
+    caption->set_mnemonic_widget(m_editCommandLine);
+    caption->set_xalign(0);
+    m_editCommandLine.set_width_chars(40);
+    m_editCommandLine.set_activates_default(true);
+    pack_start(*caption, Gtk::PACK_SHRINK);
+    pack_start(m_editCommandLine, Gtk::PACK_SHRINK);
+    for (const char* line : {"Example: /usr/bin/xdg-open %", "% will be replaced with URL"}) {
+        auto* text = Gtk::make_managed<Gtk::Label>(line);
+        text->set_justify(Gtk::JUSTIFY_CENTER);
+        pack_start(*text, Gtk::PACK_SHRINK);
+    }
+    show_all_children();
+}
+
+bool BrowserPage::DoDataExchange(bool save)
+{
+    if (save)
+        GetFieldText(m_editCommandLine, m_commandLine);
+    else
+        SetFieldText(m_editCommandLine, m_commandLine);
+    return true;
+}
+
+}  // namespace orvex

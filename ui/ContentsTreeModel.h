@@ -1,0 +1,69 @@
+// The tree model behind the tree of titles: a GtkTreeModel whose nodes keep
+// their children in arrays, so appending an item and computing its path cost
+// only the depth of the tree, not the number of its siblings (a document can
+// have tens of thousands of titles under one parent).
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+struct ContentsEntry;
+
+// One item: the entry it shows and its title in UTF-8. A node is made
+// (MakeNode) on any thread and owned by the caller until Append links it
+// into the model, which owns it from then on.
+struct TitleNode {
+    TitleNode* parent = nullptr;                      // null only for the invisible root
+    int index = 0;                                    // position among the parent's children
+    std::vector<std::unique_ptr<TitleNode>> children;
+    ContentsEntry* entry = nullptr;                   // not owned
+    std::string title;                                // UTF-8
+    bool expanded = false;                            // shown open whenever it can be
+};
+
+class ContentsTreeModel {
+public:
+    enum Column { colTitle = 0, colEntry = 1, colCount = 2 };
+
+    ContentsTreeModel();
+    ~ContentsTreeModel();
+    ContentsTreeModel(const ContentsTreeModel&) = delete;
+    ContentsTreeModel& operator=(const ContentsTreeModel&) = delete;
+
+    // The GObject the tree view shows; owned by this object.
+    GtkTreeModel* Model() const { return m_model; }
+
+    // Makes an unlinked node for `entry`, converting its title. Any thread.
+    static std::unique_ptr<TitleNode> MakeNode(ContentsEntry* entry);
+
+    // Window thread. Links `node` as the last child of `parent` (null: top
+    // level) and tells the views. Returns the linked node.
+    TitleNode* Append(TitleNode* parent, std::unique_ptr<TitleNode> node);
+    // Window thread. Removes every node, telling the views row by row.
+    void Clear();
+
+    // Number of nodes in the whole tree.
+    int Count() const { return m_count; }
+    TitleNode* FirstTopLevel() const;
+    // Depth-first from `first`: the node, its children (recursively), then
+    // its following siblings; the first node `match` accepts, or null.
+    static TitleNode* FindDepthFirst(TitleNode* first, const std::function<bool(const TitleNode&)>& match);
+
+    // Conversions between nodes and GTK iterators and paths. A path is
+    // returned new (free it with gtk_tree_path_free).
+    void IterOf(TitleNode* node, GtkTreeIter* iter) const;
+    TitleNode* NodeOf(const GtkTreeIter* iter) const;
+    GtkTreePath* PathOf(TitleNode* node) const;
+
+private:
+    GtkTreeModel* m_model = nullptr;
+    int m_count = 0;
+};
+
+}  // namespace orvex

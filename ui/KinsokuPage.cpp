@@ -1,0 +1,42 @@
+#include "ui/KinsokuPage.h"
+
+#include "ui/DialogText.h"
+
+namespace orvex {
+
+namespace {
+
+void AddField(Gtk::Box& page, const char* label, Gtk::Entry& entry)
+{
+    auto* caption = Gtk::make_managed<Gtk::Label>(label, true);
+    caption->set_mnemonic_widget(entry);
+    caption->set_xalign(0);
+    entry.set_width_chars(40);
+    entry.set_activates_default(true);
+    page.pack_start(*caption, Gtk::PACK_SHRINK);
+    page.pack_start(entry, Gtk::PACK_SHRINK);
+}
+
+}  // namespace
+
+KinsokuPage::KinsokuPage() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6)
+{
+    set_border_width(12);
+    AddField(*this, "_Oidashi-Kinsoku:", m_editOidashi);
+    AddField(*this, "_Burasage-Kinsoku:", m_editBurasage);
+    show_all_children();
+}
+
+bool KinsokuPage::DoDataExchange(bool save)
+{
+    if (save) {
+        GetFieldText(m_editBurasage, m_burasage);
+        GetFieldText(m_editOidashi, m_oidashi);
+    } else {
+        SetFieldText(m_editBurasage, m_burasage);
+        SetFieldText(m_editOidashi, m_oidashi);
+    }
+    return true;
+}
+
+}  // namespace orvex

@@ -1,0 +1,135 @@
+#include "ui/PreferencesDialog.h"
+
+#include "layout/DisplaySettings.h"
+
+namespace orvex {
+
+namespace {
+
+// The style page's copies of the geometry fields, in the order of the
+// display settings.
+struct GeometryField {
+    int StylePage::*page;
+    int DisplaySettings::*settings;
+};
+constexpr GeometryField kGeometry[] = {
+    {&StylePage::m_lineSpace, &DisplaySettings::LineSpace},
+    {&StylePage::m_bottom, &DisplaySettings::Bottom},
+    {&StylePage::m_vertical, &DisplaySettings::Vertical},
+    {&StylePage::m_left, &DisplaySettings::Left},
+    {&StylePage::m_widthMax, &DisplaySettings::WidthMax},
+    {&StylePage::m_widthNormal, &DisplaySettings::WidthNormal},
+    {&StylePage::m_right, &DisplaySettings::Right},
+    {&StylePage::m_top, &DisplaySettings::Top},
+};
+
+// The style page's font copies, in the order OK measures them again.
+struct FontField {
+    LogFont StylePage::*page;
+    int style;
+};
+constexpr FontField kFonts[] = {
+    {&StylePage::m_fontTitle, Title}, {&StylePage::m_fontSub, Sub},   {&StylePage::m_fontNormal, Normal},
+    {&StylePage::m_fontBullet, Bullet}, {&StylePage::m_fontMono, Mono}, {&StylePage::m_fontRuby, Ruby},
+};
+
+}  // namespace
+
+PreferencesDialog::PreferencesDialog(Gtk::Window* parent)
+{
+    // The sheet has no title of its own.
+    set_title("");
+    set_modal(true);
+    if (parent)
+        set_transient_for(*parent);
+    set_resizable(false);
+    m_notebook.append_page(m_stylePage, "Display Style");
+    m_notebook.append_page(m_kinsokuPage, "Kinsoku Characters");
+    m_notebook.append_page(m_urlPage, "URL");
+    // Connected before the notebook's own handler, so it can keep the page.
+    m_notebook.signal_switch_page().connect(sigc::mem_fun(*this, &PreferencesDialog::OnSwitchPage), false);
+    get_content_area()->pack_start(m_notebook, Gtk::PACK_EXPAND_WIDGET);
+    add_button("OK", Gtk::RESPONSE_OK);
+    add_button("Cancel", Gtk::RESPONSE_CANCEL);
+    set_default_response(Gtk::RESPONSE_OK);
+    m_notebook.show_all();
+}
+
+void PreferencesDialog::CopyFrom(const DisplaySettings& settings)
+{
+    for (const GeometryField& f : kGeometry)
+        m_stylePage.*f.page = settings.*f.settings;
+    for (const FontField& f : kFonts)
+        m_stylePage.*f.page = settings.Styles[f.style].Font;
+    m_kinsokuPage.m_burasage = settings.Burasage;
+    m_kinsokuPage.m_oidashi = settings.Oidashi;
+    m_urlPage.m_commandLine = settings.CommandLine;
+    m_stylePage.DoDataExchange(false);
+    m_kinsokuPage.DoDataExchange(false);
+    m_urlPage.DoDataExchange(false);
+}
+
+bool PreferencesDialog::ExchangePage(int number)
+{
+    switch (number) {
+    case 0: return m_stylePage.DoDataExchange(true);
+    case 1: return m_kinsokuPage.DoDataExchange(true);
+    case 2: return m_urlPage.DoDataExchange(true);
+    default: return true;
+    }
+}
+
+void PreferencesDialog::OnSwitchPage(Gtk::Widget*, guint number)
+{
+    int current = m_notebook.get_current_page();
+    if (current < 0 || current == static_cast<int>(number))
+        return;
+    if (!ExchangePage(current))
+        g_signal_stop_emission_by_name(m_notebook.gobj(), "switch-page");
+}
+
+bool PreferencesDialog::OnOK()
+{
+    return ExchangePage(m_notebook.get_current_page());
+}
+
+bool PreferencesDialog::DoModal()
+{
+    for (;;) {
+        if (run() != Gtk::RESPONSE_OK) {
+            hide();
+            return false;
+        }
+        if (OnOK()) {
+            hide();
+            return true;
+        }
+    }
+}
+
+void PreferencesDialog::ApplyTo(DisplaySettings& settings) const
+{
+    for (const GeometryField& f : kGeometry)
+        settings.*f.settings = m_stylePage.*f.page;
+    settings.Burasage = m_kinsokuPage.m_burasage;
+    settings.Oidashi = m_kinsokuPage.m_oidashi;
+    settings.RebuildKinsokuSets();
+    settings.CommandLine = m_urlPage.m_commandLine;
+    for (const FontField& f : kFonts)
+        settings.MeasureStyle(f.style, m_stylePage.*f.page);
+    settings.DeriveSymbolStyles();
+}
+
+bool EditPreferences(Gtk::Window* parent, DisplaySettings& settings, const std::function<void()>& showEntry)
+{
+    PreferencesDialog sheet(parent);
+    sheet.CopyFrom(settings);
+    if (!sheet.DoModal())
+        return false;
+    sheet.ApplyTo(settings);
+    if (showEntry)
+        showEntry();
+    return true;
+}
+
+}  // namespace orvex

@@ -1,0 +1,50 @@
+// The preferences sheet: a modal dialog with the pages "Display Style",
+// "Kinsoku Characters" and "URL", which edit copies of the text view's
+// display settings. Only OK writes the copies back. Built for one showing.
+#pragma once
+
+#include "ui/KinsokuPage.h"
+#include "ui/StylePage.h"
+#include "ui/BrowserPage.h"
+
+#include <functional>
+#include <gtkmm.h>
+
+namespace orvex {
+
+class DisplaySettings;
+
+class PreferencesDialog : public Gtk::Dialog {
+public:
+    explicit PreferencesDialog(Gtk::Window* parent);
+
+    // Copies the settings into the pages and shows them in the controls.
+    void CopyFrom(const DisplaySettings& settings);
+    // Shows the sheet modally until OK succeeds or it is cancelled; true
+    // for OK.
+    bool DoModal();
+    // What OK does before the sheet closes: reads the active page back with
+    // validation (the others were read when they were left). False keeps the
+    // sheet open.
+    bool OnOK();
+    // Writes the pages' values into `settings` and rebuilds what derives from
+    // them: geometry, kinsoku strings and sets, command line, the six style
+    // fonts measured again (changed or not), the two symbol fonts.
+    void ApplyTo(DisplaySettings& settings) const;
+
+    StylePage m_stylePage;
+    KinsokuPage m_kinsokuPage;
+    BrowserPage m_urlPage;
+    Gtk::Notebook m_notebook;
+
+private:
+    // Leaving a page reads it back; a page that fails validation stays.
+    void OnSwitchPage(Gtk::Widget* page, guint number);
+    bool ExchangePage(int number);
+};
+
+// The Preferences command: shows the sheet on `settings`; after OK applies
+// it and calls `showEntry` to lay out the shown entry again. True for OK.
+bool EditPreferences(Gtk::Window* parent, DisplaySettings& settings, const std::function<void()>& showEntry);
+
+}  // namespace orvex

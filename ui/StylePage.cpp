@@ -1,0 +1,240 @@
+#include "ui/StylePage.h"
+
+#include "render/FontMap.h"
+#include "ui/MessageBox.h"
+#include "resources/StringTable.h"
+#include "ui/FontChoice.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <pango/pangocairo.h>
+
+namespace orvex {
+
+namespace {
+
+// A decimal integer with optional blanks around it, as a dialog field
+// holds it; false for anything else, also for a value beyond int.
+bool ParseInteger(const std::string& text, int& value)
+{
+    const char* p = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(p, &end, 10);
+    if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end != '\0')
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+std::string RangeMessage(int min, int max)
+{
+    std::string text = LoadString(IDS_PARSE_INT_RANGE);
+    text.replace(text.find("%1"), 2, std::to_string(min));
+    text.replace(text.find("%2"), 2, std::to_string(max));
+    return text;
+}
+
+}  // namespace
+
+StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18), m_fontButtons(Gtk::ORIENTATION_VERTICAL, 6)
+{
+    set_border_width(12);
+    m_numbers.set_row_spacing(6);
+    m_numbers.set_column_spacing(6);
+
+    m_checkVertical.set_label("_Vertical Writing(TATEGAKI)");
+    m_checkVertical.set_use_underline(true);
+    m_numbers.attach(m_checkVertical, 0, 0, 3, 1);
+    AddNumberRow(1, "Line _Space:", m_editLineSpace, "%");
+    AddNumberRow(2, "_Normal Width:", m_editWidthNormal, "Pixels");
+    AddNumberRow(3, "_Max Width:", m_editWidthMax, "Pixels");
+    AddNumberRow(4, "_Left Margine:", m_editLeft, "Pixels");
+    AddNumberRow(5, "_Right Margine:", m_editRight, "Pixels");
+    AddNumberRow(6, "_Top Margine:", m_editTop, "Pixels");
+    AddNumberRow(7, "_Bottom Margine:", m_editBottom, "Pixels");
+
+    AddFontButton(m_buttonNormal, "Norm_al Font...", Normal);
+    AddFontButton(m_buttonTitle, "Title F_ont...", Title);
+    AddFontButton(m_buttonSub, "Sub_head Font...", Sub);
+    AddFontButton(m_buttonRuby, "R_uby Font...", Ruby);
+    AddFontButton(m_buttonMono, "Mono_space Font...", Mono);
+    AddFontButton(m_buttonBullet, "Bull_et Font...", Bullet);
+
+    // Two boxes side by side, so Tab walks the left column before the right.
+    pack_start(m_numbers, Gtk::PACK_SHRINK);
+    pack_start(m_fontButtons, Gtk::PACK_SHRINK);
+    show_all_children();
+}
+
+void StylePage::AddNumberRow(int row, const char* label, Gtk::Entry& entry, const char* unit)
+{
+    auto* caption = Gtk::make_managed<Gtk::Label>(label, true);
+    caption->set_mnemonic_widget(entry);
+    caption->set_xalign(0);
+    entry.set_width_chars(6);
+    entry.set_activates_default(true);
+    auto* units = Gtk::make_managed<Gtk::Label>(unit);
+    units->set_xalign(0);
+    m_numbers.attach(*caption, 0, row);
+    m_numbers.attach(entry, 1, row);
+    m_numbers.attach(*units, 2, row);
+}
+
+void StylePage::AddFontButton(Gtk::Button& button, const char* label, int style)
+{
+    button.set_label(label);
+    button.set_use_underline(true);
+    button.signal_clicked().connect([this, style] { OnFontButton(style); });
+    m_fontButtons.pack_start(button, Gtk::PACK_SHRINK);
+}
+
+LogFont& StylePage::FontOf(int style)
+{
+    switch (style) {
+    case Title: return m_fontTitle;
+    case Sub: return m_fontSub;
+    case Ruby: return m_fontRuby;
+    case Mono: return m_fontMono;
+    case Bullet: return m_fontBullet;
+    default: return m_fontNormal;
+    }
+}
+
+bool StylePage::ExchangeNumber(Gtk::Entry& entry, int& value, bool ranged, int min, int max)
+{
+    int v = 0;
+    std::string message;
+    if (!ParseInteger(entry.get_text(), v))
+        message = LoadString(IDS_PARSE_INT);
+    else if (ranged && (v < min || v > max))
+        message = RangeMessage(min, max);
+    if (message.empty()) {
+        value = v;
+        return true;
+    }
+    ShowMessageBox(message, dynamic_cast<Gtk::Window*>(entry.get_toplevel()));
+    entry.grab_focus();
+    entry.select_region(0, -1);
+    return false;
+}
+
+bool StylePage::DoDataExchange(bool save)
+{
+    if (!save) {
+        m_editLineSpace.set_text(std::to_string(m_lineSpace));
+        m_editBottom.set_text(std::to_string(m_bottom));
+        m_checkVertical.set_active(m_vertical != 0);
+        m_editLeft.set_text(std::to_string(m_left));
+        m_editWidthMax.set_text(std::to_string(m_widthMax));
+        m_editWidthNormal.set_text(std::to_string(m_widthNormal));
+        m_editRight.set_text(std::to_string(m_right));
+        m_editTop.set_text(std::to_string(m_top));
+        return true;
+    }
+    // This order decides which failing field is reported first.
+    if (!ExchangeNumber(m_editLineSpace, m_lineSpace, true, 100, 500) ||
+        !ExchangeNumber(m_editBottom, m_bottom, true, 0, 9999))
+        return false;
+    m_vertical = m_checkVertical.get_active() ? 1 : 0;
+    return ExchangeNumber(m_editLeft, m_left, true, 0, 9999) &&
+           ExchangeNumber(m_editWidthMax, m_widthMax, true, 10, 9999) &&
+           ExchangeNumber(m_editWidthNormal, m_widthNormal, true, 10, 9999) &&
+           ExchangeNumber(m_editRight, m_right, false, 0, 0) &&  // any integer
+           ExchangeNumber(m_editTop, m_top, true, 0, 9999);
+}
+
+bool StylePage::IsFixedPitchFamily(PangoFontFamily* family)
+{
+    return pango_font_family_is_monospace(family);
+}
+
+std::unique_ptr<Gtk::FontChooserDialog> StylePage::MakeFontChooser(int style)
+{
+    // The button's text without its mnemonic and dots names the style.
+    Gtk::Button* buttons[] = {&m_buttonTitle, &m_buttonSub, &m_buttonNormal,
+                              &m_buttonBullet, &m_buttonMono, &m_buttonRuby};
+    std::string title = buttons[style >= 0 && style <= Ruby ? style : Normal]->get_label();
+    title.erase(std::remove(title.begin(), title.end(), '_'), title.end());
+    if (title.size() > 3 && title.compare(title.size() - 3, 3, "...") == 0)
+        title.resize(title.size() - 3);
+
+    std::unique_ptr<Gtk::FontChooserDialog> chooser;
+    if (auto* parent = dynamic_cast<Gtk::Window*>(get_toplevel()))
+        chooser = std::make_unique<Gtk::FontChooserDialog>(title, *parent);
+    else
+        chooser = std::make_unique<Gtk::FontChooserDialog>(title);
+    GtkFontChooser* c = GTK_FONT_CHOOSER(chooser->gobj());
+    // Family, style and size only: no features or variations.
+    gtk_font_chooser_set_level(c, static_cast<GtkFontChooserLevel>(GTK_FONT_CHOOSER_LEVEL_FAMILY |
+                                                                   GTK_FONT_CHOOSER_LEVEL_STYLE |
+                                                                   GTK_FONT_CHOOSER_LEVEL_SIZE));
+    // The reader's text is Japanese: show what a face does with it.
+    gtk_font_chooser_set_preview_text(c, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe6\x96\x87\xe7\xab\xa0 Aa 123");
+    if (style == Mono)
+        gtk_font_chooser_set_filter_func(
+            c, [](const PangoFontFamily* family, const PangoFontFace*, gpointer) -> gboolean {
+                return IsFixedPitchFamily(const_cast<PangoFontFamily*>(family));
+            },
+            nullptr, nullptr);
+    PangoFontDescription* start = StartingDescription(style);
+    gtk_font_chooser_set_font_desc(c, start);
+    pango_font_description_free(start);
+    return chooser;
+}
+
+PangoFontDescription* StylePage::StartingDescription(int style)
+{
+    PangoFontDescription* desc = NewFontDescription(FontOf(style));
+    // A stored face may be an alias ("ＭＳ 明朝") that the chooser does not
+    // list: start at the face the reader draws it with.
+    const char* family = pango_font_description_get_family(desc);
+    if (!family)
+        return desc;
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(map, &families, &count);
+    bool listed = false;
+    for (int i = 0; i < count && !listed; ++i)
+        listed = g_ascii_strcasecmp(pango_font_family_get_name(families[i]), family) == 0;
+    g_free(families);
+    if (listed)
+        return desc;
+    // The reader's own font map knows the aliases of the stored faces.
+    PangoContext* context = HorizontalTextContext();
+    if (PangoFont* font = pango_context_load_font(context, desc)) {
+        PangoFontDescription* real = pango_font_describe(font);
+        if (const char* name = pango_font_description_get_family(real))
+            pango_font_description_set_family(desc, name);
+        pango_font_description_free(real);
+        g_object_unref(font);
+    }
+    return desc;
+}
+
+void StylePage::OnFontButton(int style)
+{
+    std::unique_ptr<Gtk::FontChooserDialog> chooser = MakeFontChooser(style);
+    PangoFontDescription* start = StartingDescription(style);
+    int response = chooser->run();
+    chooser->hide();
+    if (response == Gtk::RESPONSE_OK) {
+        PangoFontDescription* chosen = gtk_font_chooser_get_font_desc(GTK_FONT_CHOOSER(chooser->gobj()));
+        // Confirming the starting font keeps the stored font exactly.
+        if (chosen && !pango_font_description_equal(chosen, start))
+            FontOf(style) = LogFontFromDescription(chosen, FontOf(style));
+        if (chosen)
+            pango_font_description_free(chosen);
+    }
+    pango_font_description_free(start);
+}
+
+}  // namespace orvex

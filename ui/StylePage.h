@@ -1,0 +1,84 @@
+// The "Display Style" page of the preferences sheet: writing direction, line
+// spacing, line widths, margins and the six style fonts. It edits copies of
+// the display settings' fields; the sheet copies them in and, after OK, back.
+#pragma once
+
+#include "layout/FontTypes.h"
+
+#include <gtkmm.h>
+#include <memory>
+#include <string>
+
+namespace orvex {
+
+class StylePage : public Gtk::Box {
+public:
+    StylePage();
+
+    // Moves the members into the controls (`save` false), or reads the
+    // controls back into the members in exchange order, validating each
+    // number (`save` true). The first field that fails is reported, focused
+    // with its text selected, and stops the exchange: false.
+    bool DoDataExchange(bool save);
+
+    // Opens the font chooser for `style` (Title, Sub, Ruby, Normal, Mono,
+    // Bullet), starting at that style's font; unless cancelled the choice
+    // replaces the page's copy.
+    void OnFontButton(int style);
+    // The chooser OnFontButton runs: screen fonts, fixed-pitch ones only for
+    // Mono, without effect options. Owned by the caller.
+    std::unique_ptr<Gtk::FontChooserDialog> MakeFontChooser(int style);
+    // True for families a fixed-pitch style may use (fontconfig spacing mono,
+    // dual or charcell).
+    static bool IsFixedPitchFamily(PangoFontFamily* family);
+
+    // The page's copy of the logical font of `style`.
+    LogFont& FontOf(int style);
+
+    // Copies of the display settings, in their order there.
+    int m_lineSpace = 0;  // percent
+    int m_bottom = 0;     // pixels
+    int m_vertical = 0;   // 0 or 1
+    int m_left = 0;
+    int m_widthMax = 0;
+    int m_widthNormal = 0;
+    int m_right = 0;
+    int m_top = 0;
+    LogFont m_fontTitle;
+    LogFont m_fontSub;
+    LogFont m_fontRuby;
+    LogFont m_fontNormal;
+    LogFont m_fontMono;
+    LogFont m_fontBullet;
+
+    // Controls, in tab order.
+    Gtk::CheckButton m_checkVertical;  // 1006
+    Gtk::Entry m_editLineSpace;        // 1001
+    Gtk::Entry m_editWidthNormal;      // 1007
+    Gtk::Entry m_editWidthMax;         // 1008
+    Gtk::Entry m_editLeft;             // 1002
+    Gtk::Entry m_editRight;            // 1003
+    Gtk::Entry m_editTop;              // 1004
+    Gtk::Entry m_editBottom;           // 1005
+    Gtk::Button m_buttonNormal;        // 1010
+    Gtk::Button m_buttonTitle;         // 1011
+    Gtk::Button m_buttonSub;           // 1015
+    Gtk::Button m_buttonRuby;          // 1012
+    Gtk::Button m_buttonMono;          // 1013
+    Gtk::Button m_buttonBullet;        // 1014
+
+private:
+    void AddNumberRow(int row, const char* label, Gtk::Entry& entry, const char* unit);
+    void AddFontButton(Gtk::Button& button, const char* label, int style);
+    // Reads one field; false (reported) when it is not an integer or, when
+    // `ranged`, outside min ... max.
+    // The chooser's starting font for `style`; free with
+    // pango_font_description_free.
+    PangoFontDescription* StartingDescription(int style);
+    bool ExchangeNumber(Gtk::Entry& entry, int& value, bool ranged, int min, int max);
+
+    Gtk::Grid m_numbers;     // left column
+    Gtk::Box m_fontButtons;  // right column
+};
+
+}  // namespace orvex

@@ -1,0 +1,104 @@
+// The text pane: shows the body of one contents entry, laid out when the
+// entry is selected, painted line by line, scrolled by keys, commands and by
+// dragging the page with the mouse. Horizontal pages scroll downward;
+// vertical pages start at the right edge and scroll leftward.
+//
+// Owns its display settings (loaded from the application profile when the
+// view is made, saved when it is destroyed) and the layout of the shown
+// entry. The entry belongs to the document's contents list; the document
+// clears the view (ClearBody) before it frees the entries.
+#pragma once
+
+#include "layout/BodyLayout.h"
+#include "layout/DisplaySettings.h"
+#include "ui/FocusStrip.h"
+#include "layout/LinkSpan.h"
+#include "document/ContentsViews.h"
+#include "ui/ScrollView.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+class Document;
+class ContentsTreeModel;
+struct ContentsEntry;
+struct TitleNode;
+
+class TextBodyView : public ScrollView, public ContentsBodyView {
+public:
+    TextBodyView();
+    ~TextBodyView() override;
+
+    // Links the view and the document both ways (the document's
+    // m_textView becomes this view).
+    void AttachDocument(Document* document);
+
+    // Lays out and shows `entry`; null lays out the shown entry again (after
+    // a settings change). False when there is nothing to show or no
+    // measuring device; while the document's tree is being cleared it does
+    // nothing and returns true.
+    bool ShowEntry(ContentsEntry* entry);
+    // Forgets the shown entry and its lines, scrolls to the origin, repaints.
+    void ClearBody() override;
+    // Recomputes the total, page and line sizes from the layout and the
+    // client size.
+    void UpdateScrollSizes();
+
+    // n = +1 or -1 steps toward the end / the start of the text.
+    void ScrollByLines(int n);
+    void ScrollByPages(int n);
+    // Scrolls to page point (x, y), each coordinate only in a direction the
+    // page can scroll in.
+    void ScrollToPoint(int x, int y);
+
+    // Depth-first search from `first` (the item, its children, then its
+    // following siblings) for the item whose data is `entry`; null if none.
+    static TitleNode* FindTreeItemByEntry(ContentsTreeModel& tree, TitleNode* first, const ContentsEntry* entry);
+
+    // The link hot zone under client point (x, y), or null.
+    const LinkSpan* LinkAt(int x, int y) const;
+    // Called when the left button goes down on a link; set by the link
+    // feature. Without it a press on a link starts a drag like elsewhere.
+    std::function<void(const LinkSpan& span)> m_onFollowLink;
+
+    ContentsEntry* m_entry = nullptr;  // the shown entry; not owned
+    Document* m_doc = nullptr;        // not owned
+    BodyLayout m_layout;
+    DisplaySettings m_settings;
+    ScrollPoint m_dragStart;
+    ScrollPoint m_scrollAtDragStart;
+    int m_dragging = 0;
+    FocusStrip m_focusStrip;
+
+    // How long the last paint took, in microseconds (measured for the
+    // benchmarks and the speed tests).
+    long long m_lastPaintMicroseconds = 0;
+    // Paints of a shown entry since the view was made.
+    int m_paints = 0;
+
+protected:
+    void OnDraw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+    void OnSize() override;
+
+private:
+    bool OnKeyPress(GdkEventKey* event);
+    bool OnButtonPress(GdkEventButton* event);
+    bool OnButtonRelease(GdkEventButton* event);
+    bool OnMotion(GdkEventMotion* event);
+    bool OnScroll(GdkEventScroll* event);
+    void ScrollBySteps(int n, ScrollSize step);
+    bool IsWide() const;
+    bool IsTall() const;
+    bool TreeIsClearing() const;
+    void ShowPictureFailures();
+
+    std::vector<std::string> m_pictureFailures;  // collected during one layout
+    sigc::connection m_focusIn;
+    sigc::connection m_focusOut;
+    sigc::connection m_pictureMessages;  // the pending message boxes of a layout
+};
+
+}  // namespace orvex

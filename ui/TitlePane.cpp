@@ -1,0 +1,151 @@
+#include "ui/TitlePane.h"
+
+#include "ui/TextBodyView.h"
+#include "document/ContentsEntry.h"
+
+#include <glib.h>
+
+namespace orvex {
+
+namespace {
+
+// A batch of insertions may take this long before the main loop gets a
+// turn for input and painting.
+constexpr long long kBatchMicroseconds = 8000;
+
+}  // namespace
+
+TitlePane::TitlePane() : m_tree(m_model, &m_focusStrip)
+{
+    m_scroller.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    m_scroller.add(m_tree);
+    // The tree starts one pixel down; the focus mark lies on that row.
+    m_scroller.set_margin_top(1);
+    add(m_scroller);
+    add_overlay(m_focusStrip);
+    set_overlay_pass_through(m_focusStrip, true);
+    m_scroller.show_all();
+    m_tree.get_selection()->signal_changed().connect(sigc::mem_fun(*this, &TitlePane::OnSelectionChanged));
+    // A pane that gets the focus hands it to its tree.
+    signal_focus_in_event().connect([this](GdkEventFocus*) {
+        m_tree.grab_focus();
+        return false;
+    });
+    DeleteAllEntries();
+}
+
+TitlePane::~TitlePane()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_serveSource)
+        g_source_remove(m_serveSource);
+}
+
+TreeItem TitlePane::InsertEntry(TreeItem parent, ContentsEntry* entry)
+{
+    std::unique_ptr<TitleNode> node = ContentsTreeModel::MakeNode(entry);
+    const TreeItem item = reinterpret_cast<TreeItem>(node.get());
+    bool schedule = false;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queued.push_back({m_generation.load(), reinterpret_cast<TitleNode*>(parent), std::move(node)});
+        if (!m_serveScheduled) {
+            m_serveScheduled = true;
+            schedule = true;
+        }
+    }
+    if (schedule)
+        ScheduleInsertions();
+    return item;
+}
+
+// Below the priority of input and painting, so a long load never starves
+// them; each turn links one time-bounded batch.
+void TitlePane::ScheduleInsertions()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_serveSource = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &TitlePane::ServeInsertions, this, nullptr);
+}
+
+int TitlePane::ServeInsertions(void* self)
+{
+    auto* view = static_cast<TitlePane*>(self);
+    const bool more = view->LinkQueued(kBatchMicroseconds);
+    std::lock_guard<std::mutex> lock(view->m_queueMutex);
+    if (more || !view->m_queued.empty())
+        return G_SOURCE_CONTINUE;
+    view->m_serveScheduled = false;
+    view->m_serveSource = 0;
+    return G_SOURCE_REMOVE;
+}
+
+bool TitlePane::LinkQueued(long long budgetMicroseconds)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        for (QueuedInsertion& insertion : m_queued)
+            m_taken.push_back(std::move(insertion));
+        m_queued.clear();
+    }
+    const gint64 started = g_get_monotonic_time();
+    int linked = 0;
+    while (!m_taken.empty()) {
+        QueuedInsertion insertion = std::move(m_taken.front());
+        m_taken.pop_front();
+        Link(insertion);
+        if (budgetMicroseconds >= 0 && ++linked % 32 == 0 && g_get_monotonic_time() - started > budgetMicroseconds)
+            break;
+    }
+    return !m_taken.empty();
+}
+
+void TitlePane::Link(QueuedInsertion& insertion)
+{
+    if (insertion.generation != m_generation.load())
+        return;  // queued before the tree was cleared
+    TitleNode* node = m_model.Append(insertion.parent, std::move(insertion.node));
+    // Kinds 0 and 1 are open, so their children show as they arrive.
+    if (node->entry && (node->entry->m_kind == kindTop || node->entry->m_kind == kindTitle))
+        node->expanded = true;
+    TitleNode* parent = node->parent;
+    if (parent && parent->parent && parent->children.size() == 1 && parent->expanded)
+        m_tree.Expand(parent);
+    if (m_model.Count() == 1)
+        m_tree.SelectNode(node);
+}
+
+void TitlePane::FlushInsertions()
+{
+    LinkQueued(-1);
+}
+
+bool TitlePane::HasQueuedInsertions()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return !m_queued.empty() || !m_taken.empty();
+}
+
+bool TitlePane::DeleteAllEntries()
+{
+    m_clearing = 1;
+    ++m_generation;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queued.clear();
+    }
+    m_taken.clear();
+    m_model.Clear();
+    m_clearing = 0;
+    return true;
+}
+
+void TitlePane::OnSelectionChanged()
+{
+    if (m_clearing)
+        return;
+    TitleNode* node = m_tree.SelectedNode();
+    if (node && m_textView)
+        m_textView->ShowEntry(node->entry);
+}
+
+}  // namespace orvex
