@@ -2,21 +2,38 @@
 
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <glib.h>
 #include <glib/gstdio.h>
 
 namespace orvex {
 
-struct Profile::KeyFile {
-    GKeyFile* keys = g_key_file_new();
-    ~KeyFile() { g_key_file_free(keys); }
-};
+namespace {
+
+std::string CurrentFolder()
+{
+    gchar* folder = g_get_current_dir();
+    std::string result = folder;
+    g_free(folder);
+    return result;
+}
+
+// Taken when the program starts, before anything can change the folder.
+const std::string g_startFolder = CurrentFolder();
+
+}  // namespace
 
 std::string Profile::DefaultPath()
 {
-    if (const char* env = std::getenv("ORVEX_PROFILE"); env && *env)
-        return env;
+    if (const char* env = std::getenv("ORVEX_PROFILE"); env && *env) {
+        if (g_path_is_absolute(env))
+            return env;
+        gchar* path = g_build_filename(g_startFolder.c_str(), env, nullptr);
+        std::string result = path;
+        g_free(path);
+        return result;
+    }
     gchar* path = g_build_filename(g_get_user_config_dir(), "orvex", "orvex.ini", nullptr);
     std::string result = path;
     g_free(path);
@@ -38,56 +55,67 @@ Profile& Profile::App()
 
 void Profile::Reload()
 {
-    m_keys = std::make_unique<KeyFile>();
-    g_key_file_load_from_file(m_keys->keys, m_path.c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
+    std::string bytes;
+    m_readStatus = ReadSettingsFile(m_path, bytes);
+    if (!m_readStatus)
+        bytes.clear();  // what could not be read gives the defaults
+    m_view = SettingsText(bytes);
+    m_seen = m_view;
+    for (const Change& change : m_changes) {
+        m_view.SetValue(change.group, change.key, change.stored);
+        m_seen.SetValue(change.group, change.key, change.stored);
+    }
+}
+
+SettingsStatus Profile::TakeFaultToReport()
+{
+    if (m_faultReported)
+        return {};
+    const SettingsStatus status = !m_readStatus ? m_readStatus : m_saveStatus;
+    if (status)
+        return {};  // nothing wrong
+    m_faultReported = true;
+    return status;
+}
+
+std::optional<std::string> Profile::Stored(const char* section, const char* key) const
+{
+    return m_view.Value(section, key);
 }
 
 int Profile::GetProfileInt(const char* section, const char* key, int defaultValue) const
 {
-    GError* error = nullptr;
-    gchar* text = g_key_file_get_value(m_keys->keys, section, key, &error);
-    if (!text) {
-        g_clear_error(&error);
+    const std::optional<std::string> text = Stored(section, key);
+    if (!text)
         return defaultValue;
-    }
     // Like the platform's profile reader: leading digits count, anything else is 0.
-    int value = static_cast<int>(std::strtol(text, nullptr, 10));
-    g_free(text);
-    return value;
+    return static_cast<int>(std::strtol(text->c_str(), nullptr, 10));
 }
 
 std::string Profile::GetProfileString(const char* section, const char* key, const std::string& defaultValue) const
 {
-    GError* error = nullptr;
-    gchar* text = g_key_file_get_string(m_keys->keys, section, key, &error);
-    if (!text) {
-        g_clear_error(&error);
-        return defaultValue;
-    }
-    std::string value = Utf8ToCp932(text);
-    g_free(text);
-    return value;
+    const std::optional<std::string> stored = Stored(section, key);
+    const std::optional<std::string> text = stored ? SettingsText::UnescapeString(*stored) : std::nullopt;
+    return text ? Utf8ToCp932(*text) : defaultValue;
 }
 
 bool Profile::WriteProfileInt(const char* section, const char* key, int value)
 {
-    g_key_file_set_integer(m_keys->keys, section, key, value);
-    return Written();
+    return Write(section, key, std::to_string(value));
 }
 
 bool Profile::WriteProfileString(const char* section, const char* key, const std::string& value)
 {
-    g_key_file_set_string(m_keys->keys, section, key, Cp932ToUtf8(value).c_str());
-    return Written();
+    return Write(section, key, SettingsText::EscapeString(Cp932ToUtf8(value)));
 }
 
 std::string Profile::GetProfilePath(const char* section, const char* key, const std::string& defaultValue) const
 {
-    gchar* text = g_key_file_get_string(m_keys->keys, section, key, nullptr);
+    const std::optional<std::string> stored = Stored(section, key);
+    const std::optional<std::string> text = stored ? SettingsText::UnescapeString(*stored) : std::nullopt;
     if (!text)
         return defaultValue;
-    gchar* path = g_filename_from_utf8(text, -1, nullptr, nullptr, nullptr);
-    g_free(text);
+    gchar* path = g_filename_from_utf8(text->c_str(), -1, nullptr, nullptr, nullptr);
     if (!path)
         return defaultValue;
     std::string value = path;
@@ -98,39 +126,85 @@ std::string Profile::GetProfilePath(const char* section, const char* key, const 
 bool Profile::WriteProfilePath(const char* section, const char* key, const std::string& path)
 {
     // A name that is not valid in the file system's encoding is stored in its
-    // display form: the key file holds UTF-8 only.
+    // display form: the file holds UTF-8 only.
     gchar* text = g_filename_to_utf8(path.c_str(), -1, nullptr, nullptr, nullptr);
     if (!text)
         text = g_filename_display_name(path.c_str());
-    g_key_file_set_string(m_keys->keys, section, key, text);
+    std::string stored = SettingsText::EscapeString(text);
     g_free(text);
-    return Written();
+    return Write(section, key, std::move(stored));
+}
+
+bool Profile::Write(const char* section, const char* key, std::string stored)
+{
+    auto pending = std::find_if(m_changes.begin(), m_changes.end(),
+                                [&](const Change& c) { return c.group == section && c.key == key; });
+    if (pending == m_changes.end()) {
+        const SettingsText& reference = m_updating ? m_view : m_seen;
+        if (reference.Value(section, key) == stored)
+            return true;
+        m_changes.push_back({section, key, stored});
+    } else {
+        pending->stored = stored;
+    }
+    m_view.SetValue(section, key, stored);
+    m_seen.SetValue(section, key, stored);
+    if (m_batchDepth > 0)
+        return true;
+    return Save();
 }
 
 Profile::Batch::~Batch()
 {
-    if (--m_profile.m_batchDepth == 0 && m_profile.m_unsaved)
+    if (--m_profile.m_batchDepth == 0 && !m_profile.m_changes.empty())
         m_profile.Save();
-}
-
-bool Profile::Written()
-{
-    if (m_batchDepth > 0) {
-        m_unsaved = true;
-        return true;
-    }
-    return Save();
 }
 
 bool Profile::Save()
 {
-    gchar* dir = g_path_get_dirname(m_path.c_str());
-    g_mkdir_with_parents(dir, 0700);
-    g_free(dir);
-    // g_key_file_save_to_file writes a temporary file and renames it, so a
-    // crash never leaves a half-written profile.
-    m_unsaved = !g_key_file_save_to_file(m_keys->keys, m_path.c_str(), nullptr);
-    return !m_unsaved;
+    return Update(nullptr);
+}
+
+bool Profile::Update(const std::function<void(Profile&)>& change)
+{
+    if (!change && m_changes.empty())
+        return true;
+    // A file that could not be read is never written over: what it holds
+    // would be lost.
+    if (!m_readStatus) {
+        m_saveStatus = m_readStatus;
+        return false;
+    }
+    const std::string target = FollowSymbolicLinks(m_path);
+    gchar* folder = g_path_get_dirname(target.c_str());
+    g_mkdir_with_parents(folder, 0700);
+    g_free(folder);
+
+    const SettingsLock lock(target);
+    std::string bytes;
+    m_saveStatus = lock.Read(bytes);
+    if (m_saveStatus) {
+        m_view = SettingsText(bytes);
+        for (const Change& c : m_changes)
+            m_view.SetValue(c.group, c.key, c.stored);
+        if (change) {
+            m_updating = true;
+            ++m_batchDepth;
+            change(*this);
+            --m_batchDepth;
+            m_updating = false;
+        }
+        const std::string merged = m_view.Bytes();
+        if (merged != bytes)
+            m_saveStatus = lock.Replace(merged);
+    }
+    if (!m_saveStatus) {
+        if (m_faultHook && !m_faultReported)
+            m_faultHook();
+        return false;
+    }
+    m_changes.clear();
+    return true;
 }
 
 }  // namespace orvex

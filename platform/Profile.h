@@ -1,18 +1,29 @@
-// The application profile: an INI file read and written through GLib's
-// GKeyFile. Location: $ORVEX_PROFILE, else $XDG_CONFIG_HOME/orvex/orvex.ini
-// (default ~/.config/orvex/orvex.ini). Strings are stored as UTF-8 and
-// handed to callers as Shift-JIS bytes, the program's own encoding.
+// The application profile: an INI file of groups and keys. Location:
+// $ORVEX_PROFILE (a relative name is taken from the folder the program
+// started in), else $XDG_CONFIG_HOME/orvex/orvex.ini (default
+// ~/.config/orvex/orvex.ini). Strings are stored as UTF-8 and handed to
+// callers as Shift-JIS bytes, the program's own encoding.
+//
+// Nothing in the file is lost: it is read leniently (SettingsText), and a
+// file that cannot be read at all is never written over. Programs sharing
+// the file merge: each save reads the file again under its lock and writes
+// back only the keys this program changed (SettingsFile).
 #pragma once
 
-#include <memory>
+#include "platform/SettingsFile.h"
+#include "platform/SettingsText.h"
+
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orvex {
 
 class Profile {
 public:
     // Opens the profile at `path`, or at the default location when empty.
-    // A missing or unreadable file gives an empty profile.
+    // A missing file gives an empty profile.
     explicit Profile(std::string path = {});
     ~Profile();
     Profile(const Profile&) = delete;
@@ -25,7 +36,8 @@ public:
     // Returns Shift-JIS bytes.
     std::string GetProfileString(const char* section, const char* key, const std::string& defaultValue) const;
     // Outside a batch each write is saved to disk at once, so nothing is
-    // lost on a crash.
+    // lost on a crash. Writing the value this program last read or wrote is
+    // no change and saves nothing, so it never undoes another program's save.
     bool WriteProfileInt(const char* section, const char* key, int value);
     // `value` is Shift-JIS bytes.
     bool WriteProfileString(const char* section, const char* key, const std::string& value);
@@ -49,21 +61,49 @@ public:
         Profile& m_profile;
     };
 
+    // Saves under the file's lock with its latest contents in view: `change`
+    // first reads what other programs saved, then writes its merge (lists
+    // like the recent files and the bookmarks). False when the save failed.
+    bool Update(const std::function<void(Profile&)>& change);
+
+    // Why the file could not be read when it was last read; while it cannot,
+    // nothing is saved, so it is never written over.
+    const SettingsStatus& ReadStatus() const { return m_readStatus; }
+    // Why the last save failed; no fault after a good one.
+    const SettingsStatus& SaveStatus() const { return m_saveStatus; }
+    // The first fault of the run (reading or saving), handed out once so the
+    // user is told once; no fault after that.
+    SettingsStatus TakeFaultToReport();
+    // Called when a save fails (then TakeFaultToReport tells whether it is new).
+    void SetFaultHook(std::function<void()> hook) { m_faultHook = std::move(hook); }
+
     // Reads the file again (tests use this to see what another writer saved).
     void Reload();
     const std::string& Path() const { return m_path; }
     static std::string DefaultPath();
 
 private:
+    struct Change {
+        std::string group;
+        std::string key;
+        std::string stored;
+    };
+
     bool Save();
-    // Saves a write now, or marks it for the end of the open batch.
-    bool Written();
+    // Records a changed value; then saves, or marks it for the end of the open batch.
+    bool Write(const char* section, const char* key, std::string stored);
+    std::optional<std::string> Stored(const char* section, const char* key) const;
 
     std::string m_path;
-    struct KeyFile;
-    std::unique_ptr<KeyFile> m_keys;
+    SettingsText m_view;   // the file as last read or saved, with this program's changes
+    SettingsText m_seen;   // what this program has read and written: a write equal to it is no change
+    std::vector<Change> m_changes;  // not saved yet, in the order made
+    SettingsStatus m_readStatus;
+    SettingsStatus m_saveStatus;
+    bool m_faultReported = false;
+    std::function<void()> m_faultHook;
     int m_batchDepth = 0;
-    bool m_unsaved = false;
+    bool m_updating = false;  // inside Update's change: writes are compared with the file's latest contents
 };
 
 }  // namespace orvex

@@ -1,0 +1,61 @@
+// Reading and saving the settings file safely. Reading never blocks and
+// never opens anything but a regular file (a named pipe or a device given as
+// the settings file is refused before it is opened). Saving follows symbolic
+// links to the file they name, takes an exclusive lock (flock) on it so that
+// programs sharing the file save one after another, and replaces it
+// atomically: a temporary file in the same folder with the old file's mode,
+// synced, then renamed over it.
+#pragma once
+
+#include <string>
+
+namespace orvex {
+
+// Why a settings file could not be read or saved.
+enum class SettingsFault {
+    None,
+    Unreadable,  // opening or reading failed: `error` says why
+    NotRegular,  // a folder, named pipe, device or socket
+    NotText,     // holds NUL bytes or is far too large to be settings
+    Unsaved,     // creating, writing or renaming the new file failed: `error` says why
+};
+
+struct SettingsStatus {
+    SettingsFault fault = SettingsFault::None;
+    int error = 0;  // errno, for Unreadable and Unsaved
+    explicit operator bool() const { return fault == SettingsFault::None; }
+};
+
+// The file a settings path names, its symbolic links followed (also a link
+// whose target does not exist yet). A relative link is taken from its own folder.
+std::string FollowSymbolicLinks(const std::string& path);
+
+// Reads the whole file without blocking. A file that does not exist reads
+// as empty, successfully.
+SettingsStatus ReadSettingsFile(const std::string& path, std::string& bytes);
+
+// An exclusive lock on the settings file at `target` (symbolic links already
+// followed), held while the file is read, merged and replaced. Creates an
+// empty file when there is none, so there is an inode to lock; makes sure the
+// locked inode is still the one the name leads to.
+class SettingsLock {
+public:
+    explicit SettingsLock(std::string target);
+    ~SettingsLock();  // releases the lock
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+    // Whether the lock is held; why not otherwise.
+    const SettingsStatus& Status() const { return m_status; }
+    // The file's bytes as they are now, under the lock.
+    SettingsStatus Read(std::string& bytes) const;
+    // Replaces the file atomically with `bytes`, keeping its mode.
+    SettingsStatus Replace(const std::string& bytes) const;
+
+private:
+    std::string m_strTarget;
+    int m_hFile = -1;  // owned; holds the lock
+    SettingsStatus m_status;
+};
+
+}  // namespace orvex
