@@ -1,0 +1,54 @@
+#include "document/ReadFileSource.h"
+
+#include "platform/FileHandle.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <unistd.h>
+
+namespace orvex {
+
+ReadFileSource::ReadFileSource(int file)
+{
+    const std::int64_t size = GetFileSize(file);
+    if (size < 0) {
+        m_problem = std::string("cannot be measured: ") + std::strerror(errno);
+        return;
+    }
+    if (size == 0) {
+        m_problem = "is empty";
+        return;
+    }
+    const auto wanted = static_cast<std::size_t>(size);
+    m_bytes.reset(new (std::nothrow) Byte[wanted]);
+    if (!m_bytes) {
+        m_problem = "cannot be read: out of memory";
+        return;
+    }
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::pread(file, m_bytes.get() + got, wanted - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            m_problem = std::string("cannot be read: ") + std::strerror(errno);
+            m_bytes.reset();
+            return;
+        }
+        if (n == 0) {
+            m_changed = true;
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    // Cut to nothing between measuring and reading.
+    if (got == 0) {
+        m_problem = "changed while it was read";
+        m_bytes.reset();
+        return;
+    }
+    m_size = static_cast<std::uint32_t>(got);
+}
+
+}  // namespace orvex
