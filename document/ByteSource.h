@@ -27,6 +27,9 @@ public:
     // Part of the stream could not be stored (it was larger than the block
     // can grow); the text ends where storing stopped.
     virtual bool IsTruncated() const { return false; }
+    // The file shrank while it was read: bytes past its new end read as
+    // zeros, so the text is not the file as it was or as it is.
+    virtual bool HasChanged() const { return false; }
 };
 
 }  // namespace orvex

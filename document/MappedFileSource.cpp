@@ -2,6 +2,7 @@
 
 #include "platform/FileHandle.h"
 #include "platform/FileMapping.h"
+#include "platform/MappingGuard.h"
 
 #include <cerrno>
 #include <climits>
@@ -30,12 +31,23 @@ MappedFileSource::MappedFileSource(int file) : m_file(file)
     if (!m_view) {
         m_problem = std::string("cannot be mapped: ") + std::strerror(errno);
         m_size = 0;
+        return;
+    }
+    m_guard = GuardRange(m_view, m_size);
+    if (!m_guard) {
+        UnmapFile(m_view, m_size);
+        m_view = nullptr;
+        m_size = 0;
+        m_problem = "cannot be mapped: out of memory";
     }
 }
 
 MappedFileSource::~MappedFileSource()
 {
+    UnguardRange(m_guard);
     UnmapFile(m_view, m_size);
 }
+
+bool MappedFileSource::HasChanged() const { return RangeLostBytes(m_guard); }
 
 }  // namespace orvex

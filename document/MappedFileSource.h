@@ -1,9 +1,14 @@
 // A disk file mapped read-only as a whole: no copy, all bytes present at once.
+// Guarded, so that a file cut short under it reads as zeros past its new end
+// (for the loader and for every view reading the entries) instead of raising
+// SIGBUS.
 #pragma once
 
 #include "document/ByteSource.h"
 
 namespace orvex {
+
+class GuardedRange;
 
 class MappedFileSource : public ByteSource {
 public:
@@ -20,11 +25,13 @@ public:
     std::uint32_t Size() const override { return m_size; }
     bool IsValid() const override { return m_view != nullptr; }
     std::string Problem() const override { return m_problem; }
+    bool HasChanged() const override;
 
 private:
     int m_file;                     // not owned
     const Byte* m_view = nullptr;   // owned mapping
     std::uint32_t m_size = 0;       // bytes mapped
+    GuardedRange* m_guard = nullptr;  // keeps the mapping readable if the file shrinks
     std::string m_problem;
 };
 

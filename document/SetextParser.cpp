@@ -172,11 +172,11 @@ ParseResult SetextParser::Parse(int file, ContentsList* list, LoaderThread* thre
 
     if (Need(6) && std::memcmp(m_cursor, "Title:", 6) == 0) {
         Skip(6);
-        return ParseContents() ? parseDone : parseFailed;
+        return ReportChange(ParseContents() ? parseDone : parseFailed);
     }
     m_pendingTitle = "(Top)";
     m_pendingKind = kindTitle;
-    return LineLoop();
+    return ReportChange(LineLoop());
 }
 
 ParseResult SetextParser::LineLoop()
@@ -340,6 +340,13 @@ ParseResult SetextParser::Finish()
     if (m_source->IsTruncated())
         m_thread->SetReason("is larger than 16 MiB: only its first 16 MiB were read");
     return parseDone;
+}
+
+ParseResult SetextParser::ReportChange(ParseResult result)
+{
+    if (m_source->HasChanged())
+        m_thread->SetReason("changed while it was read");
+    return result;
 }
 
 }  // namespace orvex

@@ -88,6 +88,9 @@ private:
     bool NoteHeading();
     bool EndSection(const Byte* end, const std::string& title, int kind);
     ParseResult Finish();
+    // Passes `result` on, first telling the thread when the file shrank
+    // while it was read.
+    ParseResult ReportChange(ParseResult result);
 
     // Link definitions and contents files.
     void ParseDotDotLine();

@@ -132,6 +132,48 @@ TEST(LoaderThread, StopEndsTheParseAfterTheCurrentLine)
     EXPECT_EQ(loader.m_stop.load(), 0);
 }
 
+// A tree that cuts the file being loaded to `size` bytes when it receives
+// its first entry, as another program rewriting the file would.
+struct CuttingTree : test::RecordingTree {
+    std::string path;
+    off_t size = 0;
+    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+    {
+        if (entry->m_serial == 0 && ::truncate(path.c_str(), size) != 0)
+            ADD_FAILURE() << "cannot truncate " << path;
+        return RecordingTree::InsertEntry(parent, entry);
+    }
+};
+
+TEST(LoaderThread, AFileCutShortWhileItLoadsReadsAsZerosAndTheLoadSaysSo)
+{
+    // Large enough to be mapped, with the cut made when the parse is at the
+    // second heading and the rest of the text still to read.
+    test::TempDir dir;
+    std::string text = "One\n===\nfirst body\nTwo\n===\n";
+    text += std::string(4 << 20, 'x') + "\nThree\n=====\nend\n";
+    for (off_t size : {off_t{0}, off_t{100}}) {
+        CuttingTree tree;
+        tree.path = dir.Write("text.etx", text);
+        tree.size = size;
+        ContentsList list;
+        list.m_treeView = &tree;
+        LoaderThread loader;
+        loader.m_list = &list;
+        ASSERT_TRUE(loader.Open(tree.path));
+        loader.WaitForEnd();
+        unsigned code = 99;
+        ASSERT_TRUE(loader.GetExitCode(code));
+        EXPECT_EQ(code, static_cast<unsigned>(parseDone)) << size;
+        EXPECT_EQ(loader.Reason(), tree.path + " changed while it was read") << size;
+        // "Three" lay past the cut: it was read as zeros, so never found.
+        const Rows rows = tree.Rows();
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(rows[1], "1 1 0 11 One");
+        EXPECT_EQ(rows.back().find("Three"), std::string::npos);
+    }
+}
+
 // A FIFO in a temporary folder, with a writer that sends `text` and keeps
 // the pipe open until Close.
 struct IdleFifo {
