@@ -8,6 +8,7 @@
 #include "ui/MessageBox.h"
 #include "app/UserMessage.h"
 #include "ui/WindowCalls.h"
+#include "platform/InstallPaths.h"
 #include "platform/Profile.h"
 #include "resources/Artwork.h"
 #include "resources/StringTable.h"
@@ -34,15 +35,6 @@ constexpr const char* kApplicationId = "org.orvex.Reader";
 constexpr const char* kStandardInputName = "stdin:";
 
 Application* g_pApp = nullptr;
-
-// The program's own path, for the desktop entry.
-std::string ExecutablePath()
-{
-    gchar* path = g_file_read_link("/proc/self/exe", nullptr);
-    std::string result = path ? path : "";
-    g_free(path);
-    return result;
-}
 
 std::string AbsolutePath(const std::string& path)
 {
@@ -154,7 +146,9 @@ void Application::InitInstance()
         m_docManager.AddDocTemplate(std::move(docTemplate));
     }
 
-    RegisterDocumentTypes(ExecutablePath());
+    // The desktop knows an installed program from its system-wide entry.
+    if (!DesktopEntryInstalledForSystem())
+        RegisterDocumentTypes(CommandForWindowProgram(ProgramPath()));
     gdk_event_handler_set(&Application::FilterEvent, this, nullptr);
     StartScreenshotWatch();
 }

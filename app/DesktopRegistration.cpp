@@ -1,5 +1,6 @@
 #include "app/DesktopRegistration.h"
 
+#include "platform/InstallPaths.h"
 #include "resources/Artwork.h"
 #include "resources/DesktopFiles.h"
 
@@ -79,21 +80,45 @@ void RunUpdateTool(const char* tool, const std::string& folder)
 
 }  // namespace
 
-int RegisterDocumentTypes(const std::string& executable, const std::string& dataHome)
+int RegisterDocumentTypes(const std::string& executable, const std::string& dataHome, const std::string& dataFolder)
 {
     const std::string home = dataHome.empty() ? std::string(g_get_user_data_dir()) : dataHome;
+    const std::string source = dataFolder.empty() ? DataFolder() : dataFolder;
     const std::string applications = home + "/applications";
     const std::string mime = home + "/mime";
-    const int entry = WriteIfDifferent(applications + "/orvex.desktop", DesktopEntryText(executable));
-    const int types = WriteIfDifferent(mime + "/packages/orvex.xml", MimePackageText());
+    std::string installedEntry;
+    std::string mimePackage;
+    const bool found = !source.empty() &&
+                       ReadFile(source + "/applications/" + kDesktopEntryName, installedEntry) &&
+                       ReadFile(source + "/mime/packages/" + kMimePackageName, mimePackage);
+    const int entry =
+        found ? WriteIfDifferent(applications + "/" + kDesktopEntryName, DesktopEntryText(installedEntry, executable))
+              : -1;
+    const int types = found ? WriteIfDifferent(mime + "/packages/" + kMimePackageName, mimePackage) : -1;
     const int icon = WriteIfDifferent(home + "/icons/hicolor/48x48/apps/orvex.png", IconPng());
+    // Earlier versions wrote the entry under the program's name; two entries
+    // would show the program twice in the menus.
+    const std::string oldEntry = applications + "/orvex.desktop";
+    const bool removedOld = entry >= 0 && g_file_test(oldEntry.c_str(), G_FILE_TEST_EXISTS) && g_unlink(oldEntry.c_str()) == 0;
     if (types == 1)
         RunUpdateTool("update-mime-database", mime);
-    if (entry == 1)
+    if (entry == 1 || removedOld)
         RunUpdateTool("update-desktop-database", applications);
     if (entry < 0 || types < 0 || icon < 0)
         return -1;
     return entry + types + icon;
+}
+
+bool DesktopEntryInstalledForSystem()
+{
+    for (const gchar* const* folder = g_get_system_data_dirs(); *folder; ++folder) {
+        gchar* path = g_build_filename(*folder, "applications", kDesktopEntryName, nullptr);
+        const bool installed = g_file_test(path, G_FILE_TEST_IS_REGULAR);
+        g_free(path);
+        if (installed)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace orvex

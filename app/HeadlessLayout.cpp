@@ -1,5 +1,7 @@
 #include "app/HeadlessLayout.h"
 
+#include "app/CommandLine.h"
+
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
 #include "layout/LineText.h"
@@ -37,15 +39,6 @@ struct Options {
 };
 
 void Fail(const std::string& reason) { std::fprintf(stderr, "orvex: %s\n", reason.c_str()); }
-
-int UsageError(const std::string& reason)
-{
-    Fail(reason);
-    std::fputs("usage: orvex --lines [--entry SERIAL] [--vertical|--horizontal] FILE\n"
-               "       orvex --render OUT.png [--entry SERIAL] [--vertical|--horizontal] [--size WxH] FILE\n",
-               stderr);
-    return 2;
-}
 
 // A whole non-negative decimal number that fits an int.
 bool ParseNumber(const char* text, int& value)

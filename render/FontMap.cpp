@@ -1,6 +1,8 @@
 #include "render/FontMap.h"
 
-#include "resources/FontsConf.h"
+#include "platform/InstallPaths.h"
+
+#include <string>
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -19,7 +21,12 @@ FcConfig* LoadConfigWithAliases()
     if (!config)
         return nullptr;
     // The aliases only add match rules, so the fonts already built stay valid.
-    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontsConf), FcTrue);
+    // Without the data folder the program reports it at start; the faces are
+    // then the system's choice.
+    if (!DataFolder().empty()) {
+        const std::string aliases = DataFolder() + "/orvex/fonts.conf";
+        FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(aliases.c_str()), FcTrue);
+    }
     return config;
 }
 

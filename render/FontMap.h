@@ -1,9 +1,9 @@
 // The program's own Pango font map: a fontconfig configuration made of the
-// system's plus the program's font aliases (resources/fonts.conf), and the two
-// Pango contexts every measurement and drawing goes through, one for
-// horizontal and one for vertical writing. Both contexts use 96 dpi, the
-// language ja and fixed font options, so a text measures the same on an
-// image surface and in a window. Window thread only; made at first use and
+// system's plus the program's font aliases (orvex/fonts.conf of the data
+// folder), and the two Pango contexts every measurement and drawing goes
+// through, one for horizontal and one for vertical writing. Both contexts
+// use 96 dpi, the language ja and fixed font options, so a text measures the
+// same on an image surface and in a window. Window thread only; made at first use and
 // kept for the life of the process.
 #pragma once
 

@@ -1,21 +1,20 @@
-// The texts the desktop reads about the program: its desktop entry and the
-// shared-mime-info package of the two document types (".etx" setext texts,
-// ".ctt" contents files), with the names and type identifiers of the two
-// document templates.
+// What the desktop reads about the program: the names of its desktop entry
+// and shared-mime-info package (both built from the templates beside this
+// file, with the translations merged in), and the entry's text for a
+// program at a given place.
 #pragma once
 
 #include <string>
 
 namespace orvex {
 
-// The MIME types of the two document kinds.
-constexpr const char* kSetextMimeType = "application/x-orvex.document";
-constexpr const char* kContentsMimeType = "application/x-orvexcontents.document";
+// The desktop entry's file name; its base is the application's identifier.
+constexpr const char* kDesktopEntryName = "org.orvex.Reader.desktop";
+// The shared-mime-info package of the two document types.
+constexpr const char* kMimePackageName = "orvex.xml";
 
-// The desktop entry's text for `executable` (quoted as the desktop entry
-// format requires).
-std::string DesktopEntryText(const std::string& executable);
-// The shared-mime-info package describing both types.
-std::string MimePackageText();
+// `entry` (a desktop entry's text) with its Exec key starting `executable`
+// with the file: the path quoted as the desktop entry format requires.
+std::string DesktopEntryText(const std::string& entry, const std::string& executable);
 
 }  // namespace orvex

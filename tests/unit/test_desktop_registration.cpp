@@ -1,5 +1,6 @@
-// Registering the document types with the desktop: the files written, their
-// content, and nothing written again when nothing changed.
+// Registering the document types with the desktop: the files written from
+// the data folder's entry and types, their content, and nothing written
+// again when nothing changed.
 #include "app/DesktopRegistration.h"
 #include "resources/DesktopFiles.h"
 
@@ -23,6 +24,8 @@ std::string Read(const std::string& path)
     g_free(data);
     return text;
 }
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class DesktopRegistration : public ::testing::Test {
 protected:
@@ -48,18 +51,24 @@ protected:
 
 TEST_F(DesktopRegistration, WritesEntryTypesAndIconOnceAndOnlyAgainWhenTheyDiffer)
 {
+    // An entry under the program's old file name is replaced by the new one.
+    ASSERT_EQ(g_mkdir_with_parents((m_home + "/applications").c_str(), 0755), 0);
+    ASSERT_TRUE(g_file_set_contents((m_home + "/applications/orvex.desktop").c_str(), "[Desktop Entry]\n", -1, nullptr));
+
     EXPECT_EQ(RegisterDocumentTypes("/opt/orvex/bin/orvex", m_home), 3);
-    const std::string entry = Read(m_home + "/applications/orvex.desktop");
-    EXPECT_NE(entry.find("Exec=\"/opt/orvex/bin/orvex\" %f\n"), std::string::npos) << entry;
-    EXPECT_NE(entry.find("MimeType=application/x-orvex.document;application/x-orvexcontents.document;"),
-              std::string::npos);
+    const std::string entry = Read(m_home + "/applications/org.orvex.Reader.desktop");
+    EXPECT_TRUE(Contains(entry, "\nExec=\"/opt/orvex/bin/orvex\" %f\n")) << entry;
+    EXPECT_TRUE(Contains(entry, "MimeType=application/x-orvex.document;application/x-orvexcontents.document;"));
+    EXPECT_TRUE(Contains(entry, "\nName=Orvex\n"));
+    EXPECT_TRUE(Contains(entry, "\nComment[ja]=")) << "the translations are merged in";
+    EXPECT_FALSE(g_file_test((m_home + "/applications/orvex.desktop").c_str(), G_FILE_TEST_EXISTS));
     const std::string types = Read(m_home + "/mime/packages/orvex.xml");
-    EXPECT_NE(types.find("<glob pattern=\"*.etx\"/>"), std::string::npos) << types;
-    EXPECT_NE(types.find("<glob pattern=\"*.ctt\"/>"), std::string::npos);
-    EXPECT_NE(types.find("<comment>setext Document</comment>"), std::string::npos);
-    EXPECT_NE(types.find("<comment>contents Document</comment>"), std::string::npos);
-    EXPECT_NE(types.find("Orvex.Document"), std::string::npos);
-    EXPECT_NE(types.find("OrvexContents.Document"), std::string::npos);
+    EXPECT_TRUE(Contains(types, "<glob pattern=\"*.etx\"/>")) << types;
+    EXPECT_TRUE(Contains(types, "<glob pattern=\"*.ctt\"/>"));
+    EXPECT_TRUE(Contains(types, "<comment>setext Document</comment>"));
+    EXPECT_TRUE(Contains(types, "<comment>contents Document</comment>"));
+    EXPECT_TRUE(Contains(types, "Orvex.Document"));
+    EXPECT_TRUE(Contains(types, "OrvexContents.Document"));
     EXPECT_EQ(Read(m_home + "/icons/hicolor/48x48/apps/orvex.png").substr(1, 3), "PNG");
 
     EXPECT_EQ(RegisterDocumentTypes("/opt/orvex/bin/orvex", m_home), 0);
@@ -69,17 +78,22 @@ TEST_F(DesktopRegistration, WritesEntryTypesAndIconOnceAndOnlyAgainWhenTheyDiffe
 
 TEST_F(DesktopRegistration, ProgramPathIsQuotedForTheDesktopEntry)
 {
-    const std::string entry = DesktopEntryText("/home/my files/$HOME/a\"b\\c%d/orvex");
-    // Quote rules (\" \$ \\ and %%), then the string rule doubling backslashes.
-    EXPECT_NE(entry.find("Exec=\"/home/my files/\\\\$HOME/a\\\\\"b\\\\\\\\c%%d/orvex\" %f\n"), std::string::npos)
-        << entry;
+    const std::string entry =
+        DesktopEntryText("[Desktop Entry]\nName=Orvex\nExec=orvex %f\nIcon=orvex\n", "/home/my files/$HOME/a\"b\\c%d/orvex");
+    // Quote rules (\" \$ \\ and %%), then the string rule doubling backslashes;
+    // the other lines stay as they were.
+    EXPECT_EQ(entry, "[Desktop Entry]\nName=Orvex\nExec=\"/home/my files/\\\\$HOME/a\\\\\"b\\\\\\\\c%%d/orvex\" %f\n"
+                     "Icon=orvex\n");
 }
 
-TEST_F(DesktopRegistration, UnwritableFolderIsReportedNotFatal)
+TEST_F(DesktopRegistration, UnwritableFolderOrMissingDataIsReportedNotFatal)
 {
     const std::string file = m_home + "/plain-file";
     ASSERT_TRUE(g_file_set_contents(file.c_str(), "x", 1, nullptr));
     EXPECT_EQ(RegisterDocumentTypes("/opt/orvex/bin/orvex", file), -1);
+    // A data folder without the entry and the types: nothing to register.
+    EXPECT_EQ(RegisterDocumentTypes("/opt/orvex/bin/orvex", m_home + "/data", m_home), -1);
+    EXPECT_FALSE(g_file_test((m_home + "/data/applications/org.orvex.Reader.desktop").c_str(), G_FILE_TEST_EXISTS));
 }
 
 }  // namespace

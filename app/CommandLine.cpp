@@ -1,0 +1,23 @@
+#include "app/CommandLine.h"
+
+namespace orvex {
+
+void PrintUsage(std::FILE* out)
+{
+    std::fputs("usage: orvex [FILE]\n"
+               "       orvex --toc FILE\n"
+               "       orvex --lines [--entry SERIAL] [--vertical|--horizontal] FILE\n"
+               "       orvex --render OUT.png [--entry SERIAL] [--vertical|--horizontal] [--size WxH] FILE\n"
+               "       orvex --help | --version\n"
+               "FILE may be stdin: to read standard input.\n",
+               out);
+}
+
+int UsageError(const std::string& reason)
+{
+    std::fprintf(stderr, "orvex: %s\n", reason.c_str());
+    PrintUsage(stderr);
+    return kUsageErrorStatus;
+}
+
+}  // namespace orvex
