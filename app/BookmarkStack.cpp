@@ -18,9 +18,8 @@ void SectionName(int slot, char (&name)[8])
 
 void BookmarkStack::Push(const BookmarkRecord& record)
 {
-    for (int i = kSlots - 1; i > 0; --i)
-        m_records[i] = m_records[i - 1];
-    m_records[0] = record;
+    m_steps.push_back({true, record});
+    Apply(m_steps.back());
 }
 
 bool BookmarkStack::Pop(BookmarkRecord& record)
@@ -28,17 +27,48 @@ bool BookmarkStack::Pop(BookmarkRecord& record)
     if (IsEmpty())
         return false;
     record = m_records[0];
-    for (int i = 0; i < kSlots - 1; ++i)
+    m_steps.push_back({false, record});
+    RemoveSlot(0);
+    return true;
+}
+
+void BookmarkStack::RemoveSlot(int slot)
+{
+    for (int i = slot; i < kSlots - 1; ++i)
         m_records[i] = m_records[i + 1];
     BookmarkRecord& last = m_records[kSlots - 1];
     last.m_path.clear();
     last.m_entry = -1;
     last.m_scrollX = -1;
     last.m_scrollY = -1;
-    return true;
+}
+
+void BookmarkStack::Apply(const Step& step)
+{
+    if (step.pushed) {
+        for (int i = kSlots - 1; i > 0; --i)
+            m_records[i] = m_records[i - 1];
+        m_records[0] = step.record;
+        return;
+    }
+    const BookmarkRecord& popped = step.record;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const BookmarkRecord& r = m_records[slot];
+        if (!r.IsEmpty() && r.m_path == popped.m_path && r.m_entry == popped.m_entry &&
+            r.m_scrollX == popped.m_scrollX && r.m_scrollY == popped.m_scrollY) {
+            RemoveSlot(slot);
+            return;
+        }
+    }
 }
 
 void BookmarkStack::Read(const Profile& profile)
+{
+    m_steps.clear();
+    ReadSlots(profile);
+}
+
+void BookmarkStack::ReadSlots(const Profile& profile)
 {
     for (int slot = 0; slot < kSlots; ++slot) {
         char section[8];
@@ -54,21 +84,29 @@ void BookmarkStack::Read(const Profile& profile)
     }
 }
 
-void BookmarkStack::Write(Profile& profile) const
+bool BookmarkStack::Write(Profile& profile)
 {
-    const Profile::Batch batch(profile);  // one rewrite of the file for all five slots
-    for (int slot = 0; slot < kSlots; ++slot) {
-        char section[8];
-        SectionName(slot, section);
-        const BookmarkRecord& r = m_records[slot];
-        profile.WriteProfilePath(section, "F", r.m_path);
-        profile.WriteProfileInt(section, "I", r.m_entry);
-        profile.WriteProfileInt(section, "H", r.m_scrollX);
-        profile.WriteProfileInt(section, "V", r.m_scrollY);
-        profile.WriteProfileInt(section, "X", r.m_width);
-        profile.WriteProfileInt(section, "Y", r.m_height);
-        profile.WriteProfileInt(section, "P", r.m_treeWidth);
-    }
+    // One rewrite of the file for all five slots.
+    const bool saved = profile.Update([this](Profile& latest) {
+        ReadSlots(latest);
+        for (const Step& step : m_steps)
+            Apply(step);
+        for (int slot = 0; slot < kSlots; ++slot) {
+            char section[8];
+            SectionName(slot, section);
+            const BookmarkRecord& r = m_records[slot];
+            latest.WriteProfilePath(section, "F", r.m_path);
+            latest.WriteProfileInt(section, "I", r.m_entry);
+            latest.WriteProfileInt(section, "H", r.m_scrollX);
+            latest.WriteProfileInt(section, "V", r.m_scrollY);
+            latest.WriteProfileInt(section, "X", r.m_width);
+            latest.WriteProfileInt(section, "Y", r.m_height);
+            latest.WriteProfileInt(section, "P", r.m_treeWidth);
+        }
+    });
+    if (saved)
+        m_steps.clear();
+    return saved;
 }
 
 }  // namespace orvex

@@ -5,6 +5,8 @@
 
 #include "app/BookmarkRecord.h"
 
+#include <vector>
+
 namespace orvex {
 
 class Profile;
@@ -25,11 +27,24 @@ public:
 
     // Reads all five slots ("F" default "", the integers default -1).
     void Read(const Profile& profile);
-    // Writes all five slots, empty ones included.
-    void Write(Profile& profile) const;
+    // Writes all five slots, empty ones included, merged with what other
+    // programs saved since the stack was read: the pushes and pops made here
+    // are replayed, in order, onto the stack in the file, so the bookmarks of
+    // both survive. False when the save failed (the changes are then kept).
+    bool Write(Profile& profile);
 
 private:
+    struct Step {
+        bool pushed;  // else popped
+        BookmarkRecord record;
+    };
+    // Pushes, or takes out the popped record wherever it now is.
+    void Apply(const Step& step);
+    void ReadSlots(const Profile& profile);
+    void RemoveSlot(int slot);
+
     BookmarkRecord m_records[kSlots];
+    std::vector<Step> m_steps;  // made since the last Read or Write
 };
 
 }  // namespace orvex

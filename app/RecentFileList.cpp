@@ -38,19 +38,35 @@ void RecentFileList::Add(const std::string& path)
 {
     if (path.empty() || IsStandardInput(path))
         return;
-    m_files.erase(std::remove(m_files.begin(), m_files.end(), path), m_files.end());
-    m_files.insert(m_files.begin(), path);
-    if (static_cast<int>(m_files.size()) > m_size)
-        m_files.resize(m_size);
+    m_steps.push_back({true, path});
+    Apply(m_files, m_steps.back(), m_size);
+}
+
+void RecentFileList::Apply(std::vector<std::string>& files, const Step& step, int size)
+{
+    files.erase(std::remove(files.begin(), files.end(), step.path), files.end());
+    if (!step.added)
+        return;
+    files.insert(files.begin(), step.path);
+    if (static_cast<int>(files.size()) > size)
+        files.resize(size);
 }
 
 void RecentFileList::Remove(int index)
 {
-    if (index >= 0 && index < Count())
-        m_files.erase(m_files.begin() + index);
+    if (index < 0 || index >= Count())
+        return;
+    m_steps.push_back({false, m_files[index]});
+    Apply(m_files, m_steps.back(), m_size);
 }
 
 void RecentFileList::Read(const Profile& profile)
+{
+    m_steps.clear();
+    ReadEntries(profile);
+}
+
+void RecentFileList::ReadEntries(const Profile& profile)
 {
     m_files.clear();
     for (int i = 0; i < m_size; ++i) {
@@ -60,11 +76,18 @@ void RecentFileList::Read(const Profile& profile)
     }
 }
 
-void RecentFileList::Write(Profile& profile) const
+bool RecentFileList::Write(Profile& profile)
 {
-    const Profile::Batch batch(profile);
-    for (int i = 0; i < m_size; ++i)
-        profile.WriteProfilePath(kSection, KeyOf(i).c_str(), i < Count() ? m_files[i] : std::string());
+    const bool saved = profile.Update([this](Profile& latest) {
+        ReadEntries(latest);
+        for (const Step& step : m_steps)
+            Apply(m_files, step, m_size);
+        for (int i = 0; i < m_size; ++i)
+            latest.WriteProfilePath(kSection, KeyOf(i).c_str(), i < Count() ? m_files[i] : std::string());
+    });
+    if (saved)
+        m_steps.clear();
+    return saved;
 }
 
 std::string RecentFileList::DisplayName(const std::string& path, int maxLength)

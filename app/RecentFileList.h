@@ -27,7 +27,11 @@ public:
     const std::string& Path(int index) const { return m_files[index]; }
 
     void Read(const Profile& profile);
-    void Write(Profile& profile) const;
+    // Saves the list merged with what other programs saved since it was
+    // read: the adds and removals made here are replayed, in order, onto
+    // the list in the file, so the entries of both survive. False when the
+    // save failed (the changes are then kept for the next one).
+    bool Write(Profile& profile);
 
     // The name the menu shows: the path as it is when it has at most
     // `maxLength` characters; otherwise the file name with as much of the
@@ -38,8 +42,16 @@ public:
     static bool IsStandardInput(const std::string& path);
 
 private:
+    struct Step {
+        bool added;  // else removed
+        std::string path;
+    };
+    static void Apply(std::vector<std::string>& files, const Step& step, int size);
+    void ReadEntries(const Profile& profile);
+
     int m_size;
     std::vector<std::string> m_files;
+    std::vector<Step> m_steps;  // made since the last Read or Write
 };
 
 }  // namespace orvex

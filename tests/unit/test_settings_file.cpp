@@ -2,6 +2,7 @@
 // files that cannot be read at all, symbolic links, devices and pipes, and
 // several programs saving at once.
 #include "platform/Profile.h"
+#include "tests/unit/DocumentTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,21 +34,9 @@ void WriteBytes(const std::string& path, const std::string& bytes)
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        gchar* folder = g_dir_make_tmp("orvex-settings-XXXXXX", nullptr);
-        ASSERT_NE(folder, nullptr);
-        m_folder = folder;
-        g_free(folder);
-        m_path = m_folder + "/orvex.ini";
-    }
-    void TearDown() override
-    {
-        const std::string command = "rm -rf '" + m_folder + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-    std::string m_folder;
-    std::string m_path;
+    test::TempDir m_dir;
+    std::string m_folder = m_dir.Path();
+    std::string m_path = m_folder + "/orvex.ini";
 };
 
 // Each kind of file GKeyFile rejects as a whole: the user's settings are
