@@ -240,7 +240,9 @@ bool SetextParser::ParseContents()
         const int file = OpenListedFile(trimmed);
         if (file < 0) {
             const int error = errno;
-            std::string full = GetFullPathName(trimmed);
+            // Only a file that is not there is entered as not found; any
+            // other failure ("Too many open files") is reported as itself.
+            std::string full = error == ENOENT || error == ENOTDIR ? GetFullPathName(trimmed) : std::string();
             if (!full.empty()) {
                 // The directory comes from the file system (UTF-8); the name
                 // from the list (Shift-JIS).

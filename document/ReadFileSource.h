@@ -25,7 +25,7 @@ public:
     bool IsValid() const override { return m_size > 0; }
     std::string Problem() const override { return m_problem; }
     // The file ended before the size it had when reading began.
-    bool HasChanged() const { return m_changed; }
+    bool HasChanged() const override { return m_changed; }
 
 private:
     std::unique_ptr<Byte[]> m_bytes;

@@ -4,6 +4,7 @@
 #include "document/LoaderThread.h"
 #include "document/MappedFileSource.h"
 #include "document/PipeSource.h"
+#include "document/ReadFileSource.h"
 #include "platform/FileHandle.h"
 
 #include <algorithm>
@@ -147,7 +148,14 @@ ParseResult SetextParser::Parse(int file, ContentsList* list, LoaderThread* thre
     m_thread = thread;
     switch (GetFileType(file)) {
     case fileTypeDisk:
-        m_source.reset(new (std::nothrow) MappedFileSource(file));
+        if (GetFileSize(file) <= ReadFileSource::kLargestRead)
+            m_source.reset(new (std::nothrow) ReadFileSource(file));
+        else
+            m_source.reset(new (std::nothrow) MappedFileSource(file));
+        // Mapped or read: the bytes no longer need the descriptor, and a
+        // collection of many files must not hold one per file.
+        CloseFile(m_file);
+        m_file = kInvalidFile;
         break;
     case fileTypePipe:
         m_source.reset(new (std::nothrow) PipeSource(file, &thread->StopEvent()));
@@ -172,11 +180,11 @@ ParseResult SetextParser::Parse(int file, ContentsList* list, LoaderThread* thre
 
     if (Need(6) && std::memcmp(m_cursor, "Title:", 6) == 0) {
         Skip(6);
-        return ReportChange(ParseContents() ? parseDone : parseFailed);
+        return EndParse(ParseContents() ? parseDone : parseFailed);
     }
     m_pendingTitle = "(Top)";
     m_pendingKind = kindTitle;
-    return ReportChange(LineLoop());
+    return EndParse(LineLoop());
 }
 
 ParseResult SetextParser::LineLoop()
@@ -342,8 +350,10 @@ ParseResult SetextParser::Finish()
     return parseDone;
 }
 
-ParseResult SetextParser::ReportChange(ParseResult result)
+ParseResult SetextParser::EndParse(ParseResult result)
 {
+    CloseFile(m_file);
+    m_file = kInvalidFile;
     if (m_source->HasChanged())
         m_thread->SetReason("changed while it was read");
     return result;

@@ -31,7 +31,8 @@ public:
     SetextParser(const SetextParser&) = delete;
     SetextParser& operator=(const SetextParser&) = delete;
 
-    // Parses `file` (taken over: closed with the parser) into `list`. Runs
+    // Parses `file` (taken over: a disk file is closed once its bytes are
+    // mapped or read, a pipe when the parse ends) into `list`. Runs
     // once per parser, on `thread` (its stop flag and RunNested). A failure
     // reason goes to the thread.
     ParseResult Parse(int file, ContentsList* list, LoaderThread* thread);
@@ -88,9 +89,9 @@ private:
     bool NoteHeading();
     bool EndSection(const Byte* end, const std::string& title, int kind);
     ParseResult Finish();
-    // Passes `result` on, first telling the thread when the file shrank
-    // while it was read.
-    ParseResult ReportChange(ParseResult result);
+    // Closes the file and passes `result` on, first telling the thread when
+    // the file shrank while it was read.
+    ParseResult EndParse(ParseResult result);
 
     // Link definitions and contents files.
     void ParseDotDotLine();
@@ -111,7 +112,7 @@ private:
     bool StopRequested();
 
     LoaderThread* m_thread = nullptr;
-    int m_file = -1;  // owned
+    int m_file = -1;  // owned; closed once mapped, read or read to its end
     const Byte* m_cursor = nullptr;
     const Byte* m_begin = nullptr;
     const Byte* m_end = nullptr;

@@ -1,6 +1,7 @@
 #include "DocumentTestSupport.h"
 #include "document/MappedFileSource.h"
 #include "document/PipeSource.h"
+#include "document/ReadFileSource.h"
 #include "document/ReservedBuffer.h"
 #include "platform/AddressSpace.h"
 
@@ -85,6 +86,21 @@ TEST(MappedFileSource, MapsTheWholeFileOrSaysWhyNot)
             }
         }
         ::close(file);
+    }
+}
+
+TEST(ReadFileSource, CopiesTheWholeFileOrSaysWhyNot)
+{
+    test::TempDir dir;
+    for (const std::string bytes : {"T\n=\nbody", ""}) {
+        const int file = ::open(dir.Write("f", bytes).c_str(), O_RDONLY);
+        ReadFileSource source(file);
+        ::close(file);
+        EXPECT_EQ(source.Problem(), bytes.empty() ? "is empty" : "");
+        EXPECT_EQ(source.IsValid(), !bytes.empty());
+        EXPECT_FALSE(source.ReadMore());
+        EXPECT_FALSE(source.HasChanged());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(source.Data()), source.Size()), bytes);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "DocumentTestSupport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace orvex {
 namespace {
@@ -116,6 +118,36 @@ TEST(ContentsFiles, OneParserPerFileAndTheCollectionTitle)
     EXPECT_EQ(text.list.FindBySerial(0)->m_parser, nullptr);
     EXPECT_EQ(text.list.FindBySerial(1)->m_parser, &*std::next(text.loader.m_parsers.begin()));
     EXPECT_EQ(text.list.FindBySerial(3)->m_parser, &text.loader.m_parsers.back());
+}
+
+TEST(ContentsFiles, NoDescriptorLeftIsReportedAsItselfNotAsAMissingFile)
+{
+    // The list comes through a pipe, which holds its descriptor to the end;
+    // every other descriptor is taken, so the listed file cannot be opened.
+    test::TempDir dir;
+    const std::string listed = dir.Write("a.etx", "A\n=\nx\n");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::string list = "Title: C\n" + listed + "; G\n";
+    ASSERT_EQ(::write(fds[1], list.data(), list.size()), static_cast<ssize_t>(list.size()));
+    ::close(fds[1]);
+    test::LoadedText text;
+    rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> taken;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        taken.push_back(fd);
+    ASSERT_TRUE(text.loader.Begin(fds[0]));
+    text.loader.WaitForEnd();
+    for (int fd : taken)
+        ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    text.loader.GetExitCode(text.result);
+    EXPECT_EQ(text.tree.Rows(), Rows{"0 0 -1 0 G"});
+    EXPECT_EQ(text.loader.Reason(), "cannot open " + listed + ": Too many open files");
 }
 
 }  // namespace

@@ -98,5 +98,28 @@ TEST(HeadlessToc, PipeLargerThanSixteenMebibytesIsIncomplete)
     EXPECT_EQ(outcome.err, "orvex: stdin: is larger than 16 MiB: only its first 16 MiB were read\n");
 }
 
+TEST(HeadlessToc, AHundredThousandListedFilesLoadWithAThousandDescriptors)
+{
+    test::TempDir dir;
+    constexpr int kFiles = 100000;
+    std::string list = "Title: Many\n";
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".etx";
+        std::FILE* f = std::fopen((dir.Path() + "/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "T%d\n==\nx\n", i % 10);
+        std::fclose(f);
+        list += name + ";\n";
+    }
+    dir.Write("many.ctt", list);
+    Outcome outcome = RunProgram(dir, "sh -c 'ulimit -n 1024 && exec ORVEX --toc \"$0\"' " + dir.Path() + "/many.ctt");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, 0);
+    // The placeholder group, then one title per file.
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), kFiles + 1);
+    EXPECT_EQ(outcome.out.substr(outcome.out.rfind('\n', outcome.out.size() - 2) + 1),
+              std::to_string(kFiles) + "\t1\t0\t2\tT9\n");
+}
+
 }  // namespace
 }  // namespace orvex
