@@ -3,9 +3,9 @@
 // parses it through the real loader thread, counts its line ends with memchr
 // in the same run, and prints "ratio <parse/memchr>" last. Also times
 // `orvex --toc` against `wc -l` on the file.
+#include "BenchText.h"
 #include "document/ContentsList.h"
 #include "document/LoaderThread.h"
-#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,38 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kTextSize = 64u << 20;
 constexpr int kRounds = 5;
-
-std::string MakeText()
-{
-    const std::string sentences = Utf8ToCp932(
-        "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で"
-        "ニャーニャー泣いていた事だけは記憶している。吾輩はここで始めて人間というものを見た。しかもあとで"
-        "聞くとそれは書生という人間中で一番獰悪な種族であったそうだ。この書生というのは時々我々を捕えて"
-        "煮て食うという話である。");
-    const std::string heading = Utf8ToCp932("第一章　見出し");
-    const std::string underline(heading.size(), '=');
-    std::string text;
-    text.reserve(kTextSize + 4096);
-    std::size_t at = 0, line = 0;
-    while (text.size() < kTextSize) {
-        if (line % 40 == 0) {
-            text += heading + "\r\n" + underline + "\r\n";
-        } else if (line % 40 == 20) {
-            text += "\r\n";
-        } else {
-            const std::size_t length = 40 + (line * 14) % 50 * 2;  // 40 to 138 bytes, whole characters
-            for (std::size_t n = 0; n < length; n += 2) {
-                if (at + 2 > sentences.size())
-                    at = 0;
-                text.append(sentences, at, 2);
-                at += 2;
-            }
-            text += "\r\n";
-        }
-        ++line;
-    }
-    return text;
-}
 
 struct CountingTree : ContentsTreeView {
     long entries = 0;
@@ -128,7 +96,7 @@ int main()
         return 1;
     const std::string path = std::string(dir) + "/big.etx";
     {
-        const std::string text = MakeText();
+        const std::string text = bench::MakeSetextText(kTextSize);
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0)
             return 1;

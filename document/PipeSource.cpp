@@ -2,13 +2,16 @@
 
 #include "platform/PipeRead.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace orvex {
 
-PipeSource::PipeSource(int pipe, const WakeEvent* wake) : m_pipe(pipe), m_wake(wake)
+PipeSource::PipeSource(int pipe, const WakeEvent* wake, std::size_t limit)
+    : m_pipe(pipe), m_limit(std::min(limit, kLimit)), m_wake(wake)
 {
-    m_buffer.Reserve(kReserveSize);
+    m_buffer.Reserve(m_limit);
+    // Fewer, larger reads: the writer can run further ahead of the parser.
+    EnlargePipeBuffer(m_pipe);
 }
 
 std::string PipeSource::Problem() const
@@ -18,33 +21,32 @@ std::string PipeSource::Problem() const
 
 bool PipeSource::ReadMore()
 {
-    if (m_ended || !IsValid())
+    if (m_ended || m_truncated || !IsValid())
         return false;
-    Byte chunk[kChunkSize];
-    long got = ReadPipe(m_pipe, chunk, sizeof chunk, m_wake);
+    const std::size_t used = m_buffer.Used();
+    if (used == m_limit) {
+        // Full: one more byte tells a stream that ends here from a longer one.
+        Byte probe;
+        const long got = ReadPipe(m_pipe, &probe, 1, m_wake);
+        m_ended = got == 0;
+        m_truncated = got > 0;
+        return false;
+    }
+    // Bytes go straight into the block, as many as the pipe holds.
+    const std::size_t want = std::min(kReadSize, m_limit - used);
+    Byte* room = m_buffer.Room(want);
+    if (!room) {
+        m_truncated = true;  // no memory for more: the text ends here
+        return false;
+    }
+    const long got = ReadPipe(m_pipe, room, want, m_wake);
     if (got < 0)
         return false;
     if (got == 0) {
         m_ended = true;
         return false;
     }
-    // Store what still fits, so the text keeps every byte below the mark
-    // however the writer's chunks fall.
-    std::size_t n = static_cast<std::size_t>(got);
-    std::size_t room = kReserveSize - m_total;
-    if (n > room) {
-        m_truncated = true;
-        n = room;
-    }
-    if (n == 0)
-        return false;
-    long offset = m_buffer.Append(n);
-    if (offset < 0) {
-        m_truncated = true;
-        return false;
-    }
-    std::memcpy(m_buffer.Base() + offset, chunk, n);
-    m_total += n;
+    m_buffer.Use(static_cast<std::size_t>(got));
     return true;
 }
 

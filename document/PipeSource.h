@@ -1,9 +1,11 @@
-// A pipe or standard input read in chunks into a reserved range that is
-// committed as it fills, so the stored bytes never move.
+// A pipe or standard input read in large chunks into a reserved range that
+// is committed as it fills, so the stored bytes never move.
 #pragma once
 
 #include "document/ByteSource.h"
 #include "document/ReservedBuffer.h"
+
+#include <climits>
 
 namespace orvex {
 
@@ -11,17 +13,22 @@ class WakeEvent;
 
 class PipeSource : public ByteSource {
 public:
-    static constexpr std::size_t kReserveSize = 0x1000000;  // 16 MiB stored at most
-    static constexpr std::size_t kChunkSize = 2048;          // bytes read per ReadMore
+    // The most a pipe stores: as much as a file may hold (entry lengths and
+    // offsets are ints). The whole range is reserved at once; on a 64-bit
+    // system address space costs nothing until it is written.
+    static constexpr std::size_t kLimit = INT_MAX;
+    // The most one read asks for: a read takes what the pipe holds, up to this.
+    static constexpr std::size_t kReadSize = std::size_t{1} << 20;
 
     // `pipe` is not owned (the parser closes it). A read waits until data
     // comes, the writer closes, or `wake` (not owned, may be null) is
-    // signalled; a woken read fails and so ends the text.
-    PipeSource(int pipe, const WakeEvent* wake);
+    // signalled; a woken read fails and so ends the text. `limit` (at most
+    // kLimit) is the most that is stored.
+    PipeSource(int pipe, const WakeEvent* wake, std::size_t limit = kLimit);
 
     bool ReadMore() override;
     const Byte* Data() const override { return m_buffer.Base(); }
-    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_total); }
+    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_buffer.Used()); }
     bool IsValid() const override { return m_buffer.Base() != nullptr; }
     std::string Problem() const override;
     bool IsTruncated() const override { return m_truncated; }
@@ -31,9 +38,9 @@ public:
 private:
     ReservedBuffer m_buffer;
     int m_pipe;                  // not owned
-    std::size_t m_total = 0;     // bytes stored so far
+    std::size_t m_limit;
     bool m_ended = false;        // the writer closed the stream
-    bool m_truncated = false;    // bytes past kReserveSize were dropped
+    bool m_truncated = false;    // bytes past the limit were dropped
     const WakeEvent* m_wake;     // not owned
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/AddressSpace.h"
 
+#include <algorithm>
+
 namespace orvex {
 
 ReservedBuffer::~ReservedBuffer()
@@ -22,21 +24,30 @@ bool ReservedBuffer::Reserve(std::size_t size)
     return true;
 }
 
+unsigned char* ReservedBuffer::Room(std::size_t n)
+{
+    if (!m_base || n > m_reserved - m_used)
+        return nullptr;
+    if (m_used + n > m_committed) {
+        // The reservation is whole pages, so rounding up stays inside it.
+        const std::size_t page = PageSize();
+        const std::size_t end = std::min(std::max(m_used + n, m_committed + kCommitStep), m_reserved);
+        const std::size_t committed = (end + page - 1) / page * page;
+        if (!CommitPages(m_base + m_committed, committed - m_committed))
+            return nullptr;
+        m_committed = committed;
+    }
+    return m_base + m_used;
+}
+
 long ReservedBuffer::Append(std::size_t n)
 {
     if (n == 0)
         return static_cast<long>(m_used);
-    if (!m_base || n > m_reserved - m_used)
+    if (!Room(n))
         return -1;
-    if (m_used + n > m_committed) {
-        if (!CommitPages(m_base + m_used, n))
-            return -1;
-        // Rounded down: a partly filled page is committed again next time,
-        // which keeps its contents.
-        m_committed = (m_used + n) / PageSize() * PageSize();
-    }
-    long offset = static_cast<long>(m_used);
-    m_used += n;
+    const long offset = static_cast<long>(m_used);
+    Use(n);
     return offset;
 }
 

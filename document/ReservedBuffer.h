@@ -8,6 +8,11 @@ namespace orvex {
 
 class ReservedBuffer {
 public:
+    // Memory is committed this much at a time (or more, for a larger
+    // request), so filling a large block costs few system calls. Pages that
+    // are committed but not written take no memory.
+    static constexpr std::size_t kCommitStep = std::size_t{8} << 20;
+
     ReservedBuffer() = default;
     virtual ~ReservedBuffer();  // Release
     ReservedBuffer(const ReservedBuffer&) = delete;
@@ -16,9 +21,15 @@ public:
     // Reserves `size` bytes of address space, none of it usable yet. False
     // when a range is already reserved or the reservation fails.
     bool Reserve(std::size_t size);
-    // Commits room for `n` more bytes and returns the offset at which the
-    // caller may place them, or -1 when they would pass the reserved size or
-    // cannot be committed. Append(0) returns the current use.
+    // Makes room for `n` more bytes after those in use and returns where
+    // they go, or null when they would pass the reserved size or cannot be
+    // committed. The room is not in use until Use.
+    unsigned char* Room(std::size_t n);
+    // The first `n` bytes of the room are now in use; n is at most what the
+    // last Room asked for.
+    void Use(std::size_t n) { m_used += n; }
+    // Room(n) and Use(n) in one: returns the offset at which the caller may
+    // place the `n` bytes, or -1. Append(0) returns the current use.
     long Append(std::size_t n);
     // Gives the range back.
     void Release();
@@ -31,7 +42,7 @@ private:
     unsigned char* m_base = nullptr;  // start of the range; null until reserved
     std::size_t m_reserved = 0;       // bytes reserved
     std::size_t m_used = 0;           // bytes handed out from the start
-    std::size_t m_committed = 0;      // bytes from the start known to be committed
+    std::size_t m_committed = 0;      // bytes from the start committed, whole pages
 };
 
 }  // namespace orvex

@@ -346,7 +346,7 @@ ParseResult SetextParser::Finish()
         }
     }
     if (m_source->IsTruncated())
-        m_thread->SetReason("is larger than 16 MiB: only its first 16 MiB were read");
+        m_thread->SetReason("is larger than 2 GiB: only its first 2 GiB were read");
     return parseDone;
 }
 

@@ -15,7 +15,12 @@ std::size_t PageSize()
 void* ReserveAddressSpace(std::size_t size)
 {
     void* base = ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    return base == MAP_FAILED ? nullptr : base;
+    if (base == MAP_FAILED)
+        return nullptr;
+    // Large pages where the system offers them: filling a big block then
+    // takes one fault per 2 MiB instead of one per page.
+    ::madvise(base, size, MADV_HUGEPAGE);
+    return base;
 }
 
 bool CommitPages(void* at, std::size_t size)

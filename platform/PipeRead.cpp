@@ -3,6 +3,7 @@
 #include "platform/WakeEvent.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -34,6 +35,15 @@ long ReadPipe(int pipe, void* buffer, std::size_t size, const WakeEvent* wake)
         if (errno != EAGAIN && errno != EINTR)
             return -1;
     }
+}
+
+void EnlargePipeBuffer(int pipe)
+{
+    // 1 MiB is the default most (/proc/sys/fs/pipe-max-size) a process
+    // without privileges may ask for.
+    constexpr int kSize = 1 << 20;
+    if (::fcntl(pipe, F_GETPIPE_SZ) < kSize)
+        ::fcntl(pipe, F_SETPIPE_SZ, kSize);
 }
 
 }  // namespace orvex

@@ -12,4 +12,9 @@ class WakeEvent;
 // read, 0 at the end of the stream, or -1 on failure or when woken.
 long ReadPipe(int pipe, void* buffer, std::size_t size, const WakeEvent* wake);
 
+// Asks for a 1 MiB buffer for `pipe` (the most a process may ask for by
+// default), so a writer can run further ahead and each read takes more; a
+// descriptor that is not a pipe, or a refusal, leaves it as it is.
+void EnlargePipeBuffer(int pipe);
+
 }  // namespace orvex

@@ -32,11 +32,13 @@ std::string ProtectionAt(const void* address)
     return "";
 }
 
-TEST(ReservedBuffer, ReservesThenCommitsPageByPage)
+TEST(ReservedBuffer, ReservesThenCommitsInLargeSteps)
 {
     const std::size_t page = PageSize();
+    const std::size_t step = ReservedBuffer::kCommitStep;
+    const std::size_t reserved = 3 * step + 10;
     ReservedBuffer buffer;
-    ASSERT_TRUE(buffer.Reserve(PipeSource::kReserveSize));
+    ASSERT_TRUE(buffer.Reserve(reserved));
     EXPECT_FALSE(buffer.Reserve(page));
     unsigned char* base = buffer.Base();
     EXPECT_EQ(ProtectionAt(base), "---p");
@@ -44,15 +46,25 @@ TEST(ReservedBuffer, ReservesThenCommitsPageByPage)
     EXPECT_EQ(buffer.Append(0), 0);
     EXPECT_EQ(buffer.Append(page + 10), 0);
     std::memset(base, 'a', page + 10);
-    EXPECT_EQ(ProtectionAt(base + page), "rw-p");
-    EXPECT_EQ(ProtectionAt(base + 2 * page), "---p");
-    // The partly filled page is committed again and keeps its bytes.
+    // One step is committed ahead, no further.
+    EXPECT_EQ(ProtectionAt(base + step - 1), "rw-p");
+    EXPECT_EQ(ProtectionAt(base + step), "---p");
     EXPECT_EQ(buffer.Append(page), static_cast<long>(page + 10));
     EXPECT_EQ(base[page + 9], 'a');
+    // Room is usable before it is in use; a request larger than a step
+    // commits all of it.
+    unsigned char* room = buffer.Room(step + page);
+    ASSERT_EQ(room, base + 2 * page + 10);
+    std::memset(room, 'b', step + page);
     EXPECT_EQ(buffer.Append(0), static_cast<long>(2 * page + 10));
-
-    EXPECT_EQ(buffer.Append(PipeSource::kReserveSize), -1);
-    EXPECT_EQ(buffer.Used(), 2 * page + 10);
+    buffer.Use(step + page);
+    EXPECT_EQ(base[page + 9], 'a');
+    // The last step ends with the reservation.
+    EXPECT_EQ(buffer.Append(reserved - buffer.Used()), static_cast<long>(step + 3 * page + 10));
+    EXPECT_EQ(ProtectionAt(base + reserved - 1), "rw-p");
+    EXPECT_EQ(buffer.Append(1), -1);
+    EXPECT_EQ(buffer.Room(1), nullptr);
+    EXPECT_EQ(buffer.Used(), reserved);
     buffer.Release();
     EXPECT_EQ(ProtectionAt(base), "");
 }
@@ -110,7 +122,7 @@ struct PipeRun {
     bool ended = false, truncated = false, valid = false, intact = true;
 };
 
-PipeRun ReadThroughPipe(std::size_t bytes)
+PipeRun ReadThroughPipe(std::size_t bytes, std::size_t limit = PipeSource::kLimit)
 {
     int fds[2];
     EXPECT_EQ(::pipe(fds), 0);
@@ -130,7 +142,7 @@ PipeRun ReadThroughPipe(std::size_t bytes)
     });
     PipeRun run;
     {
-        PipeSource source(fds[0], nullptr);
+        PipeSource source(fds[0], nullptr, limit);
         run.valid = source.IsValid();
         while (source.ReadMore()) {
         }
@@ -149,9 +161,11 @@ PipeRun ReadThroughPipe(std::size_t bytes)
     return run;
 }
 
-TEST(PipeSource, StoresUpToSixteenMebibytes)
+TEST(PipeSource, StoresEveryByteUpToItsLimit)
 {
-    const std::size_t limit = PipeSource::kReserveSize;
+    // A small limit stands for the real one, which is 2 GiB; the limit falls
+    // inside one read and at its end.
+    const std::size_t limit = 3 * PipeSource::kReadSize + 12345;
     struct Case {
         std::size_t bytes, stored;
         bool ended, truncated;
@@ -160,15 +174,26 @@ TEST(PipeSource, StoresUpToSixteenMebibytes)
         {5000, 5000, true, false},
         {limit, limit, true, false},
         {limit + 1, limit, false, true},
+        {limit + PipeSource::kReadSize, limit, false, true},
     };
     for (const Case& c : cases) {
-        PipeRun run = ReadThroughPipe(c.bytes);
+        PipeRun run = ReadThroughPipe(c.bytes, limit);
         EXPECT_TRUE(run.valid) << c.bytes;
         EXPECT_EQ(run.size, c.stored) << c.bytes;
         EXPECT_EQ(run.ended, c.ended) << c.bytes;
         EXPECT_EQ(run.truncated, c.truncated) << c.bytes;
         EXPECT_TRUE(run.intact) << c.bytes;
     }
+}
+
+TEST(PipeSource, ReadsThreeHundredMebibytesWhole)
+{
+    const std::size_t bytes = std::size_t{300} << 20;
+    PipeRun run = ReadThroughPipe(bytes);
+    EXPECT_EQ(run.size, bytes);
+    EXPECT_TRUE(run.ended);
+    EXPECT_FALSE(run.truncated);
+    EXPECT_TRUE(run.intact);
 }
 
 TEST(PipeSource, WokenReadFailsWithoutData)

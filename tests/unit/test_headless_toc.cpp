@@ -89,13 +89,40 @@ TEST(HeadlessToc, FailedLoadsExitOneWithAReason)
               "\n8\t1\t7\t0\tFile Not Found: " + fixtures + "/missing.etx\n");
 }
 
-TEST(HeadlessToc, PipeLargerThanSixteenMebibytesIsIncomplete)
+TEST(HeadlessToc, PipeOfThreeHundredMebibytesIsReadWhole)
 {
+    // Sections of 1 MiB under headings: the entries' lengths and the
+    // heading lines add up to the whole input.
     test::TempDir dir;
-    Outcome outcome = RunProgram(dir, "head -c 16777300 /dev/zero | tr '\\0' 'a' | ORVEX --toc stdin:");
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "0\t0\t-1\t7\t(No Contents)\n1\t1\t0\t16777216\t(Top)\n");
-    EXPECT_EQ(outcome.err, "orvex: stdin: is larger than 16 MiB: only its first 16 MiB were read\n");
+    const std::string body = std::string(1023, 'a') + "\n";
+    std::string section;
+    for (int i = 0; i < 1024; ++i)
+        section += body;
+    const std::string heading = "Heading\n=======\n";
+    {
+        std::ofstream out(dir.Path() + "/big.etx", std::ios::binary);
+        for (int i = 0; i < 300; ++i)
+            out << heading << section;
+    }
+    Outcome outcome = RunProgram(dir, "cat '" + dir.Path() + "/big.etx' | ORVEX --toc stdin:");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    std::istringstream lines(outcome.out);
+    std::string line;
+    long long total = 0;
+    int headings = 0;
+    while (std::getline(lines, line)) {
+        int serial, kind, parent;
+        long long length;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d\t%d\t%d\t%lld", &serial, &kind, &parent, &length), 4) << line;
+        total += length;
+        headings += line.find("\tHeading") != std::string::npos;
+    }
+    EXPECT_EQ(headings, 300);
+    // The group entry's length is that of its placeholder text.
+    const long long input = 300LL * static_cast<long long>(heading.size() + section.size());
+    EXPECT_GT(input, 300LL << 20);
+    EXPECT_EQ(total - 7 + 300LL * static_cast<long long>(heading.size()), input);
 }
 
 TEST(HeadlessToc, AHundredThousandListedFilesLoadWithAThousandDescriptors)

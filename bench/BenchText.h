@@ -1,0 +1,54 @@
+// Generated Shift-JIS setext text for the benchmarks: prose lines of 40 to
+// 138 bytes with a heading every 40 lines, our own sentences repeated, at
+// most `size` bytes of whole lines.
+#pragma once
+
+#include "platform/CodePage.h"
+
+#include <cstdio>
+#include <string>
+
+namespace bench {
+
+inline std::string MakeSetextText(std::size_t size)
+{
+    const std::string sentences = orvex::Utf8ToCp932(
+        "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で"
+        "ニャーニャー泣いていた事だけは記憶している。吾輩はここで始めて人間というものを見た。しかもあとで"
+        "聞くとそれは書生という人間中で一番獰悪な種族であったそうだ。この書生というのは時々我々を捕えて"
+        "煮て食うという話である。");
+    const std::string heading = orvex::Utf8ToCp932("第一章　見出し");
+    const std::string underline(heading.size(), '=');
+    std::string text;
+    text.reserve(size + 4096);
+    std::size_t at = 0, line = 0;
+    while (text.size() < size) {
+        if (line % 40 == 0) {
+            text += heading + "\r\n" + underline + "\r\n";
+        } else if (line % 40 == 20) {
+            text += "\r\n";
+        } else {
+            const std::size_t length = 40 + (line * 14) % 50 * 2;  // whole characters
+            for (std::size_t n = 0; n < length; n += 2) {
+                if (at + 2 > sentences.size())
+                    at = 0;
+                text.append(sentences, at, 2);
+                at += 2;
+            }
+            text += "\r\n";
+        }
+        ++line;
+    }
+    // At most `size` bytes, ending with a whole line.
+    text.resize(text.rfind('\n', size - 1) + 1);
+    return text;
+}
+
+// Writes `text` to `path`; false on failure.
+inline bool WriteFile(const std::string& path, const std::string& text)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    return f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fclose(f) == 0;
+}
+
+}  // namespace bench

@@ -1,0 +1,49 @@
+// `orvex --toc` against `wc -l` on the same bytes, in the same run: a 64 MiB
+// file, and 16 MiB and 256 MiB through a pipe from cat (`cat F | orvex --toc
+// stdin:` against `cat F | wc -l`). Prints one row each and, last, the
+// largest ratio ("ratio <x>").
+#include "BenchProcess.h"
+#include "BenchText.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace bench;
+
+constexpr int kRuns = 5;
+
+}  // namespace
+
+int main()
+{
+    char dir[] = "/tmp/orvex-bench-XXXXXX";
+    if (!::mkdtemp(dir))
+        return 1;
+    const std::string folder = dir;
+    ::setenv("ORVEX_PROFILE", (folder + "/orvex.ini").c_str(), 1);
+    const std::string orvex = Binary("orvex");
+    double worst = 0;
+
+    const std::string file = folder + "/file.etx";
+    if (!WriteFile(file, MakeSetextText(64u << 20)))
+        return 1;
+    const double toc = Best(kRuns, [&] { return TimeRun({orvex, "--toc", file}); });
+    const double wc = Best(kRuns, [&] { return TimeRun({"wc", "-l", file}); });
+    worst = std::max(worst, Report("orvex --toc, 64 MiB file", toc, "wc -l", wc));
+    ::unlink(file.c_str());
+
+    for (std::size_t mib : {16u, 256u}) {
+        const std::string piped = folder + "/piped.etx";
+        if (!WriteFile(piped, MakeSetextText(mib << 20)))
+            return 1;
+        const double ours = Best(kRuns, [&] { return TimePipeline({"cat", piped}, {orvex, "--toc", "stdin:"}); });
+        const double theirs = Best(kRuns, [&] { return TimePipeline({"cat", piped}, {"wc", "-l"}); });
+        const std::string what = "cat | orvex --toc stdin:, " + std::to_string(mib) + " MiB";
+        worst = std::max(worst, Report(what.c_str(), ours, "cat | wc -l", theirs));
+        ::unlink(piped.c_str());
+    }
+    ::rmdir(dir);
+    std::printf("ratio %.2f\n", worst);
+    return 0;
+}
