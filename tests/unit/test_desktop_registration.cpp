@@ -63,7 +63,7 @@ TEST_F(DesktopRegistration, WritesEntryTypesAndIconOnceAndOnlyAgainWhenTheyDiffe
     EXPECT_TRUE(Contains(entry, "\nComment[ja]=")) << "the translations are merged in";
     EXPECT_FALSE(g_file_test((m_home + "/applications/orvex.desktop").c_str(), G_FILE_TEST_EXISTS));
     const std::string types = Read(m_home + "/mime/packages/orvex.xml");
-    EXPECT_TRUE(Contains(types, "<glob pattern=\"*.etx\"/>")) << types;
+    EXPECT_TRUE(Contains(types, "<glob pattern=\"*.etx\" weight=\"60\"/>")) << types;
     EXPECT_TRUE(Contains(types, "<glob pattern=\"*.ctt\"/>"));
     EXPECT_TRUE(Contains(types, "<comment>setext Document</comment>"));
     EXPECT_TRUE(Contains(types, "<comment>contents Document</comment>"));
