@@ -10,6 +10,7 @@
 #include "document/ContentsList.h"
 #include "document/LoaderThread.h"
 #include "platform/Profile.h"
+#include "resources/StringTable.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -198,8 +199,8 @@ bool LayOut(BodyLayout& layout, const DisplaySettings& settings, const ContentsE
     }
     layout.AttachSettings(&settings);
     layout.SetCharSet(kShiftJisCharSet);
-    layout.SetPictureFailureHook([](const std::string& message) {
-        std::fprintf(stderr, "%s\n", Cp932ToUtf8(message).c_str());
+    layout.SetPictureFailureHook([](const std::string& fileName) {
+        std::fprintf(stderr, "%s\n", Cp932ToUtf8(FormatString(IDS_PICTURE_NOT_FOUND, {fileName})).c_str());
     });
     if (!layout.LayOutEntry(entry, *device)) {
         Fail("the entry could not be laid out");

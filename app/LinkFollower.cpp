@@ -7,6 +7,7 @@
 #include "platform/BrowserCommand.h"
 #include "platform/DesktopOpen.h"
 #include "platform/LaunchResult.h"
+#include "platform/CodePage.h"
 #include "resources/StringTable.h"
 #include "ui/MainWindow.h"
 
@@ -36,12 +37,14 @@ std::string CommandText(const std::string& commandLine, const std::string& url)
     return text;
 }
 
-}  // namespace
-
-void ShowLaunchError(int code, const std::string& subject, Gtk::Window* owner)
+// The message of a failed launch: `messageId` with `subject` (Shift-JIS)
+// for "%1" and the system's reason for "%2".
+void ShowLaunchError(int messageId, const std::string& subject, const LaunchResult& result, Gtk::Window* owner)
 {
-    ShowMessageBox(LaunchErrorText(code, subject), owner);
+    ShowMessageBox(FormatString(messageId, {subject, Utf8ToCp932(result.reason)}), owner);
 }
+
+}  // namespace
 
 void FollowLink(MainWindow& frame, const LinkSpan& span)
 {
@@ -64,14 +67,14 @@ void FollowLink(MainWindow& frame, const LinkSpan& span)
     if (FindLinkDefinition(document->m_contents, entry->m_parser, name, record)) {
         // The first definition of the name decides, whatever its kind.
         if (record.m_kind == linkFile) {
-            const int result = OpenWithDesktop(record.m_target);
-            if (result != launchStarted)
-                ShowLaunchError(result, record.m_target, &frame);
+            const LaunchResult result = OpenWithDesktop(record.m_target);
+            if (!result.Started())
+                ShowLaunchError(IDS_CANNOT_OPEN, record.m_target, result, &frame);
         } else if (record.m_kind == linkUrl) {
             const std::string& commandLine = view.m_settings.CommandLine;
-            const int result = StartBrowserCommand(commandLine, record.m_target);
-            if (result != launchStarted)
-                ShowLaunchError(result, CommandText(commandLine, record.m_target), &frame);
+            const LaunchResult result = StartBrowserCommand(commandLine, record.m_target);
+            if (!result.Started())
+                ShowLaunchError(IDS_CANNOT_START, CommandText(commandLine, record.m_target), result, &frame);
         }
         return;
     }

@@ -6,20 +6,11 @@
 
 #include "layout/LinkSpan.h"
 
-#include <string>
-
-namespace Gtk {
-class Window;
-}
-
 namespace orvex {
 
 class MainWindow;
 
 // Follows `span`, a link of the entry the frame's text view shows.
 void FollowLink(MainWindow& frame, const LinkSpan& span);
-
-// The message box for a failed start: the code's text, a blank, `subject`.
-void ShowLaunchError(int code, const std::string& subject, Gtk::Window* owner);
 
 }  // namespace orvex

@@ -16,12 +16,16 @@ class ContentsList;
 // Numbers stored in m_kind and compared by the views.
 enum EntryKind {
     kindTop = 0,          // a contents-file group; the "(No Contents)" placeholder
-    kindTitle = 1,        // a title underlined with "=", "(Top)", "(No Named Title)", "File Not Found: "
+    kindTitle = 1,        // a title underlined with "=", "(Top)", "(No Named Title)", kMissingFileTitle
     kindSubhead = 2,      // a subhead underlined with "-"
     kindNotes = 3,        // the "(Notes)" group of one parsed file
     kindNoteText = 4,     // a "Note:" definition
     kindNoteSection = 5,  // a section opened by a note heading
 };
+
+// The title of the entry that stands for a listed file that cannot be
+// opened: this text, then the file's full path.
+inline constexpr char kMissingFileTitle[] = "File Not Found: ";
 
 struct ContentsEntry {
     SetextParser* m_parser = nullptr;  // not owned; resolves the body's hot text; null for contents-file entries

@@ -5,7 +5,6 @@
 #include "document/SetextParser.h"
 #include "platform/FileHandle.h"
 #include "platform/PathName.h"
-#include "resources/StringTable.h"
 
 #include <cerrno>
 #include <cstring>
@@ -253,7 +252,7 @@ bool SetextParser::ParseContents()
                         full = Utf8ToCp932(full.substr(0, n)) + full.substr(n);
                     }
                 }
-                m_list->Append(nullptr, LoadString(IDS_FILE_NOT_FOUND) + full, kindTitle, nullptr, 0);
+                m_list->Append(nullptr, kMissingFileTitle + full, kindTitle, nullptr, 0);
             }
             m_thread->SetFailure("cannot open " + Cp932ToUtf8(trimmed) + ": " + std::strerror(error));
             return false;

@@ -34,9 +34,9 @@ public:
     const DisplaySettings* Settings() const { return m_settings; }
     // The character set the two-byte markers need (128, Shift-JIS).
     void SetCharSet(Byte charSet) { m_scanner.m_charSet = charSet; }
-    // Told the message text when a file reference's picture cannot be
-    // attached, each time the entry is laid out: the window shows it in a
-    // message box, the headless modes print it. May be empty.
+    // Told the file name when a file reference's picture cannot be attached,
+    // each time the entry is laid out: the window shows a message box, the
+    // headless modes print the message. May be empty.
     void SetPictureFailureHook(PictureFailureHook hook) { m_pictureFailed = std::move(hook); }
 
     // Lays out the body of `entry` measured on `device`: scans it, builds

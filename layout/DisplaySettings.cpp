@@ -3,7 +3,6 @@
 #include "render/PangoDevice.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
-#include "resources/StringTable.h"
 
 #include <algorithm>
 #include <climits>
@@ -40,6 +39,9 @@ constexpr char kDefaultOidashi[] =
     "$([\\{\xA2"
     "\x81\x65\x81\x67\x81\x69\x81\x6B\x81\x6D\x81\x6F\x81\x71\x81\x73\x81\x75\x81\x77\x81\x79"
     "\x81\x8F\x81\x90\x81\x92";
+
+// There is no single browser on Linux: hand the URL to the desktop's opener.
+constexpr char kDefaultCommandLine[] = "xdg-open %";
 
 struct GeometryKey {
     const char* key;
@@ -129,7 +131,7 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile)
         settings.*g.field = ReadInt(profile, "Stl", g.key, g.defaultValue);
     settings.Burasage = ReadString(profile, "Kinsoku", "Burasage", kDefaultBurasage);
     settings.Oidashi = ReadString(profile, "Kinsoku", "Oidashi", kDefaultOidashi);
-    settings.CommandLine = ReadString(profile, "URL", "CommandLine", LoadString(IDS_DEFAULT_COMMAND_LINE));
+    settings.CommandLine = ReadString(profile, "URL", "CommandLine", kDefaultCommandLine);
     settings.RebuildKinsokuSets();
 }
 

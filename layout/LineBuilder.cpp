@@ -4,7 +4,6 @@
 #include "layout/TextPainter.h"
 #include "layout/BodyRun.h"
 #include "layout/CharWidth.h"
-#include "resources/StringTable.h"
 
 #include <cstdio>
 #include <memory>
@@ -47,14 +46,6 @@ RunStyle OpeningStyle(int kind)
 
 }  // namespace
 
-std::string PictureFailureMessage(const std::string& fileName)
-{
-    std::string message = LoadString(IDS_FILE_NOT_FOUND);
-    message += ' ';
-    message += fileName;
-    return message;
-}
-
 LineBuilder::LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
                          const std::vector<MarkupToken>& tokens, const PictureFailureHook& onPictureFailure)
     : m_lines(lines), m_painter(painter), m_settings(settings), m_tokens(tokens), m_onPictureFailure(onPictureFailure)
@@ -92,7 +83,7 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
         if (m_line->AttachImage(name))
             m_line->SetImageExtent(m_settings);
         else if (m_onPictureFailure)
-            m_onPictureFailure(PictureFailureMessage(name));
+            m_onPictureFailure(name);
         ++index;
     }
     if (index == m_tokens.size())

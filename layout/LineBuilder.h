@@ -25,11 +25,9 @@ namespace orvex {
 class DisplaySettings;
 class TextPainter;
 
-// Told the message text (Shift-JIS) when a picture cannot be attached.
-using PictureFailureHook = std::function<void(const std::string& message)>;
-
-// "File Not Found: " and the file name, formatted "%s %s".
-std::string PictureFailureMessage(const std::string& fileName);
+// Told the file name (Shift-JIS, as the text gives it) when a picture cannot
+// be attached.
+using PictureFailureHook = std::function<void(const std::string& fileName)>;
 
 class LineBuilder {
 public:

@@ -1,19 +1,22 @@
 #include "platform/BrowserCommand.h"
 
 #include "platform/CodePage.h"
-#include "platform/LaunchResult.h"
 
+#include <cerrno>
 #include <glib.h>
 
 namespace orvex {
 
-bool BuildBrowserArgv(const std::string& commandLine, const std::string& url, std::vector<std::string>& argv)
+namespace {
+
+bool SplitCommandLine(const std::string& commandLine, const std::string& url, std::vector<std::string>& argv,
+                      GError** error)
 {
     argv.clear();
     // Split the UTF-8 form: a Shift-JIS trail byte can be a backslash.
     gint count = 0;
     gchar** words = nullptr;
-    if (!g_shell_parse_argv(Cp932ToUtf8(commandLine).c_str(), &count, &words, nullptr))
+    if (!g_shell_parse_argv(Cp932ToUtf8(commandLine).c_str(), &count, &words, error))
         return false;
     bool replaced = false;
     for (gint i = 0; i < count; ++i) {
@@ -30,25 +33,37 @@ bool BuildBrowserArgv(const std::string& commandLine, const std::string& url, st
     return !argv.empty();
 }
 
-int StartBrowserCommand(const std::string& commandLine, const std::string& url)
+}  // namespace
+
+bool BuildBrowserArgv(const std::string& commandLine, const std::string& url, std::vector<std::string>& argv)
+{
+    return SplitCommandLine(commandLine, url, argv, nullptr);
+}
+
+LaunchResult StartBrowserCommand(const std::string& commandLine, const std::string& url)
 {
     std::vector<std::string> words;
-    if (!BuildBrowserArgv(commandLine, url, words))
-        return launchFileNotFound;  // no program named
+    GError* error = nullptr;
+    if (!SplitCommandLine(commandLine, url, words, &error)) {
+        // No program named: the shell parser's reason (G_SHELL_ERROR, EINVAL).
+        LaunchResult result = error ? LaunchResult::FromError(error) : LaunchResult::Failure(EINVAL);
+        if (error)
+            g_error_free(error);
+        return result;
+    }
     std::vector<gchar*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
     // GLib reaps the child itself; standard input stays ours, which may be
     // the pipe a document is still being read from.
-    GError* error = nullptr;
     auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL);
     if (!g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr, &error)) {
-        int result = LaunchResultFromError(error);
+        LaunchResult result = LaunchResult::FromError(error);
         g_error_free(error);
         return result;
     }
-    return launchStarted;
+    return {};
 }
 
 }  // namespace orvex

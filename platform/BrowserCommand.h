@@ -6,6 +6,8 @@
 // directly, never through a shell.
 #pragma once
 
+#include "platform/LaunchResult.h"
+
 #include <string>
 #include <vector>
 
@@ -16,8 +18,8 @@ namespace orvex {
 // passed). False when the command line has no word or unbalanced quotes.
 bool BuildBrowserArgv(const std::string& commandLine, const std::string& url, std::vector<std::string>& argv);
 
-// Starts the command for `url` without waiting for it. Returns launchStarted
-// or the failure's LaunchResult code.
-int StartBrowserCommand(const std::string& commandLine, const std::string& url);
+// Starts the command for `url` without waiting for it. A command line that
+// names no program fails with EINVAL and the shell parser's reason.
+LaunchResult StartBrowserCommand(const std::string& commandLine, const std::string& url);
 
 }  // namespace orvex

@@ -1,25 +1,25 @@
 #include "platform/DesktopOpen.h"
 
 #include "platform/CodePage.h"
-#include "platform/LaunchResult.h"
 
+#include <cerrno>
 #include <gio/gio.h>
 
 namespace orvex {
 
-int OpenWithDesktop(const std::string& target)
+LaunchResult OpenWithDesktop(const std::string& target)
 {
     if (target.empty())
-        return launchFileNotFound;
+        return LaunchResult::Failure(ENOENT);
     GFile* file = g_file_new_for_path(Cp932ToUtf8(target).c_str());
-    int result = launchStarted;
+    LaunchResult result;
     if (!g_file_query_exists(file, nullptr)) {
-        result = launchFileNotFound;
+        result = LaunchResult::Failure(ENOENT);
     } else {
         gchar* uri = g_file_get_uri(file);
         GError* error = nullptr;
         if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
-            result = LaunchResultFromError(error);
+            result = LaunchResult::FromError(error);
             g_error_free(error);
         }
         g_free(uri);

@@ -2,14 +2,15 @@
 // for its type. The file itself is never executed.
 #pragma once
 
+#include "platform/LaunchResult.h"
+
 #include <string>
 
 namespace orvex {
 
 // Opens `target` (Shift-JIS bytes; a relative name is taken against the
-// current directory, which is the open document's folder). Returns
-// launchStarted, launchFileNotFound for a missing file, launchNoAssociation
-// when no application handles its type, or another LaunchResult code.
-int OpenWithDesktop(const std::string& target);
+// current directory, which is the open document's folder). A missing file
+// fails with ENOENT, a type no application handles with ENOTSUP.
+LaunchResult OpenWithDesktop(const std::string& target);
 
 }  // namespace orvex

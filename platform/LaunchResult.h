@@ -1,6 +1,6 @@
-// Result codes of starting a program or opening a file through the desktop.
-// Failures are numbered like the launch-failure messages of the string table,
-// so a code names its message; launchStarted means success.
+// The outcome of starting a program or opening a file through the desktop:
+// success, or the cause of the failure as an errno value together with the
+// system's own text for it. The application words the message around it.
 #pragma once
 
 #include <string>
@@ -9,30 +9,17 @@ typedef struct _GError GError;
 
 namespace orvex {
 
-enum LaunchResult {
-    launchOutOfResources = 0,
-    launchFileNotFound = 2,
-    launchPathNotFound = 3,
-    launchAccessDenied = 5,
-    launchOutOfMemory = 8,
-    launchBadFormat = 11,
-    launchSharingViolation = 26,
-    launchAssocIncomplete = 27,
-    launchDdeTimeout = 28,
-    launchDdeFail = 29,
-    launchDdeBusy = 30,
-    launchNoAssociation = 31,
-    launchDllNotFound = 32,
-    launchStarted = 33,
-    launchFailed = -1,  // any other cause: "Fatal Error"
+struct LaunchResult {
+    int error = 0;       // 0 when started; otherwise the errno value nearest the cause
+    std::string reason;  // UTF-8; empty when started
+
+    bool Started() const { return error == 0; }
+
+    // A failure whose text is g_strerror(`error`).
+    static LaunchResult Failure(int error);
+    // The failure a spawn, shell-parse or GIO error reports, with its message
+    // as the reason.
+    static LaunchResult FromError(const GError* error);
 };
-
-// The message for a failed start: the code's text, one blank, then `subject`
-// (Shift-JIS bytes, returned as such).
-std::string LaunchErrorText(int code, const std::string& subject);
-
-// Maps the error of a failed spawn (G_SPAWN_ERROR) or desktop open
-// (G_IO_ERROR) to its result code.
-int LaunchResultFromError(const GError* error);
 
 }  // namespace orvex

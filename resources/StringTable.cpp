@@ -17,24 +17,10 @@ constexpr StringEntry kStrings[] = {
      "Orvex\n\ncontents\ncontents Files (*.ctt)\n.CTT\nOrvexContents.Document\ncontents Document"},
     {IDS_STILL_LOADING, "Not Found. File is still loading. Try again later."},
     {IDS_NOT_FOUND, "Not Found in the document(s)"},
-    {IDS_FILE_NOT_FOUND, "File Not Found: "},
+    {IDS_PICTURE_NOT_FOUND, "File Not Found:  %1"},
     {IDS_TOO_MANY_FILES, "Too Many File Names in Command Line"},
-    {IDS_OUT_OF_RESOURCES, "The operating system is out of memory or resources."},
-    {IDS_PATH_NOT_FOUND, "The specified path was not found."},
-    {IDS_BAD_FORMAT, "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image)."},
-    {IDS_ACCESS_DENIED, "The operating system denied access to the specified file. "},
-    {IDS_ASSOC_INCOMPLETE, "The filename association is incomplete or invalid."},
-    {IDS_DDE_BUSY,
-     "The DDE transaction could not be completed because other DDE transactions were being processed."},
-    {IDS_DDE_FAIL, "The DDE transaction failed."},
-    {IDS_DDE_TIMEOUT, "The DDE transaction could not be completed because the request timed out."},
-    {IDS_DLL_NOT_FOUND, "The specified dynamic-link library was not found. "},
-    {IDS_NO_ASSOCIATION, "There is no application associated with the given filename extension."},
-    {IDS_OUT_OF_MEMORY, "There was not enough memory to complete the operation."},
-    {IDS_SHARING_VIOLATION, "A sharing violation occurred."},
-    {IDS_FATAL_ERROR, "Fatal Error"},
-    // There is no single browser on Linux: hand the URL to the desktop's opener.
-    {IDS_DEFAULT_COMMAND_LINE, "xdg-open %"},
+    {IDS_CANNOT_OPEN, "Cannot open %1: %2"},
+    {IDS_CANNOT_START, "Cannot start %1: %2"},
     {IDS_APP_TITLE, "Orvex"},
     {IDS_UNTITLED, "Untitled"},
     {IDS_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
@@ -50,6 +36,23 @@ const char* LoadString(int id)
         if (entry.id == id)
             return entry.text;
     return "";
+}
+
+std::string FormatString(int id, std::initializer_list<std::string_view> arguments)
+{
+    const std::string_view text = LoadString(id);
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const std::size_t number = static_cast<std::size_t>(next - '1');
+        if (text[i] == '%' && next >= '1' && next <= '9' && number < arguments.size()) {
+            result += arguments.begin()[number];
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
 }
 
 }  // namespace orvex

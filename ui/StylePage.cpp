@@ -36,10 +36,7 @@ bool ParseInteger(const std::string& text, int& value)
 
 std::string RangeMessage(int min, int max)
 {
-    std::string text = LoadString(IDS_PARSE_INT_RANGE);
-    text.replace(text.find("%1"), 2, std::to_string(min));
-    text.replace(text.find("%2"), 2, std::to_string(max));
-    return text;
+    return FormatString(IDS_PARSE_INT_RANGE, {std::to_string(min), std::to_string(max)});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/Cursors.h"
 #include "ui/MessageBox.h"
 #include "platform/Profile.h"
+#include "resources/StringTable.h"
 #include "ui/ContentsTreeModel.h"
 
 #include <glibmm/main.h>
@@ -27,7 +28,9 @@ TextBodyView::TextBodyView()
 {
     m_settings.LoadSettings(Profile::App());
     SetTopStrip(m_focusStrip);
-    m_layout.SetPictureFailureHook([this](const std::string& message) { m_pictureFailures.push_back(message); });
+    m_layout.SetPictureFailureHook([this](const std::string& fileName) {
+        m_pictureFailures.push_back(FormatString(IDS_PICTURE_NOT_FOUND, {fileName}));
+    });
 
     Gtk::DrawingArea& area = Area();
     area.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |

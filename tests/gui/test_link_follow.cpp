@@ -217,13 +217,17 @@ TEST_F(Links, FileLinkOpensWithTheDesktopAndFailuresAreReported)
     EXPECT_TRUE(g_messages.empty());
 
     ClickLink("missing");
-    EXPECT_EQ(g_messages, std::vector<std::string>{"File Not Found:  missing.txt"});
+    EXPECT_EQ(g_messages, std::vector<std::string>{"Cannot open missing.txt: No such file or directory"});
 
+    // The spawn error's own text names the program and the cause.
     g_messages.clear();
     View().m_settings.CommandLine = m_folder.Path() + "/no-browser --new %";
     ClickLink("site");
-    EXPECT_EQ(g_messages, std::vector<std::string>{"File Not Found:  " + m_folder.Path() +
-                                                   "/no-browser --new http://x.example/"});
+    const std::string program = m_folder.Path() + "/no-browser";
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0].rfind("Cannot start " + program + " --new http://x.example/: ", 0), 0u) << g_messages[0];
+    EXPECT_NE(g_messages[0].find(program), g_messages[0].rfind(program)) << g_messages[0];
+    EXPECT_NE(g_messages[0].find("No such file or directory"), std::string::npos) << g_messages[0];
 }
 
 TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)

@@ -39,7 +39,7 @@ struct Layout {
     BodyLayout layout;
     ContentsEntry entry;
     std::string body;
-    std::vector<std::string> messages;
+    std::vector<std::string> messages;  // the file names of pictures that failed
 
     Layout()
     {
@@ -334,7 +334,7 @@ TEST(LineBuilder, FileReferenceThatFailsLeavesAnEmptyLineAndTellsWhy)
     EXPECT_EQ(lines[0]->Extent, 0);
     EXPECT_FALSE(lines[0]->Image);
     EXPECT_TRUE(lines[0]->Runs.Empty());
-    EXPECT_EQ(l.messages, (std::vector<std::string>{"File Not Found:  a.gif"}));
+    EXPECT_EQ(l.messages, (std::vector<std::string>{"a.gif"}));
     EXPECT_EQ(l.Texts()[1], "next");
     // Each layout tells it again.
     ASSERT_TRUE(l.layout.LayOutEntry(l.entry, l.device));
@@ -355,7 +355,7 @@ TEST(LineBuilder, PictureLineTakesThePictureSizeAcross)
         EXPECT_EQ(lines[1]->Extent, vertical ? 120 : 80);
         EXPECT_EQ(LineTextUtf8(*lines[1]), "[image 120x80]");
         EXPECT_FALSE(lines[2]->Image);
-        EXPECT_EQ(l.messages, (std::vector<std::string>{"File Not Found:  missing.bmp"}));
+        EXPECT_EQ(l.messages, (std::vector<std::string>{"missing.bmp"}));
         EXPECT_EQ(l.Texts()[3], "b");
     }
 }

@@ -5,10 +5,12 @@
 #include "platform/LaunchResult.h"
 #include "tests/RecordingDesktop.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -95,7 +97,7 @@ TEST(BrowserCommand, HostileUrlStartsOneProgramWithOneArgumentAndRunsNothingElse
     std::string url = "http://x.example/?q=1;touch '" + pwned + "1' && touch \"" + pwned + "2\" $(touch " + pwned +
                       "3) `touch " + pwned + "4` | touch " + pwned + "5 \\\" '";
     std::string commandLine = "'" + s.recorder + "' --first %";
-    EXPECT_EQ(StartBrowserCommand(commandLine, url), launchStarted);
+    EXPECT_TRUE(StartBrowserCommand(commandLine, url).Started());
     auto runs = s.Runs();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0], (std::vector<std::string>{"--first", url}));
@@ -103,27 +105,43 @@ TEST(BrowserCommand, HostileUrlStartsOneProgramWithOneArgumentAndRunsNothingElse
         EXPECT_FALSE(Exists(pwned + std::to_string(i))) << i;
 }
 
-TEST(BrowserCommand, FailuresMapToTheirMessages)
+TEST(BrowserCommand, FailuresCarryTheirCauseAndTheSystemsText)
 {
     Scratch& s = TheScratch();
     std::string plain = s.dir + "/not-executable";
     WriteFile(plain, "data", 0644);
-    EXPECT_EQ(StartBrowserCommand("orvex-no-such-program-anywhere %", "U"), launchFileNotFound);
-    EXPECT_EQ(StartBrowserCommand(s.dir + "/missing %", "U"), launchFileNotFound);
-    EXPECT_EQ(StartBrowserCommand("'" + plain + "' %", "U"), launchAccessDenied);
-    EXPECT_EQ(StartBrowserCommand("'" + plain + "/below' %", "U"), launchPathNotFound);
-    EXPECT_EQ(StartBrowserCommand("", "U"), launchFileNotFound);
+    struct Case {
+        std::string commandLine;
+        int error;
+    } cases[] = {
+        {"orvex-no-such-program-anywhere %", ENOENT},
+        {s.dir + "/missing %", ENOENT},
+        {"'" + plain + "' %", EACCES},
+        {"'" + plain + "/below' %", ENOTDIR},
+        {"", EINVAL},
+        {"b 'unclosed %", EINVAL},
+    };
+    for (const Case& c : cases) {
+        LaunchResult result = StartBrowserCommand(c.commandLine, "U");
+        EXPECT_FALSE(result.Started()) << c.commandLine;
+        EXPECT_EQ(result.error, c.error) << c.commandLine;
+        EXPECT_FALSE(result.reason.empty()) << c.commandLine;
+        // A spawn failure says which program and why, in the system's words.
+        if (c.error != EINVAL) {
+            EXPECT_NE(result.reason.find(g_strerror(c.error)), std::string::npos) << result.reason;
+        }
+    }
 }
 
-TEST(LaunchResult, MessageIsTheCodesTextABlankAndTheSubject)
+TEST(LaunchResult, ReasonIsTheSystemsText)
 {
-    // The text of 2 ends in a blank: two blanks stand before the subject.
-    EXPECT_EQ(LaunchErrorText(launchFileNotFound, "a.txt"), "File Not Found:  a.txt");
-    EXPECT_EQ(LaunchErrorText(4, "cmd"), "Fatal Error cmd");
-    EXPECT_EQ(LaunchErrorText(launchFailed, "cmd"), "Fatal Error cmd");
-    EXPECT_EQ(LaunchErrorText(launchNoAssociation, "x.zz"),
-              "There is no application associated with the given filename extension. x.zz");
-    EXPECT_EQ(LaunchErrorText(launchAccessDenied, "f"), "The operating system denied access to the specified file.  f");
+    EXPECT_TRUE(LaunchResult{}.Started());
+    EXPECT_EQ(LaunchResult::Failure(ENOENT).reason, g_strerror(ENOENT));
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED, "no handler here");
+    LaunchResult result = LaunchResult::FromError(error);
+    g_error_free(error);
+    EXPECT_EQ(result.error, ENOTSUP);
+    EXPECT_EQ(result.reason, "no handler here");
 }
 
 TEST(DesktopOpen, OpensWithTheDefaultApplicationNeverRunningTheFile)
@@ -137,9 +155,9 @@ TEST(DesktopOpen, OpensWithTheDefaultApplicationNeverRunningTheFile)
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(s.dir.c_str()), 0);  // relative names go against the current directory
-    int result = OpenWithDesktop("note; $(touch x).txt");
+    LaunchResult result = OpenWithDesktop("note; $(touch x).txt");
     ASSERT_EQ(chdir(cwd), 0);
-    ASSERT_EQ(result, launchStarted);
+    ASSERT_TRUE(result.Started()) << result.reason;
     auto runs = s.Runs();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0], std::vector<std::string>{note});
@@ -150,11 +168,13 @@ TEST(DesktopOpen, OpensWithTheDefaultApplicationNeverRunningTheFile)
 TEST(DesktopOpen, MissingFileAndUnhandledTypeFail)
 {
     Scratch& s = TheScratch();
-    EXPECT_EQ(OpenWithDesktop(s.dir + "/no-such-file.txt"), launchFileNotFound);
-    EXPECT_EQ(OpenWithDesktop(""), launchFileNotFound);
+    EXPECT_EQ(OpenWithDesktop(s.dir + "/no-such-file.txt").error, ENOENT);
+    EXPECT_EQ(OpenWithDesktop("").error, ENOENT);
     std::string blob = s.dir + "/blob.orvexunknown";
     WriteFile(blob, std::string("\x00\x01\x02\xff", 4));
-    EXPECT_EQ(OpenWithDesktop(blob), launchNoAssociation);
+    LaunchResult unhandled = OpenWithDesktop(blob);
+    EXPECT_EQ(unhandled.error, ENOTSUP);
+    EXPECT_FALSE(unhandled.reason.empty());
 }
 
 }  // namespace
