@@ -5,9 +5,11 @@
 #include "app/CFrameWnd.h"
 #include "ui/Cursors.h"
 #include "app/DesktopRegistration.h"
+#include "app/SettingsFaultText.h"
 #include "ui/MessageBox.h"
 #include "app/UserMessage.h"
 #include "ui/WindowCalls.h"
+#include "platform/CodePage.h"
 #include "platform/InstallPaths.h"
 #include "platform/Profile.h"
 #include "resources/Artwork.h"
@@ -129,6 +131,10 @@ void Application::InitInstance()
     Cursors::Load();
     ServeCallsOnMainLoop();
     m_recentFiles.Read(Profile::App());
+    // Told when the window is up, and a failed save after the next turn of
+    // the loop, never from inside the save (a window may be closing then).
+    Profile::App().SetFaultHook([this] { Glib::signal_idle().connect_once([this] { ReportSettingsFault(); }); });
+    Glib::signal_idle().connect_once([this] { ReportSettingsFault(); });
     CDocument::SetRecentFileHook([this](const std::string& path) { AddToRecentFileList(path); });
     SetUserMessageHook([this](const std::string& text) {
         ShowMessageBox(text, dynamic_cast<Gtk::Window*>(MainFrame()));
@@ -277,6 +283,13 @@ void Application::AddToRecentFileList(const std::string& path)
                 return false;
             },
             G_PRIORITY_LOW);
+}
+
+void Application::ReportSettingsFault()
+{
+    Profile& profile = Profile::App();
+    if (const SettingsStatus fault = profile.TakeFaultToReport(); !fault)
+        ShowMessageBox(Utf8ToCp932(SettingsFaultText(fault, profile.Path())), dynamic_cast<Gtk::Window*>(MainFrame()));
 }
 
 void Application::SaveRecentFiles()

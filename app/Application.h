@@ -51,6 +51,9 @@ public:
     // Writes the list to the profile and the File menu (at once; additions
     // are otherwise saved when the main loop is idle, and at the end).
     void SaveRecentFiles();
+    // Tells the user, once a run, that the settings file could not be read
+    // (so it is not saved) or could not be saved.
+    void ReportSettingsFault();
     const RecentFileList& RecentFiles() const { return m_recentFiles; }
     void OnAppAbout();
 

@@ -1,6 +1,7 @@
 #include "app/HeadlessLayout.h"
 
 #include "app/CommandLine.h"
+#include "app/SettingsFaultText.h"
 
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
@@ -184,6 +185,8 @@ private:
 void LoadSettings(DisplaySettings& settings, const Options& options)
 {
     settings.LoadSettings(Profile::App());
+    if (const SettingsStatus fault = Profile::App().TakeFaultToReport(); !fault)
+        Fail(SettingsFaultText(fault, Profile::App().Path()));
     if (options.vertical >= 0)
         settings.Vertical = options.vertical;
 }

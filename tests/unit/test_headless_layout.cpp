@@ -147,6 +147,24 @@ TEST(HeadlessLines, FailuresAreToldAndGiveTheirStatus)
     }
 }
 
+// A settings file that cannot be read: the layout runs with the defaults,
+// standard error says so once, and the file is left as it was.
+TEST(HeadlessLines, ASettingsFileThatCannotBeReadIsToldAndLeftAlone)
+{
+    Scratch scratch;
+    const std::string ini = scratch.dir + "/orvex.ini";
+    const std::string bytes("[Stl]\nVt=1\n\0binary", 19);
+    std::ofstream(ini, std::ios::binary) << bytes;
+    const Result r = RunOrvex(scratch, "--lines --horizontal '" + kRich + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(r.out.empty());
+    const std::string told =
+        "orvex: The settings in " + ini + " could not be read: it is not a settings file. They are not saved this time.\n";
+    EXPECT_EQ(r.err.find(told), 0u) << r.err;
+    EXPECT_EQ(r.err.find(told, 1), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(ini), bytes);
+}
+
 // ---- --render ---------------------------------------------------------------
 
 struct Picture {
