@@ -1,5 +1,7 @@
 #include "app/HeadlessLayout.h"
 
+#include "app/HeadlessOutput.h"
+
 #include "app/CommandLine.h"
 #include "app/SettingsFaultText.h"
 
@@ -224,8 +226,9 @@ const char* BeganName(LineBegan began)
     }
 }
 
-void PrintLines(const BodyLayout& layout)
+bool PrintLines(const BodyLayout& layout)
 {
+    HeadlessOutput output(stdout);
     std::string row;
     for (const LayoutLine& line : layout.Lines()) {
         row = std::to_string(line.Position) + '\t' + std::to_string(line.Extent) + '\t' +
@@ -235,8 +238,9 @@ void PrintLines(const BodyLayout& layout)
             row += "\tlink " + std::to_string(span.Begin) + ' ' + std::to_string(span.End) + ' ' +
                    ShownTextUtf8(span.Target);
         row += '\n';
-        std::fputs(row.c_str(), stdout);
+        output.Write(row);
     }
+    return output.Finish(stderr);
 }
 
 // Draws the page, or its first width x height pixels, into a PNG file.
@@ -312,8 +316,8 @@ int RunMode(int argc, char** argv, bool render)
     if (render) {
         if (!RenderPage(layout, settings, options))
             return 1;
-    } else {
-        PrintLines(layout);
+    } else if (!PrintLines(layout)) {
+        return 1;
     }
     return loaded ? 0 : 1;
 }

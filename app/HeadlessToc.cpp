@@ -1,5 +1,7 @@
 #include "app/HeadlessToc.h"
 
+#include "app/HeadlessOutput.h"
+
 #include "document/ContentsList.h"
 #include "document/LoaderThread.h"
 
@@ -7,31 +9,39 @@ namespace orvex {
 
 namespace {
 
+// A title as the listing has always printed it: UTF-8, up to a NUL.
+std::string TitleUpToNul(const std::string& title)
+{
+    const std::string utf8 = Cp932ToUtf8(title);
+    return utf8.substr(0, utf8.find('\0'));
+}
+
 // A tree view that prints each insertion. Items are serial + 1, so 0 stays
 // the top level. Called on the loader thread only.
 class PrintingTreeView : public ContentsTreeView {
 public:
-    explicit PrintingTreeView(std::FILE* out) : m_out(out) {}
+    explicit PrintingTreeView(HeadlessOutput& out) : m_out(out) {}
 
     TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
     {
-        const std::string title = Cp932ToUtf8(entry->m_title);
-        std::fprintf(m_out, "%d\t%d\t%ld\t%d\t%s\n", entry->m_serial, entry->m_kind,
-                     static_cast<long>(parent) - 1, entry->m_length, title.c_str());
+        m_out.Write(std::to_string(entry->m_serial) + '\t' + std::to_string(entry->m_kind) + '\t' +
+                    std::to_string(static_cast<long>(parent) - 1) + '\t' + std::to_string(entry->m_length) +
+                    '\t' + TitleUpToNul(entry->m_title) + '\n');
         return static_cast<TreeItem>(entry->m_serial) + 1;
     }
     bool DeleteAllEntries() override { return true; }
     bool IsClearing() const override { return false; }
 
 private:
-    std::FILE* m_out;
+    HeadlessOutput& m_out;
 };
 
 }  // namespace
 
 int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors)
 {
-    PrintingTreeView tree(out);
+    HeadlessOutput output(out);
+    PrintingTreeView tree(output);
     ContentsList contents;
     contents.m_treeView = &tree;
     LoaderThread loader;
@@ -43,9 +53,9 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors)
         loader.WaitForEnd();
         loader.GetExitCode(result);
     }
-    std::fflush(out);
+    const bool written = output.Finish(errors);
     if (result == 0 && loader.Reason().empty())
-        return 0;
+        return written ? 0 : 1;
     std::string reason = loader.Reason();
     if (reason.empty())
         reason = path + (result == 2 ? " was not read to its end: stopped" : " cannot be loaded");

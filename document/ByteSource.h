@@ -30,6 +30,9 @@ public:
     // The file shrank while it was read: bytes past its new end read as
     // zeros, so the text is not the file as it was or as it is.
     virtual bool HasChanged() const { return false; }
+    // The errno of a read that failed and so ended the text early; 0 when
+    // none did (a read woken by a stop request is not a failure).
+    virtual int ReadError() const { return 0; }
 };
 
 }  // namespace orvex

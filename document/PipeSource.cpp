@@ -3,6 +3,7 @@
 #include "platform/PipeRead.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace orvex {
 
@@ -30,6 +31,8 @@ bool PipeSource::ReadMore()
         const long got = ReadPipe(m_pipe, &probe, 1, m_wake);
         m_ended = got == 0;
         m_truncated = got > 0;
+        if (got < 0 && errno != ECANCELED)
+            m_readError = errno;
         return false;
     }
     // Bytes go straight into the block, as many as the pipe holds.
@@ -40,8 +43,12 @@ bool PipeSource::ReadMore()
         return false;
     }
     const long got = ReadPipe(m_pipe, room, want, m_wake);
-    if (got < 0)
+    if (got < 0) {
+        // A stop request woke the read: the text is stopped, not broken.
+        if (errno != ECANCELED)
+            m_readError = errno;
         return false;
+    }
     if (got == 0) {
         m_ended = true;
         return false;

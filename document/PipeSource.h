@@ -32,6 +32,7 @@ public:
     bool IsValid() const override { return m_buffer.Base() != nullptr; }
     std::string Problem() const override;
     bool IsTruncated() const override { return m_truncated; }
+    int ReadError() const override { return m_readError; }
 
     bool HasEnded() const { return m_ended; }
 
@@ -41,6 +42,7 @@ private:
     std::size_t m_limit;
     bool m_ended = false;        // the writer closed the stream
     bool m_truncated = false;    // bytes past the limit were dropped
+    int m_readError = 0;         // errno of the read that failed
     const WakeEvent* m_wake;     // not owned
 };
 

@@ -356,6 +356,17 @@ ParseResult SetextParser::EndParse(ParseResult result)
     m_file = kInvalidFile;
     if (m_source->HasChanged())
         m_thread->SetReason("changed while it was read");
+    if (result != parseDone)
+        return result;
+    if (const int error = m_source->ReadError()) {
+        m_thread->SetReason(std::string("cannot be read: ") + std::strerror(error));
+        return parseFailed;
+    }
+    // A pipe that brought nothing is as empty as an empty file.
+    if (m_source->Size() == 0) {
+        m_thread->SetReason("is empty");
+        return parseFailed;
+    }
     return result;
 }
 

@@ -90,7 +90,8 @@ private:
     bool EndSection(const Byte* end, const std::string& title, int kind);
     ParseResult Finish();
     // Closes the file and passes `result` on, first telling the thread when
-    // the file shrank while it was read.
+    // the file shrank while it was read. A whole parse of a source whose
+    // read failed, or that brought no byte, fails.
     ParseResult EndParse(ParseResult result);
 
     // Link definitions and contents files.

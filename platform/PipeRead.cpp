@@ -23,8 +23,10 @@ long ReadPipe(int pipe, void* buffer, std::size_t size, const WakeEvent* wake)
             errno = ECANCELED;
             return -1;
         }
-        if (fds[0].revents & POLLNVAL)
+        if (fds[0].revents & POLLNVAL) {
+            errno = EBADF;
             return -1;
+        }
         if (fds[0].revents == 0)
             continue;
         ssize_t n = ::read(pipe, buffer, size);

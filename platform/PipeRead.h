@@ -9,7 +9,8 @@ class WakeEvent;
 
 // Waits until `pipe` has data or is closed, or `wake` (may be null) is
 // signalled, then reads at most `size` bytes. Returns the number of bytes
-// read, 0 at the end of the stream, or -1 on failure or when woken.
+// read, 0 at the end of the stream, or -1 on failure (errno set) or when
+// woken (errno ECANCELED).
 long ReadPipe(int pipe, void* buffer, std::size_t size, const WakeEvent* wake);
 
 // Asks for a 1 MiB buffer for `pipe` (the most a process may ask for by

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/wait.h>
 
 namespace orvex {
@@ -73,6 +74,8 @@ TEST(HeadlessToc, FailedLoadsExitOneWithAReason)
          "orvex: cannot open " + dir.Path() + "/none.etx: No such file or directory\n", 0},
         {"ORVEX --toc '" + dir.Path() + "/empty.etx'", "orvex: " + dir.Path() + "/empty.etx is empty\n", 0},
         {"ORVEX --toc stdin: </dev/null", "orvex: stdin: is not a file or a pipe\n", 0},
+        // An empty pipe is as empty as an empty file.
+        {"printf '' | ORVEX --toc stdin:", "orvex: stdin: is empty\n", 0},
         {"ORVEX --toc '" + fixtures + "/toc-sample.ctt'", "orvex: cannot open missing.etx: No such file or directory\n",
          9},
     };
@@ -87,6 +90,38 @@ TEST(HeadlessToc, FailedLoadsExitOneWithAReason)
     Outcome outcome = RunProgram(dir, "ORVEX --toc '" + fixtures + "/toc-sample.ctt'");
     EXPECT_EQ(outcome.out.substr(outcome.out.rfind("\n8\t")),
               "\n8\t1\t7\t0\tFile Not Found: " + fixtures + "/missing.etx\n");
+}
+
+TEST(HeadlessToc, ReadAndWriteErrorsFailTheRunWithTheSystemsReason)
+{
+    test::TempDir dir;
+    const std::string sample = std::string(ORVEX_FIXTURES) + "/toc-sample.etx";
+    // A socket whose peer closed with bytes left unread: after the text, the
+    // next read fails with ECONNRESET.
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const std::string text = "Title\n=====\nbody\n";
+    ASSERT_EQ(::write(pair[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_EQ(::write(pair[0], "x", 1), 1);
+    ::close(pair[1]);
+    struct Case {
+        std::string command, out, err;
+    } cases[] = {
+        {"ORVEX --toc stdin: <&" + std::to_string(pair[0]),
+         "0\t0\t-1\t7\t(No Contents)\n1\t1\t0\t5\tTitle\n",
+         "orvex: stdin: cannot be read: Connection reset by peer\n"},
+        {"sh -c 'exec \"$0\" --toc \"$1\" >/dev/full' ORVEX '" + sample + "'", "",
+         "orvex: cannot write the output: No space left on device\n"},
+        {"sh -c 'exec \"$0\" --lines \"$1\" >/dev/full' ORVEX '" + sample + "'", "",
+         "orvex: cannot write the output: No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = RunProgram(dir, c.command);
+        EXPECT_EQ(outcome.status, 1) << c.command;
+        EXPECT_EQ(outcome.out, c.out) << c.command;
+        EXPECT_EQ(outcome.err, c.err) << c.command;
+    }
+    ::close(pair[0]);
 }
 
 TEST(HeadlessToc, PipeOfThreeHundredMebibytesIsReadWhole)
