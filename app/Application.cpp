@@ -6,6 +6,7 @@
 #include "ui/Cursors.h"
 #include "app/DesktopRegistration.h"
 #include "app/SettingsFaultText.h"
+#include "app/TextOptionArgs.h"
 #include "ui/MessageBox.h"
 #include "app/UserMessage.h"
 #include "ui/WindowCalls.h"
@@ -143,7 +144,11 @@ void Application::InitInstance()
     // The setext template first: it opens every name without ".ctt".
     for (int resource : {int(IDS_SETEXT_TEMPLATE), int(IDS_CONTENTS_TEMPLATE)}) {
         auto docTemplate =
-            std::make_unique<CMySingleDocTemplate>(resource, []() -> CDocument* { return new Document; });
+            std::make_unique<CMySingleDocTemplate>(resource, [this]() -> CDocument* {
+            auto* document = new Document;
+            document->m_loader.m_options = m_request.textOptions;
+            return document;
+        });
         docTemplate->SetFrameFactory([this](CDocument* document, CFrameWnd*) -> CFrameWnd* {
             auto* frame = new MainWindow(*this, static_cast<Document*>(document));
             add_window(*frame);
@@ -403,6 +408,11 @@ int RunWindow(int argc, char** argv)
             request.inputClosed = true;
         if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
             break;
+    }
+    std::string optionError;
+    if (!TakeTextOptions(argc, argv, request.textOptions, optionError)) {
+        std::fprintf(stderr, "orvex: %s\n", optionError.c_str());
+        return 2;
     }
     if (argc > 2) {
         request.kind = StartupRequest::tooManyFiles;

@@ -8,6 +8,7 @@
 
 #include "app/CDocManager.h"
 #include "app/RecentFileList.h"
+#include "document/TextOptions.h"
 
 #include <gtkmm/application.h>
 
@@ -25,6 +26,7 @@ struct StartupRequest {
     enum Kind { standardInput, oneFile, tooManyFiles } kind = standardInput;
     std::string path;  // the one file, absolute
     bool inputClosed = false;  // started without a standard input
+    TextOptions textOptions;   // --encoding and --format
 };
 
 class Application : public Gtk::Application {

@@ -9,6 +9,8 @@ void PrintUsage(std::FILE* out)
                "       orvex --lines [--entry SERIAL] [--vertical|--horizontal] FILE\n"
                "       orvex --render OUT.png [--entry SERIAL] [--vertical|--horizontal] [--size WxH] FILE\n"
                "       orvex --help | --version\n"
+               "Each way of reading FILE also takes --encoding NAME (auto, shift-jis, utf-8, euc-jp,\n"
+               "utf-16, utf-16le, utf-16be) and --format NAME (auto, setext, etext).\n"
                "FILE may be stdin: to read standard input.\n",
                out);
 }

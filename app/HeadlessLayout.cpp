@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SettingsFaultText.h"
+#include "app/TextOptionArgs.h"
 
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
@@ -130,8 +131,9 @@ public:
 // The document, loaded by the real loader to the end.
 class LoadedDocument {
 public:
-    LoadedDocument()
+    explicit LoadedDocument(const TextOptions& options)
     {
+        m_loader.m_options = options;
         m_list.m_treeView = &m_tree;
         m_loader.m_list = &m_list;
         m_loader.m_treeView = &m_tree;
@@ -148,6 +150,9 @@ public:
         m_loader.WaitForEnd();
         unsigned code = parseFailed;
         m_loader.GetExitCode(code);
+        const std::string note = UnshownNote(m_loader.Facts().unshown);
+        if (!note.empty())
+            Fail(note);
         // A reason without a failure tells of an incomplete load.
         if (code != parseDone || !m_loader.Reason().empty()) {
             Fail(m_loader.Reason().empty() ? "cannot load " + path : m_loader.Reason());
@@ -295,14 +300,14 @@ bool RenderPage(const BodyLayout& layout, const DisplaySettings& settings, const
     return true;
 }
 
-int RunMode(int argc, char** argv, bool render)
+int RunMode(int argc, char** argv, bool render, const TextOptions& textOptions)
 {
     Options options;
     if (int status = ParseOptions(argc, argv, render, options))
         return status;
     DisplaySettings settings;
     LoadSettings(settings, options);
-    LoadedDocument document;
+    LoadedDocument document(textOptions);
     // A load that failed part way still shows what it found, and fails.
     const bool loaded = document.Load(options.file);
     if (!loaded && document.Empty())
@@ -324,8 +329,8 @@ int RunMode(int argc, char** argv, bool render)
 
 }  // namespace
 
-int RunLinesMode(int argc, char** argv) { return RunMode(argc, argv, false); }
+int RunLinesMode(int argc, char** argv, const TextOptions& options) { return RunMode(argc, argv, false, options); }
 
-int RunRenderMode(int argc, char** argv) { return RunMode(argc, argv, true); }
+int RunRenderMode(int argc, char** argv, const TextOptions& options) { return RunMode(argc, argv, true, options); }
 
 }  // namespace orvex

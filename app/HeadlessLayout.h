@@ -15,10 +15,12 @@
 // on standard error), 2 on a usage error.
 #pragma once
 
+#include "document/TextOptions.h"
+
 namespace orvex {
 
-// `argv[1]` is "--lines" or "--render".
-int RunLinesMode(int argc, char** argv);
-int RunRenderMode(int argc, char** argv);
+// `argv[1]` is "--lines" or "--render"; `options` say how the text is read.
+int RunLinesMode(int argc, char** argv, const TextOptions& options = TextOptions());
+int RunRenderMode(int argc, char** argv, const TextOptions& options = TextOptions());
 
 }  // namespace orvex

@@ -1,6 +1,7 @@
 #include "app/HeadlessToc.h"
 
 #include "app/HeadlessOutput.h"
+#include "app/TextOptionArgs.h"
 
 #include "document/ContentsList.h"
 #include "document/LoaderThread.h"
@@ -38,7 +39,7 @@ private:
 
 }  // namespace
 
-int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors)
+int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, const TextOptions& options)
 {
     HeadlessOutput output(out);
     PrintingTreeView tree(output);
@@ -47,6 +48,7 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors)
     LoaderThread loader;
     loader.m_list = &contents;
     loader.m_treeView = &tree;
+    loader.m_options = options;
 
     unsigned result = 1;
     if (loader.Open(path)) {
@@ -54,6 +56,11 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors)
         loader.GetExitCode(result);
     }
     const bool written = output.Finish(errors);
+    if (result != 1) {
+        const std::string note = UnshownNote(loader.Facts().unshown);
+        if (!note.empty())
+            std::fprintf(errors, "orvex: %s\n", note.c_str());
+    }
     if (result == 0 && loader.Reason().empty())
         return written ? 0 : 1;
     std::string reason = loader.Reason();

@@ -4,12 +4,14 @@
 #include "app/HeadlessLayout.h"
 #include "app/HeadlessToc.h"
 #include "platform/InstallPaths.h"
+#include "app/TextOptionArgs.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace orvex {
 
@@ -50,17 +52,25 @@ int OrvexMain(int argc, char** argv)
         std::printf("orvex %s\n", ORVEX_VERSION);
         return 0;
     }
-    if (argc >= 2 && Is(argv[1], "--toc")) {
-        if (argc != 3)
+    // The text options may stand anywhere; the window program reads them
+    // again from the arguments it is given unchanged.
+    std::vector<char*> args(argv, argv + argc + 1);
+    int count = argc;
+    TextOptions options;
+    std::string error;
+    if (!TakeTextOptions(count, args.data(), options, error))
+        return UsageError(error);
+    if (count >= 2 && Is(args[1], "--toc")) {
+        if (count != 3)
             return UsageError("--toc needs exactly one file");
-        return RunHeadlessToc(argv[2], stdout, stderr);
+        return RunHeadlessToc(args[2], stdout, stderr, options);
     }
-    if (argc >= 2 && Is(argv[1], "--lines"))
-        return RunLinesMode(argc, argv);
-    if (argc >= 2 && Is(argv[1], "--render"))
-        return RunRenderMode(argc, argv);
+    if (count >= 2 && Is(args[1], "--lines"))
+        return RunLinesMode(count, args.data(), options);
+    if (count >= 2 && Is(args[1], "--render"))
+        return RunRenderMode(count, args.data(), options);
     // No option: the window, on standard input, one file, or refusing more.
-    if (argc < 2 || std::strncmp(argv[1], "--", 2) != 0)
+    if (count < 2 || std::strncmp(args[1], "--", 2) != 0)
         return StartWindow(argv);
     return UsageError(std::string("unknown option ") + argv[1]);
 }

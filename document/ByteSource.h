@@ -33,6 +33,8 @@ public:
     // The errno of a read that failed and so ended the text early; 0 when
     // none did (a read woken by a stop request is not a failure).
     virtual int ReadError() const { return 0; }
+    // More bytes can be fetched now without waiting on a writer.
+    virtual bool HasWaitingBytes() const { return false; }
 };
 
 }  // namespace orvex

@@ -57,6 +57,22 @@ ParseResult LoaderThread::RunNested(int file, const std::string& name)
     return result;
 }
 
+TextFacts LoaderThread::Facts() const
+{
+    TextFacts facts;
+    bool first = true;
+    for (const SetextParser& parser : m_parsers) {
+        const TextFacts one = parser.Facts();
+        if (first) {
+            facts = one;
+            first = false;
+        } else {
+            facts.unshown += one.unshown;
+        }
+    }
+    return facts;
+}
+
 bool LoaderThread::Begin(int file)
 {
     m_file = file;

@@ -54,6 +54,12 @@ public:
     void SetReason(const std::string& phrase);
     void SetFailure(const std::string& sentence);
 
+    // The encoding and format of the first text parsed, and the characters
+    // of all of them drawn as the geta mark. Read it only while no load runs.
+    TextFacts Facts() const;
+
+    // How the next load reads its texts; every listed file is judged alone.
+    TextOptions m_options;
     // One parser per file parsed in the current load, in order.
     std::list<SetextParser> m_parsers;
     ContentsList* m_list = nullptr;           // target of every parse; not owned

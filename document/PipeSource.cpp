@@ -20,6 +20,11 @@ std::string PipeSource::Problem() const
     return IsValid() ? std::string() : "cannot be read: no room for its bytes";
 }
 
+bool PipeSource::HasWaitingBytes() const
+{
+    return !m_ended && IsValid() && PipeHasInput(m_pipe);
+}
+
 bool PipeSource::ReadMore()
 {
     if (m_ended || m_truncated || !IsValid())

@@ -33,6 +33,7 @@ public:
     std::string Problem() const override;
     bool IsTruncated() const override { return m_truncated; }
     int ReadError() const override { return m_readError; }
+    bool HasWaitingBytes() const override;
 
     bool HasEnded() const { return m_ended; }
 

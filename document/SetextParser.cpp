@@ -29,7 +29,7 @@ SetextParser::~SetextParser()
 {
     CloseFile(m_file);
     delete m_links;
-    m_source.reset();
+    m_text.reset();
 }
 
 // ---- Cursor operations ----------------------------------------------------
@@ -146,24 +146,33 @@ ParseResult SetextParser::Parse(int file, ContentsList* list, LoaderThread* thre
     m_file = file;
     m_list = list;
     m_thread = thread;
+    std::unique_ptr<ByteSource> raw;
+    bool whole = false;
+    std::size_t limit = 0;
     switch (GetFileType(file)) {
     case fileTypeDisk:
         if (GetFileSize(file) <= ReadFileSource::kLargestRead)
-            m_source.reset(new (std::nothrow) ReadFileSource(file));
+            raw.reset(new (std::nothrow) ReadFileSource(file));
         else
-            m_source.reset(new (std::nothrow) MappedFileSource(file));
+            raw.reset(new (std::nothrow) MappedFileSource(file));
         // Mapped or read: the bytes no longer need the descriptor, and a
         // collection of many files must not hold one per file.
         CloseFile(m_file);
         m_file = kInvalidFile;
+        whole = true;
+        limit = raw ? raw->Size() : 0;
         break;
     case fileTypePipe:
-        m_source.reset(new (std::nothrow) PipeSource(file, &thread->StopEvent()));
+        raw.reset(new (std::nothrow) PipeSource(file, &thread->StopEvent()));
+        limit = PipeSource::kLimit;
         break;
     default:
         thread->SetReason("is not a file or a pipe");
         return parseFailed;
     }
+    if (raw)
+        m_text.reset(new (std::nothrow) TextSource(std::move(raw), whole, limit, thread->m_options));
+    m_source = m_text ? m_text->Get() : nullptr;
     if (!m_source) {
         thread->SetReason("cannot be read: out of memory");
         return parseFailed;

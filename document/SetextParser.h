@@ -5,6 +5,7 @@
 
 #include "document/ByteSource.h"
 #include "document/LinkTable.h"
+#include "document/TextSource.h"
 
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ public:
     // once per parser, on `thread` (its stop flag and RunNested). A failure
     // reason goes to the thread.
     ParseResult Parse(int file, ContentsList* list, LoaderThread* thread);
+    // What the parse found out about the text: its encoding and format, and
+    // the characters drawn as the geta mark.
+    TextFacts Facts() const { return m_text ? m_text->Facts() : TextFacts(); }
 
     // The file's hot-text definitions and note sections; null until the
     // first one. Read only while holding m_list->m_mutex.
@@ -119,7 +123,8 @@ private:
     const Byte* m_end = nullptr;
     const Byte* m_sectionStart = nullptr;
     bool m_atEnd = false;
-    std::unique_ptr<ByteSource> m_source;
+    std::unique_ptr<TextSource> m_text;  // owns the source
+    ByteSource* m_source = nullptr;      // the text in Shift-JIS, inside m_text
     std::string m_pendingTitle;
     int m_pendingKind = 0;
 };

@@ -48,4 +48,16 @@ void EnlargePipeBuffer(int pipe)
         ::fcntl(pipe, F_SETPIPE_SZ, kSize);
 }
 
+bool PipeHasInput(int pipe)
+{
+    pollfd fd = {pipe, POLLIN, 0};
+    for (;;) {
+        const int n = ::poll(&fd, 1, 0);
+        if (n >= 0)
+            return n > 0 && (fd.revents & (POLLIN | POLLHUP)) != 0;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 }  // namespace orvex

@@ -18,4 +18,7 @@ long ReadPipe(int pipe, void* buffer, std::size_t size, const WakeEvent* wake);
 // descriptor that is not a pipe, or a refusal, leaves it as it is.
 void EnlargePipeBuffer(int pipe);
 
+// True when a read of `pipe` would return at once: data or its end is there.
+bool PipeHasInput(int pipe);
+
 }  // namespace orvex

@@ -1,0 +1,77 @@
+#include "app/TextOptionArgs.h"
+
+#include <cstring>
+
+namespace orvex {
+
+namespace {
+
+bool ParseFormatName(const std::string& name, FormatChoice& choice)
+{
+    std::string key;
+    for (char c : name)
+        if (c != '-' && c != '_')
+            key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (key == "auto" || key == "automatic")
+        choice = FormatChoice{};
+    else if (key == "setext")
+        choice = FormatChoice{false, TextFormat::Setext};
+    else if (key == "etext" || key == "notation")
+        choice = FormatChoice{false, TextFormat::Notation};
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+bool TakeTextOptions(int& argc, char** argv, TextOptions& options, std::string& error)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const bool encoding = std::strcmp(argv[i], "--encoding") == 0;
+        const bool format = std::strcmp(argv[i], "--format") == 0;
+        if (!encoding && !format) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = std::string(argv[i]) + " needs a name";
+            return false;
+        }
+        const std::string name = argv[++i];
+        if (encoding) {
+            const auto choice = ParseEncodingName(name);
+            if (!choice) {
+                error = "unknown encoding " + name + " (auto, shift-jis, utf-8, euc-jp, utf-16, utf-16le, utf-16be)";
+                return false;
+            }
+            options.encoding = *choice;
+        } else if (!ParseFormatName(name, options.format)) {
+            error = "unknown text format " + name + " (auto, setext, etext)";
+            return false;
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return true;
+}
+
+std::string UnshownNote(std::size_t count)
+{
+    if (count == 0)
+        return std::string();
+    return std::to_string(count) + (count == 1 ? " character could not be shown" : " characters could not be shown");
+}
+
+std::string TextFactsStatus(const TextFacts& facts)
+{
+    std::string status = EncodingName(facts.encoding);
+    if (facts.format == TextFormat::Notation)
+        status += ", e-text notation";
+    if (facts.unshown > 0)
+        status += " \u2014 " + UnshownNote(facts.unshown);
+    return status;
+}
+
+}  // namespace orvex

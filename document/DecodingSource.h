@@ -1,0 +1,67 @@
+// A byte source that hands out another source's text converted to
+// Shift-JIS, deciding the encoding from the bytes unless one was chosen.
+// Converts a piece at a time as the parser asks for more, so a pipe is
+// converted as it arrives and its encoding is decided from what has come,
+// without waiting on a writer that has paused.
+#pragma once
+
+#include "document/ByteSource.h"
+#include "document/ReservedBuffer.h"
+#include "document/TextEncoding.h"
+
+#include <memory>
+
+namespace orvex {
+
+class DecodingSource : public ByteSource {
+public:
+    // Bytes of the inner source converted per ReadMore when they are all
+    // present already.
+    static constexpr std::size_t kPieceSize = 0x100000;
+
+    // `raw` (owned) must be valid. `rawLimit` is the most bytes it can
+    // hold; `rawWhole` says it holds them all already (a mapped file).
+    DecodingSource(std::unique_ptr<ByteSource> raw, EncodingChoice choice, std::size_t rawLimit, bool rawWhole);
+
+    bool ReadMore() override;
+    const Byte* Data() const override { return m_buffer.Base(); }
+    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_size); }
+    bool IsValid() const override { return m_buffer.Base() != nullptr; }
+    std::string Problem() const override;
+    bool IsTruncated() const override { return m_raw->IsTruncated() || m_full; }
+    bool HasWaitingBytes() const override;
+    bool HasChanged() const override { return m_raw->HasChanged(); }
+    int ReadError() const override { return m_raw->ReadError(); }
+
+    // The encoding read; Shift-JIS until decided.
+    TextEncoding Encoding() const { return m_encoding; }
+    bool IsDecided() const { return m_decided; }
+    // Characters drawn as the geta mark so far.
+    std::size_t Unshown() const { return m_unshown; }
+
+private:
+    // Passes the leading ASCII of the unconverted bytes through and decides
+    // the encoding once the rest settles it, or nothing more is waiting.
+    void TryDecide();
+    // Takes the byte-order mark the encoding allows at the text's start;
+    // false while the bytes so far may still become one.
+    bool PassByteOrderMark();
+    // Converts up to one piece of the unconverted bytes.
+    void Convert();
+    // Commits room for `more` bytes after the converted ones; false (and the
+    // text is full) when the reserve has no room.
+    bool MakeRoom(std::size_t more);
+
+    std::unique_ptr<ByteSource> m_raw;
+    ReservedBuffer m_buffer;
+    std::size_t m_size = 0;     // converted bytes at Data
+    std::size_t m_rawDone = 0;  // inner bytes converted or passed over
+    bool m_rawEnded;            // the inner source has no more
+    bool m_decided;
+    bool m_full = false;        // the reserve ran out: the text ends early
+    bool m_markChecked = false; // the start was looked at for a byte-order mark
+    TextEncoding m_encoding;
+    std::size_t m_unshown = 0;
+};
+
+}  // namespace orvex

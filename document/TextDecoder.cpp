@@ -1,0 +1,232 @@
+#include "document/TextDecoder.h"
+
+#include "document/UnicodeToCp932.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace orvex {
+
+namespace {
+
+bool InRange(Byte b, Byte low, Byte high) { return b >= low && b <= high; }
+
+// Copies the ASCII run at the start of [p, end) eight bytes at a time and
+// returns its length.
+std::size_t CopyAscii(const Byte* p, const Byte* end, Byte* out)
+{
+    std::size_t n = 0;
+    const std::size_t size = static_cast<std::size_t>(end - p);
+    for (; n + 8 <= size; n += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + n, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        std::memcpy(out + n, &word, 8);
+    }
+    while (n < size && p[n] < 0x80) {
+        out[n] = p[n];
+        ++n;
+    }
+    return n;
+}
+
+class Writer {
+public:
+    explicit Writer(Byte* out) : m_out(out) {}
+    void Put(char32_t c)
+    {
+        const std::uint16_t code = c == 0 ? 0 : UnicodeToCp932(c);
+        if (c == 0) {
+            *m_out++ = 0;
+            return;
+        }
+        if (code == 0)
+            ++m_unshown;
+        m_out += PutCp932(code, m_out);
+    }
+    void Geta()
+    {
+        ++m_unshown;
+        m_out += PutCp932(0, m_out);
+    }
+    void Byte1(Byte b) { *m_out++ = b; }
+    void Byte2(Byte a, Byte b)
+    {
+        *m_out++ = a;
+        *m_out++ = b;
+    }
+    Byte* Position() const { return m_out; }
+    void Skip(std::size_t n) { m_out += n; }
+    std::size_t Unshown() const { return m_unshown; }
+
+private:
+    Byte* m_out;
+    std::size_t m_unshown = 0;
+};
+
+DecodeResult DecodeUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
+{
+    Writer w(out);
+    const Byte* p = in;
+    const Byte* end = in + size;
+    while (p < end) {
+        if (*p < 0x80) {
+            const std::size_t n = CopyAscii(p, end, w.Position());
+            p += n;
+            w.Skip(n);
+            continue;
+        }
+        const Byte b = *p;
+        const int length = Utf8SequenceLength(b);
+        const char32_t min = Utf8SequenceMinimum(length);
+        if (length == 0) {
+            w.Geta();
+            ++p;
+            continue;
+        }
+        // Continuation bytes present so far; a sequence broken before its
+        // end is one invalid sequence up to the break.
+        int present = 1;
+        while (present < length && p + present < end && (p[present] & 0xC0) == 0x80)
+            ++present;
+        if (present < length) {
+            if (p + present == end && !final)
+                break;  // the rest may come with the next piece
+            w.Geta();
+            p += present;
+            continue;
+        }
+        char32_t c = b & (0x7F >> length);
+        for (int i = 1; i < length; ++i)
+            c = c << 6 | (p[i] & 0x3F);
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            w.Geta();
+        else
+            w.Put(c);
+        p += length;
+    }
+    return {static_cast<std::size_t>(p - in), static_cast<std::size_t>(w.Position() - out), w.Unshown()};
+}
+
+// JIS X 0208 row and cell (1..94) to the Shift-JIS pair.
+void JisToShiftJis(int row, int cell, Byte& lead, Byte& trail)
+{
+    lead = static_cast<Byte>(((row - 1) >> 1) + (row <= 62 ? 0x81 : 0xC1));
+    if (row & 1)
+        trail = static_cast<Byte>(cell + (cell <= 63 ? 0x3F : 0x40));
+    else
+        trail = static_cast<Byte>(cell + 0x9E);
+}
+
+DecodeResult DecodeEucJp(const Byte* in, std::size_t size, bool final, Byte* out)
+{
+    Writer w(out);
+    const Byte* p = in;
+    const Byte* end = in + size;
+    while (p < end) {
+        if (*p < 0x80) {
+            const std::size_t n = CopyAscii(p, end, w.Position());
+            p += n;
+            w.Skip(n);
+            continue;
+        }
+        const Byte b = *p;
+        if (!(b == 0x8E || b == 0x8F || InRange(b, 0xA1, 0xFE))) {
+            w.Geta();
+            ++p;
+            continue;
+        }
+        const int length = b == 0x8F ? 3 : 2;
+        int present = 1;
+        while (present < length && p + present < end && InRange(p[present], 0xA1, 0xFE))
+            ++present;
+        if (present < length) {
+            if (p + present == end && !final)
+                break;
+            w.Geta();
+            p += present;
+            continue;
+        }
+        if (b == 0x8E) {
+            if (InRange(p[1], 0xA1, 0xDF))
+                w.Byte1(p[1]);  // half-width katakana
+            else
+                w.Geta();
+        } else if (b == 0x8F) {
+            w.Put(EucJpSupplementToUnicode(p[1], p[2]));
+        } else {
+            Byte lead, trail;
+            JisToShiftJis(b - 0xA0, p[1] - 0xA0, lead, trail);
+            if (IsCp932Pair(lead, trail))
+                w.Byte2(lead, trail);
+            else
+                w.Geta();
+        }
+        p += length;
+    }
+    return {static_cast<std::size_t>(p - in), static_cast<std::size_t>(w.Position() - out), w.Unshown()};
+}
+
+DecodeResult DecodeUtf16(bool bigEndian, const Byte* in, std::size_t size, bool final, Byte* out)
+{
+    Writer w(out);
+    const Byte* p = in;
+    const Byte* end = in + size;
+    auto unit = [bigEndian](const Byte* q) -> char32_t {
+        return bigEndian ? (q[0] << 8 | q[1]) : (q[1] << 8 | q[0]);
+    };
+    while (end - p >= 2) {
+        const char32_t u = unit(p);
+        if (u < 0x80) {
+            w.Byte1(static_cast<Byte>(u));
+            p += 2;
+        } else if (u >= 0xD800 && u <= 0xDBFF) {
+            if (end - p < 4) {
+                if (!final)
+                    break;
+                w.Geta();
+                p += 2;
+                continue;
+            }
+            const char32_t low = unit(p + 2);
+            // A pair is a character outside the range Shift-JIS covers.
+            w.Geta();
+            p += (low >= 0xDC00 && low <= 0xDFFF) ? 4 : 2;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            w.Geta();
+            p += 2;
+        } else {
+            w.Put(u);
+            p += 2;
+        }
+    }
+    if (final && p < end) {
+        w.Geta();
+        p = end;
+    }
+    return {static_cast<std::size_t>(p - in), static_cast<std::size_t>(w.Position() - out), w.Unshown()};
+}
+
+}  // namespace
+
+DecodeResult DecodeToShiftJis(TextEncoding encoding, const Byte* in, std::size_t size, bool final, Byte* out)
+{
+    switch (encoding) {
+    case TextEncoding::ShiftJis:
+        if (size > 0)
+            std::memcpy(out, in, size);
+        return {size, size, 0};
+    case TextEncoding::Utf8:
+        return DecodeUtf8(in, size, final, out);
+    case TextEncoding::EucJp:
+        return DecodeEucJp(in, size, final, out);
+    case TextEncoding::Utf16Le:
+        return DecodeUtf16(false, in, size, final, out);
+    case TextEncoding::Utf16Be:
+        return DecodeUtf16(true, in, size, final, out);
+    }
+    return {};
+}
+
+}  // namespace orvex

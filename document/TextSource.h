@@ -1,0 +1,35 @@
+// Builds the byte source a parser reads from a file's or a pipe's raw bytes:
+// the text in Shift-JIS whatever its encoding. A mapped Shift-JIS file is
+// handed on as it is, never copied.
+#pragma once
+
+#include "document/ByteSource.h"
+#include "document/TextOptions.h"
+
+#include <memory>
+
+namespace orvex {
+
+class DecodingSource;
+
+class TextSource {
+public:
+    // `raw` (taken over) holds `rawLimit` bytes at most; `rawWhole` when
+    // they are all there already (a mapped file). An invalid `raw` is handed
+    // on as it is, for its Problem.
+    TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size_t rawLimit, const TextOptions& options);
+
+    // The source to read; null when no memory was left for it. Owned.
+    ByteSource* Get() const { return m_source.get(); }
+    std::unique_ptr<ByteSource> Release() { return std::move(m_source); }
+
+    // What is known so far of the text. Valid while the source lives.
+    TextFacts Facts() const;
+
+private:
+    std::unique_ptr<ByteSource> m_source;
+    const DecodingSource* m_decoder = nullptr;  // inside m_source, when converting
+    TextEncoding m_encoding = TextEncoding::ShiftJis;
+};
+
+}  // namespace orvex

@@ -1,0 +1,151 @@
+#include "document/UnicodeToCp932.h"
+
+#include <array>
+#include <cstring>
+#include <iconv.h>
+#include <memory>
+
+namespace orvex {
+
+namespace {
+
+// Converts `length` bytes in `from` to one UTF-32 character; 0 when they are
+// not exactly one character there.
+char32_t OneCharacter(iconv_t cd, const char* bytes, std::size_t length)
+{
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return 0;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char in[8];
+    std::memcpy(in, bytes, length);
+    char32_t out[2] = {0, 0};
+    char* src = in;
+    char* dst = reinterpret_cast<char*>(out);
+    std::size_t left = length;
+    std::size_t room = sizeof out;
+    if (iconv(cd, &src, &left, &dst, &room) == static_cast<std::size_t>(-1) || left != 0 ||
+        room != sizeof out - sizeof(char32_t))
+        return 0;
+    return out[0];
+}
+
+class Cp932Table {
+public:
+    Cp932Table()
+    {
+        iconv_t cd = iconv_open("UTF-32LE", "CP932");
+        for (int b = 0; b < 0x80; ++b)
+            m_fromUnicode[b] = static_cast<std::uint16_t>(b);
+        for (int b = 0xA1; b <= 0xDF; ++b) {
+            const char bytes[1] = {static_cast<char>(b)};
+            Set(OneCharacter(cd, bytes, 1), static_cast<std::uint16_t>(b));
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!IsLeadByte(static_cast<Byte>(lead)))
+                continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                const char32_t c = OneCharacter(cd, bytes, 2);
+                if (c == 0)
+                    continue;
+                m_pairs[(lead << 8 | trail) >> 3] |= static_cast<Byte>(1u << (trail & 7));
+                Set(c, static_cast<std::uint16_t>(lead << 8 | trail));
+            }
+        }
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd);
+        // Characters that other Japanese encodings map where code page 932
+        // has a look-alike: the wave dash, double bar, minus, cent, pound,
+        // not sign, em dash and overline.
+        static constexpr std::pair<char32_t, std::uint16_t> kAliases[] = {
+            {0x301C, 0x8160}, {0x2016, 0x8161}, {0x2212, 0x817C}, {0x00A2, 0x8191}, {0x00A3, 0x8192},
+            {0x00AC, 0x81CA}, {0x2014, 0x815C}, {0x203E, 0x8150}, {0x00A5, 0x818F}, {0x00A6, 0xFA55},
+        };
+        for (const auto& [c, code] : kAliases)
+            if (m_fromUnicode[c] == 0)
+                m_fromUnicode[c] = code;
+    }
+
+    std::uint16_t FromUnicode(char32_t c) const { return c < m_fromUnicode.size() ? m_fromUnicode[c] : 0; }
+    bool IsPair(Byte lead, Byte trail) const
+    {
+        return (m_pairs[(lead << 8 | trail) >> 3] >> (trail & 7)) & 1;
+    }
+
+private:
+    // Several codes can show one character (the NEC-selected and the IBM
+    // extensions): the lowest wins, except that the IBM rows (FA-FC) win
+    // over the NEC-selected copies (ED-EE), as round trips expect.
+    void Set(char32_t c, std::uint16_t code)
+    {
+        if (c == 0 || c >= m_fromUnicode.size())
+            return;
+        std::uint16_t& slot = m_fromUnicode[c];
+        const int oldLead = slot >> 8;
+        if (slot == 0 || ((oldLead == 0xED || oldLead == 0xEE) && (code >> 8) >= 0xFA))
+            slot = code;
+    }
+
+    std::array<std::uint16_t, 0x10000> m_fromUnicode{};
+    std::array<Byte, 0x10000 / 8> m_pairs{};
+};
+
+const Cp932Table& Table()
+{
+    static const auto table = std::make_unique<Cp932Table>();
+    return *table;
+}
+
+// One descriptor per thread for the rare characters looked up one by one.
+class OneWay {
+public:
+    explicit OneWay(const char* from) : m_cd(iconv_open("UTF-32LE", from)) {}
+    ~OneWay()
+    {
+        if (m_cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_cd);
+    }
+    OneWay(const OneWay&) = delete;
+    OneWay& operator=(const OneWay&) = delete;
+    iconv_t Get() const { return m_cd; }
+
+private:
+    iconv_t m_cd;
+};
+
+}  // namespace
+
+std::uint16_t UnicodeToCp932(char32_t c)
+{
+    return Table().FromUnicode(c);
+}
+
+bool IsCp932Pair(Byte lead, Byte trail)
+{
+    return Table().IsPair(lead, trail);
+}
+
+char32_t Jisx0213ToUnicode(int plane, int row, int cell)
+{
+    if (plane < 1 || plane > 2 || row < 1 || row > 94 || cell < 1 || cell > 94)
+        return 0;
+    thread_local const OneWay converter("EUC-JISX0213");
+    char bytes[3];
+    std::size_t length = 0;
+    if (plane == 2)
+        bytes[length++] = static_cast<char>(0x8F);
+    bytes[length++] = static_cast<char>(0xA0 + row);
+    bytes[length++] = static_cast<char>(0xA0 + cell);
+    return OneCharacter(converter.Get(), bytes, length);
+}
+
+char32_t EucJpSupplementToUnicode(Byte b1, Byte b2)
+{
+    thread_local const OneWay converter("EUC-JP-MS");
+    const char bytes[3] = {static_cast<char>(0x8F), static_cast<char>(b1), static_cast<char>(b2)};
+    return OneCharacter(converter.Get(), bytes, 3);
+}
+
+}  // namespace orvex

@@ -1,0 +1,154 @@
+// The program reads a text the same in every encoding it knows: the
+// contents listing and the laid-out lines, in both directions, from a file
+// and through a pipe, are byte for byte those of the Shift-JIS original.
+#include "DocumentTestSupport.h"
+#include "RecodeSupport.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace orvex {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Runs `command` through the shell, with `ORVEX` standing for the program.
+Outcome RunProgram(const test::TempDir& dir, std::string command)
+{
+    for (std::size_t at; (at = command.find("ORVEX")) != std::string::npos;)
+        command.replace(at, 5, ORVEX_BINARY);
+    const std::string out = dir.Path() + "/out", err = dir.Path() + "/err";
+    const std::string full = "ORVEX_PROFILE='" + dir.Path() + "/profile.ini' " + command + " >'" + out + "' 2>'" +
+                             err + "'";
+    Outcome outcome;
+    const int raw = std::system(full.c_str());
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.out = ReadFile(out);
+    outcome.err = ReadFile(err);
+    return outcome;
+}
+
+using test::Recode;
+
+struct Form {
+    const char* name;
+    std::string (*make)(const std::string& sjis);
+};
+
+const Form kForms[] = {
+    {"cp932", [](const std::string& s) { return s; }},
+    {"utf-8", [](const std::string& s) { return Recode(s, "UTF-8", "CP932"); }},
+    {"utf-8 bom", [](const std::string& s) { return "\xEF\xBB\xBF" + Recode(s, "UTF-8", "CP932"); }},
+    {"euc-jp", [](const std::string& s) { return Recode(s, "EUC-JP-MS", "CP932"); }},
+    {"utf-16le bom", [](const std::string& s) { return "\xFF\xFE" + Recode(s, "UTF-16LE", "CP932"); }},
+};
+
+std::string Sample(const char* name) { return ReadFile(std::string(ORVEX_SOURCE_DIR) + "/samples/" + name); }
+
+std::string FromUtf8(const std::string& text) { return Recode(text, "CP932", "UTF-8"); }
+
+// The texts: the bundled samples, one whose Japanese starts after 40 KB of
+// ASCII, and one with setext markup, half-width kana and extension rows.
+std::vector<std::pair<std::string, std::string>> Texts()
+{
+    std::string late;
+    for (int i = 0; late.size() < 40000; ++i)
+        late += "plain ASCII line " + std::to_string(i) + " of the long English preface\r\n";
+    late += FromUtf8("第一章\r\n======\r\n吾輩は猫である。名前はまだ無い。\r\n小見出し\r\n--------\r\nｶﾀｶﾅと①㈱髙。\r\n");
+    const std::string marked = FromUtf8(
+        "題\r\n==\r\n◆漢字【かんじ】と￣強調￣、**太字**、▽リンク▽。\r\n"
+        "> 引用の行です。\r\n* 箇条の行\r\n.. 猫 ネコ科の動物\r\n");
+    return {{"essay", Sample("essay.etx")}, {"guide", Sample("guide.etx")}, {"notes", Sample("notes.etx")},
+            {"late", late}, {"marked", marked}};
+}
+
+TEST(EncodedTexts, EveryEncodingGivesTheSameListingAndLinesFromAFileAndAPipe)
+{
+    test::TempDir dir;
+    const char* const modes[] = {"--toc", "--lines --horizontal", "--lines --vertical"};
+    for (const auto& [name, sjis] : Texts()) {
+        const std::string original = dir.Write(name + ".etx", sjis);
+        std::vector<Outcome> expected;
+        for (const char* mode : modes) {
+            expected.push_back(RunProgram(dir, std::string("ORVEX ") + mode + " '" + original + "'"));
+            ASSERT_EQ(expected.back().status, 0) << name << " " << mode << expected.back().err;
+            ASSERT_EQ(expected.back().err, "") << name << " " << mode;
+        }
+        for (const Form& form : kForms) {
+            SCOPED_TRACE(name + " in " + form.name);
+            const std::string path = dir.Write("form.etx", form.make(sjis));
+            for (std::size_t m = 0; m < std::size(modes); ++m) {
+                const Outcome file = RunProgram(dir, std::string("ORVEX ") + modes[m] + " '" + path + "'");
+                EXPECT_EQ(file.status, 0) << modes[m];
+                EXPECT_EQ(file.err, "") << modes[m];
+                EXPECT_TRUE(file.out == expected[m].out) << modes[m];
+            }
+            for (std::size_t m : {0, 1}) {
+                const Outcome pipe = RunProgram(dir, "cat '" + path + "' | ORVEX " + modes[m] + " stdin:");
+                EXPECT_EQ(pipe.status, 0) << modes[m];
+                EXPECT_TRUE(pipe.out == expected[m].out) << "pipe " << modes[m];
+            }
+        }
+    }
+}
+
+TEST(EncodedTexts, EachListedFileIsJudgedOnItsOwn)
+{
+    test::TempDir dir;
+    const std::string list = Sample("orvex.ctt");
+    dir.Write("orvex.ctt", list);
+    for (const char* name : {"guide.etx", "essay.etx", "notes.etx"})
+        dir.Write(name, Sample(name));
+    const Outcome expected = RunProgram(dir, "ORVEX --toc '" + dir.Path() + "/orvex.ctt'");
+    ASSERT_EQ(expected.status, 0) << expected.err;
+
+    dir.Write("orvex.ctt", kForms[1].make(list));          // UTF-8
+    dir.Write("guide.etx", kForms[3].make(Sample("guide.etx")));  // EUC-JP
+    dir.Write("essay.etx", kForms[4].make(Sample("essay.etx")));  // UTF-16
+    const Outcome mixed = RunProgram(dir, "ORVEX --toc '" + dir.Path() + "/orvex.ctt'");
+    EXPECT_EQ(mixed.status, 0) << mixed.err;
+    EXPECT_EQ(mixed.err, "");
+    EXPECT_TRUE(mixed.out == expected.out) << mixed.out;
+}
+
+TEST(EncodedTexts, CharactersShiftJisLacksAndWrongChoicesShowGetaMarksAndACount)
+{
+    test::TempDir dir;
+    // A title with a character outside Shift-JIS, in UTF-8.
+    const std::string utf8 = "T\xF0\x9F\x98\x80\n===\nbody \xE4\xB8\x82 text\n";
+    const std::string path = dir.Write("u.etx", utf8);
+    const Outcome shown = RunProgram(dir, "ORVEX --toc '" + path + "'");
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_NE(shown.out.find("T\xE3\x80\x93\n"), std::string::npos) << shown.out;  // "T〓"
+    EXPECT_EQ(shown.err, "orvex: 2 characters could not be shown\n");
+
+    const std::string sjis = dir.Write("s.etx", Sample("essay.etx"));
+    for (const char* wrong : {"utf-8", "euc-jp", "utf-16be"}) {
+        for (const std::string& command : {"ORVEX --toc --encoding " + std::string(wrong) + " '" + sjis + "'",
+                                           "ORVEX --lines '" + sjis + "' --encoding " + wrong,
+                                           "cat '" + sjis + "' | ORVEX --encoding " + wrong + " --toc stdin:"}) {
+            const Outcome outcome = RunProgram(dir, command);
+            EXPECT_EQ(outcome.status, 0) << command << outcome.err;
+            EXPECT_NE(outcome.err.find("characters could not be shown"), std::string::npos) << command;
+        }
+    }
+    const Outcome unknown = RunProgram(dir, "ORVEX --toc --encoding klingon '" + sjis + "'");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown encoding klingon"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,273 @@
+#include "document/DecodingSource.h"
+#include "document/TextDecoder.h"
+#include "document/TextEncoding.h"
+#include "document/UnicodeToCp932.h"
+#include "RecodeSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+// `text` (UTF-8 in this file, unless `from` says otherwise) in encoding `to`.
+std::string Recode(const std::string& text, const char* to, const char* from = "UTF-8")
+{
+    return test::Recode(text, to, from);
+}
+
+std::string Decode(TextEncoding encoding, const std::string& in, DecodeResult* total = nullptr)
+{
+    std::string out(MaxDecodedSize(in.size()), '\0');
+    const DecodeResult r = DecodeToShiftJis(encoding, reinterpret_cast<const Byte*>(in.data()), in.size(), true,
+                                            reinterpret_cast<Byte*>(out.data()));
+    out.resize(r.written);
+    if (total)
+        *total = r;
+    return out;
+}
+
+const Byte* Bytes(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+
+// Japanese prose with kana, kanji of both levels, symbols, the wave dash,
+// half-width katakana, an NEC row-13 sign and an IBM extension kanji.
+const std::string kProse =
+    "吾輩の猫は、縁側で「ひなたぼっこ」をしている。カタカナ、ｶﾀｶﾅ、全角ＡＢＣ、"
+    "記号〜①㈱、髙橋さんと彌生さん。\r\n二行目にも、漢字と仮名が続く。\n";
+
+struct Form {
+    const char* name;
+    TextEncoding encoding;
+    std::string bytes;
+    std::size_t bom;
+};
+
+std::vector<Form> Forms(const std::string& utf8)
+{
+    const std::string sjis = Recode(utf8, "CP932");
+    return {
+        {"cp932", TextEncoding::ShiftJis, sjis, 0},
+        {"utf-8", TextEncoding::Utf8, utf8, 0},
+        {"utf-8 bom", TextEncoding::Utf8, "\xEF\xBB\xBF" + utf8, 3},
+        {"euc-jp", TextEncoding::EucJp, Recode(sjis, "EUC-JP-MS", "CP932"), 0},
+        {"utf-16le bom", TextEncoding::Utf16Le, "\xFF\xFE" + Recode(sjis, "UTF-16LE", "CP932"), 2},
+        {"utf-16be bom", TextEncoding::Utf16Be, "\xFE\xFF" + Recode(sjis, "UTF-16BE", "CP932"), 2},
+    };
+}
+
+TEST(TextEncoding, EveryFormIsRecognisedAndReadsBackAsTheSameShiftJis)
+{
+    const std::string late = std::string(40000, 'a') + "\n" + kProse;  // Japanese after 40 KB of ASCII
+    for (const std::string& text : {kProse, late, std::string("かな")}) {
+        const std::string sjis = Recode(text, "CP932");
+        for (const Form& form : Forms(text)) {
+            SCOPED_TRACE(form.name);
+            const EncodingGuess guess = GuessEncoding(Bytes(form.bytes), form.bytes.size(), true);
+            EXPECT_EQ(guess.encoding, form.encoding);
+            EXPECT_EQ(guess.bomLength, form.bom);
+            EXPECT_TRUE(guess.settled);
+            DecodeResult r;
+            EXPECT_EQ(Decode(form.encoding, form.bytes.substr(form.bom), &r), sjis);
+            EXPECT_EQ(r.unshown, 0u);
+        }
+    }
+}
+
+TEST(TextEncoding, PlainAsciiAndShortTextsAreShiftJisUntilTheyShowOtherwise)
+{
+    const std::string ascii = "Title\n=====\nbody\n";
+    EXPECT_EQ(GuessEncoding(Bytes(ascii), ascii.size(), true).encoding, TextEncoding::ShiftJis);
+    EXPECT_FALSE(GuessEncoding(Bytes(ascii), ascii.size(), false).settled);
+    EXPECT_EQ(GuessEncoding(nullptr, 0, true).encoding, TextEncoding::ShiftJis);
+    // One UTF-8 character is enough; one broken one is not UTF-8.
+    EXPECT_EQ(GuessEncoding(Bytes("\xC3\xA9"), 2, true).encoding, TextEncoding::Utf8);
+    EXPECT_EQ(GuessEncoding(Bytes("\x82\xA0\x82\xA2"), 4, true).encoding, TextEncoding::ShiftJis);
+}
+
+TEST(TextEncoding, NamesFromTheCommandLine)
+{
+    struct Case {
+        const char* name;
+        bool known;
+        bool automatic;
+        TextEncoding encoding;
+    } cases[] = {
+        {"auto", true, true, TextEncoding::ShiftJis},     {"Shift_JIS", true, false, TextEncoding::ShiftJis},
+        {"cp932", true, false, TextEncoding::ShiftJis},   {"UTF-8", true, false, TextEncoding::Utf8},
+        {"eucjp", true, false, TextEncoding::EucJp},      {"utf-16", true, false, TextEncoding::Utf16Le},
+        {"UTF-16BE", true, false, TextEncoding::Utf16Be}, {"latin-1", false, false, TextEncoding::ShiftJis},
+        {"", false, false, TextEncoding::ShiftJis},
+    };
+    for (const Case& c : cases) {
+        const auto choice = ParseEncodingName(c.name);
+        ASSERT_EQ(choice.has_value(), c.known) << c.name;
+        if (choice) {
+            EXPECT_EQ(choice->automatic, c.automatic) << c.name;
+            if (!c.automatic) {
+                EXPECT_EQ(choice->encoding, c.encoding) << c.name;
+            }
+        }
+    }
+}
+
+TEST(TextDecoder, MissingAndInvalidCharactersBecomeCountedGetaMarks)
+{
+    const std::string geta = "\x81\xAC";
+    struct Case {
+        TextEncoding encoding;
+        std::string in;
+        std::string out;
+        std::size_t unshown;
+    } cases[] = {
+        {TextEncoding::Utf8, "a\xF0\x9F\x98\x80" "b", "a" + geta + "b", 1},  // outside the BMP
+        {TextEncoding::Utf8, "\xE4\xB8\x82", geta, 1},                        // a kanji Shift-JIS lacks
+        {TextEncoding::Utf8, "\xFF" "a\xC3", geta + "a" + geta, 2},           // a bad byte; a cut sequence
+        {TextEncoding::Utf8, "\xE3\x81" "a", geta + "a", 1},                  // a broken sequence
+        {TextEncoding::Utf8, "\xC0\xAF", geta + geta, 2},                     // an overlong form
+        {TextEncoding::Utf8, "\xE3\x80\x9C", "\x81\x60", 0},                  // the wave dash of other converters
+        {TextEncoding::EucJp, "\xA4\xA2\xFF\x8E\xB1", "\x82\xA0" + geta + "\xB1", 1},
+        {TextEncoding::EucJp, "\xA4", geta, 1},
+        {TextEncoding::Utf16Le, std::string("\x3D\xD8\x00\xDE", 4) + "a", geta + geta, 2},  // a pair; a lone byte
+        {TextEncoding::Utf16Be, std::string("\xDC\x00\x30\x42", 4), geta + "\x82\xA0", 1},
+    };
+    for (const Case& c : cases) {
+        DecodeResult r;
+        EXPECT_EQ(Decode(c.encoding, c.in, &r), c.out) << c.in;
+        EXPECT_EQ(r.unshown, c.unshown) << c.in;
+    }
+}
+
+TEST(TextDecoder, PiecesCutAnywhereGiveTheWholeResult)
+{
+    for (const Form& form : Forms(kProse)) {
+        SCOPED_TRACE(form.name);
+        const std::string in = form.bytes.substr(form.bom);
+        const std::string whole = Decode(form.encoding, in);
+        for (std::size_t cut = 0; cut <= in.size(); ++cut) {
+            std::string out(MaxDecodedSize(in.size()), '\0');
+            Byte* o = reinterpret_cast<Byte*>(out.data());
+            const DecodeResult first = DecodeToShiftJis(form.encoding, Bytes(in), cut, false, o);
+            const DecodeResult rest = DecodeToShiftJis(form.encoding, Bytes(in) + first.consumed,
+                                                       in.size() - first.consumed, true, o + first.written);
+            out.resize(first.written + rest.written);
+            ASSERT_EQ(out, whole) << cut;
+        }
+    }
+}
+
+TEST(UnicodeToCp932, RoundTripsAndPrefersTheIbmRows)
+{
+    EXPECT_EQ(UnicodeToCp932(U'あ'), 0x82A0);
+    EXPECT_EQ(UnicodeToCp932(U'ｱ'), 0xB1);
+    EXPECT_EQ(UnicodeToCp932(U'A'), 'A');
+    EXPECT_EQ(UnicodeToCp932(U'髙'), 0xFBFC);  // not its NEC-selected copy at ED/EE
+    EXPECT_EQ(UnicodeToCp932(U'丂'), 0);
+    EXPECT_EQ(UnicodeToCp932(0x1F600), 0);
+    EXPECT_TRUE(IsCp932Pair(0x88, 0x9F));
+    EXPECT_FALSE(IsCp932Pair(0x85, 0x40));
+
+    EXPECT_EQ(Jisx0213ToUnicode(1, 4, 2), U'あ');
+    EXPECT_EQ(Jisx0213ToUnicode(3, 1, 1), 0u);
+}
+
+// A stream handed over in chunks; a chunk marked idle has not arrived when
+// the one before it is read, so reading it would wait on the writer.
+class ChunkedSource : public ByteSource {
+public:
+    struct Chunk {
+        std::string bytes;
+        bool idleBefore;
+    };
+    explicit ChunkedSource(std::vector<Chunk> chunks) : m_chunks(std::move(chunks)) { m_data.reserve(1 << 20); }
+    bool ReadMore() override
+    {
+        if (m_next == m_chunks.size())
+            return false;
+        if (m_chunks[m_next].idleBefore && m_arrived <= m_next)
+            waitedOnIdle = true;
+        m_data += m_chunks[m_next++].bytes;
+        m_arrived = std::max(m_arrived, m_next);
+        return true;
+    }
+    const Byte* Data() const override { return Bytes(m_data); }
+    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_data.size()); }
+    bool IsValid() const override { return true; }
+    std::string Problem() const override { return ""; }
+    bool HasWaitingBytes() const override { return m_next < m_chunks.size() && !m_chunks[m_next].idleBefore; }
+    // The writer's next chunk arrives.
+    void Arrive() { m_arrived = m_next + 1; }
+
+    bool waitedOnIdle = false;
+
+private:
+    std::vector<Chunk> m_chunks;
+    std::string m_data;  // reserved: never moves
+    std::size_t m_next = 0;
+    std::size_t m_arrived = 0;
+};
+
+std::string ReadAll(ByteSource& source)
+{
+    while (source.ReadMore()) {
+    }
+    return std::string(reinterpret_cast<const char*>(source.Data()), source.Size());
+}
+
+TEST(DecodingSource, AStreamIsDecidedFromWhatHasArrivedAndConvertedAsItComes)
+{
+    const std::string sjis = Recode(kProse, "CP932");
+    for (const Form& form : Forms(kProse)) {
+        SCOPED_TRACE(form.name);
+        // Cut into small chunks that all arrive at once: the guess waits for
+        // them and sees enough to be right.
+        std::vector<ChunkedSource::Chunk> chunks;
+        const std::string stream = std::string(3000, 'x') + "\n" + form.bytes.substr(form.bom);
+        const std::string text = form.bom ? form.bytes : stream;
+        for (std::size_t i = 0; i < text.size(); i += 7)
+            chunks.push_back({text.substr(i, 7), false});
+        auto raw = std::make_unique<ChunkedSource>(chunks);
+        const ChunkedSource* rawView = raw.get();
+        DecodingSource source(std::move(raw), EncodingChoice{}, 1 << 20, false);
+        const std::string out = ReadAll(source);
+        EXPECT_EQ(out, form.bom ? sjis : std::string(3000, 'x') + "\n" + sjis);
+        EXPECT_EQ(source.Encoding(), form.encoding);
+        EXPECT_FALSE(rawView->waitedOnIdle);
+    }
+}
+
+TEST(DecodingSource, NeverWaitsOnAnIdleWriterToDecide)
+{
+    const std::string utf8 = "abc\n" + kProse;
+    // The Japanese part is cut in the middle of a character, and the writer
+    // pauses there: what came first is converted without waiting.
+    const std::size_t cut = 4 + 8;
+    auto raw = std::make_unique<ChunkedSource>(std::vector<ChunkedSource::Chunk>{
+        {utf8.substr(0, cut), false}, {utf8.substr(cut), true}});
+    ChunkedSource* rawView = raw.get();
+    DecodingSource source(std::move(raw), EncodingChoice{}, 1 << 20, false);
+    ASSERT_TRUE(source.ReadMore());
+    EXPECT_FALSE(rawView->waitedOnIdle);
+    EXPECT_TRUE(source.IsDecided());
+    EXPECT_EQ(source.Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(source.Data()), source.Size()),
+              "abc\n" + Recode(kProse.substr(0, 6), "CP932"));
+    rawView->Arrive();
+    EXPECT_EQ(ReadAll(source), "abc\n" + Recode(kProse, "CP932"));
+    EXPECT_EQ(source.Unshown(), 0u);
+}
+
+TEST(DecodingSource, AChosenEncodingIsUsedEvenWhenWrong)
+{
+    const std::string sjis = Recode(kProse, "CP932");
+    auto raw = std::make_unique<ChunkedSource>(std::vector<ChunkedSource::Chunk>{{sjis, false}});
+    DecodingSource source(std::move(raw), EncodingChoice{false, TextEncoding::Utf8}, 1 << 20, false);
+    const std::string out = ReadAll(source);
+    EXPECT_EQ(source.Encoding(), TextEncoding::Utf8);
+    EXPECT_GT(source.Unshown(), 10u);
+    EXPECT_NE(out.find("\x81\xAC"), std::string::npos);
+    EXPECT_NE(out.find("\r\n"), std::string::npos);  // the line ends survive
+}
+
+}  // namespace
+}  // namespace orvex
