@@ -1,5 +1,6 @@
 #include "layout/LineText.h"
 
+#include "layout/DrawnText.h"
 #include "layout/FontTypes.h"
 #include "layout/LayoutLine.h"
 
@@ -12,11 +13,11 @@ void AppendText(std::string& out, const Byte* p, const Byte* end)
     const Byte* start = p;
     for (; p < end; ++p) {
         if (*p == '\n' || *p == '\r') {
-            out += Cp932ToUtf8(start, p - start);
+            out += DrawnTextUtf8(start, p - start);
             start = p + 1;
         }
     }
-    out += Cp932ToUtf8(start, end - start);
+    out += DrawnTextUtf8(start, end - start);
 }
 
 }  // namespace

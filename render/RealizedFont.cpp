@@ -2,6 +2,8 @@
 
 #include "render/FontMap.h"
 
+#include "layout/DrawnText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -250,15 +252,8 @@ std::string RealizedFont::ToUtf8(const Byte* bytes, int count) const
 {
     if (!bytes || count <= 0)
         return {};
-    if (!m_symbol) {
-        std::string text = Cp932ToUtf8(bytes, static_cast<std::size_t>(count));
-        // Control bytes would break the one-line layout (a line feed opens a
-        // second line, a NUL is refused as UTF-8): they show as spaces.
-        for (char& c : text)
-            if (static_cast<unsigned char>(c) < 0x20)
-                c = ' ';
-        return text;
-    }
+    if (!m_symbol)
+        return DrawnTextUtf8(bytes, static_cast<std::size_t>(count));
     // The symbol face's bytes are symbols, not Shift-JIS.
     return SymbolTextUtf8(bytes, count);
 }

@@ -121,6 +121,22 @@ TEST(HeadlessLines, VerticalColumnsRunRightToLeftAndEntriesArePicked)
     EXPECT_GT(std::stoi(rows[0][0]), std::stoi(rows[1][0]));
 }
 
+TEST(HeadlessLines, ControlBytesPrintAsTheSpacesTheyAreDrawnAs)
+{
+    // A NUL once ended the record without its line end; an escape went to
+    // the terminal as it stood. A lone CR ends a line, as in the drawing.
+    Scratch scratch;
+    const std::string path = scratch.dir + "/controls.etx";
+    const char text[] = "Head\n====\na\0b\nc\td\ne\rf\ng\x1b" "h\n";
+    std::ofstream(path, std::ios::binary) << std::string(text, sizeof text - 1);
+    const Result r = RunOrvex(scratch, "--lines --horizontal '" + path + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> texts;
+    for (const auto& row : Rows(r.out))
+        texts.push_back(row.size() > 5 ? row[5] : "(short record)");
+    EXPECT_EQ(texts, (std::vector<std::string>{"Head", "a b", "c d", "e", "f", "g h"}));
+}
+
 TEST(HeadlessLines, FailuresAreToldAndGiveTheirStatus)
 {
     Scratch scratch;
