@@ -1,6 +1,7 @@
 #include "platform/DesktopOpen.h"
 
 #include "platform/CodePage.h"
+#include "platform/DocumentName.h"
 
 #include <cerrno>
 #include <gio/gio.h>
@@ -11,7 +12,11 @@ LaunchResult OpenWithDesktop(const std::string& target)
 {
     if (target.empty())
         return LaunchResult::Failure(ENOENT);
-    GFile* file = g_file_new_for_path(Cp932ToUtf8(target).c_str());
+    // Found as a listed file is: Windows separators, other letter case, the
+    // name's UTF-8 form.
+    const std::string found = FindDocumentNamedPath(target);
+    const std::string path = found.empty() ? Cp932ToUtf8(SlashedDocumentName(target)) : found;
+    GFile* file = g_file_new_for_path(path.c_str());
     LaunchResult result;
     if (!g_file_query_exists(file, nullptr)) {
         result = LaunchResult::Failure(ENOENT);

@@ -1,6 +1,7 @@
 #include "platform/FileHandle.h"
 
 #include "platform/CodePage.h"
+#include "platform/DocumentName.h"
 
 #include <cerrno>
 
@@ -15,25 +16,14 @@ int OpenFileForRead(const std::string& path)
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
-namespace {
-
-bool HasHighBytes(const std::string& s)
-{
-    for (char ch : s)
-        if (static_cast<unsigned char>(ch) >= 0x80)
-            return true;
-    return false;
-}
-
-}  // namespace
-
 int OpenDocumentNamedFile(const std::string& name)
 {
-    int file = OpenFileForRead(name);
-    if (file >= 0 || errno != ENOENT || !HasHighBytes(name))
+    int file = OpenFileForRead(SlashedDocumentName(name));
+    if (file >= 0 || errno != ENOENT)
         return file;
     const int error = errno;
-    file = OpenFileForRead(Cp932ToUtf8(name));
+    const std::string found = FindDocumentNamedPath(name);
+    file = found.empty() ? -1 : OpenFileForRead(found);
     if (file < 0)
         errno = error;
     return file;

@@ -30,9 +30,9 @@ struct FileIdentity {
 int OpenFileForRead(const std::string& path);
 
 // Opens a file named inside a document, whose name is Shift-JIS bytes: by
-// those bytes, or, when no file has them, by the name's UTF-8 form, under
-// which this system usually stores such a name. On failure errno is that of
-// the first try.
+// those bytes, or, when no file has them, as FindDocumentNamedPath finds it
+// (Windows separators, other letter case, the name's UTF-8 form). On
+// failure errno is that of the first try.
 int OpenDocumentNamedFile(const std::string& name);
 
 // A private duplicate of standard input, so that closing it leaves the

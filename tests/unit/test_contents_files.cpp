@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace orvex {
 namespace {
@@ -103,6 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
                      parseFailed,
                      "e.etx is empty"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(ContentsFiles, ACollectionWrittenOnWindowsLoadsFully)
+{
+    // Backslashes, names in another case, CRLF line ends, and a Japanese
+    // name stored in UTF-8 while the list has it in Shift-JIS.
+    test::TempDir dir;
+    ASSERT_EQ(::mkdir((dir.Path() + "/Part").c_str(), 0755), 0);
+    dir.Write("Part/one.etx", "One\r\n===\r\nfirst\r\n");
+    dir.Write("Part/\xe8\xa1\xa8.etx", "Two\r\n===\r\nsecond\r\n");
+    dir.Write("THREE.etx", "Three\r\n=====\r\nthird\r\nSub\r\n---\r\nmore\r\n");
+    const std::string list = dir.Write("win.ctt", "Title: Win\r\nPART\\ONE.ETX; G1\r\npart\\\x95\x5C.ETX; G2\r\n"
+                                                  "three.etx; G3\r\n");
+    test::LoadedText text;
+    EXPECT_EQ(text.Load(list), (Rows{"0 0 -1 0 G1", "1 1 0 7 One", "2 0 -1 0 G2", "3 1 2 8 Two", "4 0 -1 0 G3",
+                                     "5 1 4 7 Three", "6 2 5 6 Sub"}));
+    EXPECT_EQ(text.result, parseDone);
+    EXPECT_EQ(text.loader.Reason(), "");
+}
 
 TEST(ContentsFiles, OneParserPerFileAndTheCollectionTitle)
 {
