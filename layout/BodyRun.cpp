@@ -37,6 +37,58 @@ void DrawSpread(TextPainter& painter, int x, int y, const std::string& text, int
 
 int TextRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const
 {
+    if (settings.Classic)
+        return DrawClassic(painter, settings, x, y);
+    painter.ApplyRunStyle(Style, settings);
+    PaintDevice& device = *painter.Device;
+    const int length = static_cast<int>(End - Start);
+    const bool vertical = settings.Vertical != 0;
+    // Cells may overlap where a blank was taken out: no cell paints over
+    // another's glyph.
+    const int oldMode = device.SetBkMode(kTransparent);
+    std::vector<int> advances;
+    int total = 0;
+    int first = 0;
+    if (Leads.empty()) {
+        device.TextOut(x, y, Start, length);
+        total = TextAdvance(painter, Start, length);
+    } else {
+        advances.assign(static_cast<std::size_t>(length), 0);
+        first = Leads[0];
+        std::size_t c = 1;
+        for (const Byte* p = Start; p < End; p += CharLength(p, End), ++c) {
+            const int lead = c < Leads.size() ? Leads[c] : 0;
+            advances[static_cast<std::size_t>(p - Start)] = CharWidth(painter, p, End) + lead;
+        }
+        device.ExtTextOut(vertical ? x : x + first, vertical ? y + first : y, Start, length, advances.data());
+        total = first;
+        for (int a : advances)
+            total += a;
+    }
+
+    if (Style & kEmphasis) {
+        // A dot centred on each character, clear of it on the ruby side:
+        // its centre a quarter of the character's height beyond the cell.
+        const int markWidth = CharWidth(painter, kEmphasisMark, kEmphasisMark + 2);
+        const int h = painter.CurrentMetrics.tmHeight;
+        const int across = (3 * h) / 4;
+        int offset = first;
+        for (const Byte* p = Start; p < End; p += CharLength(p, End)) {
+            const int width = CharWidth(painter, p, End);
+            const int along = offset + (width - markWidth) / 2;
+            if (vertical)
+                device.TextOut(x + across, y + along, kEmphasisMark, 2);
+            else
+                device.TextOut(x + along, y - across, kEmphasisMark, 2);
+            offset += advances.empty() ? width : advances[static_cast<std::size_t>(p - Start)];
+        }
+    }
+    device.SetBkMode(oldMode);
+    return total;
+}
+
+int TextRun::DrawClassic(TextPainter& painter, const DisplaySettings& settings, int x, int y) const
+{
     painter.ApplyRunStyle(Style, settings);
     const int length = static_cast<int>(End - Start);
     PaintDevice& device = *painter.Device;
@@ -69,6 +121,52 @@ RubyRun::RubyRun(const Byte* base, int baseLength, int baseWidth, const Byte* ru
 }
 
 int RubyRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const
+{
+    if (settings.Classic)
+        return DrawClassic(painter, settings, x, y);
+    const bool vertical = settings.Vertical != 0;
+    PaintDevice& device = *painter.Device;
+    const int oldMode = device.SetBkMode(kTransparent);
+    const int start = Lead;
+    painter.ApplyRunStyle(Style, settings);
+    // How far the base's em box lies inside its cell on the ruby side.
+    const int baseInset = (painter.CurrentMetrics.tmHeight -
+                           std::min(painter.CurrentMetrics.tmMaxCharWidth, painter.CurrentMetrics.tmHeight)) / 2;
+    const int baseChars = CountChars(Bytes(Base), static_cast<int>(Base.size()));
+    if (baseChars > 0) {
+        int offset = 0;
+        int between = 0;
+        if (RubyWidth > BaseWidth) {
+            // What the overhangs leave spaces the base 1:2:1: half a share
+            // before the first character, a share between two, the rest after.
+            const int room = std::max(0, RubyWidth - OverhangStart - OverhangEnd - BaseWidth);
+            const int unit = room / (2 * baseChars);
+            offset = OverhangStart + unit;
+            between = 2 * unit;
+        }
+        const int along = start + offset;
+        DrawSpread(painter, vertical ? x : x + along, vertical ? y + along : y, Base, between);
+    }
+
+    painter.ApplyRunStyle(kRubyStyle, settings);
+    const int rubyChars = CountChars(Bytes(Ruby), static_cast<int>(Ruby.size()));
+    if (rubyChars > 0) {
+        const int extra = RubyWidth < BaseWidth ? (BaseWidth - RubyWidth) / rubyChars : 0;
+        const int h = painter.CurrentMetrics.tmHeight;
+        if (vertical) {
+            // Glyphs stand centred across their cells: the ruby's em box
+            // touches the right side of the base's em box.
+            const int rubyEm = std::min(painter.CurrentMetrics.tmMaxCharWidth, h);
+            DrawSpread(painter, x - baseInset + (h + rubyEm) / 2, y + start, Ruby, extra);
+        } else {
+            DrawSpread(painter, x + start, y - h, Ruby, extra);
+        }
+    }
+    device.SetBkMode(oldMode);
+    return start + std::max(BaseWidth, RubyWidth);
+}
+
+int RubyRun::DrawClassic(TextPainter& painter, const DisplaySettings& settings, int x, int y) const
 {
     painter.ApplyRunStyle(Style, settings);
     const int baseChars = CountChars(Bytes(Base), static_cast<int>(Base.size()));

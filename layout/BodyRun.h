@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 
 #include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -43,6 +44,13 @@ public:
 
     const Byte* Start;
     const Byte* End;
+    // Set by the refined rules when the run is spaced: the room before each
+    // character (negative where a punctuation blank is taken out), then the
+    // room after the last. Empty: every character at its own advance.
+    std::vector<int> Leads;
+
+private:
+    int DrawClassic(TextPainter& painter, const DisplaySettings& settings, int x, int y) const;
 };
 
 // A ruby base with its ruby text, both copied. The widths are the advances
@@ -62,6 +70,15 @@ public:
     std::string Ruby;  // Shift-JIS bytes
     int BaseWidth;
     int RubyWidth;
+    // The refined rules: room before the run, and how far a ruby longer
+    // than its base reaches over the items before and after it. The rest of
+    // the excess spaces the base 1:2:1.
+    int Lead = 0;
+    int OverhangStart = 0;
+    int OverhangEnd = 0;
+
+private:
+    int DrawClassic(TextPainter& painter, const DisplaySettings& settings, int x, int y) const;
 };
 
 }  // namespace orvex

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace orvex {
@@ -43,21 +44,27 @@ constexpr char kDefaultOidashi[] =
 // There is no single browser on Linux: hand the URL to the desktop's opener.
 constexpr char kDefaultCommandLine[] = "xdg-open %";
 
+// With the refined rules (Classic 0) the margins default to one body em
+// (kBodyEm) and the ruby size to half the body size.
+constexpr int kBodyEm = -1;
+
 struct GeometryKey {
     const char* key;
     int DisplaySettings::*field;
-    int defaultValue;
+    int defaultValue;  // with Classic 1
+    int refinedDefault;
 };
 
 constexpr GeometryKey kGeometryKeys[] = {
-    {"WidthNormal", &DisplaySettings::WidthNormal, 600},
-    {"WidthMax", &DisplaySettings::WidthMax, 624},
-    {"Left", &DisplaySettings::Left, 8},
-    {"Right", &DisplaySettings::Right, 8},
-    {"Top", &DisplaySettings::Top, 8},
-    {"Bottom", &DisplaySettings::Bottom, 8},
-    {"LineSpace", &DisplaySettings::LineSpace, 150},
-    {"Vertical", &DisplaySettings::Vertical, 0},
+    {"WidthNormal", &DisplaySettings::WidthNormal, 600, 600},
+    {"WidthMax", &DisplaySettings::WidthMax, 624, 624},
+    {"Left", &DisplaySettings::Left, 8, kBodyEm},
+    {"Right", &DisplaySettings::Right, 8, kBodyEm},
+    {"Top", &DisplaySettings::Top, 8, kBodyEm},
+    {"Bottom", &DisplaySettings::Bottom, 8, kBodyEm},
+    {"LineSpace", &DisplaySettings::LineSpace, 150, 150},
+    {"Vertical", &DisplaySettings::Vertical, 0, 0},
+    {"Classic", &DisplaySettings::Classic, 0, 0},  // read first, by itself
 };
 
 // Profile reads that give the default when there is no profile (the
@@ -113,13 +120,18 @@ bool InSet(const unsigned char* c, const std::string& single, const std::string&
     return single.find(static_cast<char>(c[0])) != std::string::npos;
 }
 
-// Fills the whole record; a null profile gives every default.
-void LoadFrom(DisplaySettings& settings, const Profile* profile)
+// Fills the whole record; a null profile gives every default, those of the
+// refined rules unless `classic`.
+void LoadFrom(DisplaySettings& settings, const Profile* profile, bool classic = false)
 {
+    settings.Classic = ReadInt(profile, "Stl", "Classic", classic ? 1 : 0) != 0 ? 1 : 0;
     for (int style = Title; style <= Ruby; ++style) {
         const StyleDefault& d = kStyleDefaults[style];
         LogFont font;
-        font.lfHeight = ReadInt(profile, d.section, "Sz", d.size);
+        int size = d.size;
+        if (style == Ruby && !settings.Classic)
+            size = settings.Styles[Normal].Font.lfHeight / 2;
+        font.lfHeight = ReadInt(profile, d.section, "Sz", size);
         font.lfWeight = ReadInt(profile, d.section, "Wt", 400);
         font.lfItalic = static_cast<std::uint8_t>(ReadInt(profile, d.section, "It", 0) & 0xFF);
         font.lfCharSet = 1;
@@ -127,8 +139,15 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile)
         settings.MeasureStyle(style, font);
     }
     settings.DeriveSymbolStyles();
-    for (const GeometryKey& g : kGeometryKeys)
-        settings.*g.field = ReadInt(profile, "Stl", g.key, g.defaultValue);
+    const int em = std::abs(settings.Styles[Normal].Font.lfHeight);
+    for (const GeometryKey& g : kGeometryKeys) {
+        if (g.field == &DisplaySettings::Classic)
+            continue;
+        int fallback = settings.Classic ? g.defaultValue : g.refinedDefault;
+        if (fallback == kBodyEm)
+            fallback = em > 0 ? em : 16;
+        settings.*g.field = ReadInt(profile, "Stl", g.key, fallback);
+    }
     settings.Burasage = ReadString(profile, "Kinsoku", "Burasage", kDefaultBurasage);
     settings.Oidashi = ReadString(profile, "Kinsoku", "Oidashi", kDefaultOidashi);
     settings.CommandLine = ReadString(profile, "URL", "CommandLine", kDefaultCommandLine);
@@ -142,9 +161,15 @@ DisplaySettings::DisplaySettings()
     LoadFrom(*this, nullptr);
 }
 
+DisplaySettings::DisplaySettings(int classic)
+{
+    LoadFrom(*this, nullptr, classic != 0);
+}
+
 void DisplaySettings::LoadSettings(const Profile& profile)
 {
-    LoadFrom(*this, &profile);
+    // Without a stored Classic key the record keeps the typesetting it has.
+    LoadFrom(*this, &profile, Classic != 0);
 }
 
 void DisplaySettings::SaveSettings(Profile& profile) const

@@ -21,7 +21,11 @@ struct StyleFont {
 class DisplaySettings {
 public:
     DisplaySettings();  // Every field at its default (as LoadSettings of an empty profile).
+    // Every field at the default of that typesetting: today's rules with
+    // Classic 1, the refined rules with 0.
+    explicit DisplaySettings(int classic);
 
+    // A profile without the Classic key keeps this record's Classic.
     void LoadSettings(const Profile& profile);
     void SaveSettings(Profile& profile) const;
     // Copies `font` into the style's Font and measures its Metrics.
@@ -51,6 +55,10 @@ public:
     int Bottom = 8;
     int LineSpace = 150;
     int Vertical = 0;
+    // 1: today's line builder and painter, rule for rule. 0: the refined
+    // Japanese rules (line breaking, justification, punctuation spacing,
+    // ruby and emphasis placement).
+    int Classic = 0;
     std::string Burasage;     // Shift-JIS bytes
     std::string Oidashi;      // Shift-JIS bytes
     std::string CommandLine;  // Shift-JIS bytes; its first "%" stands for the URL

@@ -5,6 +5,7 @@
 #include "layout/BodyRun.h"
 #include "layout/CharWidth.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -48,8 +49,32 @@ RunStyle OpeningStyle(int kind)
 
 LineBuilder::LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
                          const std::vector<MarkupToken>& tokens, const PictureFailureHook& onPictureFailure)
-    : m_lines(lines), m_painter(painter), m_settings(settings), m_tokens(tokens), m_onPictureFailure(onPictureFailure)
+    : m_lines(lines), m_painter(painter), m_settings(settings), m_tokens(tokens), m_onPictureFailure(onPictureFailure),
+      m_setter(settings, [this](RunStyle style) -> LayoutLine& { return AppendWrapLine(style); })
 {
+}
+
+LayoutLine& LineBuilder::AppendWrapLine(RunStyle style)
+{
+    int extent = 0;
+    auto cached = std::find_if(m_extents.begin(), m_extents.end(), [style](const auto& e) { return e.first == style; });
+    if (cached != m_extents.end()) {
+        extent = cached->second;
+    } else {
+        m_painter.ApplyRunStyle(style, m_settings);
+        extent = TextLineExtent();
+        m_extents.emplace_back(style, extent);
+        m_painter.ApplyRunStyle(m_placing, m_settings);
+    }
+    AppendLine(LineBegan::Wrap, m_indent);
+    m_line->Extent = extent;
+    return *m_line;
+}
+
+void LineBuilder::FinishParagraph()
+{
+    if (m_setter.Open())
+        m_setter.End();
 }
 
 int LineBuilder::TextLineExtent()
@@ -75,6 +100,7 @@ void LineBuilder::AddMarkerRun(RunStyle style, const Byte* text, int length)
 
 std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
 {
+    FinishParagraph();
     // Consecutive file references each make a complete picture line.
     while (index < m_tokens.size() && m_tokens[index].kind == tokFileRef) {
         const MarkupToken& t = m_tokens[index];
@@ -95,6 +121,7 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
 
 void LineBuilder::OpenTextLine(int kind, RunStyle& style)
 {
+    FinishParagraph();
     style = OpeningStyle(kind);
     AppendLine(LineBegan::Line, 0);
     m_painter.ApplyRunStyle(style, m_settings);
@@ -105,6 +132,8 @@ void LineBuilder::OpenTextLine(int kind, RunStyle& style)
         AddMarkerRun(BulletSymbol, kBulletMarker, sizeof kBulletMarker);
     m_indent = m_line->Length();
     m_newLinePending = false;
+    if (!m_settings.Classic)
+        m_setter.Begin(*m_line, m_indent);
 }
 
 bool LineBuilder::BuildLines()
@@ -114,6 +143,7 @@ bool LineBuilder::BuildLines()
     m_indent = 0;
     m_linkStart = 0;
     m_linkTarget.clear();
+    m_extents.clear();
 
     RunStyle style = kPlainStyle;
     std::size_t i = 0;
@@ -165,6 +195,7 @@ bool LineBuilder::BuildLines()
             }
         }
     }
+    FinishParagraph();
     return true;
 }
 
@@ -172,6 +203,10 @@ void LineBuilder::ToggleLink(std::size_t index, RunStyle& style)
 {
     if (style & kLink) {
         style &= ~kLink;
+        if (m_setter.Open()) {
+            m_setter.CloseLink();
+            return;
+        }
         m_line->Links.push_back({m_linkStart, m_line->Length(), m_linkTarget});
         return;
     }
@@ -182,6 +217,8 @@ void LineBuilder::ToggleLink(std::size_t index, RunStyle& style)
         if (t.kind == tokText || t.kind == tokRuby)
             m_linkTarget.append(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
     }
+    if (m_setter.Open())
+        m_setter.OpenLink(m_linkTarget);
     style |= kLink;
 }
 
@@ -192,7 +229,13 @@ void LineBuilder::PlaceRuby(const MarkupToken& t, RunStyle style)
     const int baseWidth = TextAdvance(m_painter, t.p1, baseLength);
     m_painter.ApplyRunStyle(kRubyStyle, m_settings);
     const int rubyWidth = TextAdvance(m_painter, t.p3, rubyLength);
+    const int rubyCharWidth = rubyLength > 0 ? CharWidth(m_painter, t.p3, t.p4) : 0;
     m_painter.ApplyRunStyle(style, m_settings);
+    if (m_setter.Open()) {
+        m_placing = style;
+        m_setter.AddRuby(t.p1, baseLength, baseWidth, t.p3, rubyLength, rubyWidth, rubyCharWidth, style);
+        return;
+    }
 
     // A ruby is never split and never hangs: it moves whole.
     const int used = m_line->Length();
@@ -201,8 +244,27 @@ void LineBuilder::PlaceRuby(const MarkupToken& t, RunStyle style)
     m_line->AddRubyRun(t.p1, baseLength, baseWidth, t.p3, rubyLength, rubyWidth, style);
 }
 
+const Byte* LineBuilder::SetText(const Byte* pos, const Byte* end, RunStyle style)
+{
+    m_placing = style;
+    const int height = m_painter.CurrentMetrics.tmHeight;
+    while (pos != end) {
+        if (IsLineBreak(*pos)) {
+            m_newLinePending = true;
+            return SkipLineBreak(pos, end);
+        }
+        const int n = CharLength(pos, end);
+        const int w = CharWidth(m_painter, pos, end);
+        m_setter.AddChar(pos, n, style, w, n == 2 && 4LL * w >= 3LL * height);
+        pos += n;
+    }
+    return end;
+}
+
 const Byte* LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle style)
 {
+    if (m_setter.Open())
+        return SetText(pos, end, style);
     if (pos == end)
         return end;
     if (IsLineBreak(*pos)) {

@@ -14,6 +14,7 @@
 #include "layout/LayoutLine.h"
 #include "layout/RunStyle.h"
 #include "layout/MarkupToken.h"
+#include "layout/ParagraphSetter.h"
 
 #include <functional>
 #include <list>
@@ -57,6 +58,12 @@ private:
     // they fill. Returns where it stopped: the end, or just after the line
     // break (the new-line-pending flag is then set).
     const Byte* PlaceText(const Byte* begin, const Byte* end, RunStyle style);
+    // PlaceText by the refined rules: hands the characters to the setter.
+    const Byte* SetText(const Byte* begin, const Byte* end, RunStyle style);
+    // Sets the rest of the open paragraph (refined rules only).
+    void FinishParagraph();
+    // The setter's next line: a continuation line in the extent of `style`.
+    LayoutLine& AppendWrapLine(RunStyle style);
     void PlaceRuby(const MarkupToken& token, RunStyle style);
     void ToggleLink(std::size_t index, RunStyle& style);
     void AppendLine(LineBegan began, int offset);
@@ -74,6 +81,10 @@ private:
     int m_linkStart = 0;           // where the open link began on the current line
     std::string m_linkTarget;    // the open link's target
     bool m_newLinePending = false;
+    // The refined rules (Classic 0) set each paragraph through the setter.
+    ParagraphSetter m_setter;
+    RunStyle m_placing = kPlainStyle;                     // the style the painter holds while placing
+    std::vector<std::pair<RunStyle, int>> m_extents;   // line extent by style, measured once per pass
 };
 
 }  // namespace orvex

@@ -47,7 +47,7 @@ using DisplaySettingsTest = TempProfile;
 TEST_F(DisplaySettingsTest, EmptyProfileGivesEveryDefault)
 {
     Profile profile(m_path);
-    DisplaySettings settings;
+    DisplaySettings settings{1};
     settings.LoadSettings(profile);
 
     const int sizes[] = {22, 20, 16, 16, 16, 12};
@@ -86,7 +86,7 @@ TEST_F(DisplaySettingsTest, EmptyProfileGivesEveryDefault)
     EXPECT_EQ(settings.OidashiDouble.substr(24), "\x81\x90\x81\x92");
 
     // A fresh record is the same as one loaded from an empty profile.
-    DisplaySettings fresh;
+    DisplaySettings fresh{1};
     EXPECT_TRUE(SameStoredFonts(fresh, settings));
     for (int style = 0; style < kStyleCount; ++style)
         EXPECT_EQ(fresh.Styles[style].Metrics.tmHeight, settings.Styles[style].Metrics.tmHeight);
@@ -109,7 +109,7 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
         profile.WriteProfileString("URL", "CommandLine", "firefox --new-tab %");
     }
     Profile profile(m_path);
-    DisplaySettings settings;
+    DisplaySettings settings{1};
     settings.LoadSettings(profile);
     EXPECT_EQ(settings.Styles[Title].Font.lfHeight, -30);
     EXPECT_EQ(settings.Styles[Title].Font.lfWeight, 900);
@@ -138,7 +138,7 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
     EXPECT_EQ(profile.GetProfileString("Kinsoku", "Burasage", "x"), "");
     EXPECT_EQ(profile.GetProfileString("Kinsoku", "Oidashi", ""), "\x81\x75");
 
-    DisplaySettings reloaded;
+    DisplaySettings reloaded{1};
     reloaded.LoadSettings(profile);
     EXPECT_TRUE(SameStoredFonts(reloaded, settings));
     EXPECT_EQ(reloaded.Oidashi, "\x81\x75");

@@ -217,6 +217,8 @@ TEST(HeadlessRender, DrawsTheWholePageInBothDirections)
 {
     Scratch scratch;
     const std::string png = scratch.dir + "/page.png";
+    // Today's typesetting, with its 8-pixel margins.
+    std::ofstream(scratch.dir + "/orvex.ini") << "[Stl]\nClassic=1\n";
     // Horizontal: the page is WidthMax + Left + Right wide.
     Result r = RunOrvex(scratch, "--render '" + png + "' --horizontal '" + kRich + "'");
     ASSERT_EQ(r.status, 0) << r.err;

@@ -5,8 +5,10 @@
 #include "layout/DisplaySettings.h"
 #include "render/FixedMetricsDevice.h"
 #include "layout/LineText.h"
+#include "layout/TextPainter.h"
 #include "document/ContentsEntry.h"
 #include "layout/BodyRun.h"
+#include "layout/CharWidth.h"
 
 #include <climits>
 #include <cstdio>
@@ -41,7 +43,8 @@ struct Layout {
     std::string body;
     std::vector<std::string> messages;  // the file names of pictures that failed
 
-    Layout()
+    // Classic 1 by default: the exact numbers of today's rules.
+    explicit Layout(int classic = 1) : settings(classic)
     {
         layout.AttachSettings(&settings);
         layout.SetCharSet(kShiftJisCharSet);
@@ -89,6 +92,7 @@ struct KinsokuCase {
     std::vector<int> lengths;  // length along of each line
     int widthNormal = 600;
     int widthMax = 624;
+    int classic = 1;
 };
 
 void PrintTo(const KinsokuCase& c, std::ostream* os) { *os << c.name; }
@@ -98,7 +102,7 @@ class Kinsoku : public testing::TestWithParam<KinsokuCase> {};
 TEST_P(Kinsoku, BreaksLikeThis)
 {
     const KinsokuCase& c = GetParam();
-    Layout l;
+    Layout l(c.classic);
     l.settings.WidthNormal = c.widthNormal;
     l.settings.WidthMax = c.widthMax;
     ASSERT_TRUE(l.Run(c.body));
@@ -394,7 +398,7 @@ class Positions : public testing::TestWithParam<PositionCase> {};
 TEST_P(Positions, AreAssignedAcrossThePage)
 {
     const PositionCase& c = GetParam();
-    DisplaySettings settings;
+    DisplaySettings settings{1};
     settings.Vertical = c.vertical;
     settings.LineSpace = c.lineSpace;
     BodyLayout layout;
@@ -513,6 +517,239 @@ TEST(LineBuilder, OddGeometryNeitherHangsNorLosesText)
                 all += t;
             EXPECT_EQ(all, "\u25CF 「あい」、漢字《かんじ》link b text\u27A2 q") << g.widthNormal;
             (void)l.layout.TotalExtent();
+        }
+    }
+}
+
+// ---- Refined rules -------------------------------------------------------
+
+const std::string A27 = Repeat("あ", 27);
+
+// Each case with Classic 0 on the fixed device: a two-byte character is 20
+// pixels wide (its blank half 10), a one-byte one 10.
+INSTANTIATE_TEST_SUITE_P(
+    Refined, Kinsoku,
+    testing::Values(
+        // One comma hangs; the line is the measure plus the comma.
+        KinsokuCase{"comma_hangs", A30 + "、\r\n", {A30 + "、"}, {620}, 600, 624, 0},
+        // Two prohibited characters at the end: the comma cannot hang with
+        // "」" after it, so the last "あ" goes along with both; the line it
+        // leaves is justified, and "、」" share one blank.
+        KinsokuCase{"two_prohibited_push_out", A29 + "あ、」い\r\n", {A29, "あ、」い"}, {600, 70}, 600, 624, 0},
+        KinsokuCase{"second_does_not_hang", A30 + "、」\r\n", {A29, "あ、」"}, {600, 50}, 600, 624, 0},
+        // Small kana and the prolonged sound mark never start a line.
+        KinsokuCase{"small_kana_at_start", A29 + "かっこ\r\n", {A29, "かっこ"}, {600, 60}, 600, 624, 0},
+        KinsokuCase{"prolonged_mark_at_start", A29 + "リーダー\r\n", {A29, "リーダー"}, {600, 80}, 600, 624, 0},
+        // An opening bracket never ends a line (as before) and now both
+        // brackets at the start of a line share one blank; the first keeps
+        // its full width.
+        KinsokuCase{"brackets_at_line_start", A29 + "「（いう\r\n", {A29, "「（いう"}, {600, 70}, 600, 624, 0},
+        // A closing and an opening bracket at a line end: the break falls
+        // between them and each keeps its full width.
+        KinsokuCase{"pair_at_line_end", A28 + "う」「え\r\n", {A28 + "う」", "「え"}, {600, 40}, 600, 624, 0},
+        // A word moves whole to the next line; one longer than the line
+        // breaks where the line is full.
+        KinsokuCase{"word_moves_whole", A28 + "words\r\n", {A28, "words"}, {600, 50}, 600, 624, 0},
+        KinsokuCase{"word_longer_than_line", "\xe3\x81\x82" + std::string(70, 'x') + "\r\n",
+                    {"\xe3\x81\x82", std::string(60, 'x'), std::string(10, 'x')}, {20, 600, 100}, 600, 624, 0},
+        // Words break at a space, which takes no room at the line end.
+        KinsokuCase{"break_at_space", A27 + "abc defgh\r\n", {A27 + "abc ", "defgh"}, {600, 50}, 600, 624, 0},
+        // "……" and a number with its unit stay together.
+        KinsokuCase{"leader_pair", A29 + "……\r\n", {A29, "……"}, {600, 40}, 600, 624, 0},
+        KinsokuCase{"number_and_unit", A28 + "２５℃\r\n", {A28, "２５℃"}, {600, 60}, 600, 624, 0},
+        // A ruby still moves whole; on its new line it reaches 10 over "で".
+        KinsokuCase{"ruby_moves_whole", A28 + "◆漢字【かんじ】です\r\n", {A28, "漢字《かんじ》です"}, {600, 90}, 600,
+                    624, 0}),
+    [](const testing::TestParamInfo<KinsokuCase>& info) { return std::string(info.param.name); });
+
+// The room before each character of a line's runs (0 where a run has none).
+std::vector<int> LeadsOf(const LayoutLine& line)
+{
+    std::vector<int> leads;
+    for (const auto& run : line.Runs.Items()) {
+        if (!run->IsText())
+            continue;
+        const auto& text = static_cast<const TextRun&>(*run);
+        const int chars = CountChars(text.Start, static_cast<int>(text.End - text.Start));
+        for (int c = 0; c < chars; ++c)
+            leads.push_back(text.Leads.empty() ? 0 : text.Leads[static_cast<std::size_t>(c)]);
+    }
+    return leads;
+}
+
+struct JustifyCase {
+    const char* name;
+    std::string body;
+    int widthNormal;
+    std::vector<int> leads;  // of the first line, character by character
+};
+
+TEST(Refined, JustifiedLinesGiveBackPunctuationBlanksFirst)
+{
+    const JustifyCase cases[] = {
+        // 590 of 600 without punctuation: the 10 pixels go to the first ten
+        // of the 29 places between characters.
+        {"no_punctuation", "a" + A30, 600,
+         {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // "」「" is 30 and the line 590: the blank taken out comes back and
+        // the line is full.
+        {"blank_comes_back", "」「" + A28 + "いい", 600, std::vector<int>(30, 0)},
+        // The line full with the blank taken out: it stays out.
+        {"blank_stays_out", "」「" + A27 + "aaaい", 600, [] {
+             std::vector<int> v(32, 0);
+             v[1] = -10;
+             return v;
+         }()},
+        // 15 to spare: 10 give back the blank, 5 go to the first five places.
+        {"blank_then_spacing", "」「" + A28 + "いい", 605, [] {
+             std::vector<int> v(30, 0);
+             v[1] = 1;
+             for (int i = 2; i <= 5; ++i)
+                 v[static_cast<std::size_t>(i)] = 1;
+             return v;
+         }()},
+    };
+    for (const JustifyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout l(0);
+        l.settings.WidthNormal = c.widthNormal;
+        ASSERT_TRUE(l.Run(c.body + "\r\n"));
+        const auto lines = l.Body();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0]->Length(), c.widthNormal);
+        EXPECT_EQ(LeadsOf(*lines[0]), c.leads);
+    }
+}
+
+TEST(Refined, JustifiedLineIsDrawnWhereItWasSet)
+{
+    for (int vertical : {0, 1}) {
+        Layout l(0);
+        l.settings.Vertical = vertical;
+        ASSERT_TRUE(l.Run("」「" + A28 + "いい\r\n"));
+        l.device.ClearCalls();
+        const LayoutLine& line = *l.Body()[0];
+        // Blank given back: the characters stand 20 apart, drawn one call
+        // for the line.
+        TextPainter painter;
+        painter.Begin(&l.device);
+        painter.SetBaseFont(l.settings.Styles[Normal].Font, l.settings);
+        line.Runs.DrawRuns(painter, l.settings, 100, 200);
+        painter.End();
+        ASSERT_EQ(l.device.Calls().size(), 1u);
+        EXPECT_EQ(l.device.Calls()[0].kind, FixedMetricsDevice::kTextOut);
+        EXPECT_EQ(l.device.Calls()[0].bkMode, kTransparent);
+        // Blank kept out: the opening bracket's cell starts 10 early.
+        ASSERT_TRUE(l.Run("」「" + A27 + "aaaい\r\n"));
+        l.device.ClearCalls();
+        painter.Begin(&l.device);
+        painter.SetBaseFont(l.settings.Styles[Normal].Font, l.settings);
+        l.Body()[0]->Runs.DrawRuns(painter, l.settings, 100, 200);
+        painter.End();
+        ASSERT_EQ(l.device.Calls().size(), 1u);
+        const auto& call = l.device.Calls()[0];
+        EXPECT_EQ(call.kind, FixedMetricsDevice::kExtTextOut);
+        EXPECT_EQ(call.x, 100);
+        EXPECT_EQ(call.y, 200);
+        ASSERT_GE(call.advances.size(), 4u);
+        EXPECT_EQ(call.advances[0], 10);  // "」" then "「" half a cell on
+        EXPECT_EQ(call.advances[2], 20);
+    }
+}
+
+struct RubyCase {
+    const char* name;
+    std::string body;
+    int length;        // of the line
+    int rubyAt;        // where the ruby text is drawn, along
+    int baseAt;        // where the base is drawn, along
+};
+
+TEST(Refined, RubyOverhangsKanaButNotKanji)
+{
+    // The ruby "かんじ" is 60 over a base of 20: 40 to spare, up to 10 of
+    // it over a kana on each side, the rest spaced 1:2:1 about the base.
+    const RubyCase cases[] = {
+        {"kana_both_sides", "あ◆漢【かんじ】あ", 80, 10, 30},
+        {"kanji_both_sides", "字◆漢【かんじ】字", 100, 20, 40},
+        // One side only: 10 over the kana, 15 on each side of the base.
+        {"kana_before_kanji_after", "あ◆漢【かんじ】字", 90, 10, 35},
+        {"after_other_ruby", "◆字【じ】◆漢【かんじ】あ", 90, 20, 35},
+        {"line_start", "◆漢【かんじ】あ", 70, 0, 15},
+    };
+    for (int vertical : {0, 1}) {
+        for (const RubyCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (vertical ? " vertical" : ""));
+            Layout l(0);
+            l.settings.Vertical = vertical;
+            ASSERT_TRUE(l.Run(c.body + "\r\n"));
+            const LayoutLine& line = *l.Body()[0];
+            EXPECT_EQ(line.Length(), c.length);
+            l.device.ClearCalls();
+            TextPainter painter;
+            painter.Begin(&l.device);
+            painter.SetBaseFont(l.settings.Styles[Normal].Font, l.settings);
+            line.Runs.DrawRuns(painter, l.settings, 0, 0);
+            painter.End();
+            const std::string base = Sjis("漢");
+            const std::string ruby = Sjis("かんじ");
+            bool sawBase = false;
+            bool sawRuby = false;
+            for (const auto& call : l.device.Calls()) {
+                const int along = vertical ? call.y : call.x;
+                if (call.bytes == base) {
+                    EXPECT_EQ(along, c.baseAt);
+                    sawBase = true;
+                }
+                if (call.bytes == ruby) {
+                    EXPECT_EQ(along, c.rubyAt);
+                    // Beside the base: above it, or right of the column.
+                    // The device's ruby cell is as high as the font size.
+                    const int rubyHeight = std::abs(l.settings.Styles[Ruby].Font.lfHeight);
+                    EXPECT_EQ(rubyHeight, 8);  // half the body size
+                    if (vertical)
+                        EXPECT_EQ(call.x, rubyHeight);
+                    else
+                        EXPECT_EQ(call.y, -rubyHeight);
+                    sawRuby = true;
+                }
+            }
+            EXPECT_TRUE(sawBase);
+            EXPECT_TRUE(sawRuby);
+        }
+    }
+}
+
+TEST(Refined, LinksFollowTheirCharactersAcrossBreaks)
+{
+    Layout l(0);
+    ASSERT_TRUE(l.Run("* " + Repeat("あ", 24) + "▽" + Repeat("い", 10) + "▽う\r\n"));
+    const auto lines = l.Body();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0]->Links.size(), 1u);
+    ASSERT_EQ(lines[1]->Links.size(), 1u);
+    // The first line is full to the measure: the span ends at 600.
+    EXPECT_EQ(lines[0]->Links[0].End, 600);
+    EXPECT_EQ(lines[1]->Links[0].Begin, 20);
+    EXPECT_EQ(lines[1]->Links[0].End, 20 + 5 * 20);
+    EXPECT_EQ(lines[1]->Links[0].Target, Sjis(Repeat("い", 10)));
+}
+
+TEST(Refined, OddGeometryNeitherHangsNorLosesText)
+{
+    const int widths[][2] = {{0, 0}, {-5, -5}, {600, -1}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {15, 15}};
+    const std::string text = "* 「あい」、◆漢字【かんじ】▽link▽ **b** text……、」\r\n> q\r\n";
+    for (const auto& w : widths) {
+        for (int vertical : {0, 1}) {
+            Layout l(0);
+            l.settings.WidthNormal = w[0];
+            l.settings.WidthMax = w[1];
+            l.settings.Vertical = vertical;
+            ASSERT_TRUE(l.Run(text));
+            std::string all;
+            for (const std::string& t : l.Texts())
+                all += t;
+            EXPECT_EQ(all, "\u25CF 「あい」、漢字《かんじ》link b text……、」\u27A2 q") << w[0];
         }
     }
 }

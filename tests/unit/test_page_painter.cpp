@@ -35,7 +35,7 @@ std::vector<int> Drawn(const FixedMetricsDevice& device, bool x)
 
 TEST(PagePainter, DrawsTheVisibleLinesAndTwoOnEachSide)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{1};
     BodyLayout layout;
     layout.AttachSettings(&settings);
     FillLines(layout, 100, 16);  // positions 8, 32, 56, ...
@@ -51,7 +51,7 @@ TEST(PagePainter, DrawsTheVisibleLinesAndTwoOnEachSide)
 
 TEST(PagePainter, NarrowVerticalPageLiesAgainstTheRightEdge)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{1};
     settings.Vertical = 1;
     settings.LineSpace = 100;
     BodyLayout layout;
@@ -69,7 +69,7 @@ TEST(PagePainter, NarrowVerticalPageLiesAgainstTheRightEdge)
 
 TEST(PagePainter, WideVerticalPageIsDrawnFromTheScrolledColumns)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{1};
     settings.Vertical = 1;
     BodyLayout layout;
     layout.AttachSettings(&settings);

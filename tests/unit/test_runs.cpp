@@ -53,7 +53,7 @@ protected:
     const std::vector<Call>& Calls() const { return device.Calls(); }
 
     FixedMetricsDevice device;
-    DisplaySettings settings;
+    DisplaySettings settings{1};  // today's drawing rules
     TextPainter painter;
 };
 

@@ -14,7 +14,7 @@ namespace {
 // fixed pitch, "Bitmap" makes it not TrueType.
 DisplaySettings MakeSettings(int vertical)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{1};
     const char* faces[kStyleCount] = {"TitleFace", "SubFace", "NormalFace", "BulletFace",
                                       "MonoFace", "RubyFace", "Wingdings", "Wingdings"};
     const int heights[kStyleCount] = {22, 20, 16, -15, 16, 12, 16, 16};

@@ -1,0 +1,137 @@
+// The Japanese line-composition classes of Shift-JIS characters, as the
+// refined rules use them: which characters may not start or end a line,
+// which may hang, which stay together, and which carry a half-em blank
+// that adjacent punctuation may take out.
+#pragma once
+
+#include "platform/CodePage.h"
+
+#include <cstdint>
+
+namespace orvex {
+
+enum class CharClass : std::uint8_t {
+    Other,             // anything not listed below; breaks like an ideograph
+    Opening,           // opening brackets and quotes
+    Closing,           // closing brackets and quotes
+    Hyphen,            // hyphens, wave dash
+    Dividing,          // ? ! and their full-width forms
+    MiddleDot,         // ・ ： ；
+    FullStop,          // 。 ．
+    Comma,             // 、 ，
+    Inseparable,       // … ‥ ― — : two of them stay together
+    Iteration,         // 々 ゝ ゞ ヽ ヾ 〻
+    Prolonged,         // ー
+    SmallKana,         // ぁ っ ゃ ァ ッ ャ ... and the half-width voiced marks
+    Prefix,            // ￥ ＄ ￡ ＃ № : stays with the number after it
+    Postfix,           // ％ ℃ ° ′ ″ ‰ ￠ and the squared units: stays with the number before it
+    IdeographicSpace,  // the full-width space
+    Hiragana,
+    Katakana,
+    Ideograph,
+    Digit,      // full-width digits (a run of them is one number)
+    Latin,      // half-width letters, digits and signs: a run of them is one word
+    Space,      // the half-width space
+};
+
+// The classes of every one-byte and two-byte code, made once.
+struct CharClassTable {
+    CharClass single[256];
+    CharClass dual[60 * 256];  // lead bytes 0x81-0x9F, then 0xE0-0xFC
+
+    static const CharClassTable& Get();
+
+    // Class of the character at `c` (one or two bytes, never read at or
+    // past `end`). A lead byte cut off by the end is Other.
+    CharClass Of(const Byte* c, const Byte* end) const
+    {
+        if (!IsLeadByte(c[0]))
+            return single[c[0]];
+        if (end - c < 2)
+            return CharClass::Other;
+        return dual[(c[0] <= 0x9F ? c[0] - 0x81 : c[0] - 0xE0 + 31) * 256 + c[1]];
+    }
+};
+
+inline CharClass ClassOf(const Byte* c, const Byte* end) { return CharClassTable::Get().Of(c, end); }
+
+// A line may not start with it (unless it stands alone on the line).
+constexpr bool NeverStartsLine(CharClass c)
+{
+    switch (c) {
+    case CharClass::Closing:
+    case CharClass::Hyphen:
+    case CharClass::Dividing:
+    case CharClass::MiddleDot:
+    case CharClass::FullStop:
+    case CharClass::Comma:
+    case CharClass::Iteration:
+    case CharClass::Prolonged:
+    case CharClass::SmallKana:
+    case CharClass::Space:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A line broken after it would end with it: it moves to the next line.
+constexpr bool NeverEndsLine(CharClass c) { return c == CharClass::Opening; }
+
+// May hang beyond the measure at a line end.
+constexpr bool MayHang(CharClass c) { return c == CharClass::FullStop || c == CharClass::Comma; }
+
+// Two characters of these classes may not be separated by a line break.
+constexpr bool Inseparable(CharClass a, CharClass b)
+{
+    using C = CharClass;
+    if (a == C::Latin && b == C::Latin)
+        return true;  // a word or number in half-width letters
+    if (a == C::Inseparable && b == C::Inseparable)
+        return true;  // …… and ――
+    if (a == C::Digit && (b == C::Digit || b == C::Postfix))
+        return true;
+    if (a == C::Latin && b == C::Postfix)
+        return true;  // 10％
+    return a == C::Prefix && (b == C::Digit || b == C::Latin);
+}
+
+// Kana and punctuation: ruby may overhang them.
+constexpr bool IsKana(CharClass c)
+{
+    switch (c) {
+    case CharClass::Hiragana:
+    case CharClass::Katakana:
+    case CharClass::SmallKana:
+    case CharClass::Prolonged:
+    case CharClass::Iteration:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The blank a full-width punctuation mark carries in its cell, in quarters
+// of its advance, before its glyph (along the writing direction) and after.
+struct PunctuationBlank {
+    int before = 0;
+    int after = 0;
+};
+
+constexpr PunctuationBlank BlankOf(CharClass c)
+{
+    switch (c) {
+    case CharClass::Opening:
+        return {2, 0};
+    case CharClass::Closing:
+    case CharClass::FullStop:
+    case CharClass::Comma:
+        return {0, 2};
+    case CharClass::MiddleDot:
+        return {1, 1};
+    default:
+        return {};
+    }
+}
+
+}  // namespace orvex

@@ -1,0 +1,400 @@
+#include "layout/ParagraphSetter.h"
+
+#include "layout/BodyRun.h"
+#include "layout/DisplaySettings.h"
+#include "layout/LayoutLine.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace orvex {
+
+namespace {
+
+// Gives `amount` to the places in `at` (indexes into `leads`), each at most
+// its `room`, in equal shares; returns what is left.
+long long GiveOut(long long amount, std::vector<int>& leads, std::vector<std::pair<std::size_t, int>>& at)
+{
+    while (amount > 0) {
+        long long open = 0;
+        for (const auto& a : at)
+            open += a.second > 0;
+        if (open == 0)
+            break;
+        const long long share = std::max(1LL, amount / open);
+        for (auto& a : at) {
+            if (amount == 0)
+                break;
+            const long long give = std::min({static_cast<long long>(a.second), share, amount});
+            if (give <= 0)
+                continue;
+            leads[a.first] += static_cast<int>(give);
+            a.second -= static_cast<int>(give);
+            amount -= give;
+        }
+    }
+    return amount;
+}
+
+}  // namespace
+
+ParagraphSetter::ParagraphSetter(const DisplaySettings& settings, NewLine newLine)
+    : m_settings(settings), m_classes(CharClassTable::Get()), m_newLine(std::move(newLine))
+{
+}
+
+void ParagraphSetter::Begin(LayoutLine& line, int indent)
+{
+    m_line = &line;
+    m_firstLine = true;
+    m_indent = indent;
+    m_firstUsed = line.Length();
+    m_items.clear();
+    m_rubies.clear();
+    m_base = 0;
+    m_head = 0;
+    m_scan = 0;
+    m_width = 0;
+    m_links.clear();
+    m_linkOpen = false;
+}
+
+long long ParagraphSetter::Measure() const
+{
+    return static_cast<long long>(m_settings.WidthNormal) - (m_firstLine ? m_firstUsed : m_indent);
+}
+
+long long ParagraphSetter::MaxMeasure() const
+{
+    return static_cast<long long>(m_settings.WidthMax) - (m_firstLine ? m_firstUsed : m_indent);
+}
+
+void ParagraphSetter::AddChar(const Byte* c, int length, RunStyle style, int width, bool fullWidth)
+{
+    Item item;
+    item.text = c;
+    item.length = length;
+    item.width = width;
+    item.style = style;
+    item.cls = length == 2 || !IsLeadByte(*c) ? m_classes.Of(c, c + length) : CharClass::Other;
+    if (fullWidth) {
+        const PunctuationBlank blank = BlankOf(item.cls);
+        item.blankBefore = static_cast<std::int16_t>(std::clamp(width * blank.before / 4, 0, 0x7FFF));
+        item.blankAfter = static_cast<std::int16_t>(std::clamp(width * blank.after / 4, 0, 0x7FFF));
+    }
+    Add(item);
+}
+
+void ParagraphSetter::AddRuby(const Byte* base, int baseLength, int baseWidth, const Byte* ruby, int rubyLength,
+                              int rubyWidth, int rubyCharWidth, RunStyle style)
+{
+    Item item;
+    item.text = base;
+    item.length = baseLength;
+    item.width = std::max(baseWidth, rubyWidth);
+    item.style = style;
+    item.cls = CharClass::Ideograph;
+    item.ruby = static_cast<int>(m_rubies.size());
+    m_rubies.push_back({ruby, std::max(0, rubyLength), baseWidth, std::max(0, rubyCharWidth / 2)});
+    Add(item);
+}
+
+void ParagraphSetter::OpenLink(std::string target)
+{
+    m_linkOpen = true;
+    m_linkStart = m_base + static_cast<std::int64_t>(m_items.size());
+    m_linkTarget = std::move(target);
+}
+
+void ParagraphSetter::CloseLink()
+{
+    if (!m_linkOpen)
+        return;
+    m_linkOpen = false;
+    m_links.push_back({m_linkStart, m_base + static_cast<std::int64_t>(m_items.size()), std::move(m_linkTarget)});
+}
+
+void ParagraphSetter::Add(const Item& item)
+{
+    m_items.push_back(item);
+    const std::size_t i = m_items.size() - 1;
+    SetGap(i);
+    // A ruby's overhangs are known once the item after it is.
+    if (i >= 1 && m_items[i - 1].IsRuby())
+        SetRubyOverhangs(i - 1);
+    Pump(false);
+}
+
+void ParagraphSetter::SetGap(std::size_t i)
+{
+    Item& b = m_items[i];
+    b.gap = 0;
+    b.restorable = false;
+    if (i == 0 || b.IsRuby() || m_items[i - 1].IsRuby())
+        return;
+    const Item& a = m_items[i - 1];
+    // Adjacent punctuation: the blank between them is taken out once, as
+    // the blank of the first when the second is punctuation, or the leading
+    // blank of the second after an opening bracket.
+    const bool bPunct = b.blankBefore > 0 || b.blankAfter > 0;
+    if (a.blankAfter > 0 && bPunct)
+        b.gap = a.blankAfter;
+    else if (a.cls == CharClass::Opening && a.blankBefore > 0 && b.blankBefore > 0)
+        b.gap = b.blankBefore;
+    b.restorable = b.gap > 0;
+}
+
+void ParagraphSetter::SetRubyOverhangs(std::size_t i)
+{
+    Item& item = m_items[i];
+    RubyText& r = m_rubies[static_cast<std::size_t>(item.ruby)];
+    r.overhangStart = r.overhangEnd = 0;
+    const int excess = item.width - r.baseWidth;
+    // Over a kana, or over the blank side of a punctuation mark; never over
+    // an ideograph, a letter or another ruby.
+    auto over = [](const Item* n, bool before) {
+        if (n == nullptr || n->IsRuby())
+            return false;
+        return IsKana(n->cls) || (before ? n->blankAfter > 0 : n->blankBefore > 0);
+    };
+    const bool start = over(i > 0 ? &m_items[i - 1] : nullptr, true);
+    const bool end = over(i + 1 < m_items.size() ? &m_items[i + 1] : nullptr, false);
+    if (excess > 0 && (start || end)) {
+        if (start && end) {
+            r.overhangStart = std::min(r.half, excess / 2);
+            r.overhangEnd = std::min(r.half, excess - r.overhangStart);
+        } else if (start) {
+            r.overhangStart = std::min(r.half, excess);
+        } else {
+            r.overhangEnd = std::min(r.half, excess);
+        }
+    }
+    item.gap = r.overhangStart;
+    if (i + 1 < m_items.size())
+        m_items[i + 1].gap = r.overhangEnd;
+}
+
+void ParagraphSetter::End()
+{
+    if (!m_line)
+        return;
+    if (!m_items.empty() && m_items.back().IsRuby())
+        SetRubyOverhangs(m_items.size() - 1);
+    Pump(true);
+    m_line = nullptr;
+    m_items.clear();
+    m_rubies.clear();
+    m_links.clear();
+    m_linkOpen = false;
+}
+
+void ParagraphSetter::Pump(bool end)
+{
+    for (;;) {
+        const std::size_t n = m_items.size();
+        if (m_scan >= n) {
+            if (end && m_head < n)
+                SetLine(n, false, true);
+            return;
+        }
+        // An item's gap is final once the item after it is there.
+        if (!end && m_scan + 1 >= n)
+            return;
+        const Item& it = m_items[m_scan];
+        const long long w = m_width + it.width - (m_scan > m_head ? it.gap : 0);
+        if (m_scan > m_head && w > Measure()) {
+            // The break depends on the item after the one that overflows.
+            if (!end && m_scan + 2 >= n)
+                return;
+            Decide(m_scan, w);
+            continue;
+        }
+        m_width = w;
+        ++m_scan;
+    }
+}
+
+bool ParagraphSetter::CanBreak(std::size_t before, std::size_t after) const
+{
+    const Item& a = m_items[before];
+    const Item& b = m_items[after];
+    const bool aChar = !a.IsRuby();
+    const bool bChar = !b.IsRuby();
+    // A lead byte cut off by the end of the text is in no set.
+    const bool aWhole = aChar && (a.length == 2 || !IsLeadByte(*a.text));
+    const bool bWhole = bChar && (b.length == 2 || !IsLeadByte(*b.text));
+    if (bChar && (NeverStartsLine(b.cls) || (bWhole && m_settings.IsBurasage(b.text))))
+        return false;
+    if (aChar && (NeverEndsLine(a.cls) || (aWhole && m_settings.IsOidashi(a.text))))
+        return false;
+    return !(aChar && bChar && Inseparable(a.cls, b.cls));
+}
+
+void ParagraphSetter::Decide(std::size_t k, long long widthWithIt)
+{
+    (void)widthWithIt;
+    const Item& over = m_items[k];
+    const bool hasNext = k + 1 < m_items.size();
+    // One full stop or comma hangs, when the line can end after it.
+    if (!over.IsRuby() && MayHang(over.cls) && (over.length == 2 || !IsLeadByte(*over.text)) &&
+        Measure() + over.width - over.gap <= MaxMeasure() && (!hasNext || CanBreak(k, k + 1))) {
+        SetLine(k + 1, true, false);
+        return;
+    }
+    // Otherwise the characters after the last allowed break move along.
+    for (std::size_t e = k; e > m_head; --e) {
+        if (CanBreak(e - 1, e)) {
+            SetLine(e, false, false);
+            return;
+        }
+    }
+    // No allowed break on the whole line: it breaks where it is full.
+    SetLine(k, false, false);
+}
+
+void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
+{
+    const std::size_t h = m_head;
+    const std::size_t count = end - h;
+
+    // The measured part: without a hanging character, and without a space
+    // that ends a broken line (it takes no room there).
+    std::size_t measured = hangs ? end - 1 : end;
+    const bool spaceAtEnd = !last && !hangs && count >= 2 && m_items[end - 1].cls == CharClass::Space;
+    if (spaceAtEnd)
+        measured = end - 1;
+
+    m_leads.resize(count + 1);
+    m_leads[0] = 0;
+    m_leads[count] = 0;
+    long long natural = m_items[h].width;
+    m_restore.clear();
+    m_places.clear();
+    for (std::size_t i = h + 1; i < end; ++i) {
+        const Item& a = m_items[i - 1];
+        const Item& b = m_items[i];
+        m_leads[i - h] = -b.gap;
+        if (i >= measured)
+            continue;
+        natural += b.width - b.gap;
+        if (b.restorable && b.gap > 0)
+            m_restore.emplace_back(i - h, b.gap);
+        if (a.IsRuby() || b.IsRuby() || !Inseparable(a.cls, b.cls))
+            m_places.emplace_back(i - h, 0);
+    }
+    int tail = 0;
+    if (!last) {
+        long long left = Measure() - natural;
+        if (left > 0) {
+            // First the blanks taken out of adjacent punctuation come back,
+            // then the rest goes between the characters.
+            left = GiveOut(left, m_leads, m_restore);
+            if (m_places.empty())
+                for (std::size_t i = h + 1; i < measured; ++i)
+                    m_places.emplace_back(i - h, 0);
+            if (!m_places.empty() && left > 0) {
+                const long long n = static_cast<long long>(m_places.size());
+                const long long q = left / n;
+                const long long r = left % n;
+                for (long long p = 0; p < n; ++p)
+                    m_leads[m_places[static_cast<std::size_t>(p)].first] += static_cast<int>(q + (p < r ? 1 : 0));
+            }
+        }
+        if (spaceAtEnd)
+            tail = -(m_leads[count - 1] + m_items[end - 1].width);
+    }
+
+    LayoutLine& line = m_firstLine ? *m_line : m_newLine(m_items[h].style);
+    m_line = &line;
+    const int start = line.Length();
+    // Where each item's cell begins and ends along the line.
+    std::vector<int>& begins = m_begins;
+    std::vector<int>& ends = m_ends;
+    begins.resize(count);
+    ends.resize(count);
+    long long pen = start;
+    for (std::size_t i = h; i < end;) {
+        const Item& it = m_items[i];
+        if (it.IsRuby()) {
+            const RubyText& r = m_rubies[static_cast<std::size_t>(it.ruby)];
+            auto run = std::make_unique<RubyRun>(it.text, it.length, r.baseWidth, r.text, r.length, it.width, it.style);
+            run->Lead = m_leads[i - h];
+            run->OverhangStart = i > h ? r.overhangStart : 0;
+            run->OverhangEnd = i + 1 < end ? r.overhangEnd : 0;
+            begins[i - h] = static_cast<int>(pen + run->Lead);
+            pen += run->Lead + it.width;
+            ends[i - h] = static_cast<int>(pen);
+            line.Runs.AddRun(std::move(run), m_leads[i - h] + it.width);
+            ++i;
+            continue;
+        }
+        // Characters of one style that lie next to each other make one run.
+        std::size_t j = i + 1;
+        while (j < end && !m_items[j].IsRuby() && m_items[j].style == it.style &&
+               m_items[j].text == m_items[j - 1].text + m_items[j - 1].length)
+            ++j;
+        auto run = std::make_unique<TextRun>(it.style, it.text, m_items[j - 1].text + m_items[j - 1].length);
+        bool adjusted = j == end && tail != 0;
+        long long advance = 0;
+        for (std::size_t k = i; k < j; ++k) {
+            adjusted = adjusted || m_leads[k - h] != 0;
+            begins[k - h] = static_cast<int>(pen + advance + m_leads[k - h]);
+            advance += m_leads[k - h] + m_items[k].width;
+            ends[k - h] = static_cast<int>(pen + advance);
+        }
+        if (j == end)
+            advance += tail;
+        if (adjusted) {
+            run->Leads.reserve(j - i + 1);
+            run->Leads.assign(m_leads.begin() + static_cast<std::ptrdiff_t>(i - h),
+                              m_leads.begin() + static_cast<std::ptrdiff_t>(j - h));
+            run->Leads.push_back(j == end ? tail : 0);
+        }
+        pen += advance;
+        line.Runs.AddRun(std::move(run), static_cast<int>(advance));
+        i = j;
+    }
+
+    // Link spans over the items of this line.
+    const std::int64_t first = m_base + static_cast<std::int64_t>(h);
+    const std::int64_t past = m_base + static_cast<std::int64_t>(end);
+    auto span = [&](std::int64_t b, std::int64_t e, const std::string& target) {
+        b = std::max(b, first);
+        e = std::min(e, past);
+        if (b < e)
+            line.Links.push_back({begins[static_cast<std::size_t>(b - first)],
+                                  ends[static_cast<std::size_t>(e - 1 - first)], target});
+        else if (b == e && b < past)
+            line.Links.push_back({begins[static_cast<std::size_t>(b - first)],
+                                  begins[static_cast<std::size_t>(b - first)], target});
+    };
+    for (const LinkRange& range : m_links)
+        if (range.end > first && range.begin < past)
+            span(range.begin, range.end, range.target);
+        else if (range.begin == range.end && range.begin >= first && range.begin < past)
+            span(range.begin, range.end, range.target);
+    m_links.erase(std::remove_if(m_links.begin(), m_links.end(),
+                                 [&](const LinkRange& r) { return r.end < past || (r.end == past && r.begin < past); }),
+                  m_links.end());
+    if (m_linkOpen && !last && m_linkStart < past)
+        span(m_linkStart, past, m_linkTarget);
+
+    m_firstLine = false;
+    m_head = end;
+    m_scan = end;
+    m_width = 0;
+    Compact();
+}
+
+void ParagraphSetter::Compact()
+{
+    // Often, so the items being decided stay in the nearest cache.
+    if (m_head < 128 || m_head * 2 < m_items.size())
+        return;
+    m_items.erase(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(m_head));
+    m_base += static_cast<std::int64_t>(m_head);
+    m_scan -= m_head;
+    m_head = 0;
+}
+
+}  // namespace orvex

@@ -1,0 +1,126 @@
+// Sets one paragraph (one source line) by the refined Japanese rules:
+// breaks it into lines where no line starts with a character that may not
+// start one (unless it stands alone) and none ends with an opening bracket,
+// lets one full stop or comma hang, keeps words of half-width letters and
+// inseparable pairs together, takes out the doubled blanks of adjacent
+// punctuation, lets ruby overhang kana and punctuation, and justifies every
+// line but the last to the measure.
+//
+// The builder feeds it the paragraph's characters and rubies as they come;
+// it decides a line as soon as the characters that decide it are known,
+// fills it with runs and asks for the next line. A setter borrows the
+// settings and the lines it fills.
+#pragma once
+
+#include "layout/CharClass.h"
+#include "layout/RunStyle.h"
+#include "platform/CodePage.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+class DisplaySettings;
+class LayoutLine;
+
+class ParagraphSetter {
+public:
+    // Appends and returns the paragraph's next line, a continuation line
+    // whose first character is in `style`.
+    using NewLine = std::function<LayoutLine&(RunStyle style)>;
+
+    ParagraphSetter(const DisplaySettings& settings, NewLine newLine);
+
+    // Starts a paragraph on `line`: what it holds already (a marker) stays
+    // before the text; continuation lines start at `indent`.
+    void Begin(LayoutLine& line, int indent);
+    // `fullWidth`: the character fills a full-width cell, so a punctuation
+    // mark has its blank half.
+    void AddChar(const Byte* c, int length, RunStyle style, int width, bool fullWidth);
+    // A ruby over its base; `rubyCharWidth` is the width of one ruby
+    // character, half of which the ruby may overhang a kana on each side.
+    void AddRuby(const Byte* base, int baseLength, int baseWidth, const Byte* ruby, int rubyLength, int rubyWidth,
+                 int rubyCharWidth, RunStyle style);
+    void OpenLink(std::string target);
+    void CloseLink();
+    // Sets what is left as the paragraph's last line, which is not
+    // justified. An unclosed link records no span on it.
+    void End();
+    bool Open() const { return m_line != nullptr; }
+
+private:
+    struct Item {
+        const Byte* text = nullptr;  // a character, or a ruby's base
+        int width = 0;               // advance; a ruby's is the larger of base and ruby
+        int gap = 0;                 // taken out between the item before and this one on one line
+        int length = 0;              // bytes of the character or the base
+        int ruby = -1;               // index into m_rubies, or -1 for a character
+        std::int16_t blankBefore = 0;  // a full-width punctuation mark's blanks, in pixels
+        std::int16_t blankAfter = 0;
+        RunStyle style = 0;
+        CharClass cls = CharClass::Other;
+        bool restorable = false;  // `gap` is punctuation blank taken out
+
+        bool IsRuby() const { return ruby >= 0; }
+    };
+    struct RubyText {
+        const Byte* text;
+        int length;
+        int baseWidth;
+        int half;               // half a ruby character: the most it overhangs on a side
+        int overhangStart = 0;  // over the items on each side
+        int overhangEnd = 0;
+    };
+    struct LinkRange {
+        std::int64_t begin;  // item numbers within the paragraph
+        std::int64_t end;
+        std::string target;
+    };
+
+    void Add(const Item& item);
+    // Works out the gap before item `i` from its neighbours.
+    void SetGap(std::size_t i);
+    void SetRubyOverhangs(std::size_t i);
+    // Decides and sets every line that can be decided; `end`: nothing more comes.
+    void Pump(bool end);
+    void Decide(std::size_t overflow, long long widthWithIt);
+    bool CanBreak(std::size_t before, std::size_t after) const;
+    // Sets items [m_head, end) as a line and starts the next one at `end`.
+    void SetLine(std::size_t end, bool hangs, bool last);
+    void Compact();
+    long long Measure() const;
+    long long MaxMeasure() const;
+
+    const DisplaySettings& m_settings;
+    const CharClassTable& m_classes;
+    NewLine m_newLine;
+    LayoutLine* m_line = nullptr;  // the line the next decided items go on
+    bool m_firstLine = true;
+    int m_indent = 0;
+    int m_firstUsed = 0;  // what the first line held at Begin
+
+    std::vector<Item> m_items;  // from the paragraph's item m_base on
+    std::vector<RubyText> m_rubies;  // the paragraph's rubies
+    std::int64_t m_base = 0;
+    std::size_t m_head = 0;  // first item of the line being decided
+    std::size_t m_scan = 0;  // first item not yet measured into m_width
+    long long m_width = 0;   // natural width of [m_head, m_scan)
+
+    std::vector<LinkRange> m_links;  // closed links, in closing order
+    bool m_linkOpen = false;
+    std::int64_t m_linkStart = 0;
+    std::string m_linkTarget;
+
+    // Scratch of SetLine, kept for their room: the space before each item,
+    // where each item's cell begins and ends, the places room goes to.
+    std::vector<int> m_leads;
+    std::vector<int> m_begins;
+    std::vector<int> m_ends;
+    std::vector<std::pair<std::size_t, int>> m_restore;
+    std::vector<std::pair<std::size_t, int>> m_places;
+};
+
+}  // namespace orvex
