@@ -11,10 +11,11 @@
 #include "layout/LineText.h"
 #include "render/PagePainter.h"
 #include "render/PangoDevice.h"
+#include "render/PictureCache.h"
+#include "resources/PictureFaultText.h"
 #include "document/ContentsList.h"
 #include "document/LoaderThread.h"
 #include "platform/Profile.h"
-#include "resources/StringTable.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -209,10 +210,14 @@ bool LayOut(BodyLayout& layout, const DisplaySettings& settings, const ContentsE
     }
     layout.AttachSettings(&settings);
     layout.SetCharSet(kShiftJisCharSet);
-    layout.SetPictureFailureHook([](const std::string& fileName) {
-        std::fprintf(stderr, "%s\n", Cp932ToUtf8(FormatString(IDS_PICTURE_NOT_FOUND, {fileName})).c_str());
+    PictureCache pictures;  // the lines keep the pictures they show
+    layout.SetPictureSource(&pictures);
+    layout.SetPictureFailureHook([](const std::string& fileName, PictureFault fault) {
+        std::fprintf(stderr, "%s\n", Cp932ToUtf8(PictureFaultText(fileName, fault)).c_str());
     });
-    if (!layout.LayOutEntry(entry, *device)) {
+    const bool laidOut = layout.LayOutEntry(entry, *device);
+    layout.SetPictureSource(nullptr);
+    if (!laidOut) {
         Fail("the entry could not be laid out");
         return false;
     }

@@ -86,7 +86,7 @@ bool BodyLayout::LayOutEntry(const ContentsEntry& entry, PaintDevice& device)
     m_scanner.m_tokens = &tokens;
     bool ok = m_scanner.ScanEntry(entry);
     if (ok) {
-        LineBuilder builder(m_lines, painter, settings, tokens, m_pictureFailed);
+        LineBuilder builder(m_lines, painter, settings, tokens, m_pictures, m_pictureFailed);
         ok = builder.BuildLines();
     }
     if (ok)

@@ -38,6 +38,8 @@ public:
     // each time the entry is laid out: the window shows a message box, the
     // headless modes print the message. May be empty.
     void SetPictureFailureHook(PictureFailureHook hook) { m_pictureFailed = std::move(hook); }
+    // Where the pictures come from; not owned, may be null (no pictures).
+    void SetPictureSource(PictureSource* pictures) { m_pictures = pictures; }
 
     // Lays out the body of `entry` measured on `device`: scans it, builds
     // its lines (replacing the old ones) and places them. False without
@@ -59,6 +61,7 @@ private:
     MarkupScanner m_scanner;
     const DisplaySettings* m_settings = nullptr;  // not owned
     PictureFailureHook m_pictureFailed;
+    PictureSource* m_pictures = nullptr;  // not owned
     LineList m_lines;
 };
 

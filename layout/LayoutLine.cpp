@@ -1,24 +1,17 @@
 #include "layout/LayoutLine.h"
 
-#include "render/BmpImage.h"
 #include "layout/DisplaySettings.h"
 #include "layout/BodyRun.h"
 
-#include <strings.h>
-
 namespace orvex {
 
-bool LayoutLine::AttachImage(const std::string& fileName)
+PictureFault LayoutLine::AttachImage(const std::string& fileName, PictureSource* pictures)
 {
-    if (fileName.size() < 4 || strcasecmp(fileName.c_str() + fileName.size() - 4, ".bmp") != 0)
-        return false;
-    auto image = std::make_unique<BmpImage>();
-    if (!image->Load(fileName)) {
-        Image.reset();
-        return false;
-    }
-    Image = std::move(image);
-    return true;
+    PictureFault fault = PictureFault::NotFound;
+    Image = pictures ? pictures->Find(fileName, fault) : nullptr;
+    if (Image)
+        fault = PictureFault::None;
+    return fault;
 }
 
 void LayoutLine::SetImageExtent(const DisplaySettings& settings)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "layout/LineImage.h"
+#include "layout/PictureSource.h"
 #include "layout/LinkSpan.h"
 #include "layout/RunStyle.h"
 #include "layout/RunList.h"
@@ -32,7 +33,7 @@ public:
     // Set by AssignPositions: horizontal, the page y of the top edge;
     // vertical, the page x of the column's right edge.
     int Position = 0;
-    std::unique_ptr<LineImage> Image;  // owned; the picture of a picture line
+    std::shared_ptr<const LineImage> Image;  // the picture of a picture line, shared with the document's other lines
     RunList Runs;                      // owns its runs
     std::vector<LinkSpan> Links;       // in the order the links closed
     LineBegan Began = LineBegan::Line;
@@ -40,10 +41,9 @@ public:
     // Length along, from the margin: Offset plus the advance of the runs.
     int Length() const { return Offset + Runs.Advance; }
 
-    // For a name ending in ".bmp" (any case) loads the picture and keeps it
-    // as Image; true only when it loaded. Other names return false and leave
-    // Image as it was; a failed load leaves no Image.
-    bool AttachImage(const std::string& fileName);
+    // Takes the picture named `fileName` from `pictures` as Image; without
+    // one (no source, or a fault) the line has no Image. Returns the fault.
+    PictureFault AttachImage(const std::string& fileName, PictureSource* pictures);
     // Extent = the picture's width in vertical writing, its height otherwise.
     void SetImageExtent(const DisplaySettings& settings);
     // Appends a ruby run over the base with the larger of the two advances.

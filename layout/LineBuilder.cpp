@@ -48,8 +48,10 @@ RunStyle OpeningStyle(int kind)
 }  // namespace
 
 LineBuilder::LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
-                         const std::vector<MarkupToken>& tokens, const PictureFailureHook& onPictureFailure)
-    : m_lines(lines), m_painter(painter), m_settings(settings), m_tokens(tokens), m_onPictureFailure(onPictureFailure),
+                         const std::vector<MarkupToken>& tokens, PictureSource* pictures,
+                         const PictureFailureHook& onPictureFailure)
+    : m_lines(lines), m_painter(painter), m_settings(settings), m_tokens(tokens), m_pictures(pictures),
+      m_onPictureFailure(onPictureFailure),
       m_setter(settings, [this](RunStyle style) -> LayoutLine& { return AppendWrapLine(style); })
 {
 }
@@ -106,10 +108,11 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
         const MarkupToken& t = m_tokens[index];
         AppendLine(LineBegan::Image, 0);
         std::string name(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
-        if (m_line->AttachImage(name))
+        const PictureFault fault = m_line->AttachImage(name, m_pictures);
+        if (fault == PictureFault::None)
             m_line->SetImageExtent(m_settings);
         else if (m_onPictureFailure)
-            m_onPictureFailure(name);
+            m_onPictureFailure(name, fault);
         ++index;
     }
     if (index == m_tokens.size())

@@ -26,16 +26,17 @@ namespace orvex {
 class DisplaySettings;
 class TextPainter;
 
-// Told the file name (Shift-JIS, as the text gives it) when a picture cannot
-// be attached.
-using PictureFailureHook = std::function<void(const std::string& fileName)>;
+// Told the file name (Shift-JIS, as the text gives it) and why, when a
+// picture cannot be attached.
+using PictureFailureHook = std::function<void(const std::string& fileName, PictureFault fault)>;
 
 class LineBuilder {
 public:
-    // `painter` must have begun, with its base font set. `onPictureFailure`
-    // may be empty.
+    // `painter` must have begun, with its base font set. `pictures` may be
+    // null (then no picture is found) and `onPictureFailure` empty.
     LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
-                const std::vector<MarkupToken>& tokens, const PictureFailureHook& onPictureFailure);
+                const std::vector<MarkupToken>& tokens, PictureSource* pictures,
+                const PictureFailureHook& onPictureFailure);
 
     // Empties the line list, then builds all lines from the tokens.
     bool BuildLines();
@@ -74,6 +75,7 @@ private:
     TextPainter& m_painter;
     const DisplaySettings& m_settings;
     const std::vector<MarkupToken>& m_tokens;
+    PictureSource* m_pictures;  // not owned
     const PictureFailureHook& m_onPictureFailure;
 
     LayoutLine* m_line = nullptr;  // the line being filled: the list's last

@@ -1,7 +1,6 @@
-// The picture of a picture line. BmpImage is its only kind.
+// The picture of a picture line, decoded once and shared by every line that
+// names it (see PictureSource). BmpImage is its only kind.
 #pragma once
-
-#include <string>
 
 namespace orvex {
 
@@ -13,10 +12,7 @@ public:
     // Size in pixels, from the picture's own header.
     virtual void Size(int& width, int& height) const = 0;
     // Draws the picture unscaled with its top-left corner at (x, y).
-    virtual void Draw(TextPainter& painter, int x, int y) = 0;
-    // Opens the file (relative names against the current directory); true
-    // when the picture can be shown.
-    virtual bool Load(const std::string& fileName) = 0;
+    virtual void Draw(TextPainter& painter, int x, int y) const = 0;
 };
 
 }  // namespace orvex

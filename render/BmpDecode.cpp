@@ -44,15 +44,19 @@ bool KnownFormat(int bitCount, int compression)
 
 }  // namespace
 
-bool ReadBmpInfo(const Byte* bytes, std::size_t size, BmpInfo& info)
+PictureFault CheckBmp(const Byte* bytes, std::size_t size, BmpInfo& info)
 {
     info = BmpInfo{};
-    if (!bytes || size < kFileHeaderSize + 4 || bytes[0] != 'B' || bytes[1] != 'M')
-        return false;
+    if (!bytes || size < 2 || bytes[0] != 'B' || bytes[1] != 'M')
+        return PictureFault::NotBmp;
+    if (size < kFileHeaderSize + 4)
+        return PictureFault::Damaged;
     info.dataOffset = U32(bytes + 10);
     info.headerSize = U32(bytes + 14);
-    if (!KnownHeaderSize(info.headerSize) || kFileHeaderSize + info.headerSize > size)
-        return false;
+    if (!KnownHeaderSize(info.headerSize))
+        return PictureFault::NotBmp;
+    if (kFileHeaderSize + info.headerSize > size)
+        return PictureFault::Damaged;
     const Byte* header = bytes + kFileHeaderSize;
     std::int64_t width, height;
     if (info.headerSize == kCoreHeaderSize) {
@@ -66,15 +70,18 @@ bool ReadBmpInfo(const Byte* bytes, std::size_t size, BmpInfo& info)
         info.bitCount = static_cast<int>(U16(header + 14));
         info.compression = static_cast<int>(U32(header + 16) & 0x7FFFFFFF);
     }
-    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-        width * height > kMaxPicturePixels)
-        return false;
+    if (height < 0)
+        return PictureFault::NotBmp;  // stored top-down, which we do not show
+    if (width <= 0 || height == 0)
+        return PictureFault::Damaged;
+    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
+        return PictureFault::TooLarge;
     info.width = static_cast<int>(width);
     info.height = static_cast<int>(height);
     if (!KnownFormat(info.bitCount, info.compression))
-        return false;
+        return PictureFault::NotBmp;
     if (info.dataOffset < kFileHeaderSize + info.headerSize || info.dataOffset >= size)
-        return false;
+        return PictureFault::Damaged;
     // The colour table (and the bit masks after a plain information header)
     // lie between the headers and the pixels; a colour count the file cannot
     // hold would only make the decoder allocate for it.
@@ -82,7 +89,7 @@ bool ReadBmpInfo(const Byte* bytes, std::size_t size, BmpInfo& info)
     if (info.bitCount <= 8) {
         std::uint64_t most = std::uint64_t{1} << info.bitCount;
         if (colors > most)
-            return false;
+            return PictureFault::Damaged;
         if (colors == 0)
             colors = most;
     }
@@ -91,19 +98,21 @@ bool ReadBmpInfo(const Byte* bytes, std::size_t size, BmpInfo& info)
         tableBytes += 12;
     std::uint64_t tableEnd = kFileHeaderSize + info.headerSize + tableBytes;
     if (tableEnd > (info.bitCount <= 8 || info.compression == kBitFields ? info.dataOffset : size))
-        return false;
+        return PictureFault::Damaged;
     if (info.compression == kNone || info.compression == kBitFields) {
         std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * info.bitCount + 31) / 32 * 4;
         if (rowBytes * static_cast<std::uint64_t>(height) > size - info.dataOffset)
-            return false;  // the file does not hold every row its size asks for
+            return PictureFault::Damaged;  // the file does not hold every row its size asks for
     }
-    return true;
+    return PictureFault::None;
 }
 
-GdkPixbuf* DecodeBmp(const Byte* bytes, std::size_t size, BmpInfo& info)
+GdkPixbuf* DecodeBmp(const Byte* bytes, std::size_t size, BmpInfo& info, PictureFault& fault)
 {
-    if (!ReadBmpInfo(bytes, size, info))
+    fault = CheckBmp(bytes, size, info);
+    if (fault != PictureFault::None)
         return nullptr;
+    fault = PictureFault::Damaged;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("bmp", nullptr);
     if (!loader)
         return nullptr;
@@ -119,6 +128,8 @@ GdkPixbuf* DecodeBmp(const Byte* bytes, std::size_t size, BmpInfo& info)
             picture = nullptr;
     }
     g_object_unref(loader);
+    if (picture)
+        fault = PictureFault::None;
     return picture;
 }
 

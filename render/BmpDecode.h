@@ -4,6 +4,7 @@
 // show whole is refused, never read past its end.
 #pragma once
 
+#include "layout/PictureSource.h"
 #include "platform/CodePage.h"
 
 #include <cstddef>
@@ -28,13 +29,25 @@ struct BmpInfo {
     std::uint32_t headerSize = 0;  // of the information header at offset 14
 };
 
-// True when `bytes` hold a BMP file header and information header, a
+// None when `bytes` hold a BMP file header and information header, a
 // positive size within the limits, a known pixel format, and (for
-// uncompressed pixels) every row the size asks for.
-bool ReadBmpInfo(const Byte* bytes, std::size_t size, BmpInfo& info);
+// uncompressed pixels) every row the size asks for. Otherwise why not: no
+// BMP signature or a format we do not show (NotBmp), a size beyond the
+// limits (TooLarge), anything else wrong (Damaged).
+PictureFault CheckBmp(const Byte* bytes, std::size_t size, BmpInfo& info);
+inline bool ReadBmpInfo(const Byte* bytes, std::size_t size, BmpInfo& info)
+{
+    return CheckBmp(bytes, size, info) == PictureFault::None;
+}
 
-// The decoded picture (a new reference), or null when ReadBmpInfo refuses
-// the bytes or gdk-pixbuf cannot decode them to a picture of that size.
-GdkPixbuf* DecodeBmp(const Byte* bytes, std::size_t size, BmpInfo& info);
+// The decoded picture (a new reference), or null when CheckBmp refuses the
+// bytes or gdk-pixbuf cannot decode them to a picture of that size (then
+// `fault` is Damaged).
+GdkPixbuf* DecodeBmp(const Byte* bytes, std::size_t size, BmpInfo& info, PictureFault& fault);
+inline GdkPixbuf* DecodeBmp(const Byte* bytes, std::size_t size, BmpInfo& info)
+{
+    PictureFault fault;
+    return DecodeBmp(bytes, size, info, fault);
+}
 
 }  // namespace orvex

@@ -1,14 +1,41 @@
 #include "render/BmpImage.h"
 
-#include "render/BmpDecode.h"
 #include "layout/TextPainter.h"
 #include "platform/FileHandle.h"
-#include "platform/FileMapping.h"
+#include "render/BmpDecode.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <unistd.h>
+#include <vector>
 
 namespace orvex {
+
+namespace {
+
+// A file this large holds more than the largest picture we decode.
+constexpr std::int64_t kMaxPictureFileBytes = std::int64_t{256} << 20;
+
+// Reads the whole file; read, not mapped, so a file cut short meanwhile
+// gives a short read instead of a fault.
+bool ReadAll(int file, std::size_t size, std::vector<Byte>& bytes)
+{
+    bytes.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(file, bytes.data() + done, size - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return done > 0 || size == 0;
+}
+
+}  // namespace
 
 BmpImage::~BmpImage()
 {
@@ -20,12 +47,6 @@ void BmpImage::Release()
     if (m_picture)
         g_object_unref(m_picture);
     m_picture = nullptr;
-    UnmapFile(m_view, m_size);
-    m_view = nullptr;
-    m_size = 0;
-    if (m_file != kInvalidFile)
-        CloseFile(m_file);
-    m_file = kInvalidFile;
     m_width = m_height = 0;
 }
 
@@ -35,39 +56,42 @@ void BmpImage::Size(int& width, int& height) const
     height = m_height;
 }
 
-void BmpImage::Draw(TextPainter& painter, int x, int y)
+std::size_t BmpImage::PixelBytes() const
+{
+    return m_picture ? static_cast<std::size_t>(gdk_pixbuf_get_byte_length(m_picture)) : 0;
+}
+
+void BmpImage::Draw(TextPainter& painter, int x, int y) const
 {
     if (m_picture && painter.Device)
         painter.Device->DrawPixbuf(m_picture, x, y);
 }
 
-bool BmpImage::Load(const std::string& fileName)
+PictureFault BmpImage::Load(const std::string& fileName)
 {
     Release();
-    m_file = OpenDocumentNamedFile(fileName);
-    if (m_file == kInvalidFile)
-        return false;
-    std::int64_t size = GetFileSize(m_file);
-    if (GetFileType(m_file) != fileTypeDisk || size <= 0 || static_cast<std::uint64_t>(size) > SIZE_MAX) {
-        Release();
-        return false;
-    }
-    m_size = static_cast<std::size_t>(size);
-    m_view = MapWholeFile(m_file, m_size);
-    if (!m_view) {
-        m_size = 0;
-        Release();
-        return false;
-    }
+    const int file = OpenDocumentNamedFile(fileName);
+    if (file == kInvalidFile)
+        return PictureFault::NotFound;
+    const std::int64_t size = GetFileSize(file);
+    PictureFault fault = PictureFault::None;
+    std::vector<Byte> bytes;
+    if (GetFileType(file) != fileTypeDisk || size < 0)
+        fault = PictureFault::NotBmp;
+    else if (size > kMaxPictureFileBytes)
+        fault = PictureFault::TooLarge;
+    else if (!ReadAll(file, static_cast<std::size_t>(size), bytes))
+        fault = PictureFault::Damaged;
+    CloseFile(file);
+    if (fault != PictureFault::None)
+        return fault;
     BmpInfo info;
-    m_picture = DecodeBmp(static_cast<const Byte*>(m_view), m_size, info);
-    if (!m_picture) {
-        Release();
-        return false;
-    }
+    m_picture = DecodeBmp(bytes.data(), bytes.size(), info, fault);
+    if (!m_picture)
+        return fault;
     m_width = info.width;
     m_height = info.height;
-    return true;
+    return PictureFault::None;
 }
 
 }  // namespace orvex

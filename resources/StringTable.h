@@ -14,6 +14,9 @@ enum StringId {
     IDS_STILL_LOADING = 1446,
     IDS_NOT_FOUND = 1447,
     IDS_PICTURE_NOT_FOUND = 1448,  // %1 the picture's file name
+    IDS_PICTURE_NOT_BMP = 1466,    // %1 the picture's file name, and in the next three
+    IDS_PICTURE_TOO_LARGE = 1467,
+    IDS_PICTURE_DAMAGED = 1468,
     IDS_TOO_MANY_FILES = 1449,
     IDS_CANNOT_OPEN = 1450,   // %1 the file, %2 the system's reason
     IDS_CANNOT_START = 1451,  // %1 the command, %2 the system's reason

@@ -8,7 +8,7 @@
 #include "ui/Cursors.h"
 #include "ui/MessageBox.h"
 #include "platform/Profile.h"
-#include "resources/StringTable.h"
+#include "resources/PictureFaultText.h"
 #include "ui/ContentsTreeModel.h"
 
 #include <glibmm/main.h>
@@ -28,8 +28,9 @@ TextBodyView::TextBodyView()
 {
     m_settings.LoadSettings(Profile::App());
     SetTopStrip(m_focusStrip);
-    m_layout.SetPictureFailureHook([this](const std::string& fileName) {
-        m_pictureFailures.push_back(FormatString(IDS_PICTURE_NOT_FOUND, {fileName}));
+    m_layout.SetPictureSource(&m_pictures);
+    m_layout.SetPictureFailureHook([this](const std::string& fileName, PictureFault fault) {
+        m_pictureFailures.push_back(PictureFaultText(fileName, fault));
     });
 
     Gtk::DrawingArea& area = Area();
@@ -121,6 +122,7 @@ void TextBodyView::ClearBody()
 {
     m_entry = nullptr;
     m_layout.ClearLines();
+    m_pictures.Clear();  // a new document, or the same one read again
     ScrollToPosition({0, 0});
     Invalidate();
 }

@@ -13,6 +13,7 @@
 #include "layout/DisplaySettings.h"
 #include "ui/FocusStrip.h"
 #include "layout/LinkSpan.h"
+#include "render/PictureCache.h"
 #include "document/ContentsViews.h"
 #include "ui/ScrollView.h"
 
@@ -67,6 +68,7 @@ public:
     ContentsEntry* m_entry = nullptr;  // the shown entry; not owned
     Document* m_doc = nullptr;        // not owned
     BodyLayout m_layout;
+    PictureCache m_pictures;  // the shown document's, cleared with its body
     DisplaySettings m_settings;
     ScrollPoint m_dragStart;
     ScrollPoint m_scrollAtDragStart;

@@ -139,7 +139,7 @@ TEST_F(BmpImageTest, GoodPicturesLoadWithTheirHeaderSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BmpImage image;
-        ASSERT_TRUE(image.Load(Write(c.name, c.bytes)));
+        ASSERT_EQ(image.Load(Write(c.name, c.bytes)), PictureFault::None);
         int width = -1, height = -1;
         image.Size(width, height);
         EXPECT_EQ(width, c.width);
@@ -151,76 +151,78 @@ TEST_F(BmpImageTest, AShiftJisNameFindsThePictureStoredUnderItsUtf8Name)
 {
     Write("\xe7\xb5\xb5.bmp", MakeBmp(3, 2));  // 絵.bmp as this system stores it
     BmpImage image;
-    ASSERT_TRUE(image.Load(m_dir + "/\x8a\x47.bmp"));  // 絵.bmp as the document writes it
+    ASSERT_EQ(image.Load(m_dir + "/\x8a\x47.bmp"), PictureFault::None);  // 絵.bmp as the document writes it
     int width = -1, height = -1;
     image.Size(width, height);
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
-    EXPECT_FALSE(image.Load(m_dir + "/\x8a\x48.bmp"));  // no such picture under either name
+    EXPECT_EQ(image.Load(m_dir + "/\x8a\x48.bmp"), PictureFault::NotFound);  // no such picture under either name
 }
 
-TEST_F(BmpImageTest, BadFilesShowNothingLikeAMissingFile)
+TEST_F(BmpImageTest, BadFilesShowNothingAndSayWhy)
 {
     Bytes good = MakeBmp(4, 4);
     auto cut = [&](std::size_t n) { return Bytes(good.begin(), good.begin() + n); };
     auto with32 = [&](std::size_t at, std::uint32_t v) { Bytes b = good; Put32(b, at, v); return b; };
     auto with16 = [&](std::size_t at, std::uint32_t v) { Bytes b = good; Put16(b, at, v); return b; };
+    const PictureFault notBmp = PictureFault::NotBmp, tooLarge = PictureFault::TooLarge, damaged = PictureFault::Damaged;
     struct Case {
         const char* why;
         Bytes bytes;
+        PictureFault fault;
     } cases[] = {
-        {"empty", {}},
-        {"shorter than the file header", cut(10)},
-        {"shorter than the information header", cut(30)},
-        {"no pixels at all", cut(54)},
-        {"the last row cut short", cut(good.size() - 1)},
-        {"header larger than the pixels", MakeBmp(4, 4, 100, 100)},
-        {"zero width", with32(18, 0)},
-        {"zero height", with32(22, 0)},
-        {"negative width", with32(18, static_cast<std::uint32_t>(-4))},
-        {"top-down (negative height)", with32(22, static_cast<std::uint32_t>(-4))},
-        {"wider than any picture", with32(18, 20000)},
+        {"empty", {}, notBmp},
+        {"shorter than the file header", cut(10), damaged},
+        {"shorter than the information header", cut(30), damaged},
+        {"no pixels at all", cut(54), damaged},
+        {"the last row cut short", cut(good.size() - 1), damaged},
+        {"header larger than the pixels", MakeBmp(4, 4, 100, 100), damaged},
+        {"zero width", with32(18, 0), damaged},
+        {"zero height", with32(22, 0), damaged},
+        {"negative width", with32(18, static_cast<std::uint32_t>(-4)), damaged},
+        {"top-down (negative height)", with32(22, static_cast<std::uint32_t>(-4)), notBmp},
+        {"wider than any picture", with32(18, 20000), tooLarge},
         {"width times height too large, compressed", [&] {
              Bytes b = with32(18, 16000);
              Put32(b, 22, 16000);
              Put16(b, 28, 8);
              Put32(b, 30, 1);  // RLE8: no row check, the size limit still holds
              return b;
-         }()},
-        {"pixel offset past the end", with32(10, 100000)},
-        {"pixel offset inside the headers", with32(10, 20)},
-        {"unknown header size", with32(14, 41)},
-        {"header size past the end", with32(14, 124)},
-        {"JPEG inside", with32(30, 4)},
-        {"odd bit count", with16(28, 7)},
-        {"RLE with the wrong bit count", [&] { Bytes b = with32(30, 1); return b; }()},
-        {"more colours than the bit depth has", [] { Bytes b = MakePaletteBmp(4, 4); Put32(b, 46, 257); return b; }()},
-        {"colour count the file cannot hold", with32(46, 0xFFFFFFFF)},
-        {"colour table running into the pixels", [] { Bytes b = MakePaletteBmp(4, 4); Put32(b, 46, 3); return b; }()},
-        {"not a BMP", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"text", Bytes(200, 'B')},
+         }(), tooLarge},
+        {"pixel offset past the end", with32(10, 100000), damaged},
+        {"pixel offset inside the headers", with32(10, 20), damaged},
+        {"unknown header size", with32(14, 41), notBmp},
+        {"header size past the end", with32(14, 124), damaged},
+        {"JPEG inside", with32(30, 4), notBmp},
+        {"odd bit count", with16(28, 7), notBmp},
+        {"RLE with the wrong bit count", [&] { Bytes b = with32(30, 1); return b; }(), notBmp},
+        {"more colours than the bit depth has", [] { Bytes b = MakePaletteBmp(4, 4); Put32(b, 46, 257); return b; }(), damaged},
+        {"colour count the file cannot hold", with32(46, 0xFFFFFFFF), damaged},
+        {"colour table running into the pixels", [] { Bytes b = MakePaletteBmp(4, 4); Put32(b, 46, 3); return b; }(), damaged},
+        {"not a BMP", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, notBmp},
+        {"text", Bytes(200, 'B'), notBmp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         BmpInfo info;
         EXPECT_EQ(DecodeBmp(c.bytes.data(), c.bytes.size(), info), nullptr);
         BmpImage image;
-        EXPECT_FALSE(image.Load(Write("bad.bmp", c.bytes)));
+        EXPECT_EQ(image.Load(Write("bad.bmp", c.bytes)), c.fault);
         int width = -1, height = -1;
         image.Size(width, height);
         EXPECT_EQ(width, 0);
         EXPECT_EQ(height, 0);
     }
     BmpImage image;
-    EXPECT_FALSE(image.Load(m_dir + "/missing.bmp"));
+    EXPECT_EQ(image.Load(m_dir + "/missing.bmp"), PictureFault::NotFound);
     mkdir((m_dir + "/folder.bmp").c_str(), 0700);
-    EXPECT_FALSE(image.Load(m_dir + "/folder.bmp"));
+    EXPECT_EQ(image.Load(m_dir + "/folder.bmp"), notBmp);
 }
 
 TEST_F(BmpImageTest, DrawsUnscaledTopRowFirst)
 {
     BmpImage image;
-    ASSERT_TRUE(image.Load(Write("draw.bmp", MakeBmp(3, 2))));
+    ASSERT_EQ(image.Load(Write("draw.bmp", MakeBmp(3, 2))), PictureFault::None);
     auto device = CreateImageDevice(10, 10);
     TextPainter painter;
     painter.Begin(device.get());
@@ -240,23 +242,23 @@ TEST_F(BmpImageTest, DrawsUnscaledTopRowFirst)
     EXPECT_EQ(pixel(3, 5), 0xFFFFFFu);
 }
 
-TEST_F(BmpImageTest, DestroyingOrReloadingReleasesTheFile)
+TEST_F(BmpImageTest, TheFileIsClosedOnceDecoded)
 {
     std::string good = Write("good.bmp", MakeBmp(2, 2));
     std::string bad = Write("bad.bmp", MakeBmp(2, 2, 9, 9));
     int before = OpenDescriptors();
     {
         BmpImage image;
-        ASSERT_TRUE(image.Load(good));
-        EXPECT_EQ(OpenDescriptors(), before + 1);  // kept open while the line exists
-        EXPECT_FALSE(image.Load(bad));
+        ASSERT_EQ(image.Load(good), PictureFault::None);
+        EXPECT_EQ(OpenDescriptors(), before);  // only the pixels are kept
+        EXPECT_EQ(image.Load(bad), PictureFault::Damaged);
         EXPECT_EQ(OpenDescriptors(), before);
         int width = -1, height = -1;
         image.Size(width, height);
         EXPECT_EQ(width, 0);
-        ASSERT_TRUE(image.Load(good));
-        ASSERT_TRUE(image.Load(good));
-        EXPECT_EQ(OpenDescriptors(), before + 1);
+        ASSERT_EQ(image.Load(good), PictureFault::None);
+        ASSERT_EQ(image.Load(good), PictureFault::None);
+        EXPECT_EQ(OpenDescriptors(), before);
     }
     EXPECT_EQ(OpenDescriptors(), before);
 }

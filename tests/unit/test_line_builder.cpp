@@ -2,6 +2,7 @@
 // one-byte character 10 pixels, every two-byte character 20, text height the
 // font size. Default settings: WidthNormal 600, WidthMax 624.
 #include "layout/BodyLayout.h"
+#include "render/PictureCache.h"
 #include "layout/DisplaySettings.h"
 #include "render/FixedMetricsDevice.h"
 #include "layout/LineText.h"
@@ -39,16 +40,22 @@ struct Layout {
     DisplaySettings settings;
     FixedMetricsDevice device;
     BodyLayout layout;
+    PictureCache pictures;
     ContentsEntry entry;
     std::string body;
     std::vector<std::string> messages;  // the file names of pictures that failed
+    std::vector<PictureFault> faults;   // and why
 
     // Classic 1 by default: the exact numbers of today's rules.
     explicit Layout(int classic = 1) : settings(classic)
     {
         layout.AttachSettings(&settings);
         layout.SetCharSet(kShiftJisCharSet);
-        layout.SetPictureFailureHook([this](const std::string& m) { messages.push_back(m); });
+        layout.SetPictureSource(&pictures);
+        layout.SetPictureFailureHook([this](const std::string& m, PictureFault fault) {
+            messages.push_back(m);
+            faults.push_back(fault);
+        });
     }
 
     // Lays out a subhead titled "T" whose body is `utf8` (converted).
@@ -339,6 +346,7 @@ TEST(LineBuilder, FileReferenceThatFailsLeavesAnEmptyLineAndTellsWhy)
     EXPECT_FALSE(lines[0]->Image);
     EXPECT_TRUE(lines[0]->Runs.Empty());
     EXPECT_EQ(l.messages, (std::vector<std::string>{"a.gif"}));
+    EXPECT_EQ(l.faults, (std::vector<PictureFault>{PictureFault::NotFound}));
     EXPECT_EQ(l.Texts()[1], "next");
     // Each layout tells it again.
     ASSERT_TRUE(l.layout.LayOutEntry(l.entry, l.device));
@@ -364,20 +372,36 @@ TEST(LineBuilder, PictureLineTakesThePictureSizeAcross)
     }
 }
 
-TEST(LayoutLine, AttachImageWantsABmpName)
+TEST(LayoutLine, AttachImageTakesTheSharedPictureOrSaysWhyNot)
 {
     TempDir dir;
     const std::string path = WriteBmp(dir.path, 3, 2);
+    const std::string gif = dir.path + "/a.gif";
+    std::ofstream(gif) << "GIF89a";
+    PictureCache pictures;
     LayoutLine line;
-    EXPECT_TRUE(line.AttachImage(path));
-    EXPECT_TRUE(line.Image);
-    // Another name fails and leaves the picture as it was.
-    EXPECT_FALSE(line.AttachImage(path + "x"));
-    EXPECT_FALSE(line.AttachImage("bmp"));
-    EXPECT_TRUE(line.Image);
-    // A missing .bmp fails and leaves none.
-    EXPECT_FALSE(line.AttachImage(dir.path + "/none.bmp"));
-    EXPECT_FALSE(line.Image);
+    LayoutLine again;
+    EXPECT_EQ(line.AttachImage(path, &pictures), PictureFault::None);
+    EXPECT_EQ(again.AttachImage(path, &pictures), PictureFault::None);
+    ASSERT_TRUE(line.Image);
+    EXPECT_EQ(line.Image, again.Image);  // one decoded picture for both lines
+    struct Case {
+        std::string name;
+        PictureSource* source;
+        PictureFault fault;
+    } cases[] = {
+        {path + "x", &pictures, PictureFault::NotFound},
+        {"bmp", &pictures, PictureFault::NotFound},
+        {dir.path + "/none.bmp", &pictures, PictureFault::NotFound},
+        {gif, &pictures, PictureFault::NotBmp},  // there, but only .bmp names are pictures
+        {path, nullptr, PictureFault::NotFound},  // no source of pictures
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutLine failed;
+        EXPECT_EQ(failed.AttachImage(c.name, c.source), c.fault);
+        EXPECT_FALSE(failed.Image);
+    }
 }
 
 // ---- Positions and page extent ---------------------------------------------
@@ -405,12 +429,13 @@ TEST_P(Positions, AreAssignedAcrossThePage)
     layout.AttachSettings(&settings);
     TempDir dir;
     const std::string path = WriteBmp(dir.path, 100, 100);
+    PictureCache pictures;
     for (int e : c.extents) {
         layout.Lines().emplace_back();
         LayoutLine& line = layout.Lines().back();
         line.Extent = e < 0 ? -e : e;
         if (e < 0) {
-            ASSERT_TRUE(line.AttachImage(path));
+            ASSERT_EQ(line.AttachImage(path, &pictures), PictureFault::None);
         }
     }
     layout.AssignPositions();

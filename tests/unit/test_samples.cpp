@@ -80,7 +80,7 @@ TEST(Samples, CollectionLoadsAndEveryLinkAndPictureResolves)
         }
         for (const std::string& picture : pictures) {
             BmpImage image;
-            EXPECT_TRUE(image.Load(kSamples + "/" + picture)) << picture;
+            EXPECT_EQ(image.Load(kSamples + "/" + picture), PictureFault::None) << picture;
         }
     }
     EXPECT_GT(links, 0);
