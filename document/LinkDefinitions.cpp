@@ -198,24 +198,44 @@ int SetextParser::OpenListedFile(const std::string& trimmed)
     return OpenDocumentNamedFile(trimmed);
 }
 
-bool SetextParser::ParseContents()
+ParseResult SetextParser::ParseContents()
 {
     SkipBlanks();
     if (m_atEnd) {
         m_thread->SetReason("has nothing after \"Title:\"");
-        return false;
+        return parseFailed;
     }
     m_list->m_title = TakeRestOfLine();
+    return ListLoop();
+}
 
-    std::string name;
-    bool quoted = false;
+int SetextParser::TakeListedFile()
+{
+    const int file = m_listedFile;
+    m_listedFile = -1;
+    return file;
+}
+
+ParseResult SetextParser::Resume(ParseResult listed)
+{
+    if (listed != parseDone)
+        return EndParse(parseFailed);
+    m_listName.clear();
+    m_listQuoted = false;
+    return EndUnlessListed(ListLoop());
+}
+
+ParseResult SetextParser::ListLoop()
+{
+    std::string& name = m_listName;
+    bool& quoted = m_listQuoted;
     for (;;) {
         if (m_atEnd)
-            return true;
+            return parseDone;
         const Byte b = *m_cursor;
         if (b == '\n' || b == '\r') {  // a line without a separator ends the list
             SkipLineEnd();
-            return true;
+            return parseDone;
         }
         if (b == '"') {
             quoted = !quoted;
@@ -233,7 +253,7 @@ bool SetextParser::ParseContents()
         const std::string title = TakeRestOfLine();
         if (!title.empty() && !m_list->Append(nullptr, title, kindTop, nullptr, 0)) {
             m_thread->SetReason("cannot add an entry to the contents");
-            return false;
+            return parseFailed;
         }
         const std::string trimmed = TrimListedName(name);
         const int file = OpenListedFile(trimmed);
@@ -255,12 +275,11 @@ bool SetextParser::ParseContents()
                 m_list->Append(nullptr, kMissingFileTitle + full, kindTitle, nullptr, 0);
             }
             m_thread->SetFailure("cannot open " + Cp932ToUtf8(trimmed) + ": " + std::strerror(error));
-            return false;
+            return parseFailed;
         }
-        if (m_thread->RunNested(file, Cp932ToUtf8(trimmed)) != parseDone)
-            return false;
-        name.clear();
-        quoted = false;
+        m_listedFile = file;
+        m_listedName = Cp932ToUtf8(trimmed);
+        return parseListed;
     }
 }
 

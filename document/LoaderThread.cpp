@@ -26,29 +26,64 @@ void LoaderThread::SetFailure(const std::string& sentence)
         m_reason = sentence;
 }
 
-unsigned LoaderThread::Run()
+bool LoaderThread::RefuseCycle(int file, const std::string& name)
+{
+    FileIdentity identity;
+    if (!GetFileIdentity(file, identity) || std::find(m_chain.begin(), m_chain.end(), identity) == m_chain.end())
+        return false;
+    CloseFile(file);
+    SetFailure(name + " is already being read: a contents file lists itself");
+    return true;
+}
+
+ParseResult LoaderThread::Enter(int file, std::vector<Frame>& frames)
 {
     SetextParser& parser = m_parsers.emplace_back();
-    const int file = m_file;
-    m_file = kInvalidFile;
     FileIdentity identity;
     const bool known = GetFileIdentity(file, identity);
     if (known)
         m_chain.push_back(identity);
-    const ParseResult result = parser.Parse(file, m_list, this);
-    if (known)
-        m_chain.pop_back();
-    return result;
+    frames.push_back(Frame{&parser, known, std::string()});
+    return parser.Parse(file, m_list, this);
+}
+
+unsigned LoaderThread::Run()
+{
+    // The files being read, outermost first. A contents file waits here
+    // while its listed file is parsed: the nesting lives on this stack, not
+    // on the thread's.
+    std::vector<Frame> frames;
+    const int first = m_file;
+    m_file = kInvalidFile;
+    ParseResult result = Enter(first, frames);
+    for (;;) {
+        Frame& current = frames.back();
+        if (result == parseListed) {
+            const int file = current.parser->TakeListedFile();
+            const std::string name = current.parser->ListedName();
+            if (RefuseCycle(file, name)) {
+                result = current.parser->Resume(parseFailed);
+                continue;
+            }
+            current.name = m_name;
+            m_name = name;
+            result = Enter(file, frames);
+            continue;
+        }
+        if (current.known)
+            m_chain.pop_back();
+        frames.pop_back();
+        if (frames.empty())
+            return result;
+        m_name = frames.back().name;
+        result = frames.back().parser->Resume(result);
+    }
 }
 
 ParseResult LoaderThread::RunNested(int file, const std::string& name)
 {
-    FileIdentity identity;
-    if (GetFileIdentity(file, identity) && std::find(m_chain.begin(), m_chain.end(), identity) != m_chain.end()) {
-        CloseFile(file);
-        SetFailure(name + " is already being read: a contents file lists itself");
+    if (RefuseCycle(file, name))
         return parseFailed;
-    }
     const std::string outer = m_name;
     m_name = name;
     m_file = file;

@@ -24,7 +24,8 @@ public:
     ~LoaderThread() override;
 
     // The thread's body: a new parser at the tail of m_parsers parses
-    // m_file into m_list. Returns a ParseResult.
+    // m_file into m_list, and each file a contents file lists gets a parser
+    // of its own after it, at any depth. Returns a ParseResult.
     unsigned Run() override;
 
     // Starts parsing `file` (taken over) on a new thread below normal
@@ -39,8 +40,9 @@ public:
     // started; also while a load still runs.
     bool Open(const std::string& path);
 
-    // Parses a file listed in a contents file, on the calling thread, with a
-    // new parser in m_parsers. `name` names it in a failure reason. A file
+    // Parses `file` on the calling thread as one more file of the load, with
+    // a new parser in m_parsers (and one for each file it lists). `name`
+    // names it in a failure reason. A file
     // that is already being parsed further up (a list that lists itself,
     // directly or through others) is not parsed again: parseFailed.
     ParseResult RunNested(int file, const std::string& name);
@@ -67,6 +69,18 @@ public:
     ContentsTreeView* m_treeView = nullptr;   // not owned; set by the tree view
 
 private:
+    // A parser of the load and what to restore when its listed file is done.
+    struct Frame {
+        SetextParser* parser;  // in m_parsers
+        bool known;            // its file's identity is in m_chain
+        std::string name;      // its m_name while a listed file is parsed
+    };
+    // Starts a new parser on `file` as the innermost frame; its first result.
+    ParseResult Enter(int file, std::vector<Frame>& frames);
+    // True, with `file` closed and the reason set, when `file` is already
+    // being read further out (a contents file that lists itself).
+    bool RefuseCycle(int file, const std::string& name);
+
     std::string m_name;              // the file being parsed, for reasons
     std::string m_reason;
     std::vector<FileIdentity> m_chain;  // files being parsed, outermost first

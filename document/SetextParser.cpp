@@ -27,6 +27,7 @@ constexpr Byte kWhiteTriangle = 0xA2;  // "△" is 81 A2
 
 SetextParser::~SetextParser()
 {
+    CloseFile(m_listedFile);
     CloseFile(m_file);
     delete m_links;
     m_text.reset();
@@ -189,7 +190,7 @@ ParseResult SetextParser::Parse(int file, ContentsList* list, LoaderThread* thre
 
     if (Need(6) && std::memcmp(m_cursor, "Title:", 6) == 0) {
         Skip(6);
-        return EndParse(ParseContents() ? parseDone : parseFailed);
+        return EndUnlessListed(ParseContents());
     }
     m_pendingTitle = "(Top)";
     m_pendingKind = kindTitle;
@@ -357,6 +358,11 @@ ParseResult SetextParser::Finish()
     if (m_source->IsTruncated())
         m_thread->SetReason("is larger than 2 GiB: only its first 2 GiB were read");
     return parseDone;
+}
+
+ParseResult SetextParser::EndUnlessListed(ParseResult result)
+{
+    return result == parseListed ? result : EndParse(result);
 }
 
 ParseResult SetextParser::EndParse(ParseResult result)

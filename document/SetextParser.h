@@ -20,6 +20,9 @@ enum ParseResult {
     parseDone = 0,     // the whole text was parsed
     parseFailed = 1,   // the text cannot be read, or an entry cannot be added
     parseStopped = 2,  // a stop was requested
+    // Parse or Resume only, never an exit code: the contents file waits
+    // while the loader parses its listed file (TakeListedFile).
+    parseListed = 3,
 };
 
 class SetextParser {
@@ -36,7 +39,17 @@ public:
     // mapped or read, a pipe when the parse ends) into `list`. Runs
     // once per parser, on `thread` (its stop flag and RunNested). A failure
     // reason goes to the thread.
+    //
+    // A contents file returns parseListed at each listed file it opened: the
+    // loader parses that file with a parser of its own, then hands its
+    // result to Resume, which goes on with the list. So no depth of contents
+    // files listing contents files deepens the thread's stack.
     ParseResult Parse(int file, ContentsList* list, LoaderThread* thread);
+    ParseResult Resume(ParseResult listed);
+    // After parseListed: the listed file (taken over by the caller) and its
+    // name for failure reasons.
+    int TakeListedFile();
+    const std::string& ListedName() const { return m_listedName; }
     // What the parse found out about the text: its encoding and format, and
     // the characters drawn as the geta mark.
     TextFacts Facts() const { return m_text ? m_text->Facts() : TextFacts(); }
@@ -101,7 +114,12 @@ private:
     // Link definitions and contents files.
     void ParseDotDotLine();
     void ParseTriangleLine();
-    bool ParseContents();
+    ParseResult ParseContents();
+    // Reads list lines up to the next listed file (parseListed) or the end
+    // of the list.
+    ParseResult ListLoop();
+    // EndParse, unless the parse waits for a listed file.
+    ParseResult EndUnlessListed(ParseResult result);
     // The name of a definition, from the cursor to its end outside
     // backquotes, where the cursor is left; false, with the line passed,
     // when the line ends first.
@@ -126,6 +144,12 @@ private:
     std::unique_ptr<TextSource> m_text;  // owns the source
     ByteSource* m_source = nullptr;      // the text in Shift-JIS, inside m_text
     std::string m_pendingTitle;
+    // The contents list: the name of the line being read, whether a quote
+    // is open in it, and the listed file just opened.
+    std::string m_listName;
+    bool m_listQuoted = false;
+    int m_listedFile = -1;  // owned until taken
+    std::string m_listedName;
     int m_pendingKind = 0;
 };
 

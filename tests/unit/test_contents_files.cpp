@@ -123,6 +123,26 @@ TEST(ContentsFiles, ACollectionWrittenOnWindowsLoadsFully)
     EXPECT_EQ(text.loader.Reason(), "");
 }
 
+TEST(ContentsFiles, FiveThousandNestedContentsFilesLoadWithoutExhaustingTheStack)
+{
+    // Each level once took a few kilobytes of the loader thread's stack:
+    // about 1,700 levels filled it.
+    test::TempDir dir;
+    constexpr int kDepth = 5000;
+    for (int i = 0; i < kDepth; ++i)
+        dir.Write("d" + std::to_string(i) + ".ctt",
+                  "Title: D\nd" + std::to_string(i + 1) + ".ctt; L" + std::to_string(i) + "\n");
+    dir.Write("d" + std::to_string(kDepth) + ".ctt", "Leaf\n====\nx\n");
+    test::LoadedText text;
+    const Rows rows = text.Load(dir.Path() + "/d0.ctt");
+    EXPECT_EQ(text.result, static_cast<unsigned>(parseDone));
+    EXPECT_EQ(text.loader.Reason(), "");
+    ASSERT_EQ(rows.size(), kDepth + 1u);
+    EXPECT_EQ(rows[kDepth - 1], "4999 0 -1 0 L4999");
+    EXPECT_EQ(rows[kDepth], "5000 1 4999 2 Leaf");
+    EXPECT_EQ(text.loader.m_parsers.size(), kDepth + 1u);
+}
+
 TEST(ContentsFiles, OneParserPerFileAndTheCollectionTitle)
 {
     test::TempDir dir;
