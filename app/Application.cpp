@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +153,7 @@ void Application::InitInstance()
         docTemplate->SetFrameFactory([this](CDocument* document, CFrameWnd*) -> CFrameWnd* {
             auto* frame = new MainWindow(*this, static_cast<Document*>(document));
             add_window(*frame);
+            WatchFirstPaint(*frame);
             return frame;
         });
         m_docManager.AddDocTemplate(std::move(docTemplate));
@@ -340,6 +342,29 @@ void Application::DeleteDiscardedFrames()
     frames.swap(m_discardedFrames);
     for (MainWindow* frame : frames)
         delete frame;
+}
+
+// With ORVEX_FIRST_PAINT_EXIT set, the program prints the monotonic clock in
+// microseconds once the text pane has first painted an entry, and closes:
+// the start-up benchmark times a start to that paint.
+void Application::WatchFirstPaint(MainWindow& frame)
+{
+    if (!g_getenv("ORVEX_FIRST_PAINT_EXIT"))
+        return;
+    TextBodyView& view = frame.TextView();
+    auto done = std::make_shared<bool>(false);
+    // The pane's own handler ends the emission: this one runs before it, and
+    // the clock is read once the frame with the entry has been drawn.
+    view.Area().signal_draw().connect_notify([this, &view, done](const Cairo::RefPtr<Cairo::Context>&) {
+        if (*done || !view.m_entry)
+            return;
+        *done = true;
+        Glib::signal_idle().connect_once([this] {
+            std::printf("%lld\n", static_cast<long long>(g_get_monotonic_time()));
+            std::fflush(stdout);
+            CloseMainFrame();
+        });
+    });
 }
 
 // With ORVEX_SCREENSHOT set to a file name, the window saves a picture of

@@ -87,6 +87,7 @@ private:
     void DeleteDiscardedFrames();
     static void FilterEvent(GdkEvent* event, void* data);
     void StartScreenshotWatch();
+    void WatchFirstPaint(MainWindow& frame);
 
     StartupRequest m_request;
     CDocManager m_docManager;

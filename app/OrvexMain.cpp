@@ -1,7 +1,6 @@
 #include "app/OrvexMain.h"
 
 #include "app/CommandLine.h"
-#include "app/HeadlessLayout.h"
 #include "app/HeadlessToc.h"
 #include "platform/InstallPaths.h"
 #include "app/TextOptionArgs.h"
@@ -17,20 +16,22 @@ namespace orvex {
 
 namespace {
 
-// Replaces this process by the window program (beside this one in the build
-// tree, in PREFIX/libexec/orvex when installed), with the same arguments,
-// standard input and output; returns only on failure.
-int StartWindow(char** argv)
+// Replaces this process by a helper program (beside this one in the build
+// tree, in PREFIX/libexec/orvex when installed) that `locate` finds from
+// this program's path, with the same arguments, standard input and output;
+// returns only on failure. The helpers keep the libraries they need out of
+// this program, so `--toc` starts as fast as a program can.
+int StartHelper(char** argv, std::string (*locate)(const std::string&))
 {
     const std::string self = ProgramPath();
     if (self.empty()) {
         std::fprintf(stderr, "orvex: cannot find the program's own path: %s\n", std::strerror(errno));
         return 1;
     }
-    std::string window = WindowProgramForCommand(self);
-    argv[0] = window.data();
-    execv(window.c_str(), argv);
-    std::fprintf(stderr, "orvex: cannot start %s: %s\n", window.c_str(), std::strerror(errno));
+    std::string helper = locate(self);
+    argv[0] = helper.data();
+    execv(helper.c_str(), argv);
+    std::fprintf(stderr, "orvex: cannot start %s: %s\n", helper.c_str(), std::strerror(errno));
     return 1;
 }
 
@@ -65,13 +66,13 @@ int OrvexMain(int argc, char** argv)
             return UsageError("--toc needs exactly one file");
         return RunHeadlessToc(args[2], stdout, stderr, options);
     }
-    if (count >= 2 && Is(args[1], "--lines"))
-        return RunLinesMode(count, args.data(), options);
-    if (count >= 2 && Is(args[1], "--render"))
-        return RunRenderMode(count, args.data(), options);
+    // The layout modes measure text with Pango: `orvex-layout`, which reads
+    // the text options again from the same arguments.
+    if (count >= 2 && (Is(args[1], "--lines") || Is(args[1], "--render")))
+        return StartHelper(argv, LayoutProgramForCommand);
     // No option: the window, on standard input, one file, or refusing more.
     if (count < 2 || std::strncmp(args[1], "--", 2) != 0)
-        return StartWindow(argv);
+        return StartHelper(argv, WindowProgramForCommand);
     return UsageError(std::string("unknown option ") + argv[1]);
 }
 

@@ -113,6 +113,33 @@ double Best(int runs, F f)
     return best;
 }
 
+// A folder of its own under /tmp for a benchmark's files and its profile
+// (so the user's settings do not change the figures); removed at the end.
+class BenchFolder {
+public:
+    BenchFolder()
+    {
+        char dir[] = "/tmp/orvex-bench-XXXXXX";
+        if (::mkdtemp(dir))
+            m_path = dir;
+        ::setenv("ORVEX_PROFILE", (m_path + "/orvex.ini").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (m_path + "/data").c_str(), 1);
+    }
+    ~BenchFolder()
+    {
+        const std::string command = "rm -rf '" + m_path + "'";
+        if (!m_path.empty() && std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "cannot remove %s\n", m_path.c_str());
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    bool IsValid() const { return !m_path.empty(); }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
 // One row of a benchmark's table: both times and their ratio.
 inline double Report(const char* what, double ours, const char* reference, double theirs)
 {

@@ -17,15 +17,13 @@ constexpr int kRuns = 5;
 
 int main()
 {
-    char dir[] = "/tmp/orvex-bench-XXXXXX";
-    if (!::mkdtemp(dir))
+    BenchFolder folder;
+    if (!folder.IsValid())
         return 1;
-    const std::string folder = dir;
-    ::setenv("ORVEX_PROFILE", (folder + "/orvex.ini").c_str(), 1);
     const std::string orvex = Binary("orvex");
     double worst = 0;
 
-    const std::string file = folder + "/file.etx";
+    const std::string file = folder.File("file.etx");
     if (!WriteFile(file, MakeSetextText(64u << 20)))
         return 1;
     const double toc = Best(kRuns, [&] { return TimeRun({orvex, "--toc", file}); });
@@ -34,7 +32,7 @@ int main()
     ::unlink(file.c_str());
 
     for (std::size_t mib : {16u, 256u}) {
-        const std::string piped = folder + "/piped.etx";
+        const std::string piped = folder.File("piped.etx");
         if (!WriteFile(piped, MakeSetextText(mib << 20)))
             return 1;
         const double ours = Best(kRuns, [&] { return TimePipeline({"cat", piped}, {orvex, "--toc", "stdin:"}); });
@@ -43,7 +41,6 @@ int main()
         worst = std::max(worst, Report(what.c_str(), ours, "cat | wc -l", theirs));
         ::unlink(piped.c_str());
     }
-    ::rmdir(dir);
     std::printf("ratio %.2f\n", worst);
     return 0;
 }

@@ -95,6 +95,13 @@ std::string Convert(const Converter& converter, const char* in, std::size_t leng
 
 std::string Cp932ToUtf8(const Byte* bytes, std::size_t length)
 {
+    // ASCII reads the same in both: no converter (whose first use loads a
+    // module) for the titles of a plain text.
+    std::size_t i = 0;
+    while (i < length && bytes[i] < 0x80)
+        ++i;
+    if (i == length)
+        return std::string(reinterpret_cast<const char*>(bytes), length);
     thread_local const Converter converter("UTF-8", "CP932");
     return Convert(converter, reinterpret_cast<const char*>(bytes), length, "\xEF\xBF\xBD", Cp932CharLength);
 }

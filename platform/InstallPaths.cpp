@@ -1,14 +1,23 @@
 #include "platform/InstallPaths.h"
 
-#include <glib.h>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvex {
 
 namespace {
 
+// Plain system calls here: `orvex --toc` links no library it does not need.
 bool IsFile(const std::string& path)
 {
-    return g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR);
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // `path` without its last component ("/a/b" for "/a/b/c"); "/" stays "/".
@@ -29,10 +38,9 @@ std::string Join(const std::string& folder, const char* name)
 
 std::string ProgramPath()
 {
-    gchar* path = g_file_read_link("/proc/self/exe", nullptr);
-    std::string result = path ? path : "";
-    g_free(path);
-    return result;
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+    return n > 0 && n < static_cast<ssize_t>(sizeof path) ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
 std::string FindDataFolder(const std::string& programPath)
@@ -62,7 +70,7 @@ std::string CommandForWindowProgram(const std::string& windowPath)
     if (IsFile(beside))
         return beside;
     const std::string libexec = Parent(folder);
-    if (g_str_has_suffix(folder.c_str(), "/libexec/orvex") && !libexec.empty()) {
+    if (EndsWith(folder, "/libexec/orvex") && !libexec.empty()) {
         const std::string installed = Join(Parent(libexec), "bin") + "/orvex";
         if (IsFile(installed))
             return installed;
@@ -70,13 +78,27 @@ std::string CommandForWindowProgram(const std::string& windowPath)
     return windowPath;
 }
 
-std::string WindowProgramForCommand(const std::string& commandPath)
+namespace {
+
+std::string HelperProgramForCommand(const std::string& commandPath, const char* name)
 {
     const std::string folder = Parent(commandPath);
-    const std::string beside = Join(folder, "orvex-window");
+    const std::string beside = Join(folder, name);
     if (IsFile(beside) || folder.empty())
         return beside;
-    return Join(Parent(folder), "libexec") + "/orvex/orvex-window";
+    return Join(Parent(folder), "libexec") + "/orvex/" + name;
+}
+
+}  // namespace
+
+std::string WindowProgramForCommand(const std::string& commandPath)
+{
+    return HelperProgramForCommand(commandPath, "orvex-window");
+}
+
+std::string LayoutProgramForCommand(const std::string& commandPath)
+{
+    return HelperProgramForCommand(commandPath, "orvex-layout");
 }
 
 }  // namespace orvex

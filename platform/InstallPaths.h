@@ -31,4 +31,7 @@ std::string CommandForWindowProgram(const std::string& windowPath);
 // it (the build tree), else PREFIX/libexec/orvex/orvex-window.
 std::string WindowProgramForCommand(const std::string& commandPath);
 
+// The same for the program of the layout modes, `orvex-layout`.
+std::string LayoutProgramForCommand(const std::string& commandPath);
+
 }  // namespace orvex

@@ -1,0 +1,90 @@
+// Start-up against the floor, each measured in the same run as its
+// reference: `orvex --toc` of a one-line file against /bin/true, `orvex
+// --lines` of it against pango-view on the same text in the same font, and,
+// with a display, the window's first paint of samples/orvex.ctt against
+// bench/reference_window (a gtkmm window with a tree and a text pane).
+// Prints one row each; the last line is the window's ratio ("ratio <x>"), or
+// the --lines ratio without a display.
+#include "BenchProcess.h"
+
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace bench;
+
+constexpr int kRuns = 30;
+constexpr int kWindowRuns = 8;
+
+// Runs a window program that prints the monotonic clock at its first paint
+// and quits; the seconds from its start to that paint, or a negative value.
+double TimeFirstPaint(const std::vector<std::string>& argv)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    const auto start = Clock::now();
+    const long long startMicroseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(start.time_since_epoch()).count();
+    const pid_t pid = Start(argv, -1, fds[1]);
+    ::close(fds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    if (!Finished(pid, argv[0]) || out.empty())
+        return -1;
+    return (std::atoll(out.c_str()) - startMicroseconds) / 1e6;
+}
+
+}  // namespace
+
+int main()
+{
+    BenchFolder folder;
+    if (!folder.IsValid())
+        return 1;
+    const std::string file = folder.File("one.etx");
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        std::fputs("Title\r\n", f);
+        std::fclose(f);
+    }
+    ::setenv("ORVEX_NON_UNIQUE", "1", 1);
+    const std::string orvex = Binary("orvex");
+
+    const double toc = Best(kRuns, [&] { return TimeRun({orvex, "--toc", file}); });
+    const double floor = Best(kRuns, [&] { return TimeRun({"/bin/true"}); });
+    Report("orvex --toc, one-line file", toc, "/bin/true", floor);
+
+    // --lines shows the title line in the Title style's face.
+    const double lines = Best(kRuns, [&] { return TimeRun({orvex, "--lines", file}); });
+    const double pango = Best(kRuns, [&] {
+        return TimeRun({"pango-view", "-q", "--font=IPAPGothic 22px", "--text=Title", "-o", folder.File("pv.png")});
+    });
+    double ratio = Report("orvex --lines, one-line file", lines, "pango-view, same text", pango);
+
+    if (std::getenv("DISPLAY")) {
+        ::setenv("ORVEX_FIRST_PAINT_EXIT", "1", 1);
+        const std::string window = Binary("orvex-window");
+        const std::string reference = Binary("bench/reference_window");
+        const std::string sample = std::string(ORVEX_SOURCE_DIR) + "/samples/orvex.ctt";
+        double ours = 1e9, theirs = 1e9;
+        for (int i = 0; i < kWindowRuns; ++i) {
+            const double a = TimeFirstPaint({window, sample});
+            const double b = TimeFirstPaint({reference});
+            if (a > 0)
+                ours = std::min(ours, a);
+            if (b > 0)
+                theirs = std::min(theirs, b);
+        }
+        ratio = Report("window first paint, samples/orvex.ctt", ours, "gtkmm tree + text pane", theirs);
+    } else {
+        std::printf("no display: the window's first paint is not measured\n");
+    }
+    std::printf("ratio %.2f\n", ratio);
+    return 0;
+}
