@@ -511,9 +511,11 @@ void MainWindow::MaximizeTreePane()
 void MainWindow::RememberBookmark()
 {
     BookmarkRecord record;
-    if (GetReadingPosition(*this, record))
+    if (GetReadingPosition(*this, record)) {
         m_bookmarks.Push(record);
-    else if (!m_destroyed)
+        // Saved at once, not only when the window closes.
+        m_bookmarks.Write(Profile::App());
+    } else if (!m_destroyed)
         ErrorBeep();
 }
 
@@ -524,6 +526,7 @@ void MainWindow::ReturnToBookmark()
         ErrorBeep();
         return;
     }
+    m_bookmarks.Write(Profile::App());
     ReturnToPosition(*this, record);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/PreferencesDialog.h"
 
 #include "layout/DisplaySettings.h"
+#include "platform/Profile.h"
 
 namespace orvex {
 
@@ -127,6 +128,7 @@ bool EditPreferences(Gtk::Window* parent, DisplaySettings& settings, const std::
     if (!sheet.DoModal())
         return false;
     sheet.ApplyTo(settings);
+    settings.SaveSettings(Profile::App());
     if (showEntry)
         showEntry();
     return true;

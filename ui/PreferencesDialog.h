@@ -44,7 +44,8 @@ private:
 };
 
 // The Preferences command: shows the sheet on `settings`; after OK applies
-// it and calls `showEntry` to lay out the shown entry again. True for OK.
+// it, saves it to the profile at once (so no later fault can lose it) and
+// calls `showEntry` to lay out the shown entry again. True for OK.
 bool EditPreferences(Gtk::Window* parent, DisplaySettings& settings, const std::function<void()>& showEntry);
 
 }  // namespace orvex

@@ -109,6 +109,22 @@ TEST_F(Bookmarks, SixRemembersThenFiveReturnsNewestFirstAndTheSixthBeeps)
     EXPECT_EQ(ShownSerial(), 2);
 }
 
+TEST_F(Bookmarks, RememberingAndReturningAreSavedAtOnce)
+{
+    // Saved only when the window closed, a bookmark died with a crash.
+    const std::string path = m_folder.Write("a.etx", test::SetextText(3, 20));
+    OpenAndLoad(path);
+    ReadAt(2, 40);
+    PressRemember();
+    const auto savedEntry = [] {
+        return Profile(std::getenv("ORVEX_PROFILE")).GetProfileInt("BM0", "I", -1);
+    };
+    EXPECT_EQ(Profile(std::getenv("ORVEX_PROFILE")).GetProfilePath("BM0", "F", ""), path);
+    EXPECT_EQ(savedEntry(), 2);
+    PressReturn();
+    EXPECT_EQ(savedEntry(), -1);
+}
+
 TEST_F(Bookmarks, RememberingWithNothingShownRecordsNothingAndBeeps)
 {
     OpenAndLoad(m_folder.Write("a.etx", test::SetextText(2, 5)));

@@ -1,6 +1,7 @@
 // The preferences sheet under a real display: validation of the style page,
 // Cancel, OK, the kinsoku page and the fixed-pitch font chooser.
 #include "layout/DisplaySettings.h"
+#include "platform/Profile.h"
 #include "ui/MessageBox.h"
 #include "ui/PreferencesDialog.h"
 
@@ -143,6 +144,10 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
     expected.MeasureStyle(Normal, f);
     EXPECT_EQ(settings.Styles[Normal].Metrics.tmHeight, expected.Styles[Normal].Metrics.tmHeight);
     EXPECT_TRUE(g_messages.empty());
+    // Saved when applied: a crash later in the run cannot lose them.
+    const Profile saved(std::getenv("ORVEX_PROFILE"));
+    EXPECT_EQ(saved.GetProfileInt("Stl", "LineSpace", -1), 200);
+    EXPECT_EQ(saved.GetProfileString("URL", "CommandLine", ""), "my-browser --tab %");
 }
 
 TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
