@@ -22,6 +22,7 @@ constexpr GeometryField kGeometry[] = {
     {&StylePage::m_widthNormal, &DisplaySettings::WidthNormal},
     {&StylePage::m_right, &DisplaySettings::Right},
     {&StylePage::m_top, &DisplaySettings::Top},
+    {&StylePage::m_classic, &DisplaySettings::Classic},
 };
 
 // The style page's font copies, in the order OK measures them again.

@@ -57,6 +57,11 @@ StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18), m_fontButton
     AddNumberRow(5, "_Right Margine:", m_editRight, "Pixels");
     AddNumberRow(6, "_Top Margine:", m_editTop, "Pixels");
     AddNumberRow(7, "_Bottom Margine:", m_editBottom, "Pixels");
+    m_checkClassic.set_label("_Classic typesetting");
+    m_checkClassic.set_use_underline(true);
+    m_checkClassic.set_tooltip_text("Set lines by the rules of earlier versions: no justification, no punctuation "
+                                    "spacing, ruby and emphasis placed as before");
+    m_numbers.attach(m_checkClassic, 0, 8, 3, 1);
 
     AddFontButton(m_buttonNormal, "Norm_al Font...", Normal);
     AddFontButton(m_buttonTitle, "Title F_ont...", Title);
@@ -134,6 +139,7 @@ bool StylePage::DoDataExchange(bool save)
         m_editWidthNormal.set_text(std::to_string(m_widthNormal));
         m_editRight.set_text(std::to_string(m_right));
         m_editTop.set_text(std::to_string(m_top));
+        m_checkClassic.set_active(m_classic != 0);
         return true;
     }
     // This order decides which failing field is reported first.
@@ -141,6 +147,7 @@ bool StylePage::DoDataExchange(bool save)
         !ExchangeNumber(m_editBottom, m_bottom, true, 0, 9999))
         return false;
     m_vertical = m_checkVertical.get_active() ? 1 : 0;
+    m_classic = m_checkClassic.get_active() ? 1 : 0;
     return ExchangeNumber(m_editLeft, m_left, true, 0, 9999) &&
            ExchangeNumber(m_editWidthMax, m_widthMax, true, 10, 9999) &&
            ExchangeNumber(m_editWidthNormal, m_widthNormal, true, 10, 9999) &&

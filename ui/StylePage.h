@@ -44,6 +44,7 @@ public:
     int m_widthNormal = 0;
     int m_right = 0;
     int m_top = 0;
+    int m_classic = 0;    // 0 or 1: today's typesetting rules instead of the refined ones
     LogFont m_fontTitle;
     LogFont m_fontSub;
     LogFont m_fontRuby;
@@ -60,6 +61,7 @@ public:
     Gtk::Entry m_editRight;            // 1003
     Gtk::Entry m_editTop;              // 1004
     Gtk::Entry m_editBottom;           // 1005
+    Gtk::CheckButton m_checkClassic;
     Gtk::Button m_buttonNormal;        // 1010
     Gtk::Button m_buttonTitle;         // 1011
     Gtk::Button m_buttonSub;           // 1015

@@ -121,6 +121,7 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
                 s.m_editRight.set_text("-5");
                 s.m_editLineSpace.set_text("200");
                 s.m_checkVertical.set_active(true);
+                s.m_checkClassic.set_active(true);
                 SetFaceName(s.m_fontNormal, "IPAGothic");
                 s.m_fontNormal.lfHeight = -20;
                 // The URL page is read when OK is pressed on it.
@@ -134,6 +135,7 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
     EXPECT_EQ(settings.Right, -5);
     EXPECT_EQ(settings.LineSpace, 200);
     EXPECT_EQ(settings.Vertical, 1);
+    EXPECT_EQ(settings.Classic, 1);
     EXPECT_EQ(settings.CommandLine, "my-browser --tab %");
     EXPECT_STREQ(settings.Styles[Normal].Font.lfFaceName, "IPAGothic");
     EXPECT_EQ(settings.Styles[Normal].Font.lfHeight, -20);
