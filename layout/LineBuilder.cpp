@@ -250,18 +250,11 @@ void LineBuilder::PlaceRuby(const MarkupToken& t, RunStyle style)
 const Byte* LineBuilder::SetText(const Byte* pos, const Byte* end, RunStyle style)
 {
     m_placing = style;
-    const int height = m_painter.CurrentMetrics.tmHeight;
-    while (pos != end) {
-        if (IsLineBreak(*pos)) {
-            m_newLinePending = true;
-            return SkipLineBreak(pos, end);
-        }
-        const int n = CharLength(pos, end);
-        const int w = CharWidth(m_painter, pos, end);
-        m_setter.AddChar(pos, n, style, w, n == 2 && 4LL * w >= 3LL * height);
-        pos += n;
-    }
-    return end;
+    pos = m_setter.AddText(pos, end, style, m_painter);
+    if (pos == end)
+        return end;
+    m_newLinePending = true;
+    return SkipLineBreak(pos, end);
 }
 
 const Byte* LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle style)

@@ -1,8 +1,10 @@
 #include "layout/ParagraphSetter.h"
 
 #include "layout/BodyRun.h"
+#include "layout/CharWidth.h"
 #include "layout/DisplaySettings.h"
 #include "layout/LayoutLine.h"
+#include "layout/TextPainter.h"
 
 #include <algorithm>
 #include <memory>
@@ -41,6 +43,14 @@ long long GiveOut(long long amount, std::vector<int>& leads, std::vector<std::pa
 ParagraphSetter::ParagraphSetter(const DisplaySettings& settings, NewLine newLine)
     : m_settings(settings), m_classes(CharClassTable::Get()), m_newLine(std::move(newLine))
 {
+    auto fill = [](std::bitset<65536>& set, const std::string& single, const std::string& dual) {
+        for (char c : single)
+            set.set(static_cast<Byte>(c));
+        for (std::size_t i = 0; i + 1 < dual.size(); i += 2)
+            set.set(static_cast<std::size_t>(static_cast<Byte>(dual[i]) << 8 | static_cast<Byte>(dual[i + 1])));
+    };
+    fill(m_neverStarts, settings.BurasageSingle, settings.BurasageDouble);
+    fill(m_neverEnds, settings.OidashiSingle, settings.OidashiDouble);
 }
 
 void ParagraphSetter::Begin(LayoutLine& line, int indent)
@@ -69,20 +79,45 @@ long long ParagraphSetter::MaxMeasure() const
     return static_cast<long long>(m_settings.WidthMax) - (m_firstLine ? m_firstUsed : m_indent);
 }
 
-void ParagraphSetter::AddChar(const Byte* c, int length, RunStyle style, int width, bool fullWidth)
+const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle style, TextPainter& painter)
 {
-    Item item;
-    item.text = c;
-    item.length = length;
-    item.width = width;
-    item.style = style;
-    item.cls = length == 2 || !IsLeadByte(*c) ? m_classes.Of(c, c + length) : CharClass::Other;
-    if (fullWidth) {
-        const PunctuationBlank blank = BlankOf(item.cls);
-        item.blankBefore = static_cast<std::int16_t>(std::clamp(width * blank.before / 4, 0, 0x7FFF));
-        item.blankAfter = static_cast<std::int16_t>(std::clamp(width * blank.after / 4, 0, 0x7FFF));
+    const long long height = painter.CurrentMetrics.tmHeight;
+    int sincePump = 0;
+    while (pos != end && *pos != '\n' && *pos != '\r') {
+        const int n = CharLength(pos, end);
+        const int w = CharWidth(painter, pos, end);
+        Item& item = m_items.emplace_back();
+        item.text = pos;
+        item.length = n;
+        item.width = w;
+        item.style = style;
+        // A lead byte cut off by the end of the text is in no class.
+        item.cls = n == 2 || !IsLeadByte(*pos) ? m_classes.Of(pos, pos + n) : CharClass::Other;
+        // A mark filling a full-width cell carries its blank half.
+        if (n == 2 && 4LL * w >= 3 * height) {
+            const PunctuationBlank blank = BlankOf(item.cls);
+            item.blankBefore = static_cast<std::int16_t>(std::clamp(w * blank.before / 4, 0, 0x7FFF));
+            item.blankAfter = static_cast<std::int16_t>(std::clamp(w * blank.after / 4, 0, 0x7FFF));
+        }
+        const std::size_t i = m_items.size() - 1;
+        if (i >= 1) {
+            const Item& prev = m_items[i - 1];
+            if (prev.IsRuby())
+                SetRubyOverhangs(i - 1);
+            else
+                item.joins = Inseparable(prev.cls, item.cls);
+            if ((prev.blankBefore | prev.blankAfter | item.blankBefore | item.blankAfter) != 0)
+                SetGap(i);
+        }
+        pos += n;
+        // Lines are decided every few characters, while they are still in cache.
+        if (++sincePump == 32) {
+            Pump(false);
+            sincePump = 0;
+        }
     }
-    Add(item);
+    Pump(false);
+    return pos;
 }
 
 void ParagraphSetter::AddRuby(const Byte* base, int baseLength, int baseWidth, const Byte* ruby, int rubyLength,
@@ -192,25 +227,34 @@ void ParagraphSetter::Pump(bool end)
 {
     for (;;) {
         const std::size_t n = m_items.size();
-        if (m_scan >= n) {
+        // An item's gap is final once the item after it is there.
+        const std::size_t ready = end ? n : (n > 0 ? n - 1 : 0);
+        const long long measure = Measure();
+        if (m_scan == m_head && m_scan < ready) {
+            m_width = m_items[m_scan].width;  // a line's first item always stays on it
+            ++m_scan;
+        }
+        long long width = m_width;
+        std::size_t scan = m_scan;
+        while (scan < ready) {
+            const Item& it = m_items[scan];
+            const long long w = width + it.width - it.gap;
+            if (w > measure)
+                break;
+            width = w;
+            ++scan;
+        }
+        m_width = width;
+        m_scan = scan;
+        if (scan >= ready) {
             if (end && m_head < n)
                 SetLine(n, false, true);
             return;
         }
-        // An item's gap is final once the item after it is there.
-        if (!end && m_scan + 1 >= n)
+        // The break depends on the item after the one that overflows.
+        if (!end && scan + 2 >= n)
             return;
-        const Item& it = m_items[m_scan];
-        const long long w = m_width + it.width - (m_scan > m_head ? it.gap : 0);
-        if (m_scan > m_head && w > Measure()) {
-            // The break depends on the item after the one that overflows.
-            if (!end && m_scan + 2 >= n)
-                return;
-            Decide(m_scan, w);
-            continue;
-        }
-        m_width = w;
-        ++m_scan;
+        Decide(scan, 0);
     }
 }
 
@@ -218,16 +262,18 @@ bool ParagraphSetter::CanBreak(std::size_t before, std::size_t after) const
 {
     const Item& a = m_items[before];
     const Item& b = m_items[after];
-    const bool aChar = !a.IsRuby();
-    const bool bChar = !b.IsRuby();
-    // A lead byte cut off by the end of the text is in no set.
-    const bool aWhole = aChar && (a.length == 2 || !IsLeadByte(*a.text));
-    const bool bWhole = bChar && (b.length == 2 || !IsLeadByte(*b.text));
-    if (bChar && (NeverStartsLine(b.cls) || (bWhole && m_settings.IsBurasage(b.text))))
+    // The code of a character in the kinsoku sets; a lead byte cut off by
+    // the end of the text is in none.
+    auto code = [](const Item& item) -> std::size_t {
+        if (item.length == 2)
+            return static_cast<std::size_t>(item.text[0] << 8 | item.text[1]);
+        return IsLeadByte(*item.text) ? 0 : *item.text;
+    };
+    if (!b.IsRuby() && (NeverStartsLine(b.cls) || m_neverStarts.test(code(b))))
         return false;
-    if (aChar && (NeverEndsLine(a.cls) || (aWhole && m_settings.IsOidashi(a.text))))
+    if (!a.IsRuby() && (NeverEndsLine(a.cls) || m_neverEnds.test(code(a))))
         return false;
-    return !(aChar && bChar && Inseparable(a.cls, b.cls));
+    return !b.joins;
 }
 
 void ParagraphSetter::Decide(std::size_t k, long long widthWithIt)
@@ -269,9 +315,8 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
     m_leads[count] = 0;
     long long natural = m_items[h].width;
     m_restore.clear();
-    m_places.clear();
+    long long places = 0;  // places between characters that may take room
     for (std::size_t i = h + 1; i < end; ++i) {
-        const Item& a = m_items[i - 1];
         const Item& b = m_items[i];
         m_leads[i - h] = -b.gap;
         if (i >= measured)
@@ -279,8 +324,7 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
         natural += b.width - b.gap;
         if (b.restorable && b.gap > 0)
             m_restore.emplace_back(i - h, b.gap);
-        if (a.IsRuby() || b.IsRuby() || !Inseparable(a.cls, b.cls))
-            m_places.emplace_back(i - h, 0);
+        places += !b.joins;
     }
     int tail = 0;
     if (!last) {
@@ -289,15 +333,17 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
             // First the blanks taken out of adjacent punctuation come back,
             // then the rest goes between the characters.
             left = GiveOut(left, m_leads, m_restore);
-            if (m_places.empty())
+            // A line of one word or one pair only: room between its characters.
+            const bool any = places == 0;
+            if (any)
+                places = static_cast<long long>(measured - h) - 1;
+            if (places > 0 && left > 0) {
+                const long long q = left / places;
+                const long long r = left % places;
+                long long p = 0;
                 for (std::size_t i = h + 1; i < measured; ++i)
-                    m_places.emplace_back(i - h, 0);
-            if (!m_places.empty() && left > 0) {
-                const long long n = static_cast<long long>(m_places.size());
-                const long long q = left / n;
-                const long long r = left % n;
-                for (long long p = 0; p < n; ++p)
-                    m_leads[m_places[static_cast<std::size_t>(p)].first] += static_cast<int>(q + (p < r ? 1 : 0));
+                    if (any || !m_items[i].joins)
+                        m_leads[i - h] += static_cast<int>(q + (p++ < r ? 1 : 0));
             }
         }
         if (spaceAtEnd)
@@ -307,11 +353,12 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
     LayoutLine& line = m_firstLine ? *m_line : m_newLine(m_items[h].style);
     m_line = &line;
     const int start = line.Length();
-    // Where each item's cell begins and ends along the line.
+    // Where each item's cell begins and ends along the line, for the links.
+    const bool links = m_linkOpen || !m_links.empty();
     std::vector<int>& begins = m_begins;
     std::vector<int>& ends = m_ends;
-    begins.resize(count);
-    ends.resize(count);
+    begins.resize(links ? count : 0);
+    ends.resize(links ? count : 0);
     long long pen = start;
     for (std::size_t i = h; i < end;) {
         const Item& it = m_items[i];
@@ -321,9 +368,11 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
             run->Lead = m_leads[i - h];
             run->OverhangStart = i > h ? r.overhangStart : 0;
             run->OverhangEnd = i + 1 < end ? r.overhangEnd : 0;
-            begins[i - h] = static_cast<int>(pen + run->Lead);
+            if (links) {
+                begins[i - h] = static_cast<int>(pen + run->Lead);
+                ends[i - h] = static_cast<int>(pen + run->Lead + it.width);
+            }
             pen += run->Lead + it.width;
-            ends[i - h] = static_cast<int>(pen);
             line.Runs.AddRun(std::move(run), m_leads[i - h] + it.width);
             ++i;
             continue;
@@ -338,9 +387,11 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
         long long advance = 0;
         for (std::size_t k = i; k < j; ++k) {
             adjusted = adjusted || m_leads[k - h] != 0;
-            begins[k - h] = static_cast<int>(pen + advance + m_leads[k - h]);
+            if (links)
+                begins[k - h] = static_cast<int>(pen + advance + m_leads[k - h]);
             advance += m_leads[k - h] + m_items[k].width;
-            ends[k - h] = static_cast<int>(pen + advance);
+            if (links)
+                ends[k - h] = static_cast<int>(pen + advance);
         }
         if (j == end)
             advance += tail;

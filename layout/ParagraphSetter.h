@@ -16,6 +16,7 @@
 #include "layout/RunStyle.h"
 #include "platform/CodePage.h"
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +26,7 @@ namespace orvex {
 
 class DisplaySettings;
 class LayoutLine;
+class TextPainter;
 
 class ParagraphSetter {
 public:
@@ -37,9 +39,9 @@ public:
     // Starts a paragraph on `line`: what it holds already (a marker) stays
     // before the text; continuation lines start at `indent`.
     void Begin(LayoutLine& line, int indent);
-    // `fullWidth`: the character fills a full-width cell, so a punctuation
-    // mark has its blank half.
-    void AddChar(const Byte* c, int length, RunStyle style, int width, bool fullWidth);
+    // Adds the characters from `text` up to `end` or the first line break,
+    // measured in the painter's current font; returns where it stopped.
+    const Byte* AddText(const Byte* text, const Byte* end, RunStyle style, TextPainter& painter);
     // A ruby over its base; `rubyCharWidth` is the width of one ruby
     // character, half of which the ruby may overhang a kana on each side.
     void AddRuby(const Byte* base, int baseLength, int baseWidth, const Byte* ruby, int rubyLength, int rubyWidth,
@@ -63,6 +65,7 @@ private:
         RunStyle style = 0;
         CharClass cls = CharClass::Other;
         bool restorable = false;  // `gap` is punctuation blank taken out
+        bool joins = false;       // inseparable from the character before: no break, no room between
 
         bool IsRuby() const { return ruby >= 0; }
     };
@@ -96,6 +99,10 @@ private:
 
     const DisplaySettings& m_settings;
     const CharClassTable& m_classes;
+    // The stored kinsoku sets by character code (one byte, or lead << 8 |
+    // trail), looked up once per break.
+    std::bitset<65536> m_neverStarts;
+    std::bitset<65536> m_neverEnds;
     NewLine m_newLine;
     LayoutLine* m_line = nullptr;  // the line the next decided items go on
     bool m_firstLine = true;
@@ -115,12 +122,11 @@ private:
     std::string m_linkTarget;
 
     // Scratch of SetLine, kept for their room: the space before each item,
-    // where each item's cell begins and ends, the places room goes to.
+    // where each item's cell begins and ends, the blanks to give back.
     std::vector<int> m_leads;
     std::vector<int> m_begins;
     std::vector<int> m_ends;
     std::vector<std::pair<std::size_t, int>> m_restore;
-    std::vector<std::pair<std::size_t, int>> m_places;
 };
 
 }  // namespace orvex
