@@ -2,11 +2,14 @@
 #include "platform/Profile.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace orvex {
 namespace {
@@ -92,6 +95,48 @@ TEST_F(DisplaySettingsTest, EmptyProfileGivesEveryDefault)
         EXPECT_EQ(fresh.Styles[style].Metrics.tmHeight, settings.Styles[style].Metrics.tmHeight);
     EXPECT_EQ(fresh.BurasageDouble, settings.BurasageDouble);
     EXPECT_EQ(fresh.CommandLine, settings.CommandLine);
+}
+
+TEST_F(DisplaySettingsTest, RefinedTypesettingHasItsOwnDefaultsAndKeepsStoredValues)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> stored;  // "Section/Key", value
+        int classic, margin, ruby;
+    } cases[] = {
+        {"empty", {}, 0, 16, 8},                                       // one body em; half the body size
+        {"classic", {{"Stl/Classic", 1}}, 1, 8, 12},                   // today's numbers
+        {"larger_body", {{"Normal/Sz", 24}}, 0, 24, 12},
+        {"stored_kept", {{"Ruby/Sz", 11}, {"Stl/Left", 3}}, 0, 16, 11},  // Left 3, the others 16
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::FILE* f = std::fopen(m_path.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fclose(f);
+            Profile profile(m_path);
+            for (const auto& [key, value] : c.stored) {
+                const std::size_t slash = key.find('/');
+                profile.WriteProfileInt(key.substr(0, slash).c_str(), key.substr(slash + 1).c_str(), value);
+            }
+        }
+        Profile profile(m_path);
+        DisplaySettings settings;
+        settings.LoadSettings(profile);
+        EXPECT_EQ(settings.Classic, c.classic);
+        EXPECT_EQ(settings.Right, c.margin);
+        EXPECT_EQ(settings.Top, c.margin);
+        EXPECT_EQ(settings.Bottom, c.margin);
+        EXPECT_EQ(settings.Left, std::string(c.name) == "stored_kept" ? 3 : c.margin);
+        EXPECT_EQ(settings.Styles[Ruby].Font.lfHeight, c.ruby);
+        // The kinsoku strings are the stored (here default) ones either way.
+        EXPECT_EQ(settings.Burasage.size(), 84u);
+        EXPECT_EQ(settings.Oidashi.size(), 34u);
+        settings.SaveSettings(profile);
+        profile.Reload();
+        EXPECT_EQ(profile.GetProfileInt("Stl", "Classic", -1), c.classic);
+    }
 }
 
 TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)

@@ -1,12 +1,16 @@
 // The line builder with the real fonts and the default settings, on long
 // generated Japanese texts in both writing directions: the kinsoku rules
-// hold on every line, and the lines hold the text exactly once.
+// hold on every line, the refined rules fill every line but a paragraph's
+// last, and the lines hold the text exactly once.
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
 #include "render/PangoDevice.h"
 #include "document/ContentsEntry.h"
 #include "layout/BodyRun.h"
+#include "layout/CharClass.h"
+#include "layout/CharWidth.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -102,6 +106,141 @@ TEST_P(RealFonts, KinsokuHoldsAndNothingIsLostOrDoubled)
 }
 
 INSTANTIATE_TEST_SUITE_P(LineBuilder, RealFonts, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param ? "vertical" : "horizontal");
+                         });
+
+// What the refined rules promise, counted over a laid-out entry.
+struct Violations {
+    int starts = 0;       // a line starts with a character that may not start one, not alone
+    int ends = 0;         // a broken line ends with an opening bracket
+    int unfilled = 0;     // a broken line neither fills the measure (within 1) nor hangs one character
+    int brokenWords = 0;  // a word of half-width letters broken, though it fits on a line
+    int wraps = 0;
+    int hanging = 0;
+    std::string text;     // all lines together
+};
+
+std::string LineBytes(const LayoutLine& line)
+{
+    std::string text;
+    for (const auto& run : line.Runs.Items()) {
+        const auto& t = static_cast<const TextRun&>(*run);
+        text.append(reinterpret_cast<const char*>(t.Start), t.End - t.Start);
+    }
+    return text;
+}
+
+Violations Check(const BodyLayout& layout, const DisplaySettings& settings)
+{
+    Violations v;
+    const auto& lines = layout.Lines();
+    std::string previous;
+    for (auto it = std::next(lines.begin()); it != lines.end(); ++it) {
+        const std::string text = LineBytes(*it);
+        v.text += text;
+        const auto next = std::next(it);
+        const bool broken = next != lines.end() && next->Began == LineBegan::Wrap;
+        const std::string nextText = broken ? LineBytes(*next) : std::string();
+        if (text.empty())
+            continue;
+        const Byte* start = reinterpret_cast<const Byte*>(text.data());
+        const Byte* end = start + text.size();
+        const Byte* last = CharPrev(start, end);
+        const bool alone = last == start;
+        if (it->Began == LineBegan::Wrap && !alone &&
+            (NeverStartsLine(ClassOf(start, end)) || settings.IsBurasage(start)))
+            ++v.starts;
+        if (!broken)
+            continue;
+        ++v.wraps;
+        if (NeverEndsLine(ClassOf(last, end)) || settings.IsOidashi(last))
+            ++v.ends;
+        const bool hangs = it->Length() > settings.WidthNormal && it->Length() <= settings.WidthMax &&
+                           MayHang(ClassOf(last, end));
+        v.hanging += hangs;
+        if (!hangs && std::abs(it->Length() - settings.WidthNormal) > 1)
+            ++v.unfilled;
+        // A break inside a word is right only when the word began the line.
+        const Byte* first = reinterpret_cast<const Byte*>(nextText.data());
+        if (!nextText.empty() && ClassOf(last, end) == CharClass::Latin &&
+            ClassOf(first, first + nextText.size()) == CharClass::Latin) {
+            bool wholeLine = true;
+            for (const Byte* p = start; p < end; p += CharLength(p, end))
+                wholeLine = wholeLine && ClassOf(p, end) == CharClass::Latin;
+            v.brokenWords += !wholeLine;
+        }
+    }
+    return v;
+}
+
+BodyLayout& LayOut(BodyLayout& layout, const DisplaySettings& settings, const std::string& body, ContentsEntry& entry)
+{
+    entry.m_title = "T";
+    entry.m_kind = kindTitle;
+    entry.m_text = reinterpret_cast<const Byte*>(body.data());
+    entry.m_length = static_cast<int>(body.size());
+    layout.AttachSettings(&settings);
+    layout.SetCharSet(kShiftJisCharSet);
+    auto device = CreateImageDevice(1, 1);
+    EXPECT_TRUE(device && layout.LayOutEntry(entry, *device));
+    return layout;
+}
+
+class RefinedRealFonts : public testing::TestWithParam<int> {};
+
+TEST_P(RefinedRealFonts, EveryLineKeepsTheRules)
+{
+    for (unsigned seed : {4u, 5u}) {
+        const std::string body = MakeText(seed, 200000);
+        DisplaySettings settings;  // the defaults: refined rules
+        settings.Vertical = GetParam();
+        ContentsEntry entry;
+        BodyLayout layout;
+        const Violations v = Check(LayOut(layout, settings, body, entry), settings);
+        EXPECT_EQ(v.starts, 0);
+        EXPECT_EQ(v.ends, 0);
+        EXPECT_EQ(v.unfilled, 0);
+        EXPECT_EQ(v.brokenWords, 0);
+        EXPECT_TRUE(v.text == WithoutLineBreaks(body));
+        EXPECT_GT(v.wraps, 1000);
+        EXPECT_GT(v.hanging, 10);
+    }
+}
+
+// The checks above catch each fault: today's rules (Classic 1) let lines
+// start with small kana, leave lines short and break words; without the
+// stored opening brackets they end lines with them; a lost character shows.
+TEST_P(RefinedRealFonts, EachCheckFailsWithoutItsRule)
+{
+    // (A seed whose text has no line starting "..", which would be a comment.)
+    const std::string body = MakeText(5, 200000);
+    DisplaySettings classic(1);
+    classic.Vertical = GetParam();
+    ContentsEntry entry;
+    BodyLayout layout;
+    Violations v = Check(LayOut(layout, classic, body, entry), classic);
+    EXPECT_GT(v.starts, 0);
+    EXPECT_GT(v.unfilled, 0);
+    EXPECT_GT(v.brokenWords, 0);
+    EXPECT_TRUE(v.text == WithoutLineBreaks(body));
+
+    classic.Oidashi.clear();
+    classic.RebuildKinsokuSets();
+    BodyLayout open;
+    EXPECT_GT(Check(LayOut(open, classic, body, entry), classic).ends, 0);
+
+    DisplaySettings refined;
+    refined.Vertical = GetParam();
+    BodyLayout lossy;
+    LayOut(lossy, refined, body, entry);
+    auto& runs = const_cast<RunList::Runs&>(std::next(lossy.Lines().begin(), 5)->Runs.Items());
+    auto& run = static_cast<TextRun&>(*runs.front());
+    run.Start += CharLength(run.Start, run.End);
+    EXPECT_FALSE(Check(lossy, refined).text == WithoutLineBreaks(body));
+}
+
+INSTANTIATE_TEST_SUITE_P(LineBuilder, RefinedRealFonts, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(info.param ? "vertical" : "horizontal");
                          });

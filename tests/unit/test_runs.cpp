@@ -101,6 +101,42 @@ TEST_F(Runs, EmphasisMarksStandCentredAboveOrRightOfEachCharacter)
     }
 }
 
+TEST_F(Runs, RefinedEmphasisDotsStandClearOfTheCharactersAtEverySize)
+{
+    // The refined rules: each dot centred on its character along, its cell
+    // three quarters of the character's height beyond the line's edge, so
+    // that its centre lies a quarter height outside the character.
+    settings.Classic = 0;
+    const std::string text = "a\x82\xa0";  // "aあ"
+    TextRun run(Normal | kEmphasis, B(text), B(text) + text.size());
+    struct Row {
+        int vertical;
+        int height;
+        int x1, y1, x2, y2;  // the two marks
+    } rows[] = {
+        {0, 16, 100 - 5, 50 - 12, 100 + 10, 50 - 12},
+        {1, 16, 100 + 12, 50 - 5, 100 + 12, 50 + 10},
+        {0, 40, 100 - 5, 50 - 30, 100 + 10, 50 - 30},
+        {1, 40, 100 + 30, 50 - 5, 100 + 30, 50 + 10},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.height);
+        settings.Vertical = r.vertical;
+        settings.Styles[Normal].Font.lfHeight = -r.height;
+        painter.End();
+        Begin();
+        EXPECT_EQ(Draw(run, 100, 50), 30);
+        ASSERT_EQ(Calls().size(), 3u);
+        EXPECT_EQ(Calls()[0].bkMode, kTransparent);
+        EXPECT_EQ(Calls()[1].bytes, kMark);
+        EXPECT_EQ(Calls()[1].x, r.x1);
+        EXPECT_EQ(Calls()[1].y, r.y1);
+        EXPECT_EQ(Calls()[2].x, r.x2);
+        EXPECT_EQ(Calls()[2].y, r.y2);
+        EXPECT_EQ(device.BkMode(), kOpaque);  // restored
+    }
+}
+
 TEST_F(Runs, LinkTextAndItsMarksAreGreenButItsRubyIsBlack)
 {
     const std::string text = "ab";
