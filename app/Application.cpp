@@ -12,6 +12,7 @@
 #include "ui/WindowCalls.h"
 #include "platform/CodePage.h"
 #include "platform/InstallPaths.h"
+#include "platform/FileHandle.h"
 #include "platform/Profile.h"
 #include "resources/Artwork.h"
 #include "resources/StringTable.h"
@@ -422,18 +423,9 @@ void Application::StartScreenshotWatch()
 int RunWindow(int argc, char** argv)
 {
     StartupRequest request;
-    // A program started with 0, 1 or 2 closed gets /dev/null there before
-    // the display connection or a file can take the number and be read as
-    // the text or written with messages. Each open gives the lowest free
-    // number, which is this one.
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1)
-            continue;
-        if (fd == STDIN_FILENO)
-            request.inputClosed = true;
-        if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
-            break;
-    }
+    // Before the display connection or a file can take a closed number.
+    GuardStandardDescriptors();
+    request.inputClosed = StandardInputWasClosed();
     std::string optionError;
     if (!TakeTextOptions(argc, argv, request.textOptions, optionError)) {
         std::fprintf(stderr, "orvex: %s\n", optionError.c_str());

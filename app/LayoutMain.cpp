@@ -5,6 +5,7 @@
 #include "app/HeadlessLayout.h"
 #include "app/TextOptionArgs.h"
 #include "app/Translations.h"
+#include "platform/FileHandle.h"
 
 #include <cstring>
 #include <string>
@@ -13,6 +14,8 @@
 int main(int argc, char** argv)
 {
     orvex::SetUpTranslations();
+    // Before a file or the fonts can take a closed number.
+    orvex::GuardStandardDescriptors();
     std::vector<char*> args(argv, argv + argc + 1);
     int count = argc;
     orvex::TextOptions options;

@@ -64,10 +64,10 @@ void FollowLink(MainWindow& frame, const LinkSpan& span)
     }
 
     LinkRecord record;
-    if (FindLinkDefinition(document->m_contents, entry->m_parser, name, record)) {
+    if (FindLinkDefinition(entry->m_parser, name, record)) {
         // The first definition of the name decides, whatever its kind.
         if (record.m_kind == linkFile) {
-            const LaunchResult result = OpenWithDesktop(record.m_target);
+            const LaunchResult result = OpenWithDesktop(record.m_target, entry->m_parser->Folder());
             if (!result.Started())
                 ShowLaunchError(IDS_CANNOT_OPEN, record.m_target, result, &frame);
         } else if (record.m_kind == linkUrl) {

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessToc.h"
+#include "platform/FileHandle.h"
 #include "platform/InstallPaths.h"
 #include "app/TextOptionArgs.h"
 
@@ -64,6 +65,9 @@ int OrvexMain(int argc, char** argv)
     if (count >= 2 && Is(args[1], "--toc")) {
         if (count != 3)
             return UsageError("--toc needs exactly one file");
+        // The helper programs guard their own descriptors and must see them
+        // as given.
+        GuardStandardDescriptors();
         return RunHeadlessToc(args[2], stdout, stderr, options);
     }
     // The layout modes measure text with Pango: `orvex-layout`, which reads

@@ -44,8 +44,8 @@ public:
     TreeItem m_titleItem = 0;            // item of the newest kindTitle or kindNotes entry
     ContentsEntry* m_newest = nullptr;   // head of the chain; guarded by m_mutex
     int m_count = 0;                     // written by the loader thread only
-    // Guards the chain links, FindBySerial and the LinkTables of the parsers
-    // that fill this list. Never held while the tree view is called.
+    // Guards the chain links and FindBySerial. Never held while the tree
+    // view is called.
     std::mutex m_mutex;
     ContentsTreeView* m_treeView = nullptr;  // not owned; set by the tree view
     std::string m_title;                   // collection title of a contents file

@@ -1,15 +1,7 @@
 // The line forms of SetextParser that define hot text (".. _name target" and
 // "△name△target") and the contents file that lists other files to load.
-#include "document/ContentsList.h"
-#include "document/LoaderThread.h"
+#include "document/ContentsEntry.h"
 #include "document/SetextParser.h"
-#include "platform/FileHandle.h"
-#include "platform/PathName.h"
-
-#include <cerrno>
-#include <cstring>
-#include <new>
-#include <unistd.h>
 
 namespace orvex {
 
@@ -87,13 +79,7 @@ bool SetextParser::TakeDefinitionName(NameEnd end, std::string& name)
 
 bool SetextParser::AddLink(LinkRecord record)
 {
-    std::lock_guard lock(m_list->m_mutex);
-    if (!m_links)
-        m_links = new (std::nothrow) LinkTable;
-    if (!m_links)
-        return false;
-    m_links->Add(std::move(record));
-    return true;
+    return m_links.Add(std::move(record));
 }
 
 void SetextParser::ParseDotDotLine()
@@ -189,31 +175,15 @@ void SetextParser::ParseTriangleLine()
     AddLink(std::move(record));
 }
 
-int SetextParser::OpenListedFile(const std::string& trimmed)
-{
-    if (trimmed.empty()) {
-        errno = ENOENT;
-        return -1;
-    }
-    return OpenDocumentNamedFile(trimmed);
-}
-
 ParseResult SetextParser::ParseContents()
 {
     SkipBlanks();
     if (m_atEnd) {
-        m_thread->SetReason("has nothing after \"Title:\"");
+        m_sink->OnFailure("has nothing after \"Title:\"");
         return parseFailed;
     }
-    m_list->m_title = TakeRestOfLine();
+    m_sink->OnCollectionTitle(TakeRestOfLine());
     return ListLoop();
-}
-
-int SetextParser::TakeListedFile()
-{
-    const int file = m_listedFile;
-    m_listedFile = -1;
-    return file;
 }
 
 ParseResult SetextParser::Resume(ParseResult listed)
@@ -251,34 +221,12 @@ ParseResult SetextParser::ListLoop()
         Advance();
         SkipBlanks();
         const std::string title = TakeRestOfLine();
-        if (!title.empty() && !m_list->Append(nullptr, title, kindTop, nullptr, 0)) {
-            m_thread->SetReason("cannot add an entry to the contents");
+        if (!title.empty() && !m_sink->OnEntry(*this, title, kindTop, nullptr, 0)) {
+            m_sink->OnFailure("cannot add an entry to the contents");
             return parseFailed;
         }
-        const std::string trimmed = TrimListedName(name);
-        const int file = OpenListedFile(trimmed);
-        if (file < 0) {
-            const int error = errno;
-            // Only a file that is not there is entered as not found; any
-            // other failure ("Too many open files") is reported as itself.
-            std::string full = error == ENOENT || error == ENOTDIR ? GetFullPathName(trimmed) : std::string();
-            if (!full.empty()) {
-                // The directory comes from the file system (UTF-8); the name
-                // from the list (Shift-JIS).
-                if (trimmed[0] != '/') {
-                    char cwd[kMaxPath];
-                    if (::getcwd(cwd, sizeof cwd)) {
-                        const std::size_t n = std::strlen(cwd);
-                        full = Utf8ToCp932(full.substr(0, n)) + full.substr(n);
-                    }
-                }
-                m_list->Append(nullptr, kMissingFileTitle + full, kindTitle, nullptr, 0);
-            }
-            m_thread->SetFailure("cannot open " + Cp932ToUtf8(trimmed) + ": " + std::strerror(error));
+        if (!m_sink->OpenListedFile(*this, TrimListedName(name)))
             return parseFailed;
-        }
-        m_listedFile = file;
-        m_listedName = Cp932ToUtf8(trimmed);
         return parseListed;
     }
 }

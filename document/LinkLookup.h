@@ -8,13 +8,11 @@
 
 namespace orvex {
 
-class ContentsList;
 class SetextParser;
 
 // Copies out the first record of `parser`'s link table, in table order,
-// whose name equals `name` exactly. The walk holds the list's mutex, under
-// which the loader may still be appending to the table. False when there is
-// no parser, no table yet, or no such name.
-bool FindLinkDefinition(ContentsList& list, const SetextParser* parser, const std::string& name, LinkRecord& found);
+// whose name equals `name` exactly; the loader may still be adding to the
+// table. False when there is no parser or no such name.
+bool FindLinkDefinition(const SetextParser* parser, const std::string& name, LinkRecord& found);
 
 }  // namespace orvex

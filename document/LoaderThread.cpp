@@ -1,5 +1,7 @@
 #include "document/LoaderThread.h"
 
+#include "document/ContentsList.h"
+#include "platform/CodePage.h"
 #include "platform/PathName.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@ LoaderThread::~LoaderThread()
 {
     Stop();
     m_thread.Close();
+    CloseFile(m_listed.file);
     m_parsers.clear();
 }
 
@@ -36,15 +39,78 @@ bool LoaderThread::RefuseCycle(int file, const std::string& name)
     return true;
 }
 
-ParseResult LoaderThread::Enter(int file, std::vector<Frame>& frames)
+ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector<Frame>& frames)
 {
-    SetextParser& parser = m_parsers.emplace_back();
+    SetextParser& parser = m_parsers.emplace_back(folder);
     FileIdentity identity;
     const bool known = GetFileIdentity(file, identity);
     if (known)
         m_chain.push_back(identity);
     frames.push_back(Frame{&parser, known, std::string()});
-    return parser.Parse(file, m_list, this);
+    std::string problem;
+    const bool disk = GetFileType(file) == fileTypeDisk;
+    std::unique_ptr<TextSource> text = MakeFileSource(file, &StopEvent(), m_options, problem);
+    if (!text) {
+        CloseFile(file);
+        SetReason(problem);
+        return parseFailed;
+    }
+    // Mapped or read: the bytes no longer need the descriptor, and a
+    // collection of many files must not hold one per file.
+    if (disk)
+        CloseFile(file);
+    return parser.Parse(std::move(text), *this, disk ? kInvalidFile : file);
+}
+
+bool LoaderThread::OnEntry(SetextParser& from, const std::string& title, int kind, const Byte* text, int length)
+{
+    // The groups of a contents file have no body whose links could be
+    // looked up: they belong to no parser.
+    return m_list->Append(kind == kindTop ? nullptr : &from, title, kind, text, length);
+}
+
+void LoaderThread::OnCollectionTitle(const std::string& title)
+{
+    m_list->m_title = title;
+}
+
+bool LoaderThread::StopRequested()
+{
+    // A plain load first: this runs after every line, and a locked exchange
+    // would cost more than scanning a short line.
+    return m_stop.load(std::memory_order_relaxed) != 0 && m_stop.exchange(0) != 0;
+}
+
+bool LoaderThread::OpenListedFile(const SetextParser& from, const std::string& name)
+{
+    std::string opened;
+    int file = kInvalidFile;
+    if (name.empty())
+        errno = ENOENT;
+    else
+        file = OpenDocumentNamedFile(from.Folder(), name, &opened);
+    if (file < 0) {
+        const int error = errno;
+        // Only a file that is not there is entered as not found; any other
+        // failure ("Too many open files") is reported as itself.
+        const bool absolute = !name.empty() && name[0] == '/';
+        const bool missing = !name.empty() && (error == ENOENT || error == ENOTDIR);
+        std::string full = missing ? GetFullPathName(absolute ? name : from.Folder() + name) : std::string();
+        if (!full.empty()) {
+            // The folder comes from the file system (UTF-8); the name from
+            // the list (Shift-JIS).
+            if (!absolute && !from.Folder().empty()) {
+                const std::size_t n = from.Folder().size() - 1;
+                full = Utf8ToCp932(full.substr(0, n)) + full.substr(n);
+            }
+            m_list->Append(nullptr, kMissingFileTitle + full, kindTitle, nullptr, 0);
+        }
+        SetFailure("cannot open " + Cp932ToUtf8(name) + ": " + std::strerror(error));
+        return false;
+    }
+    CloseFile(m_listed.file);
+    m_listed = {file, Cp932ToUtf8(name), DirectoryPart(opened)};
+    return true;
 }
 
 unsigned LoaderThread::Run()
@@ -55,19 +121,19 @@ unsigned LoaderThread::Run()
     std::vector<Frame> frames;
     const int first = m_file;
     m_file = kInvalidFile;
-    ParseResult result = Enter(first, frames);
+    ParseResult result = Enter(first, m_folder, frames);
     for (;;) {
         Frame& current = frames.back();
         if (result == parseListed) {
-            const int file = current.parser->TakeListedFile();
-            const std::string name = current.parser->ListedName();
-            if (RefuseCycle(file, name)) {
+            Listed listed = std::move(m_listed);
+            m_listed = {};
+            if (RefuseCycle(listed.file, listed.name)) {
                 result = current.parser->Resume(parseFailed);
                 continue;
             }
             current.name = m_name;
-            m_name = name;
-            result = Enter(file, frames);
+            m_name = listed.name;
+            result = Enter(listed.file, listed.folder, frames);
             continue;
         }
         if (current.known)
@@ -80,15 +146,18 @@ unsigned LoaderThread::Run()
     }
 }
 
-ParseResult LoaderThread::RunNested(int file, const std::string& name)
+ParseResult LoaderThread::RunNested(int file, const std::string& name, const std::string& folder)
 {
     if (RefuseCycle(file, name))
         return parseFailed;
     const std::string outer = m_name;
+    const std::string outerFolder = m_folder;
     m_name = name;
     m_file = file;
+    m_folder = folder;
     const auto result = static_cast<ParseResult>(Run());
     m_name = outer;
+    m_folder = outerFolder;
     return result;
 }
 
@@ -108,9 +177,10 @@ TextFacts LoaderThread::Facts() const
     return facts;
 }
 
-bool LoaderThread::Begin(int file)
+bool LoaderThread::Begin(int file, const std::string& folder)
 {
     m_file = file;
+    m_folder = folder;
     const bool started = Start(true);
     const bool lowered = started && m_thread.SetBelowNormalPriority();
     const bool resumed = started && m_thread.Resume();
@@ -137,19 +207,14 @@ bool LoaderThread::Open(const std::string& path)
     if (path == "stdin:") {
         const int input = DuplicateStandardInput();
         if (input < 0) {
-            SetFailure("cannot read stdin: it is closed");
+            SetFailure("cannot read stdin: standard input is closed");
             return false;
         }
-        return Begin(input);
+        return Begin(input, CurrentFolder());
     }
     const std::string full = GetFullPathName(path);
     if (full.empty()) {
         SetFailure("cannot open " + path + ": the path is empty or too long");
-        return false;
-    }
-    const std::string directory = DirectoryPart(full);
-    if (!SetCurrentDirectory(directory)) {
-        SetFailure("cannot open " + path + ": " + std::strerror(errno));
         return false;
     }
     const int file = OpenFileForRead(full);
@@ -157,7 +222,7 @@ bool LoaderThread::Open(const std::string& path)
         SetFailure("cannot open " + path + ": " + std::strerror(errno));
         return false;
     }
-    return Begin(file);
+    return Begin(file, DirectoryPart(full));
 }
 
 }  // namespace orvex

@@ -17,35 +17,37 @@ namespace orvex {
 
 class ContentsList;
 
-class LoaderThread : public WorkerThread {
+class LoaderThread : public WorkerThread, private ParseSink {
 public:
     LoaderThread() = default;
     // Stops a running load, then frees every parser (each closes its file).
     ~LoaderThread() override;
 
     // The thread's body: a new parser at the tail of m_parsers parses
-    // m_file into m_list, and each file a contents file lists gets a parser
-    // of its own after it, at any depth. Returns a ParseResult.
+    // m_file, which lies in m_folder, into m_list, and each file a contents
+    // file lists gets a parser of its own after it, at any depth. Returns a
+    // ParseResult.
     unsigned Run() override;
 
-    // Starts parsing `file` (taken over) on a new thread below normal
-    // priority. False when the thread cannot be made, lowered or resumed.
-    bool Begin(int file);
+    // Starts parsing `file` (taken over), which lies in `folder`, on a new
+    // thread below normal priority. False when the thread cannot be made,
+    // lowered or resumed.
+    bool Begin(int file, const std::string& folder);
 
-    // Opens `path` and Begins. "stdin:" reads standard input; any other path
-    // is made full, its directory becomes the current directory (relative
-    // names in the document resolve there) and the file is opened. Frees
-    // the parsers of the previous load, whose entries the caller has cleared.
-    // False (with Reason) when the file cannot be opened or the thread not
-    // started; also while a load still runs.
+    // Opens `path` and Begins. "stdin:" reads standard input, whose names
+    // resolve in the current directory; any other path is made full and
+    // opened, and names in it resolve in its folder. Frees the parsers of
+    // the previous load, whose entries the caller has cleared. False (with
+    // Reason) when the file cannot be opened or the thread not started; also
+    // while a load still runs.
     bool Open(const std::string& path);
 
-    // Parses `file` on the calling thread as one more file of the load, with
-    // a new parser in m_parsers (and one for each file it lists). `name`
-    // names it in a failure reason. A file
-    // that is already being parsed further up (a list that lists itself,
-    // directly or through others) is not parsed again: parseFailed.
-    ParseResult RunNested(int file, const std::string& name);
+    // Parses `file`, which lies in `folder`, on the calling thread as one
+    // more file of the load, with a new parser in m_parsers (and one for
+    // each file it lists). `name` names it in a failure reason. A file that
+    // is already being parsed further up (a list that lists itself, directly
+    // or through others) is not parsed again: parseFailed.
+    ParseResult RunNested(int file, const std::string& name, const std::string& folder);
 
     // Why the last load failed, or why it is incomplete ("X is empty",
     // "cannot open X: No such file or directory"); UTF-8, empty when none.
@@ -66,6 +68,7 @@ public:
     std::list<SetextParser> m_parsers;
     ContentsList* m_list = nullptr;           // target of every parse; not owned
     int m_file = kInvalidFile;                // the file the next Run parses
+    std::string m_folder;                     // where m_file lies
     ContentsTreeView* m_treeView = nullptr;   // not owned; set by the tree view
 
 private:
@@ -75,11 +78,27 @@ private:
         bool known;            // its file's identity is in m_chain
         std::string name;      // its m_name while a listed file is parsed
     };
-    // Starts a new parser on `file` as the innermost frame; its first result.
-    ParseResult Enter(int file, std::vector<Frame>& frames);
+    // Starts a new parser on `file`, which lies in `folder`, as the
+    // innermost frame; its first result.
+    ParseResult Enter(int file, const std::string& folder, std::vector<Frame>& frames);
     // True, with `file` closed and the reason set, when `file` is already
     // being read further out (a contents file that lists itself).
     bool RefuseCycle(int file, const std::string& name);
+
+    // ParseSink: what the parsers find goes to m_list, their failures to
+    // the reason; a listed file is opened into m_listed.
+    bool OnEntry(SetextParser& from, const std::string& title, int kind, const Byte* text, int length) override;
+    void OnCollectionTitle(const std::string& title) override;
+    void OnFailure(const std::string& phrase) override { SetReason(phrase); }
+    bool StopRequested() override;
+    bool OpenListedFile(const SetextParser& from, const std::string& name) override;
+
+    // The file a contents file listed last, until it is entered.
+    struct Listed {
+        int file = kInvalidFile;  // owned
+        std::string name;         // UTF-8, for reasons
+        std::string folder;       // where it lies
+    } m_listed;
 
     std::string m_name;              // the file being parsed, for reasons
     std::string m_reason;

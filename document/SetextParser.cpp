@@ -1,7 +1,6 @@
 #include "document/SetextParser.h"
 
-#include "document/ContentsList.h"
-#include "document/LoaderThread.h"
+#include "document/ContentsEntry.h"
 #include "document/MappedFileSource.h"
 #include "document/PipeSource.h"
 #include "document/ReadFileSource.h"
@@ -25,11 +24,40 @@ constexpr Byte kWhiteTriangle = 0xA2;  // "△" is 81 A2
 
 }  // namespace
 
+std::unique_ptr<TextSource> MakeFileSource(int file, const WakeEvent* wake, const TextOptions& options,
+                                           std::string& problem)
+{
+    std::unique_ptr<ByteSource> raw;
+    bool whole = false;
+    std::size_t limit = 0;
+    switch (GetFileType(file)) {
+    case fileTypeDisk:
+        if (GetFileSize(file) <= ReadFileSource::kLargestRead)
+            raw.reset(new (std::nothrow) ReadFileSource(file));
+        else
+            raw.reset(new (std::nothrow) MappedFileSource(file));
+        whole = true;
+        limit = raw ? raw->Size() : 0;
+        break;
+    case fileTypePipe:
+        raw.reset(new (std::nothrow) PipeSource(file, wake));
+        limit = PipeSource::kLimit;
+        break;
+    default:
+        problem = "is not a file or a pipe";
+        return nullptr;
+    }
+    std::unique_ptr<TextSource> text;
+    if (raw)
+        text.reset(new (std::nothrow) TextSource(std::move(raw), whole, limit, options));
+    if (!text)
+        problem = "cannot be read: out of memory";
+    return text;
+}
+
 SetextParser::~SetextParser()
 {
-    CloseFile(m_listedFile);
     CloseFile(m_file);
-    delete m_links;
     m_text.reset();
 }
 
@@ -133,53 +161,20 @@ void SetextParser::SkipBlanks()
         Advance();
 }
 
-bool SetextParser::StopRequested()
-{
-    // A plain load first: this runs after every line, and a locked exchange
-    // would cost more than scanning a short line.
-    return m_thread->m_stop.load(std::memory_order_relaxed) != 0 && m_thread->m_stop.exchange(0) != 0;
-}
-
 // ---- Parse ------------------------------------------------------------------
 
-ParseResult SetextParser::Parse(int file, ContentsList* list, LoaderThread* thread)
+ParseResult SetextParser::Parse(std::unique_ptr<TextSource> text, ParseSink& sink, int file)
 {
     m_file = file;
-    m_list = list;
-    m_thread = thread;
-    std::unique_ptr<ByteSource> raw;
-    bool whole = false;
-    std::size_t limit = 0;
-    switch (GetFileType(file)) {
-    case fileTypeDisk:
-        if (GetFileSize(file) <= ReadFileSource::kLargestRead)
-            raw.reset(new (std::nothrow) ReadFileSource(file));
-        else
-            raw.reset(new (std::nothrow) MappedFileSource(file));
-        // Mapped or read: the bytes no longer need the descriptor, and a
-        // collection of many files must not hold one per file.
-        CloseFile(m_file);
-        m_file = kInvalidFile;
-        whole = true;
-        limit = raw ? raw->Size() : 0;
-        break;
-    case fileTypePipe:
-        raw.reset(new (std::nothrow) PipeSource(file, &thread->StopEvent()));
-        limit = PipeSource::kLimit;
-        break;
-    default:
-        thread->SetReason("is not a file or a pipe");
-        return parseFailed;
-    }
-    if (raw)
-        m_text.reset(new (std::nothrow) TextSource(std::move(raw), whole, limit, thread->m_options));
+    m_sink = &sink;
+    m_text = std::move(text);
     m_source = m_text ? m_text->Get() : nullptr;
     if (!m_source) {
-        thread->SetReason("cannot be read: out of memory");
+        sink.OnFailure("cannot be read: out of memory");
         return parseFailed;
     }
     if (!m_source->IsValid()) {
-        thread->SetReason(m_source->Problem());
+        sink.OnFailure(m_source->Problem());
         return parseFailed;
     }
     m_begin = m_cursor = m_sectionStart = m_source->Data();
@@ -225,7 +220,7 @@ ParseResult SetextParser::LineLoop()
         // The ordinary-line step; after a heading it passes over the line
         // that follows it.
         SkipRestOfLine();
-        if (StopRequested())
+        if (m_sink->StopRequested())
             return parseStopped;
     }
 }
@@ -312,15 +307,15 @@ bool SetextParser::EndSection(const Byte* end, const std::string& title, int kin
         record.m_kind = linkNoteSection;
         if (AddLink(std::move(record)))
             return true;
-        m_thread->SetReason("cannot record a note: out of memory");
+        m_sink->OnFailure("cannot record a note: out of memory");
         return false;
     }
     // An empty "(Top)" before a heading on the first line.
     if (length == 0 && m_sectionStart == m_begin)
         return true;
-    if (m_list->Append(this, title, kind, m_sectionStart, length))
+    if (m_sink->OnEntry(*this, title, kind, m_sectionStart, length))
         return true;
-    m_thread->SetReason("cannot add an entry to the contents");
+    m_sink->OnFailure("cannot add an entry to the contents");
     return false;
 }
 
@@ -328,35 +323,35 @@ ParseResult SetextParser::Finish()
 {
     // A stop that woke a waiting pipe read ends the text early: that is a
     // stopped parse, not a whole one.
-    if (StopRequested())
+    if (m_sink->StopRequested())
         return parseStopped;
     if (!EndSection(m_end, m_pendingTitle, m_pendingKind))
         return parseFailed;
     // Only this thread adds records, so it walks the table without the lock.
-    if (m_links) {
+    {
         bool grouped = false;
-        for (const LinkRecord& record : *m_links) {
+        for (const LinkRecord& record : m_links) {
             if (record.m_kind != linkNoteSection && record.m_kind != linkNote)
                 continue;
             bool ok = true;
             if (!grouped) {
-                ok = m_list->Append(this, "(Notes)", kindNotes, nullptr, 0);
+                ok = m_sink->OnEntry(*this, "(Notes)", kindNotes, nullptr, 0);
                 grouped = true;
             }
             if (ok && record.m_kind == linkNoteSection)
-                ok = m_list->Append(this, record.m_name, kindNoteSection, record.m_text, record.m_length);
+                ok = m_sink->OnEntry(*this, record.m_name, kindNoteSection, record.m_text, record.m_length);
             else if (ok)
-                ok = m_list->Append(this, record.m_name, kindNoteText,
+                ok = m_sink->OnEntry(*this, record.m_name, kindNoteText,
                                      reinterpret_cast<const Byte*>(record.m_target.data()),
                                      static_cast<int>(record.m_target.size()));
             if (!ok) {
-                m_thread->SetReason("cannot add an entry to the contents");
+                m_sink->OnFailure("cannot add an entry to the contents");
                 return parseFailed;
             }
         }
     }
     if (m_source->IsTruncated())
-        m_thread->SetReason("is larger than 2 GiB: only its first 2 GiB were read");
+        m_sink->OnFailure("is larger than 2 GiB: only its first 2 GiB were read");
     return parseDone;
 }
 
@@ -370,16 +365,16 @@ ParseResult SetextParser::EndParse(ParseResult result)
     CloseFile(m_file);
     m_file = kInvalidFile;
     if (m_source->HasChanged())
-        m_thread->SetReason("changed while it was read");
+        m_sink->OnFailure("changed while it was read");
     if (result != parseDone)
         return result;
     if (const int error = m_source->ReadError()) {
-        m_thread->SetReason(std::string("cannot be read: ") + std::strerror(error));
+        m_sink->OnFailure(std::string("cannot be read: ") + std::strerror(error));
         return parseFailed;
     }
     // A pipe that brought nothing is as empty as an empty file.
     if (m_source->Size() == 0) {
-        m_thread->SetReason("is empty");
+        m_sink->OnFailure("is empty");
         return parseFailed;
     }
     return result;

@@ -1,10 +1,12 @@
-// Turns the bytes of one file into contents entries in one forward pass, on
-// the loader thread: setext titles and subheads, note headings, hot-text
-// definitions, and contents files that list other files to load.
+// Turns the bytes of one file into contents entries in one forward pass:
+// setext titles and subheads, note headings, hot-text definitions, and
+// contents files that list other files to load. Bytes come from a
+// ByteSource; what is found goes to a ParseSink.
 #pragma once
 
 #include "document/ByteSource.h"
 #include "document/LinkTable.h"
+#include "document/ParseSink.h"
 #include "document/TextSource.h"
 
 #include <memory>
@@ -12,52 +14,48 @@
 
 namespace orvex {
 
-class ContentsList;
-class LoaderThread;
+class WakeEvent;
 
-// Result of Parse; also the loader thread's exit code.
-enum ParseResult {
-    parseDone = 0,     // the whole text was parsed
-    parseFailed = 1,   // the text cannot be read, or an entry cannot be added
-    parseStopped = 2,  // a stop was requested
-    // Parse or Resume only, never an exit code: the contents file waits
-    // while the loader parses its listed file (TakeListedFile).
-    parseListed = 3,
-};
+// The text that `file` holds, in Shift-JIS: read or mapped at once for a
+// disk file (the descriptor is no longer needed then), read in chunks for a
+// pipe, whose waits end when `wake` (not owned, may be null) is signalled;
+// converted as `options` and the bytes say. Null, with `problem` set ("is
+// not a file or a pipe"), for any other kind. The file is not taken over.
+std::unique_ptr<TextSource> MakeFileSource(int file, const WakeEvent* wake, const TextOptions& options,
+                                           std::string& problem);
 
 class SetextParser {
 public:
-    // Made zeroed by the loader thread; lives in its parser list as long as
-    // entries point into its bytes and link table.
-    SetextParser() = default;
+    // `folder` is where the parsed file lies (ending in "/"; empty for the
+    // current directory): names in the text resolve there. The parser lives
+    // as long as entries point into its bytes and link table.
+    explicit SetextParser(std::string folder = {}) : m_folder(std::move(folder)) {}
     // Closes the file, then frees the link table, then the source.
     ~SetextParser();
     SetextParser(const SetextParser&) = delete;
     SetextParser& operator=(const SetextParser&) = delete;
 
-    // Parses `file` (taken over: a disk file is closed once its bytes are
-    // mapped or read, a pipe when the parse ends) into `list`. Runs
-    // once per parser, on `thread` (its stop flag and RunNested). A failure
-    // reason goes to the thread.
+    // Parses the Shift-JIS bytes of `text` (taken over) into `sink`; `file`,
+    // when not kInvalidFile, is the descriptor the source reads (a pipe),
+    // closed when the parse ends. Runs once per parser.
     //
-    // A contents file returns parseListed at each listed file it opened: the
-    // loader parses that file with a parser of its own, then hands its
-    // result to Resume, which goes on with the list. So no depth of contents
-    // files listing contents files deepens the thread's stack.
-    ParseResult Parse(int file, ContentsList* list, LoaderThread* thread);
+    // A contents file returns parseListed at each listed file the sink
+    // opened: the sink's owner parses that file with a parser of its own,
+    // then hands its result to Resume, which goes on with the list. So no
+    // depth of contents files listing contents files deepens the stack.
+    ParseResult Parse(std::unique_ptr<TextSource> text, ParseSink& sink, int file = -1);
     ParseResult Resume(ParseResult listed);
-    // After parseListed: the listed file (taken over by the caller) and its
-    // name for failure reasons.
-    int TakeListedFile();
-    const std::string& ListedName() const { return m_listedName; }
     // What the parse found out about the text: its encoding and format, and
     // the characters drawn as the geta mark.
     TextFacts Facts() const { return m_text ? m_text->Facts() : TextFacts(); }
 
-    // The file's hot-text definitions and note sections; null until the
-    // first one. Read only while holding m_list->m_mutex.
-    LinkTable* m_links = nullptr;  // owned
-    ContentsList* m_list = nullptr;
+    // The folder of the parsed file, for the names its text uses: listed
+    // files, pictures and file: targets.
+    const std::string& Folder() const { return m_folder; }
+
+    // The file's hot-text definitions and note sections, in text order;
+    // filled while the parse runs, read by any thread.
+    const LinkTable& Links() const { return m_links; }
 
 private:
     // Cursor operations: nothing reads at or past m_end; the end of the data
@@ -127,15 +125,13 @@ private:
     bool TakeDefinitionName(NameEnd end, std::string& name);
     // True when the next five bytes are `marker`, ASCII letters in any case.
     bool MatchMarker(const char* marker) const;
-    // Adds a record under the list's mutex; false when the table cannot be made.
+    // Adds a record to the link table; false when it cannot be stored.
     bool AddLink(LinkRecord record);
-    // Opens a file listed in a contents file by its trimmed name; -1 when it
-    // cannot be found.
-    int OpenListedFile(const std::string& trimmed);
-    bool StopRequested();
 
-    LoaderThread* m_thread = nullptr;
-    int m_file = -1;  // owned; closed once mapped, read or read to its end
+    std::string m_folder;
+    LinkTable m_links;
+    ParseSink* m_sink = nullptr;  // from Parse on
+    int m_file = -1;  // owned; closed when the parse ends
     const Byte* m_cursor = nullptr;
     const Byte* m_begin = nullptr;
     const Byte* m_end = nullptr;
@@ -144,12 +140,10 @@ private:
     std::unique_ptr<TextSource> m_text;  // owns the source
     ByteSource* m_source = nullptr;      // the text in Shift-JIS, inside m_text
     std::string m_pendingTitle;
-    // The contents list: the name of the line being read, whether a quote
-    // is open in it, and the listed file just opened.
+    // The contents list: the name of the line being read and whether a
+    // quote is open in it.
     std::string m_listName;
     bool m_listQuoted = false;
-    int m_listedFile = -1;  // owned until taken
-    std::string m_listedName;
     int m_pendingKind = 0;
 };
 

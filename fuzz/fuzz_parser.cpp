@@ -38,9 +38,11 @@ public:
     unsigned m_sum = 0;
 };
 
-bool WriteFile(const char* name, const std::string& bytes)
+std::string g_folder;  // ours, ending in "/": the inputs lie here, listed names resolve here
+
+bool WriteFile(const std::string& name, const std::string& bytes)
 {
-    std::FILE* f = std::fopen(name, "wb");
+    std::FILE* f = std::fopen((g_folder + name).c_str(), "wb");
     if (!f)
         return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -56,35 +58,29 @@ void ParseOne(int file, const char* name)
     list.m_treeView = &tree;
     LoaderThread loader;
     loader.m_list = &list;
-    loader.RunNested(file, name);
+    loader.RunNested(file, name, g_folder);
 }
 
 }  // namespace
 
-int g_nHome = -1;     // the fuzzer's own directory, restored after each input
-int g_nWork = -1;     // ours: listed names resolve here
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static char dir[] = "/tmp/orvex-fuzz-XXXXXX";
-    g_nHome = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (g_nHome < 0 || !::mkdtemp(dir) || (g_nWork = ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0 ||
-        ::fchdir(g_nWork) != 0)
+    if (!::mkdtemp(dir))
         std::abort();
+    g_folder = std::string(dir) + "/";
     WriteFile("a.etx", "A\n=\n.. _n Note: x\n");
     WriteFile("b.ctt", "Title: B\na.etx; A\n");
-    if (::fchdir(g_nHome) != 0)
-        std::abort();
     return 0;
 }
 
-static int FuzzOne(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     if (!WriteFile("input.etx", bytes) || !WriteFile("input.ctt", "Title: " + bytes))
         return 0;
-    ParseOne(OpenFileForRead("input.etx"), "input.etx");
-    ParseOne(OpenFileForRead("input.ctt"), "input.ctt");
+    ParseOne(OpenFileForRead(g_folder + "input.etx"), "input.etx");
+    ParseOne(OpenFileForRead(g_folder + "input.ctt"), "input.ctt");
 
     // A pipe large enough to hold the whole input, closed by its writer.
     int fds[2];
@@ -103,15 +99,5 @@ static int FuzzOne(const std::uint8_t* data, std::size_t size)
         ParseOne(fds[0], "stdin:");
     else
         ::close(fds[0]);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    if (::fchdir(g_nWork) != 0)
-        std::abort();
-    FuzzOne(data, size);
-    if (::fchdir(g_nHome) != 0)
-        std::abort();
     return 0;
 }

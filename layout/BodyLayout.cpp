@@ -3,6 +3,7 @@
 #include "layout/DisplaySettings.h"
 #include "layout/TextPainter.h"
 #include "document/ContentsEntry.h"
+#include "document/SetextParser.h"
 
 #include <climits>
 #include <cstdint>
@@ -86,7 +87,8 @@ bool BodyLayout::LayOutEntry(const ContentsEntry& entry, PaintDevice& device)
     m_scanner.m_tokens = &tokens;
     bool ok = m_scanner.ScanEntry(entry);
     if (ok) {
-        LineBuilder builder(m_lines, painter, settings, tokens, m_pictures, m_pictureFailed);
+        LineBuilder builder(m_lines, painter, settings, tokens, m_pictures, m_pictureFailed,
+                            entry.m_parser ? entry.m_parser->Folder() : std::string());
         ok = builder.BuildLines();
     }
     if (ok)

@@ -5,10 +5,10 @@
 
 namespace orvex {
 
-PictureFault LayoutLine::AttachImage(const std::string& fileName, PictureSource* pictures)
+PictureFault LayoutLine::AttachImage(const std::string& fileName, PictureSource* pictures, const std::string& folder)
 {
     PictureFault fault = PictureFault::NotFound;
-    Image = pictures ? pictures->Find(fileName, fault) : nullptr;
+    Image = pictures ? pictures->Find(fileName, folder, fault) : nullptr;
     if (Image)
         fault = PictureFault::None;
     return fault;

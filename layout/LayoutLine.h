@@ -41,9 +41,10 @@ public:
     // Length along, from the margin: Offset plus the advance of the runs.
     int Length() const { return Offset + Runs.Advance; }
 
-    // Takes the picture named `fileName` from `pictures` as Image; without
-    // one (no source, or a fault) the line has no Image. Returns the fault.
-    PictureFault AttachImage(const std::string& fileName, PictureSource* pictures);
+    // Takes the picture named `fileName`, a relative name in `folder`, from
+    // `pictures` as Image; without one (no source, or a fault) the line has
+    // no Image. Returns the fault.
+    PictureFault AttachImage(const std::string& fileName, PictureSource* pictures, const std::string& folder = {});
     // Extent = the picture's width in vertical writing, its height otherwise.
     void SetImageExtent(const DisplaySettings& settings);
     // Appends a ruby run over the base with the larger of the two advances.

@@ -49,9 +49,9 @@ RunStyle OpeningStyle(int kind)
 
 LineBuilder::LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
                          const std::vector<MarkupToken>& tokens, PictureSource* pictures,
-                         const PictureFailureHook& onPictureFailure)
+                         const PictureFailureHook& onPictureFailure, std::string folder)
     : m_lines(lines), m_painter(painter), m_settings(settings), m_tokens(tokens), m_pictures(pictures),
-      m_onPictureFailure(onPictureFailure),
+      m_folder(std::move(folder)), m_onPictureFailure(onPictureFailure),
       m_setter(settings, [this](RunStyle style) -> LayoutLine& { return AppendWrapLine(style); })
 {
 }
@@ -108,7 +108,7 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
         const MarkupToken& t = m_tokens[index];
         AppendLine(LineBegan::Image, 0);
         std::string name(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
-        const PictureFault fault = m_line->AttachImage(name, m_pictures);
+        const PictureFault fault = m_line->AttachImage(name, m_pictures, m_folder);
         if (fault == PictureFault::None)
             m_line->SetImageExtent(m_settings);
         else if (m_onPictureFailure)

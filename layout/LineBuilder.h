@@ -33,10 +33,12 @@ using PictureFailureHook = std::function<void(const std::string& fileName, Pictu
 class LineBuilder {
 public:
     // `painter` must have begun, with its base font set. `pictures` may be
-    // null (then no picture is found) and `onPictureFailure` empty.
+    // null (then no picture is found) and `onPictureFailure` empty. Pictures
+    // are looked for in `folder` (the folder of the entry's file, ending in
+    // "/"; empty: the current directory).
     LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
                 const std::vector<MarkupToken>& tokens, PictureSource* pictures,
-                const PictureFailureHook& onPictureFailure);
+                const PictureFailureHook& onPictureFailure, std::string folder = {});
 
     // Empties the line list, then builds all lines from the tokens.
     bool BuildLines();
@@ -76,6 +78,7 @@ private:
     const DisplaySettings& m_settings;
     const std::vector<MarkupToken>& m_tokens;
     PictureSource* m_pictures;  // not owned
+    std::string m_folder;
     const PictureFailureHook& m_onPictureFailure;
 
     LayoutLine* m_line = nullptr;  // the line being filled: the list's last

@@ -22,9 +22,16 @@ enum class PictureFault {
 class PictureSource {
 public:
     virtual ~PictureSource() = default;
-    // The picture named `fileName` (Shift-JIS, as the document names it), or
-    // null with `fault` telling why.
-    virtual std::shared_ptr<const LineImage> Find(const std::string& fileName, PictureFault& fault) = 0;
+    // The picture named `fileName` (Shift-JIS, as the document names it; a
+    // relative name lies in `folder`, the folder of the naming file, ending
+    // in "/"), or null with `fault` telling why.
+    virtual std::shared_ptr<const LineImage> Find(const std::string& fileName, const std::string& folder,
+                                                  PictureFault& fault) = 0;
+    // A relative name in the current directory.
+    std::shared_ptr<const LineImage> Find(const std::string& fileName, PictureFault& fault)
+    {
+        return Find(fileName, std::string(), fault);
+    }
 };
 
 }  // namespace orvex

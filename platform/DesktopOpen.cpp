@@ -8,14 +8,16 @@
 
 namespace orvex {
 
-LaunchResult OpenWithDesktop(const std::string& target)
+LaunchResult OpenWithDesktop(const std::string& target, const std::string& folder)
 {
     if (target.empty())
         return LaunchResult::Failure(ENOENT);
-    // Found as a listed file is: Windows separators, other letter case, the
-    // name's UTF-8 form.
-    const std::string found = FindDocumentNamedPath(target);
-    const std::string path = found.empty() ? Cp932ToUtf8(SlashedDocumentName(target)) : found;
+    // Found as a listed file is: in the folder of the naming file, Windows
+    // separators, other letter case, the name's UTF-8 form.
+    const std::string slashed = SlashedDocumentName(target);
+    const std::string base = slashed[0] == '/' ? std::string() : folder;
+    const std::string found = FindDocumentNamedPath(target, folder);
+    const std::string path = found.empty() ? base + Cp932ToUtf8(slashed) : found;
     GFile* file = g_file_new_for_path(path.c_str());
     LaunchResult result;
     if (!g_file_query_exists(file, nullptr)) {

@@ -8,9 +8,10 @@
 
 namespace orvex {
 
-// Opens `target` (Shift-JIS bytes; a relative name is taken against the
-// current directory, which is the open document's folder). A missing file
-// fails with ENOENT, a type no application handles with ENOTSUP.
-LaunchResult OpenWithDesktop(const std::string& target);
+// Opens `target` (Shift-JIS bytes; a relative name is taken in `folder`,
+// file-system bytes ending in "/", the folder of the file that names it;
+// empty: the current directory). A missing file fails with ENOENT, a type no
+// application handles with ENOTSUP.
+LaunchResult OpenWithDesktop(const std::string& target, const std::string& folder = {});
 
 }  // namespace orvex

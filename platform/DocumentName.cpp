@@ -96,17 +96,19 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b, bool shift
     return true;
 }
 
-std::string FindDocumentNamedPath(const std::string& name)
+std::string FindDocumentNamedPath(const std::string& name, const std::string& folder)
 {
     if (name.empty())
         return std::string();
     const std::string slashed = SlashedDocumentName(name);
-    if (Exists(slashed))
-        return slashed;
-    std::string found = MatchComponents(slashed, true);
+    // The folder exists as written, so matching leaves it as it is.
+    const std::string base = slashed[0] == '/' ? std::string() : folder;
+    if (Exists(base + slashed))
+        return base + slashed;
+    std::string found = MatchComponents(base + slashed, true);
     if (!found.empty() || !HasHighBytes(slashed))
         return found;
-    const std::string utf8 = Cp932ToUtf8(slashed);
+    const std::string utf8 = base + Cp932ToUtf8(slashed);
     if (Exists(utf8))
         return utf8;
     return MatchComponents(utf8, false);

@@ -15,9 +15,10 @@ std::string SlashedDocumentName(const std::string& name);
 // or "" when there is none. Tried in turn: the name as written (with
 // slashes); the same with each folder and file name matched regardless of
 // ASCII letter case; then both for the name's UTF-8 form, under which this
-// system usually stores a Japanese name. Relative names are taken against
-// the current directory.
-std::string FindDocumentNamedPath(const std::string& name);
+// system usually stores a Japanese name. Relative names are taken in
+// `folder` (file-system bytes ending in "/"; empty: the current directory),
+// which is used as it is.
+std::string FindDocumentNamedPath(const std::string& name, const std::string& folder = {});
 
 // True when `a` and `b` are the same name but for ASCII letter case; in
 // Shift-JIS the second byte of a two-byte character is compared exactly.

@@ -16,21 +16,52 @@ int OpenFileForRead(const std::string& path)
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
-int OpenDocumentNamedFile(const std::string& name)
+int OpenDocumentNamedFile(const std::string& folder, const std::string& name, std::string* opened)
 {
-    int file = OpenFileForRead(SlashedDocumentName(name));
-    if (file >= 0 || errno != ENOENT)
-        return file;
-    const int error = errno;
-    const std::string found = FindDocumentNamedPath(name);
-    file = found.empty() ? -1 : OpenFileForRead(found);
-    if (file < 0)
-        errno = error;
+    const std::string slashed = SlashedDocumentName(name);
+    const std::string base = !slashed.empty() && slashed[0] == '/' ? std::string() : folder;
+    std::string path = base + slashed;
+    int file = OpenFileForRead(path);
+    if (file < 0 && errno == ENOENT) {
+        const int error = errno;
+        path = FindDocumentNamedPath(name, folder);
+        file = path.empty() ? -1 : OpenFileForRead(path);
+        if (file < 0)
+            errno = error;
+    }
+    if (file >= 0 && opened)
+        *opened = path;
     return file;
+}
+
+namespace {
+bool g_inputClosed = false;  // written once, before any thread starts
+}
+
+void GuardStandardDescriptors()
+{
+    // Each open gives the lowest free number, which is the closed one.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1)
+            continue;
+        if (fd == STDIN_FILENO)
+            g_inputClosed = true;
+        if (::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+            break;
+    }
+}
+
+bool StandardInputWasClosed()
+{
+    return g_inputClosed;
 }
 
 int DuplicateStandardInput()
 {
+    if (g_inputClosed) {
+        errno = EBADF;
+        return -1;
+    }
     return ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
 }
 

@@ -29,14 +29,25 @@ struct FileIdentity {
 // pipe reads wait in poll instead (PipeRead.h). Returns -1 with errno set.
 int OpenFileForRead(const std::string& path);
 
-// Opens a file named inside a document, whose name is Shift-JIS bytes: by
-// those bytes, or, when no file has them, as FindDocumentNamedPath finds it
-// (Windows separators, other letter case, the name's UTF-8 form). On
-// failure errno is that of the first try.
-int OpenDocumentNamedFile(const std::string& name);
+// Opens a file named inside a document, whose name is Shift-JIS bytes, in
+// `folder` (file-system bytes ending in "/", the folder of the naming file;
+// ignored for an absolute name; empty: the current directory): by those
+// bytes, or, when no file has them, as FindDocumentNamedPath finds it
+// (Windows separators, other letter case, the name's UTF-8 form). `opened`,
+// when given, receives the path that was opened. On failure errno is that
+// of the first try.
+int OpenDocumentNamedFile(const std::string& folder, const std::string& name, std::string* opened = nullptr);
+// At the start of a program: puts /dev/null on any of descriptors 0, 1 and 2
+// that is closed, so no file the program opens later takes that number (and
+// is read as the text or written with messages). Remembers whether standard
+// input was closed. Call before anything opens a descriptor.
+void GuardStandardDescriptors();
+// Standard input was closed when GuardStandardDescriptors ran.
+bool StandardInputWasClosed();
 
 // A private duplicate of standard input, so that closing it leaves the
-// process's own descriptor 0 alone; -1 when standard input is closed.
+// process's own descriptor 0 alone; -1 (errno EBADF) when standard input is
+// closed.
 int DuplicateStandardInput();
 
 FileType GetFileType(int file);

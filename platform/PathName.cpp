@@ -51,9 +51,15 @@ std::string FileNamePart(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool SetCurrentDirectory(const std::string& directory)
+std::string CurrentFolder()
 {
-    return ::chdir(directory.c_str()) == 0;
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd))
+        return {};
+    std::string folder = cwd;
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
 }
 
 }  // namespace orvex

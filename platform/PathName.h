@@ -1,5 +1,5 @@
-// Full paths and the current directory. Paths are file-system bytes, never
-// converted.
+// Full paths and their parts. Paths are file-system bytes, never converted.
+// Nothing here changes the current directory.
 #pragma once
 
 #include <string>
@@ -22,6 +22,7 @@ std::string DirectoryPart(const std::string& path);
 // The part after the last "/".
 std::string FileNamePart(const std::string& path);
 
-bool SetCurrentDirectory(const std::string& directory);
+// The current directory with a trailing "/"; empty when it cannot be read.
+std::string CurrentFolder();
 
 }  // namespace orvex

@@ -67,10 +67,10 @@ void BmpImage::Draw(TextPainter& painter, int x, int y) const
         painter.Device->DrawPixbuf(m_picture, x, y);
 }
 
-PictureFault BmpImage::Load(const std::string& fileName)
+PictureFault BmpImage::Load(const std::string& fileName, const std::string& folder)
 {
     Release();
-    const int file = OpenDocumentNamedFile(fileName);
+    const int file = OpenDocumentNamedFile(folder, fileName);
     if (file == kInvalidFile)
         return PictureFault::NotFound;
     const std::int64_t size = GetFileSize(file);

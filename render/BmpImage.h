@@ -28,7 +28,9 @@ public:
     // a file that is not there or cannot be opened, NotBmp for one that is
     // not a regular file or not a BMP we show, TooLarge and Damaged as
     // CheckBmp tells.
-    PictureFault Load(const std::string& fileName);
+    // A relative name lies in `folder` (ending in "/"; empty: the current
+    // directory).
+    PictureFault Load(const std::string& fileName, const std::string& folder = {});
     // Bytes of decoded pixels held.
     std::size_t PixelBytes() const;
 

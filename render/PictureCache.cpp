@@ -16,19 +16,21 @@ bool HasBmpName(const std::string& name)
 
 }  // namespace
 
-std::shared_ptr<const LineImage> PictureCache::Find(const std::string& fileName, PictureFault& fault)
+std::shared_ptr<const LineImage> PictureCache::Find(const std::string& fileName, const std::string& folder,
+                                                     PictureFault& fault)
 {
-    auto known = m_answers.find(fileName);
+    const std::pair<std::string, std::string> key{folder, fileName};
+    auto known = m_answers.find(key);
     if (known == m_answers.end()) {
         Answer answer;
         if (!HasBmpName(fileName)) {
-            const int file = OpenDocumentNamedFile(fileName);
+            const int file = OpenDocumentNamedFile(folder, fileName);
             answer.fault = file == kInvalidFile ? PictureFault::NotFound : PictureFault::NotBmp;
             if (file != kInvalidFile)
                 CloseFile(file);
         } else {
             auto picture = std::make_shared<BmpImage>();
-            answer.fault = picture->Load(fileName);
+            answer.fault = picture->Load(fileName, folder);
             if (answer.fault == PictureFault::None && picture->PixelBytes() > m_budget - m_used)
                 answer.fault = PictureFault::TooLarge;  // dropped at once: the budget stays as it was
             if (answer.fault == PictureFault::None) {
@@ -36,7 +38,7 @@ std::shared_ptr<const LineImage> PictureCache::Find(const std::string& fileName,
                 answer.picture = std::move(picture);
             }
         }
-        known = m_answers.emplace(fileName, std::move(answer)).first;
+        known = m_answers.emplace(key, std::move(answer)).first;
     }
     fault = known->second.fault;
     return known->second.picture;

@@ -22,7 +22,9 @@ public:
     // Names ending in ".bmp" (any case) are decoded; any other name is
     // NotBmp when the file is there and NotFound when it is not. The answer
     // for a name, picture or fault, is kept until Clear.
-    std::shared_ptr<const LineImage> Find(const std::string& fileName, PictureFault& fault) override;
+    using PictureSource::Find;
+    std::shared_ptr<const LineImage> Find(const std::string& fileName, const std::string& folder,
+                                          PictureFault& fault) override;
     // Forgets every picture (lines that hold one keep it alive) and frees
     // the budget: for the next document.
     void Clear();
@@ -37,7 +39,7 @@ private:
 
     std::size_t m_budget;
     std::size_t m_used = 0;
-    std::map<std::string, Answer> m_answers;
+    std::map<std::pair<std::string, std::string>, Answer> m_answers;  // by folder and name
 };
 
 }  // namespace orvex

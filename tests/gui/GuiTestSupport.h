@@ -275,9 +275,6 @@ inline int RunWindowTests(int argc, char** argv, StartupRequest::Kind request,
         return 1;
     }
     const int result = RUN_ALL_TESTS();
-    // Loading made a test's folder current; it is gone by now.
-    if (chdir("/") != 0)
-        std::perror("chdir");
     g_app->CloseMainFrame();
     Pump(50);
     g_app.reset();

@@ -196,7 +196,7 @@ TEST_F(Links, HostileUrlStartsOneProgramWithTheUrlAsOneArgument)
                             "3) `touch " + p + "4` | touch " + p + "5";
     OpenLinks(url);
     LinkRecord record;
-    ASSERT_TRUE(FindLinkDefinition(Document()->m_contents, View().m_entry->m_parser, "site", record));
+    ASSERT_TRUE(FindLinkDefinition(View().m_entry->m_parser, "site", record));
     ASSERT_EQ(record.m_target, url);
     ClickLink("site");
     auto runs = RecordedRuns();

@@ -64,12 +64,6 @@ protected:
         g_beeps = 0;
         g_app->AcceptKeys = 1;
     }
-    void TearDown() override
-    {
-        // Loading made the text's folder current; it goes with the test.
-        if (chdir("/") != 0)
-            std::perror("chdir");
-    }
     test::TempFolder m_folder;
 };
 

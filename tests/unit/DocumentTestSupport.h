@@ -1,9 +1,11 @@
 // Helpers of the document tests: a tree view that records what it receives,
-// temporary files, and loading a text through the real loader.
+// temporary files, parsing bytes held in memory, and loading a text through
+// the real loader.
 #pragma once
 
 #include "document/ContentsList.h"
 #include "document/LoaderThread.h"
+#include "document/MemorySource.h"
 
 #include <atomic>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -67,10 +70,13 @@ public:
         if (std::system(command.c_str()) != 0) {
         }
     }
-    // Writes `bytes` to `name` inside the directory; returns the full path.
+    // Writes `bytes` to `name` inside the directory, making the folders
+    // the name has; returns the full path.
     std::string Write(const std::string& name, const std::string& bytes) const
     {
         std::string path = m_path + "/" + name;
+        for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+            ::mkdir((m_path + "/" + name.substr(0, slash)).c_str(), 0700);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
@@ -105,12 +111,54 @@ struct LoadedText {
     }
 };
 
-// Parses `bytes` as a disk file; the rows.
+// One parser over bytes in memory, run on the calling thread, whose entries
+// go into a list with a recording tree. Listed files are only recorded.
+struct ParsedText : ParseSink {
+    RecordingTree tree;
+    ContentsList list;
+    SetextParser parser;
+    std::string bytes;
+    std::string reason;               // the first failure
+    std::vector<std::string> listed;  // names of listed files, in order
+    ParseResult result = parseFailed;
+
+    ParsedText() { list.m_treeView = &tree; }
+    // Parses `text`; the rows.
+    std::vector<std::string> Parse(std::string text)
+    {
+        bytes = std::move(text);
+        result = parser.Parse(
+            std::make_unique<TextSource>(std::make_unique<MemorySource>(bytes), true, bytes.size(), TextOptions()),
+            *this);
+        while (result == parseListed)
+            result = parser.Resume(parseDone);
+        return tree.Rows();
+    }
+
+    bool OnEntry(SetextParser& from, const std::string& title, int kind, const Byte* text, int length) override
+    {
+        return list.Append(kind == kindTop ? nullptr : &from, title, kind, text, length);
+    }
+    void OnCollectionTitle(const std::string& title) override { list.m_title = title; }
+    void OnFailure(const std::string& phrase) override
+    {
+        if (reason.empty())
+            reason = phrase;
+    }
+    bool StopRequested() override { return false; }
+    // Each listed file "opens" and parses as done at once.
+    bool OpenListedFile(const SetextParser&, const std::string& name) override
+    {
+        listed.push_back(name);
+        return true;
+    }
+};
+
+// Parses `bytes` held in memory; the rows.
 inline std::vector<std::string> ParseBytes(const std::string& bytes, unsigned* result = nullptr)
 {
-    TempDir dir;
-    LoadedText text;
-    auto rows = text.Load(dir.Write("text.etx", bytes));
+    ParsedText text;
+    auto rows = text.Parse(bytes);
     if (result)
         *result = text.result;
     return rows;

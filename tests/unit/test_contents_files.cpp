@@ -66,6 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"0 0 -1 0 G", "1 1 0 2 A", "2 0 -1 0 M", "3 1 2 0 File Not Found: @/missing.etx"},
                      parseFailed,
                      "cannot open missing.etx: No such file or directory"},
+        // The inner list's names are its own folder's, whatever the outer list's.
+        ContentsCase{"NamesResolveInTheFolderOfTheList",
+                     {{"top.ctt", "Title: T\nsub/inner.ctt; S\n"},
+                      {"sub/inner.ctt", "Title: I\nb.etx; B\nmissing.etx; M\n"},
+                      {"sub/b.etx", "Inner\n=====\ny\n"},
+                      kB},
+                     {"0 0 -1 0 S", "1 0 -1 0 B", "2 1 1 2 Inner", "3 0 -1 0 M",
+                      "4 1 3 0 File Not Found: @/sub/missing.etx"},
+                     parseFailed,
+                     "cannot open missing.etx: No such file or directory"},
         ContentsCase{"QuotedSemicolonBelongsToTheName",
                      {{"top.ctt", "Title: C\n\"x;y.etx\"; Q\n"}, {"x;y.etx", "Q\n=\nq\n"}},
                      {"0 0 -1 0 Q", "1 1 0 2 Q"},
@@ -179,7 +189,7 @@ TEST(ContentsFiles, NoDescriptorLeftIsReportedAsItselfNotAsAMissingFile)
     std::vector<int> taken;
     for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
         taken.push_back(fd);
-    ASSERT_TRUE(text.loader.Begin(fds[0]));
+    ASSERT_TRUE(text.loader.Begin(fds[0], {}));
     text.loader.WaitForEnd();
     for (int fd : taken)
         ::close(fd);

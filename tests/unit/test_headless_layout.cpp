@@ -244,6 +244,30 @@ TEST(HeadlessRender, DrawsTheWholePageInBothDirections)
     }
 }
 
+// Run from another folder: the picture is written where the user stands,
+// and the text's own picture is still found beside the text.
+TEST(HeadlessRender, RelativeOutputGoesToTheCurrentFolder)
+{
+    Scratch scratch;
+    const std::string text = scratch.dir + "/text", here = scratch.dir + "/here";
+    const std::string fixtures = std::string(ORVEX_FIXTURES) + "/layout";
+    ASSERT_EQ(std::system(("mkdir '" + text + "' '" + here + "' && cp '" + fixtures + "/rich.etx' '" + fixtures +
+                           "/dot.bmp' '" + text + "'")
+                              .c_str()),
+              0);
+    auto render = [&](const std::string& folder, const std::string& output, const std::string& file) {
+        return std::system(("cd '" + folder + "' && ORVEX_PROFILE='" + scratch.dir + "/orvex.ini' '" + ORVEX_BINARY +
+                            "' --render " + output + " --horizontal " + file)
+                               .c_str());
+    };
+    ASSERT_EQ(render(text, "beside.png", "rich.etx"), 0);
+    ASSERT_EQ(render(here, "out.png", "../text/rich.etx"), 0);
+    EXPECT_NE(access((text + "/out.png").c_str(), F_OK), 0);
+    const std::string drawn = ReadFile(here + "/out.png");
+    EXPECT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn, ReadFile(text + "/beside.png"));  // the picture too
+}
+
 TEST(HeadlessRender, SizeShowsTheStartAsTheWindowWould)
 {
     Scratch scratch;

@@ -76,6 +76,7 @@ TEST(HeadlessToc, FailedLoadsExitOneWithAReason)
         {"ORVEX --toc stdin: </dev/null", "orvex: stdin: is not a file or a pipe\n", 0},
         // An empty pipe is as empty as an empty file.
         {"printf '' | ORVEX --toc stdin:", "orvex: stdin: is empty\n", 0},
+        {"ORVEX --toc stdin: <&-", "orvex: cannot read stdin: standard input is closed\n", 0},
         {"ORVEX --toc '" + fixtures + "/toc-sample.ctt'", "orvex: cannot open missing.etx: No such file or directory\n",
          9},
     };

@@ -152,11 +152,8 @@ TEST(DesktopOpen, OpensWithTheDefaultApplicationNeverRunningTheFile)
     std::string note = s.dir + "/note; $(touch x).txt";
     std::string pwned = s.dir + "/ran";
     WriteFile(note, "#!/bin/sh\ntouch '" + pwned + "'\n", 0755);
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(s.dir.c_str()), 0);  // relative names go against the current directory
-    LaunchResult result = OpenWithDesktop("note; $(touch x).txt");
-    ASSERT_EQ(chdir(cwd), 0);
+    // A relative name is taken in the folder of the file that names it.
+    LaunchResult result = OpenWithDesktop("note; $(touch x).txt", s.dir + "/");
     ASSERT_TRUE(result.Started()) << result.reason;
     auto runs = s.Runs();
     ASSERT_EQ(runs.size(), 1u);

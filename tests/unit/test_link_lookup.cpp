@@ -34,7 +34,7 @@ TEST(LinkLookup, FirstDefinitionOfTheNameCounts)
     };
     for (auto& c : cases) {
         LinkRecord r;
-        EXPECT_EQ(FindLinkDefinition(text.list, parser, c.name, r), c.found) << c.name;
+        EXPECT_EQ(FindLinkDefinition(parser, c.name, r), c.found) << c.name;
         if (c.found) {
             EXPECT_EQ(r.m_kind, c.kind) << c.name;
             EXPECT_EQ(r.m_target, c.target) << c.name;
@@ -48,8 +48,8 @@ TEST(LinkLookup, NoParserOrNoTableFindsNothing)
     test::LoadedText text;
     text.Load(dir.Write("plain.etx", "no links here\n"));
     LinkRecord r;
-    EXPECT_FALSE(FindLinkDefinition(text.list, nullptr, "x", r));
-    EXPECT_FALSE(FindLinkDefinition(text.list, &text.loader.m_parsers.front(), "x", r));
+    EXPECT_FALSE(FindLinkDefinition(nullptr, "x", r));
+    EXPECT_FALSE(FindLinkDefinition(&text.loader.m_parsers.front(), "x", r));
 }
 
 }  // namespace

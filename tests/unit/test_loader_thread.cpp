@@ -74,7 +74,7 @@ TEST(LoaderThread, RunsBelowNormalPriority)
 {
     NiceLoader loader;
     const int own = ::getpriority(PRIO_PROCESS, 0);
-    ASSERT_TRUE(loader.Begin(-1));
+    ASSERT_TRUE(loader.Begin(-1, {}));
     loader.WaitForEnd();
     unsigned code = 0;
     ASSERT_TRUE(loader.GetExitCode(code));

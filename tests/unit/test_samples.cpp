@@ -69,7 +69,7 @@ TEST(Samples, CollectionLoadsAndEveryLinkAndPictureResolves)
             ++links;
             LinkRecord record;
             bool note = IsNoteOf(text.list, entry->m_parser, name);
-            bool defined = !note && FindLinkDefinition(text.list, entry->m_parser, name, record);
+            bool defined = !note && FindLinkDefinition(entry->m_parser, name, record);
             EXPECT_TRUE(note || defined)
                 << "hot text \"" << Cp932ToUtf8(name) << "\" in \"" << Cp932ToUtf8(entry->m_title)
                 << "\" leads nowhere";

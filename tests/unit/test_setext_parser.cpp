@@ -59,21 +59,32 @@ INSTANTIATE_TEST_SUITE_P(
                  {kNoContents, "1 1 0 0 T", "2 3 0 0 (Notes)", "3 4 2 5 d", "4 5 2 28 N1"}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(SetextParser, EmptyFileFailsWithoutEntries)
+TEST(SetextParser, EmptyTextFailsWithoutEntries)
 {
-    unsigned result = 99;
-    EXPECT_EQ(test::ParseBytes("", &result), Rows{});
-    EXPECT_EQ(result, static_cast<unsigned>(parseFailed));
+    test::ParsedText text;
+    EXPECT_EQ(text.Parse(""), Rows{});
+    EXPECT_EQ(text.result, parseFailed);
+    EXPECT_EQ(text.reason, "is empty");
 }
 
 TEST(SetextParser, FailedInsertionEndsTheParse)
 {
-    test::TempDir dir;
-    test::LoadedText text;
+    test::ParsedText text;
     text.tree.m_failAt = 2;
-    text.Load(dir.Write("a.etx", "A\n=\nx\nB\n=\ny\nC\n=\nz\n"));
-    EXPECT_EQ(text.result, static_cast<unsigned>(parseFailed));
+    text.Parse("A\n=\nx\nB\n=\ny\nC\n=\nz\n");
+    EXPECT_EQ(text.result, parseFailed);
+    EXPECT_EQ(text.reason, "cannot add an entry to the contents");
     EXPECT_EQ(text.list.Count(), 3);  // "(No Contents)", A, and the failed B
+}
+
+TEST(SetextParser, ContentsFileAsksForEachListedFileInTurn)
+{
+    test::ParsedText text;
+    EXPECT_EQ(text.Parse("Title: Coll\n\"x;y\".etx. ; G1\nb.etx;\n\nc.etx; after the end\n"),
+              (Rows{"0 0 -1 0 G1"}));
+    EXPECT_EQ(text.result, parseDone);
+    EXPECT_EQ(text.list.m_title, "Coll");
+    EXPECT_EQ(text.listed, (std::vector<std::string>{"x;y.etx", "b.etx"}));
 }
 
 struct LinkCase {
@@ -86,15 +97,12 @@ class LinkDefinitions : public testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkDefinitions, AreRecorded)
 {
-    test::TempDir dir;
-    test::LoadedText text;
-    text.Load(dir.Write("a.etx", GetParam().text));
-    ASSERT_EQ(text.result, static_cast<unsigned>(parseDone));
+    test::ParsedText text;
+    text.Parse(GetParam().text);
+    ASSERT_EQ(text.result, parseDone);
     std::vector<std::string> records;
-    const LinkTable* links = text.loader.m_parsers.front().m_links;
-    if (links)
-        for (const LinkRecord& r : *links)
-            records.push_back(std::to_string(r.m_kind) + "|" + r.m_name + "|" + r.m_target);
+    for (const LinkRecord& r : text.parser.Links())
+        records.push_back(std::to_string(r.m_kind) + "|" + r.m_name + "|" + r.m_target);
     EXPECT_EQ(records, GetParam().records);
 }
 

@@ -1,0 +1,48 @@
+// Where a SetextParser reports what it finds, in the order of the text, on
+// the thread that parses.
+#pragma once
+
+#include "platform/CodePage.h"
+
+#include <string>
+
+namespace orvex {
+
+class SetextParser;
+
+// Result of a parse; also the loader thread's exit code.
+enum ParseResult {
+    parseDone = 0,     // the whole text was parsed
+    parseFailed = 1,   // the text cannot be read, or an entry cannot be added
+    parseStopped = 2,  // a stop was requested
+    // Parse or Resume only, never an exit code: the contents file waits
+    // while its listed file is parsed (ParseSink::OpenListedFile).
+    parseListed = 3,
+};
+
+class ParseSink {
+public:
+    virtual ~ParseSink() = default;
+
+    // An entry of the contents: its title (Shift-JIS), EntryKind and body,
+    // which lies in `from`'s bytes or link table. False when it cannot be
+    // added: the parse fails.
+    virtual bool OnEntry(SetextParser& from, const std::string& title, int kind, const Byte* text, int length) = 0;
+    // The collection title on the first line of a contents file.
+    virtual void OnCollectionTitle(const std::string& title) = 0;
+    // Why the parse of the current file failed or is incomplete, as the end
+    // of a sentence that starts with the file's name ("is empty"). The first
+    // reason reported is the cause.
+    virtual void OnFailure(const std::string& phrase) = 0;
+    // Asked after every line: true ends the parse as stopped. A request is
+    // answered once.
+    virtual bool StopRequested() = 0;
+    // A contents file lists the file `name` (Shift-JIS, trimmed): open it in
+    // the folder of `from`. True when it opened: the parse returns
+    // parseListed, and the sink's owner parses the file before it Resumes
+    // the list. False when it cannot be opened (the sink tells why): the
+    // list's parse fails.
+    virtual bool OpenListedFile(const SetextParser& from, const std::string& name) = 0;
+};
+
+}  // namespace orvex
