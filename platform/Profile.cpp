@@ -160,6 +160,14 @@ Profile::Batch::~Batch()
         m_profile.Save();
 }
 
+bool Profile::Refused(const SettingsStatus& status)
+{
+    m_saveStatus = status;
+    if (m_faultHook && !m_faultReported)
+        m_faultHook();
+    return false;
+}
+
 bool Profile::Save()
 {
     return Update(nullptr);
@@ -171,10 +179,8 @@ bool Profile::Update(const std::function<void(Profile&)>& change)
         return true;
     // A file that could not be read is never written over: what it holds
     // would be lost.
-    if (!m_readStatus) {
-        m_saveStatus = m_readStatus;
-        return false;
-    }
+    if (!m_readStatus)
+        return Refused(m_readStatus);
     const std::string target = FollowSymbolicLinks(m_path);
     gchar* folder = g_path_get_dirname(target.c_str());
     g_mkdir_with_parents(folder, 0700);
@@ -198,11 +204,8 @@ bool Profile::Update(const std::function<void(Profile&)>& change)
         if (merged != bytes)
             m_saveStatus = lock.Replace(merged);
     }
-    if (!m_saveStatus) {
-        if (m_faultHook && !m_faultReported)
-            m_faultHook();
-        return false;
-    }
+    if (!m_saveStatus)
+        return Refused(m_saveStatus);
     m_changes.clear();
     return true;
 }

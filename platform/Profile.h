@@ -90,6 +90,8 @@ private:
     };
 
     bool Save();
+    // Records why a save did not happen and tells the fault hook; false.
+    bool Refused(const SettingsStatus& status);
     // Records a changed value; then saves, or marks it for the end of the open batch.
     bool Write(const char* section, const char* key, std::string stored);
     std::optional<std::string> Stored(const char* section, const char* key) const;

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -611,6 +613,34 @@ TEST_F(Window, SizesTheWindowSystemCannotMakeGiveTheDefaultSize)
     EXPECT_LT(w, 5000);
     EXPECT_GT(h, 100);
     EXPECT_LT(h, 5000);
+}
+
+// A settings file that cannot be read (here it turns into one while the
+// window is open): saves are refused, the file stays as it is, and the
+// window says so once.
+TEST_F(Window, SettingsThatCannotBeReadAreToldOnceAndNeverWrittenOver)
+{
+    Profile& profile = Profile::App();
+    auto read = [&] {
+        std::ifstream in(profile.Path(), std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    };
+    const std::string good = read();
+    const std::string bad("[MF]\ncx=640\n\0\1binary", 20);
+    std::ofstream(profile.Path(), std::ios::binary) << bad;
+    profile.Reload();
+    EXPECT_FALSE(profile.WriteProfileInt("MF", "cx", 321));
+    ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }, 2000));
+    EXPECT_FALSE(profile.WriteProfileInt("MF", "cy", 123));
+    Pump(50);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_NE(g_messages.front().find("could not be read"), std::string::npos) << g_messages.front();
+    EXPECT_NE(g_messages.front().find("not saved this time"), std::string::npos) << g_messages.front();
+    EXPECT_EQ(read(), bad);
+    std::ofstream(profile.Path(), std::ios::binary) << good;
+    profile.Reload();
 }
 
 TEST_F(Window, StandardInputIsNeverARecentFile)

@@ -48,8 +48,13 @@ private:
 // The death of a read past the end: killed by SIGBUS, or, under a sanitizer,
 // which catches the fault itself, a failing exit after its report.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-bool DiedOfBusError(int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }
-constexpr const char* kBusReport = "BUS";
+// The sanitizer reports the fault and exits, unless it leaves SIGBUS to the
+// program (handle_sigbus=0, as scripts/sanitize runs it).
+bool DiedOfBusError(int status)
+{
+    return (WIFEXITED(status) && WEXITSTATUS(status) != 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS);
+}
+constexpr const char* kBusReport = "";
 #else
 bool DiedOfBusError(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS; }
 constexpr const char* kBusReport = "";
