@@ -47,7 +47,11 @@ struct Table : CharClassTable {
         std::fill(std::begin(single), std::end(single), CharClass::Other);
         std::fill(std::begin(dual), std::end(dual), CharClass::Other);
         for (int b = 0x21; b <= 0x7E; ++b)
-            single[static_cast<std::size_t>(b)] = CharClass::Latin;
+            single[static_cast<std::size_t>(b)] =
+                (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? CharClass::Latin
+                                                                                              : CharClass::LatinSign;
+        single['-'] = CharClass::LatinHyphen;
+        single['/'] = CharClass::LatinHyphen;
         single[' '] = CharClass::Space;
         // Half-width katakana and their punctuation.
         for (int b = 0xA6; b <= 0xDD; ++b)

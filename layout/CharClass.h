@@ -30,8 +30,10 @@ enum class CharClass : std::uint8_t {
     Katakana,
     Ideograph,
     Digit,      // full-width digits (a run of them is one number)
-    Latin,      // half-width letters, digits and signs: a run of them is one word
-    Space,      // the half-width space
+    Latin,        // half-width letters and digits: a run of them is one word
+    LatinSign,    // other half-width signs, which stay with the letters around them
+    LatinHyphen,  // "-" and "/": a word may break after them
+    Space,        // the half-width space
 };
 
 // The classes of every one-byte and two-byte code, made once.
@@ -85,15 +87,17 @@ constexpr bool MayHang(CharClass c) { return c == CharClass::FullStop || c == Ch
 constexpr bool Inseparable(CharClass a, CharClass b)
 {
     using C = CharClass;
-    if (a == C::Latin && b == C::Latin)
-        return true;  // a word or number in half-width letters
+    const bool aLatin = a == C::Latin || a == C::LatinSign || a == C::LatinHyphen;
+    const bool bLatin = b == C::Latin || b == C::LatinSign || b == C::LatinHyphen;
+    if (aLatin && bLatin)
+        return !(a == C::LatinHyphen && b == C::Latin);  // a word, broken only after a hyphen
     if (a == C::Inseparable && b == C::Inseparable)
         return true;  // …… and ――
     if (a == C::Digit && (b == C::Digit || b == C::Postfix))
         return true;
-    if (a == C::Latin && b == C::Postfix)
+    if (aLatin && b == C::Postfix)
         return true;  // 10％
-    return a == C::Prefix && (b == C::Digit || b == C::Latin);
+    return a == C::Prefix && (b == C::Digit || bLatin);
 }
 
 // Kana and punctuation: ruby may overhang them.

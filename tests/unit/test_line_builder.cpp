@@ -577,6 +577,9 @@ INSTANTIATE_TEST_SUITE_P(
         KinsokuCase{"word_moves_whole", A28 + "words\r\n", {A28, "words"}, {600, 50}, 600, 624, 0},
         KinsokuCase{"word_longer_than_line", "\xe3\x81\x82" + std::string(70, 'x') + "\r\n",
                     {"\xe3\x81\x82", std::string(60, 'x'), std::string(10, 'x')}, {20, 600, 100}, 600, 624, 0},
+        // A word may break after a hyphen.
+        KinsokuCase{"break_after_hyphen", Repeat("あ", 26) + "ab-cdefgh\r\n", {Repeat("あ", 26) + "ab-", "cdefgh"},
+                    {600, 60}, 600, 624, 0},
         // Words break at a space, which takes no room at the line end.
         KinsokuCase{"break_at_space", A27 + "abc defgh\r\n", {A27 + "abc ", "defgh"}, {600, 50}, 600, 624, 0},
         // "……" and a number with its unit stay together.
