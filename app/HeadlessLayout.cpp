@@ -190,9 +190,9 @@ private:
 };
 
 // Settings from the profile, with the direction given on the command line.
-void LoadSettings(DisplaySettings& settings, const Options& options)
+void LoadSettings(DisplaySettings& settings, const Options& options, PaintDevice& device)
 {
-    settings.LoadSettings(Profile::App());
+    settings.LoadSettings(Profile::App(), device);
     if (const SettingsStatus fault = Profile::App().TakeFaultToReport(); !fault)
         Fail(SettingsFaultText(fault, Profile::App().Path()));
     if (options.vertical >= 0)
@@ -310,8 +310,9 @@ int RunMode(int argc, char** argv, bool render, const TextOptions& textOptions)
     Options options;
     if (int status = ParseOptions(argc, argv, render, options))
         return status;
-    DisplaySettings settings;
-    LoadSettings(settings, options);
+    std::unique_ptr<PangoDevice> measuringDevice = CreateMeasuringDevice();
+    DisplaySettings settings(*measuringDevice);
+    LoadSettings(settings, options, *measuringDevice);
     LoadedDocument document(textOptions);
     // A load that failed part way still shows what it found, and fails.
     const bool loaded = document.Load(options.file);

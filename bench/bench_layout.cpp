@@ -71,7 +71,7 @@ double Best(int runs, F f)
 int main()
 {
     const std::string body = MakeText(1 << 20);
-    DisplaySettings settings;
+    DisplaySettings settings{*CreateMeasuringDevice()};
 
     ContentsEntry entry;
     entry.m_title = "Bench";
@@ -90,18 +90,18 @@ int main()
     };
     // For the record: the same with a proportional face, where every
     // character is measured (once per font; the device keeps the widths).
-    DisplaySettings proportional;
-    LogFont face = proportional.Styles[Normal].Font;
-    SetFaceName(face, "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9");  // "ＭＳ Ｐ明朝"
-    proportional.MeasureStyle(Normal, face);
+    DisplaySettings proportional{*CreateMeasuringDevice()};
+    FontSpec face = proportional.Styles[Normal].Font;
+    face.family = "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9";  // "ＭＳ Ｐ明朝"
+    proportional.MeasureStyle(Normal, face, *CreateMeasuringDevice());
     const double measured = Best(3, [&] { layOut(proportional); });
     const double ours = Best(3, [&] { layOut(settings); });
 
     // The same text in the same face and size, wrapped at WidthNormal.
     const std::string utf8 = Cp932ToUtf8(body);
-    const LogFont& normal = settings.Styles[Normal].Font;
-    const int pixels = normal.lfHeight < 0 ? -normal.lfHeight : settings.Styles[Normal].Metrics.tmHeight;
-    std::string faceUtf8 = Cp932ToUtf8(normal.lfFaceName);
+    const FontSpec& normal = settings.Styles[Normal].Font;
+    const int pixels = normal.pixelSize < 0 ? -normal.pixelSize : settings.Styles[Normal].Metrics.height;
+    std::string faceUtf8 = Cp932ToUtf8(normal.family);
     PangoFontDescription* description = pango_font_description_from_string(faceUtf8.c_str());
     pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
     int pangoLines = 0;

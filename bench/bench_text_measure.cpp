@@ -2,6 +2,7 @@
 // (the width cache), and of realising a font the first time and again.
 // Prints the times and, last, "ratio <uncached / cached character>".
 #include "render/PangoDevice.h"
+#include "render/RealizedFont.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,11 +18,11 @@ double Nanoseconds(Clock::time_point from, Clock::time_point to, std::size_t cou
     return std::chrono::duration<double, std::nano>(to - from).count() / static_cast<double>(count);
 }
 
-LogFont Mincho(int height)
+FontSpec Mincho(int size)
 {
-    LogFont font;
-    font.lfHeight = height;
-    SetFaceName(font, "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9");  // ＭＳ 明朝
+    FontSpec font;
+    font.pixelSize = size;
+    font.family = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";  // ＭＳ 明朝
     return font;
 }
 
@@ -32,7 +33,7 @@ int main()
     auto device = CreateImageDevice(64, 64);
     if (!device)
         return 1;
-    device->SelectFont(device->CreateFont(Mincho(-16)));  // warms the font map up
+    device->SetFont(Mincho(-16));  // warms the font map up
 
     // Two-byte kanji, each measured for the first time in a font of its own size.
     std::vector<Byte> chars;
@@ -43,16 +44,16 @@ int main()
                 chars.push_back(static_cast<Byte>(trail));
             }
     std::size_t count = chars.size() / 2;
-    device->SelectFont(device->CreateFont(Mincho(-17)));
+    device->SetFont(Mincho(-17));
     auto t0 = Clock::now();
     long sum = 0;
     for (std::size_t i = 0; i < count; ++i)
-        sum += device->MeasureText(&chars[2 * i], 2).cx;
+        sum += device->MeasureText(&chars[2 * i], 2).width;
     auto t1 = Clock::now();
     const int rounds = 50;
     for (int r = 0; r < rounds; ++r)
         for (std::size_t i = 0; i < count; ++i)
-            sum += device->MeasureText(&chars[2 * i], 2).cx;
+            sum += device->MeasureText(&chars[2 * i], 2).width;
     auto t2 = Clock::now();
     double uncached = Nanoseconds(t0, t1, count);
     double cached = Nanoseconds(t1, t2, count * rounds);
@@ -61,14 +62,14 @@ int main()
     const int fonts = 200;
     auto t3 = Clock::now();
     for (int i = 0; i < fonts; ++i)
-        device->DeleteFont(device->CreateFont(Mincho(-30 - i)));
+        RealizedFont::Realise(Mincho(-30 - i));
     auto t4 = Clock::now();
     const int again = 100000;
     for (int i = 0; i < again; ++i)
-        device->DeleteFont(device->CreateFont(Mincho(-30)));
+        RealizedFont::Realise(Mincho(-30));
     auto t5 = Clock::now();
     for (int i = 0; i < fonts; ++i)  // by cell height: the face's cell-to-em ratio is read too
-        device->DeleteFont(device->CreateFont(Mincho(30 + i)));
+        RealizedFont::Realise(Mincho(30 + i));
     auto t6 = Clock::now();
 
     std::printf("characters measured: %zu (checksum %ld)\n", count, sum);

@@ -15,6 +15,7 @@
 // the title, the body or a constant; continuation lines are indented alike;
 // every link span lies within its line.
 #include "layout/BodyLayout.h"
+#include "render/PangoDevice.h"
 #include "layout/DisplaySettings.h"
 #include "render/FixedMetricsDevice.h"
 #include "document/ContentsEntry.h"
@@ -182,7 +183,7 @@ void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tok
     }
     if (shown != TokenText(tokens))
         Fail();
-    if (device.LiveFonts() != 0 || device.BadDeletes() != 0)
+    if (!(device.Font() == FontSpec{}) || device.Underline())  // the painter gave the device back
         Fail();
     (void)layout.TotalExtent();
 }
@@ -195,7 +196,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_pSettings = new DisplaySettings;
+    g_pSettings = new DisplaySettings(*CreateMeasuringDevice());
     return 0;
 }
 

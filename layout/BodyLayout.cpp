@@ -48,7 +48,7 @@ int RubyClearance(const LayoutLine& line, int gapBefore, const DisplaySettings& 
 {
     if (line.Image || !HasRuby(line))
         return 0;
-    int need = settings.Styles[Ruby].Metrics.tmHeight - gapBefore;
+    int need = settings.Styles[Ruby].Metrics.height - gapBefore;
     return need > 0 ? need : 0;
 }
 

@@ -30,7 +30,7 @@ void DrawSpread(TextPainter& painter, int x, int y, const std::string& text, int
     std::vector<int> advances(text.size(), 0);
     for (const Byte* q = p; q < end; q += CharLength(q, end))
         advances[static_cast<std::size_t>(q - p)] = CharWidth(painter, q, end) + extra;
-    painter.Device->ExtTextOut(x, y, p, static_cast<int>(text.size()), advances.data());
+    painter.Device->ShowSpacedText(x, y, p, static_cast<int>(text.size()), advances.data());
 }
 
 }  // namespace
@@ -45,12 +45,12 @@ int TextRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
     const bool vertical = settings.Vertical != 0;
     // Cells may overlap where a blank was taken out: no cell paints over
     // another's glyph.
-    const int oldMode = device.SetBkMode(kTransparent);
+    const bool filled = device.SetTextBackground(false);
     std::vector<int> advances;
     int total = 0;
     int first = 0;
     if (Leads.empty()) {
-        device.TextOut(x, y, Start, length);
+        device.ShowText(x, y, Start, length);
         total = TextAdvance(painter, Start, length);
     } else {
         advances.assign(static_cast<std::size_t>(length), 0);
@@ -60,7 +60,7 @@ int TextRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
             const int lead = c < Leads.size() ? Leads[c] : 0;
             advances[static_cast<std::size_t>(p - Start)] = CharWidth(painter, p, End) + lead;
         }
-        device.ExtTextOut(vertical ? x : x + first, vertical ? y + first : y, Start, length, advances.data());
+        device.ShowSpacedText(vertical ? x : x + first, vertical ? y + first : y, Start, length, advances.data());
         total = first;
         for (int a : advances)
             total += a;
@@ -70,20 +70,20 @@ int TextRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
         // A dot centred on each character, clear of it on the ruby side:
         // its centre a quarter of the character's height beyond the cell.
         const int markWidth = CharWidth(painter, kEmphasisMark, kEmphasisMark + 2);
-        const int h = painter.CurrentMetrics.tmHeight;
+        const int h = painter.CurrentMetrics.height;
         const int across = (3 * h) / 4;
         int offset = first;
         for (const Byte* p = Start; p < End; p += CharLength(p, End)) {
             const int width = CharWidth(painter, p, End);
             const int along = offset + (width - markWidth) / 2;
             if (vertical)
-                device.TextOut(x + across, y + along, kEmphasisMark, 2);
+                device.ShowText(x + across, y + along, kEmphasisMark, 2);
             else
-                device.TextOut(x + along, y - across, kEmphasisMark, 2);
+                device.ShowText(x + along, y - across, kEmphasisMark, 2);
             offset += advances.empty() ? width : advances[static_cast<std::size_t>(p - Start)];
         }
     }
-    device.SetBkMode(oldMode);
+    device.SetTextBackground(filled);
     return total;
 }
 
@@ -92,23 +92,23 @@ int TextRun::DrawClassic(TextPainter& painter, const DisplaySettings& settings, 
     painter.ApplyRunStyle(Style, settings);
     const int length = static_cast<int>(End - Start);
     PaintDevice& device = *painter.Device;
-    device.TextOut(x, y, Start, length);
+    device.ShowText(x, y, Start, length);
 
     if (Style & kEmphasis) {
-        const int oldMode = device.SetBkMode(kTransparent);
+        const bool filled = device.SetTextBackground(false);
         const int markWidth = CharWidth(painter, kEmphasisMark, kEmphasisMark + 2);
-        const int across = (2 * painter.CurrentMetrics.tmHeight) / -3;
+        const int across = (2 * painter.CurrentMetrics.height) / -3;
         int offset = 0;
         for (const Byte* p = Start; p < End; p += CharLength(p, End)) {
             const int width = CharWidth(painter, p, End);
             const int along = width / 2 - markWidth / 2;
             if (settings.Vertical)
-                device.TextOut(x - across, y + along + offset, kEmphasisMark, 2);
+                device.ShowText(x - across, y + along + offset, kEmphasisMark, 2);
             else
-                device.TextOut(x + along + offset, y + across, kEmphasisMark, 2);
+                device.ShowText(x + along + offset, y + across, kEmphasisMark, 2);
             offset += width;
         }
-        device.SetBkMode(oldMode);
+        device.SetTextBackground(filled);
     }
     return TextAdvance(painter, Start, length);
 }
@@ -126,12 +126,12 @@ int RubyRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
         return DrawClassic(painter, settings, x, y);
     const bool vertical = settings.Vertical != 0;
     PaintDevice& device = *painter.Device;
-    const int oldMode = device.SetBkMode(kTransparent);
+    const bool filled = device.SetTextBackground(false);
     const int start = Lead;
     painter.ApplyRunStyle(Style, settings);
     // How far the base's em box lies inside its cell on the ruby side.
-    const int baseInset = (painter.CurrentMetrics.tmHeight -
-                           std::min(painter.CurrentMetrics.tmMaxCharWidth, painter.CurrentMetrics.tmHeight)) / 2;
+    const int baseInset = (painter.CurrentMetrics.height -
+                           std::min(painter.CurrentMetrics.maxCharWidth, painter.CurrentMetrics.height)) / 2;
     const int baseChars = CountChars(Bytes(Base), static_cast<int>(Base.size()));
     if (baseChars > 0) {
         int offset = 0;
@@ -152,17 +152,17 @@ int RubyRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
     const int rubyChars = CountChars(Bytes(Ruby), static_cast<int>(Ruby.size()));
     if (rubyChars > 0) {
         const int extra = RubyWidth < BaseWidth ? (BaseWidth - RubyWidth) / rubyChars : 0;
-        const int h = painter.CurrentMetrics.tmHeight;
+        const int h = painter.CurrentMetrics.height;
         if (vertical) {
             // Glyphs stand centred across their cells: the ruby's em box
             // touches the right side of the base's em box.
-            const int rubyEm = std::min(painter.CurrentMetrics.tmMaxCharWidth, h);
+            const int rubyEm = std::min(painter.CurrentMetrics.maxCharWidth, h);
             DrawSpread(painter, x - baseInset + (h + rubyEm) / 2, y + start, Ruby, extra);
         } else {
             DrawSpread(painter, x + start, y - h, Ruby, extra);
         }
     }
-    device.SetBkMode(oldMode);
+    device.SetTextBackground(filled);
     return start + std::max(BaseWidth, RubyWidth);
 }
 
@@ -174,14 +174,14 @@ int RubyRun::DrawClassic(TextPainter& painter, const DisplaySettings& settings, 
         if (RubyWidth > BaseWidth)
             DrawSpread(painter, x, y, Base, (RubyWidth - BaseWidth) / baseChars);
         else
-            painter.Device->TextOut(x, y, Bytes(Base), static_cast<int>(Base.size()));
+            painter.Device->ShowText(x, y, Bytes(Base), static_cast<int>(Base.size()));
     }
 
     painter.ApplyRunStyle(kRubyStyle, settings);
     const int rubyChars = CountChars(Bytes(Ruby), static_cast<int>(Ruby.size()));
     if (rubyChars > 0) {
         const int extra = RubyWidth < BaseWidth ? (BaseWidth - RubyWidth) / rubyChars : 0;
-        const int h = painter.CurrentMetrics.tmHeight;
+        const int h = painter.CurrentMetrics.height;
         if (settings.Vertical)
             DrawSpread(painter, x + h, y, Ruby, extra);
         else

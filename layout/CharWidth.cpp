@@ -15,14 +15,14 @@ int CountChars(const Byte* bytes, int length)
 int TextAdvance(TextPainter& painter, const Byte* bytes, int length)
 {
     const TextExtent extent = painter.MeasureText(bytes, length);
-    return painter.CurrentAdvanceFromHeight ? extent.cy : extent.cx;
+    return painter.CurrentAdvanceFromHeight ? extent.height : extent.width;
 }
 
 int CharWidth(TextPainter& painter, const Byte* p, const Byte* end)
 {
     const int length = CharLength(p, end);
     if (painter.CurrentFixedPitch)
-        return length == 2 ? painter.CurrentMetrics.tmMaxCharWidth : painter.CurrentMetrics.tmAveCharWidth;
+        return length == 2 ? painter.CurrentMetrics.maxCharWidth : painter.CurrentMetrics.averageCharWidth;
     return TextAdvance(painter, p, length);
 }
 

@@ -21,7 +21,7 @@ int TextAdvance(TextPainter& painter, const Byte* bytes, int length);
 
 // Advance of the one character at `p` (never reading at or past `end`) in
 // the painter's current font: from the metrics for a fixed-pitch font
-// (tmAveCharWidth for one byte, tmMaxCharWidth for two), otherwise measured.
+// (averageCharWidth for one byte, maxCharWidth for two), otherwise measured.
 int CharWidth(TextPainter& painter, const Byte* p, const Byte* end);
 
 }  // namespace orvex

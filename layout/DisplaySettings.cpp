@@ -1,6 +1,6 @@
 #include "layout/DisplaySettings.h"
 
-#include "render/PangoDevice.h"
+#include "layout/PaintDevice.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace orvex {
 
@@ -79,17 +80,19 @@ std::string ReadString(const Profile* profile, const char* section, const char* 
     return profile ? profile->GetProfileString(section, key, defaultValue) : defaultValue;
 }
 
-// Metrics of a logical font on a memory device at screen resolution.
-TextMetrics MeasureFont(const LogFont& font)
+// A face name as it is kept: up to the first NUL, at most kMaxFamilyBytes.
+std::string StoredFamily(const std::string& face)
 {
-    auto device = CreateImageDevice(1, 1);
-    if (!device)
-        return {};
-    FontHandle realised = device->CreateFont(font);
-    FontHandle previous = device->SelectFont(realised);
-    TextMetrics metrics = device->GetTextMetrics();
-    device->SelectFont(previous);
-    device->DeleteFont(realised);
+    std::string family = face.substr(0, std::min(face.find('\0'), kMaxFamilyBytes));
+    return family;
+}
+
+FontMetrics MeasureFont(const FontSpec& font, PaintDevice& device)
+{
+    const FontSpec previous = device.Font();
+    device.SetFont(font);
+    FontMetrics metrics = device.CurrentMetrics();
+    device.SetFont(previous);
     return metrics;
 }
 
@@ -122,24 +125,24 @@ bool InSet(const unsigned char* c, const std::string& single, const std::string&
 
 // Fills the whole record; a null profile gives every default, those of the
 // refined rules unless `classic`.
-void LoadFrom(DisplaySettings& settings, const Profile* profile, bool classic = false)
+void LoadFrom(DisplaySettings& settings, const Profile* profile, PaintDevice& device, bool classic)
 {
     settings.Classic = ReadInt(profile, "Stl", "Classic", classic ? 1 : 0) != 0 ? 1 : 0;
     for (int style = Title; style <= Ruby; ++style) {
         const StyleDefault& d = kStyleDefaults[style];
-        LogFont font;
+        FontSpec font;
         int size = d.size;
         if (style == Ruby && !settings.Classic)
-            size = settings.Styles[Normal].Font.lfHeight / 2;
-        font.lfHeight = ReadInt(profile, d.section, "Sz", size);
-        font.lfWeight = ReadInt(profile, d.section, "Wt", 400);
-        font.lfItalic = static_cast<std::uint8_t>(ReadInt(profile, d.section, "It", 0) & 0xFF);
-        font.lfCharSet = 1;
-        SetFaceName(font, ReadString(profile, d.section, "Fc", d.face).c_str());
-        settings.MeasureStyle(style, font);
+            size = settings.Styles[Normal].Font.pixelSize / 2;
+        font.pixelSize = ReadInt(profile, d.section, "Sz", size);
+        font.weight = ReadInt(profile, d.section, "Wt", 400);
+        // Stored as a byte: only its low eight bits count (256 is upright).
+        font.italic = (ReadInt(profile, d.section, "It", 0) & 0xFF) != 0;
+        font.family = StoredFamily(ReadString(profile, d.section, "Fc", d.face));
+        settings.MeasureStyle(style, font, device);
     }
-    settings.DeriveSymbolStyles();
-    const int em = std::abs(settings.Styles[Normal].Font.lfHeight);
+    settings.DeriveSymbolStyles(device);
+    const int em = std::abs(settings.Styles[Normal].Font.pixelSize);
     for (const GeometryKey& g : kGeometryKeys) {
         if (g.field == &DisplaySettings::Classic)
             continue;
@@ -156,20 +159,15 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile, bool classic = 
 
 }  // namespace
 
-DisplaySettings::DisplaySettings()
+DisplaySettings::DisplaySettings(PaintDevice& device, int classic)
 {
-    LoadFrom(*this, nullptr);
+    LoadFrom(*this, nullptr, device, classic != 0);
 }
 
-DisplaySettings::DisplaySettings(int classic)
-{
-    LoadFrom(*this, nullptr, classic != 0);
-}
-
-void DisplaySettings::LoadSettings(const Profile& profile)
+void DisplaySettings::LoadSettings(const Profile& profile, PaintDevice& device)
 {
     // Without a stored Classic key the record keeps the typesetting it has.
-    LoadFrom(*this, &profile, Classic != 0);
+    LoadFrom(*this, &profile, device, Classic != 0);
 }
 
 void DisplaySettings::SaveSettings(Profile& profile) const
@@ -177,11 +175,11 @@ void DisplaySettings::SaveSettings(Profile& profile) const
     const Profile::Batch batch(profile);
     for (int style = Title; style <= Ruby; ++style) {
         const char* section = kStyleDefaults[style].section;
-        const LogFont& font = Styles[style].Font;
-        profile.WriteProfileInt(section, "Sz", font.lfHeight);
-        profile.WriteProfileInt(section, "Wt", font.lfWeight);
-        profile.WriteProfileInt(section, "It", font.lfItalic);
-        profile.WriteProfileString(section, "Fc", std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
+        const FontSpec& font = Styles[style].Font;
+        profile.WriteProfileInt(section, "Sz", font.pixelSize);
+        profile.WriteProfileInt(section, "Wt", font.weight);
+        profile.WriteProfileInt(section, "It", font.italic ? 1 : 0);
+        profile.WriteProfileString(section, "Fc", font.family);
     }
     for (const GeometryKey& g : kGeometryKeys)
         profile.WriteProfileInt("Stl", g.key, this->*g.field);
@@ -190,24 +188,21 @@ void DisplaySettings::SaveSettings(Profile& profile) const
     profile.WriteProfileString("URL", "CommandLine", CommandLine);
 }
 
-void DisplaySettings::MeasureStyle(int style, const LogFont& font)
+void DisplaySettings::MeasureStyle(int style, const FontSpec& font, PaintDevice& device)
 {
     if (style < 0 || style >= kStyleCount)
         return;
     Styles[style].Font = font;
-    Styles[style].Metrics = MeasureFont(font);
+    Styles[style].Metrics = MeasureFont(font, device);
 }
 
-void DisplaySettings::DeriveSymbolStyles()
+void DisplaySettings::DeriveSymbolStyles(PaintDevice& device)
 {
     const std::pair<int, int> derived[] = {{Bullet, BulletSymbol}, {Mono, MonoSymbol}};
     for (auto [source, target] : derived) {
-        LogFont font = Styles[source].Font;
-        font.lfWidth = font.lfHeight;
-        SetFaceName(font, "Wingdings");
-        font.lfCharSet = 1;
-        font.lfPitchAndFamily = 0;
-        MeasureStyle(target, font);
+        FontSpec font = Styles[source].Font;
+        font.family = kSymbolFamily;
+        MeasureStyle(target, font, device);
     }
 }
 

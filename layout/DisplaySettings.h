@@ -2,7 +2,8 @@
 // the page geometry, the writing direction, the kinsoku strings and the sets
 // built from them, and the browser command line. The text body view owns
 // one; it is loaded from the profile when the view is made and saved when
-// the view is destroyed.
+// the view is destroyed. Fonts are measured on the device the caller gives,
+// which the settings do not keep.
 #pragma once
 
 #include "layout/FontTypes.h"
@@ -11,27 +12,28 @@
 
 namespace orvex {
 
+class PaintDevice;
 class Profile;
 
 struct StyleFont {
-    LogFont Font;
-    TextMetrics Metrics;
+    FontSpec Font;
+    FontMetrics Metrics;
 };
 
 class DisplaySettings {
 public:
-    DisplaySettings();  // Every field at its default (as LoadSettings of an empty profile).
-    // Every field at the default of that typesetting: today's rules with
-    // Classic 1, the refined rules with 0.
-    explicit DisplaySettings(int classic);
+    // Every field at the default of that typesetting (as LoadSettings of an
+    // empty profile): the refined rules with Classic 0, today's with 1.
+    explicit DisplaySettings(PaintDevice& device, int classic = 0);
 
     // A profile without the Classic key keeps this record's Classic.
-    void LoadSettings(const Profile& profile);
+    void LoadSettings(const Profile& profile, PaintDevice& device);
     void SaveSettings(Profile& profile) const;
-    // Copies `font` into the style's Font and measures its Metrics.
-    void MeasureStyle(int style, const LogFont& font);
+    // Copies `font` into the style's Font and measures its Metrics on
+    // `device`, whose own font is left as it was.
+    void MeasureStyle(int style, const FontSpec& font, PaintDevice& device);
     // Rebuilds BulletSymbol and MonoSymbol from Bullet and Mono.
-    void DeriveSymbolStyles();
+    void DeriveSymbolStyles(PaintDevice& device);
     // Rebuilds the four character sets from Burasage and Oidashi.
     void RebuildKinsokuSets();
 

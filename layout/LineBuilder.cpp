@@ -83,7 +83,7 @@ int LineBuilder::TextLineExtent()
 {
     static const Byte kA[] = {'A'};
     TextExtent extent = m_painter.MeasureText(kA, 1);
-    return m_painter.CurrentAdvanceFromHeight ? extent.cx : extent.cy;
+    return m_painter.CurrentAdvanceFromHeight ? extent.width : extent.height;
 }
 
 void LineBuilder::AppendLine(LineBegan began, int offset)

@@ -1,7 +1,8 @@
-// What the painter needs of a drawing surface: realising, selecting and
-// measuring fonts, drawing text and pictures. The real device draws with
-// Pango and Cairo (into a window or an image surface); the test device has
-// exact, made-up metrics so line-builder numbers can be checked by hand.
+// What the painter needs of a drawing surface: a current font, measuring
+// and drawing Shift-JIS text in it, and drawing pictures. The real device
+// draws with Pango and Cairo (into a window or an image surface); the test
+// device has exact, made-up metrics so line-builder numbers can be checked
+// by hand.
 #pragma once
 
 #include "layout/FontTypes.h"
@@ -13,13 +14,10 @@ typedef struct _GdkPixbuf GdkPixbuf;
 
 namespace orvex {
 
-// A font realised by a device; 0 means none. Owned by the device until
-// DeleteFont.
-using FontHandle = std::uintptr_t;
-
+// The size of a measured text on the device, x and y before any rotation.
 struct TextExtent {
-    int cx = 0;  // along the baseline
-    int cy = 0;  // across it
+    int width = 0;   // along the baseline (turned fonts: across it)
+    int height = 0;  // across the baseline (turned fonts: along it)
 };
 
 constexpr std::uint32_t Rgb(int r, int g, int b)
@@ -28,37 +26,33 @@ constexpr std::uint32_t Rgb(int r, int g, int b)
            (static_cast<std::uint32_t>(b) << 16);
 }
 
-enum BackgroundMode { kTransparent = 1, kOpaque = 2 };
-
 class PaintDevice {
 public:
     virtual ~PaintDevice() = default;
 
-    // The device's stock font, selected when a painter begins.
-    virtual FontHandle StockFont() = 0;
-    // Realises a logical font. Escapement 2700 means vertical writing: text
-    // runs downward from the reference point and the glyph cells lie to its
-    // left; CJK stands upright and takes its vertical forms.
-    virtual FontHandle CreateFont(const LogFont& font) = 0;
-    // Selects a font; returns the one it replaced.
-    virtual FontHandle SelectFont(FontHandle font) = 0;
-    virtual void DeleteFont(FontHandle font) = 0;
-
-    // Metrics of the selected font.
-    virtual TextMetrics GetTextMetrics() = 0;
-    // Extent of `count` Shift-JIS bytes in the selected font.
+    // Makes `font` the font text is measured and drawn in. A fresh device
+    // draws in FontSpec{}. A vertical font runs downward from the reference
+    // point and its glyph cells lie to the left of it.
+    virtual void SetFont(const FontSpec& font) = 0;
+    virtual const FontSpec& Font() const = 0;
+    // Metrics of the current font.
+    virtual FontMetrics CurrentMetrics() = 0;
+    // Extent of `count` Shift-JIS bytes in the current font.
     virtual TextExtent MeasureText(const Byte* bytes, int count) = 0;
 
     // Draws Shift-JIS bytes with the reference point (top-left of the text
     // cell, before rotation) at (x, y).
-    virtual void TextOut(int x, int y, const Byte* bytes, int count) = 0;
+    virtual void ShowText(int x, int y, const Byte* bytes, int count) = 0;
     // The same with an explicit advance for every byte (0 for the second byte
     // of a two-byte character).
-    virtual void ExtTextOut(int x, int y, const Byte* bytes, int count, const int* advances) = 0;
+    virtual void ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances) = 0;
 
     virtual void SetTextColor(std::uint32_t rgb) = 0;
-    // Returns the previous mode.
-    virtual int SetBkMode(int mode) = 0;
+    // Whether text is drawn underlined (a line on the right in vertical writing).
+    virtual void SetUnderline(bool underline) = 0;
+    // Whether text is drawn on a white box the size of its cell (true, the
+    // start) or over what is there; returns the previous setting.
+    virtual bool SetTextBackground(bool filled) = 0;
 
     // Draws a decoded picture unscaled with its top-left corner at (x, y).
     virtual void DrawPixbuf(GdkPixbuf* picture, int x, int y) = 0;

@@ -81,7 +81,7 @@ long long ParagraphSetter::MaxMeasure() const
 
 const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle style, TextPainter& painter)
 {
-    const long long height = painter.CurrentMetrics.tmHeight;
+    const long long height = painter.CurrentMetrics.height;
     int sincePump = 0;
     while (pos != end && *pos != '\n' && *pos != '\r') {
         const int n = CharLength(pos, end);

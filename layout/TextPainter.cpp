@@ -2,15 +2,18 @@
 
 #include "layout/DisplaySettings.h"
 
-#include <cstring>
-
 namespace orvex {
 
 namespace {
 
-constexpr std::int32_t kVerticalEscapement = 2700;
 constexpr std::uint32_t kBlack = Rgb(0, 0, 0);
 constexpr std::uint32_t kLinkColor = Rgb(0, 128, 0);
+
+// A rotated bitmap face reports its extents turned: the advance is the height.
+int AdvanceFromHeight(bool rotated, const FontMetrics& metrics)
+{
+    return rotated && !metrics.scalable;
+}
 
 }  // namespace
 
@@ -20,48 +23,35 @@ TextPainter::~TextPainter()
         End();
 }
 
-void TextPainter::ApplyVerticalFaceRule(LogFont& font, int charSet)
-{
-    if (charSet == kShiftJisCharSet) {
-        char face[sizeof font.lfFaceName];
-        face[0] = '@';
-        std::memcpy(face + 1, font.lfFaceName, sizeof face - 1);
-        face[sizeof face - 1] = '\0';  // "@" plus the face, cut to the 31 bytes of the field
-        SetFaceName(font, face);
-    }
-    font.lfEscapement = kVerticalEscapement;
-    font.lfOrientation = kVerticalEscapement;
-}
-
 void TextPainter::Begin(PaintDevice* device)
 {
     Device = device;
-    CurrentFont = 0;
-    BaseFont = 0;
-    SavedFont = Device->SelectFont(Device->StockFont());
+    m_savedFont = Device->Font();
+    m_baseCurrent = false;
+    Device->SetFont(FontSpec{});
 }
 
-void TextPainter::SetBaseFont(const LogFont& font, const DisplaySettings& settings)
+void TextPainter::SetBaseFont(const FontSpec& font, const DisplaySettings& settings)
 {
-    BaseLogFont = font;
-    if (settings.Vertical == 1)
-        ApplyVerticalFaceRule(BaseLogFont, settings.Styles[Normal].Metrics.tmCharSet);
-    BaseFont = Device->CreateFont(BaseLogFont);
-    FontHandle previous = Device->SelectFont(BaseFont);
-    BaseMetrics = Device->GetTextMetrics();
-    BaseFixedPitch = (BaseMetrics.tmPitchAndFamily & kPitchVariable) == 0;
-    BaseRotated = BaseLogFont.lfEscapement == kVerticalEscapement;
-    BaseAdvanceFromHeight = BaseRotated && (BaseMetrics.tmPitchAndFamily & kPitchTrueType) == 0;
-    Device->SelectFont(previous);
+    BaseFont = font;
+    BaseFont.vertical = settings.Vertical == 1;
+    const FontSpec previous = Device->Font();
+    Device->SetFont(BaseFont);
+    BaseMetrics = Device->CurrentMetrics();
+    Device->SetFont(previous);
+    m_baseCurrent = false;
+    BaseFixedPitch = BaseMetrics.fixedPitch;
+    BaseRotated = BaseFont.vertical;
+    BaseAdvanceFromHeight = AdvanceFromHeight(BaseRotated, BaseMetrics);
 }
 
 void TextPainter::ApplyRunStyle(RunStyle style, const DisplaySettings& settings)
 {
     if (style == kPlainStyle) {
-        if (CurrentFont != BaseFont) {
-            Device->SelectFont(BaseFont);
-            if (CurrentFont)
-                Device->DeleteFont(CurrentFont);
+        if (!m_baseCurrent) {
+            Device->SetFont(BaseFont);
+            Device->SetUnderline(false);
+            m_baseCurrent = true;
             CurrentFont = BaseFont;
             CurrentMetrics = BaseMetrics;
             CurrentFixedPitch = BaseFixedPitch;
@@ -76,22 +66,18 @@ void TextPainter::ApplyRunStyle(RunStyle style, const DisplaySettings& settings)
     int kind = StyleKindOf(style);
     if (kind >= kStyleCount)
         kind = Normal;
-    const StyleFont& source = settings.Styles[kind];
-    LogFont font = source.Font;
-    font.lfWeight = (style & kBold) ? 700 : 400;
-    font.lfItalic = (style & kItalic) ? 1 : 0;
-    font.lfUnderline = (style & (kUnderline | kLink)) ? 1 : 0;
-    if (settings.Vertical == 1)
-        ApplyVerticalFaceRule(font, source.Metrics.tmCharSet);
-    FontHandle realised = Device->CreateFont(font);
-    Device->SelectFont(realised);
-    if (CurrentFont && CurrentFont != BaseFont)
-        Device->DeleteFont(CurrentFont);
-    CurrentFont = realised;
-    CurrentRotated = font.lfEscapement == kVerticalEscapement;
-    CurrentMetrics = Device->GetTextMetrics();
-    CurrentFixedPitch = (CurrentMetrics.tmPitchAndFamily & kPitchVariable) == 0;
-    CurrentAdvanceFromHeight = CurrentRotated && (CurrentMetrics.tmPitchAndFamily & kPitchTrueType) == 0;
+    FontSpec font = settings.Styles[kind].Font;
+    font.weight = (style & kBold) ? 700 : 400;
+    font.italic = (style & kItalic) != 0;
+    font.vertical = settings.Vertical == 1;
+    Device->SetFont(font);
+    Device->SetUnderline((style & (kUnderline | kLink)) != 0);
+    m_baseCurrent = false;
+    CurrentFont = font;
+    CurrentRotated = font.vertical;
+    CurrentMetrics = Device->CurrentMetrics();
+    CurrentFixedPitch = CurrentMetrics.fixedPitch;
+    CurrentAdvanceFromHeight = AdvanceFromHeight(CurrentRotated, CurrentMetrics);
     Device->SetTextColor((style & kLink) ? kLinkColor : kBlack);
 }
 
@@ -104,13 +90,9 @@ void TextPainter::End()
 {
     if (!Device)
         return;
-    Device->SelectFont(SavedFont);
-    if (CurrentFont && CurrentFont != BaseFont)
-        Device->DeleteFont(CurrentFont);
-    if (BaseFont)
-        Device->DeleteFont(BaseFont);
-    CurrentFont = 0;
-    BaseFont = 0;
+    Device->SetFont(m_savedFont);
+    Device->SetUnderline(false);
+    m_baseCurrent = false;
     Device = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -58,10 +59,8 @@ cairo_surface_t* SurfaceOf(GdkPixbuf* picture)
 
 }  // namespace
 
-PangoDevice::PangoDevice(cairo_t* cr) : m_cairo(cairo_reference(cr))
+PangoDevice::PangoDevice(cairo_t* cr) : m_cairo(cairo_reference(cr)), m_font(RealizedFont::Realise(m_spec))
 {
-    m_selectedFont = StockFont();
-    m_current = m_fonts[m_selectedFont];
 }
 
 PangoDevice::~PangoDevice()
@@ -78,64 +77,39 @@ bool PangoDevice::WritePng(const std::string& path) const
     return cairo_surface_write_to_png(target, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-FontHandle PangoDevice::StockFont()
+void PangoDevice::SetFont(const FontSpec& font)
 {
-    if (!m_stockFont) {
-        LogFont stock;  // height 0: the default cell height, the default face
-        m_stockFont = CreateFont(stock);
-    }
-    return m_stockFont;
+    if (font == m_spec)
+        return;
+    m_spec = font;
+    m_font = RealizedFont::Realise(font);
 }
 
-FontHandle PangoDevice::CreateFont(const LogFont& font)
+FontMetrics PangoDevice::CurrentMetrics()
 {
-    FontHandle handle = m_nextHandle++;
-    m_fonts[handle] = DeviceFont{RealizedFont::Realise(font), font.lfUnderline != 0};
-    return handle;
-}
-
-FontHandle PangoDevice::SelectFont(FontHandle font)
-{
-    auto found = m_fonts.find(font);
-    if (found == m_fonts.end())
-        return 0;  // not a font of this device: nothing changes
-    FontHandle previous = m_selectedFont;
-    m_selectedFont = font;
-    m_current = found->second;
-    return previous;
-}
-
-void PangoDevice::DeleteFont(FontHandle font)
-{
-    if (font != m_stockFont)
-        m_fonts.erase(font);
-}
-
-TextMetrics PangoDevice::GetTextMetrics()
-{
-    return m_current.font->Metrics();
+    return m_font->Metrics();
 }
 
 TextExtent PangoDevice::MeasureText(const Byte* bytes, int count)
 {
-    return m_current.font->Measure(bytes, count);
+    return m_font->Measure(bytes, count);
 }
 
-void PangoDevice::TextOut(int x, int y, const Byte* bytes, int count)
+void PangoDevice::ShowText(int x, int y, const Byte* bytes, int count)
 {
     if (bytes && count > 0)
         DrawText(x, y, bytes, count);
 }
 
-void PangoDevice::ExtTextOut(int x, int y, const Byte* bytes, int count, const int* advances)
+void PangoDevice::ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances)
 {
     if (!advances) {
-        TextOut(x, y, bytes, count);
+        ShowText(x, y, bytes, count);
         return;
     }
     if (!bytes || count <= 0)
         return;
-    bool vertical = m_current.font->Vertical();
+    bool vertical = m_font->Vertical();
     int offset = 0;
     for (int i = 0; i < count;) {
         int length = (IsLeadByte(bytes[i]) && i + 1 < count) ? 2 : 1;
@@ -148,8 +122,8 @@ void PangoDevice::ExtTextOut(int x, int y, const Byte* bytes, int count, const i
 
 void PangoDevice::DrawText(int x, int y, const Byte* bytes, int count)
 {
-    RealizedFont& font = *m_current.font;
-    PangoLayout* layout = font.PrepareLayout(bytes, count, m_current.underline);
+    RealizedFont& font = *m_font;
+    PangoLayout* layout = font.PrepareLayout(bytes, count, m_underline);
     // Keep the font's own baseline even where fallback glyphs make the
     // layout's line taller.
     int shift = font.Baseline() - PANGO_PIXELS(pango_layout_get_baseline(layout));
@@ -157,10 +131,10 @@ void PangoDevice::DrawText(int x, int y, const Byte* bytes, int count)
     cairo_translate(m_cairo, x, y);
     if (font.Vertical())
         cairo_rotate(m_cairo, M_PI / 2);  // text runs down, cells lie left of x
-    if (m_backgroundMode == kOpaque) {
+    if (m_filledBackground) {
         PangoRectangle logical;
         pango_layout_get_pixel_extents(layout, nullptr, &logical);
-        cairo_rectangle(m_cairo, 0, 0, logical.width, font.Metrics().tmHeight);
+        cairo_rectangle(m_cairo, 0, 0, logical.width, font.Metrics().height);
         cairo_set_source_rgb(m_cairo, 1, 1, 1);
         cairo_fill(m_cairo);
     }
@@ -175,12 +149,9 @@ void PangoDevice::SetTextColor(std::uint32_t rgb)
     m_textColor = rgb;
 }
 
-int PangoDevice::SetBkMode(int mode)
+bool PangoDevice::SetTextBackground(bool filled)
 {
-    int previous = m_backgroundMode;
-    if (mode == kTransparent || mode == kOpaque)
-        m_backgroundMode = mode;
-    return previous;
+    return std::exchange(m_filledBackground, filled);
 }
 
 void PangoDevice::DrawPixbuf(GdkPixbuf* picture, int x, int y)
@@ -210,6 +181,19 @@ std::unique_ptr<PangoDevice> CreateImageDevice(int width, int height)
     cairo_surface_destroy(surface);  // the context holds it
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
+    auto device = std::make_unique<PangoDevice>(cr);
+    cairo_destroy(cr);
+    return device;
+}
+
+std::unique_ptr<PangoDevice> CreateMeasuringDevice()
+{
+    if (auto device = CreateImageDevice(1, 1))
+        return device;
+    // A context in cairo's error state draws nothing but is a valid context.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 0, 0);
+    cairo_t* cr = cairo_create(surface);
+    cairo_surface_destroy(surface);
     auto device = std::make_unique<PangoDevice>(cr);
     cairo_destroy(cr);
     return device;

@@ -10,7 +10,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 typedef struct _cairo cairo_t;
 
@@ -19,8 +18,8 @@ namespace orvex {
 class PangoDevice : public PaintDevice {
 public:
     // Draws into `cr`, which the device references for its own lifetime.
-    // The stock font is selected, the text colour is black and the
-    // background mode opaque (white), like a fresh device context.
+    // The font is FontSpec{}, the text colour black, text is not underlined
+    // and is drawn on white.
     explicit PangoDevice(cairo_t* cr);
     ~PangoDevice() override;
     PangoDevice(const PangoDevice&) = delete;
@@ -31,39 +30,36 @@ public:
     // when that fails or the device does not draw into an image surface.
     bool WritePng(const std::string& path) const;
 
-    FontHandle StockFont() override;
-    FontHandle CreateFont(const LogFont& font) override;
-    FontHandle SelectFont(FontHandle font) override;
-    void DeleteFont(FontHandle font) override;
-    TextMetrics GetTextMetrics() override;
+    void SetFont(const FontSpec& font) override;
+    const FontSpec& Font() const override { return m_spec; }
+    FontMetrics CurrentMetrics() override;
     TextExtent MeasureText(const Byte* bytes, int count) override;
-    void TextOut(int x, int y, const Byte* bytes, int count) override;
-    void ExtTextOut(int x, int y, const Byte* bytes, int count, const int* advances) override;
+    void ShowText(int x, int y, const Byte* bytes, int count) override;
+    void ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances) override;
     void SetTextColor(std::uint32_t rgb) override;
-    int SetBkMode(int mode) override;
+    void SetUnderline(bool underline) override { m_underline = underline; }
+    bool SetTextBackground(bool filled) override;
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override;
 
 private:
-    struct DeviceFont {
-        std::shared_ptr<RealizedFont> font;
-        bool underline = false;
-    };
-
     void DrawText(int x, int y, const Byte* bytes, int count);
 
     cairo_t* m_cairo = nullptr;  // referenced
-    std::unordered_map<FontHandle, DeviceFont> m_fonts;  // every live handle
-    FontHandle m_nextHandle = 1;
-    FontHandle m_stockFont = 0;
-    FontHandle m_selectedFont = 0;
-    DeviceFont m_current;  // the selected font, kept even if its handle is deleted
+    FontSpec m_spec;
+    std::shared_ptr<RealizedFont> m_font;  // realised from m_spec
+    bool m_underline = false;
     std::uint32_t m_textColor = 0;
-    int m_backgroundMode = kOpaque;
+    bool m_filledBackground = true;
 };
 
 // A device on a new image surface of `width` x `height` pixels (each at
 // least 1 and at most 32767), filled white. Null when the surface cannot be
 // made (not enough memory).
 std::unique_ptr<PangoDevice> CreateImageDevice(int width, int height);
+
+// A device to measure fonts and text on (1 x 1 pixels); never null, since
+// measuring goes through the program's own Pango contexts even when the
+// surface cannot be made.
+std::unique_ptr<PangoDevice> CreateMeasuringDevice();
 
 }  // namespace orvex

@@ -19,10 +19,6 @@ namespace orvex {
 
 namespace {
 
-constexpr int kVerticalEscapement = 2700;
-constexpr std::uint8_t kSymbolCharSet = 2;
-constexpr std::uint8_t kAnsiCharSet = 0;
-
 // Shift-JIS samples: "x", "W" and the two-byte "あ".
 constexpr Byte kOneByteSample[] = {'x'};
 constexpr Byte kWideLatinSample[] = {'W'};
@@ -41,26 +37,17 @@ PangoWeight WeightOf(std::int32_t weight)
     return static_cast<PangoWeight>(std::clamp<std::int32_t>(weight, 100, 1000));
 }
 
-// The face without the vertical-variant "@", as UTF-8 for fontconfig.
-std::string FamilyOf(const LogFont& font)
+// The family as UTF-8 for fontconfig.
+std::string FamilyOf(const FontSpec& font)
 {
-    const char* face = font.lfFaceName;
-    std::size_t length = strnlen(face, sizeof font.lfFaceName);
-    if (length > 0 && face[0] == '@') {
-        ++face;
-        --length;
-    }
-    if (length == 0)
+    if (font.family.empty())
         return "sans-serif";
-    return Cp932ToUtf8(reinterpret_cast<const Byte*>(face), length);
+    return Cp932ToUtf8(font.family);
 }
 
-bool IsSymbolFace(const LogFont& font)
+bool IsSymbolFace(const FontSpec& font)
 {
-    const char* face = font.lfFaceName;
-    if (face[0] == '@')
-        ++face;
-    return strncasecmp(face, "Wingdings", sizeof font.lfFaceName) == 0;
+    return strcasecmp(font.family.c_str(), kSymbolFamily) == 0;
 }
 
 // Metrics of the first font the description resolves to.
@@ -70,7 +57,6 @@ struct FaceFacts {
     int approximateCharWidth = 0;
     bool fixedPitch = false;
     bool scalable = true;
-    bool japanese = false;
 };
 
 FaceFacts ReadFaceFacts(PangoFontDescription* description)
@@ -85,7 +71,6 @@ FaceFacts ReadFaceFacts(PangoFontDescription* description)
     facts.descent = PANGO_PIXELS(pango_font_metrics_get_descent(metrics));
     facts.approximateCharWidth = PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics));
     pango_font_metrics_unref(metrics);
-    facts.japanese = pango_font_has_char(font, 0x3042) && pango_font_has_char(font, 0x6F22);
     if (PANGO_IS_FC_FONT(font)) {
         FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
         int spacing = FC_PROPORTIONAL;
@@ -99,16 +84,12 @@ FaceFacts ReadFaceFacts(PangoFontDescription* description)
     return facts;
 }
 
-// What decides a realised font; the underline is drawing only.
-using FontKey = std::tuple<std::int32_t, std::int32_t, bool, bool, std::string>;
+// What decides a realised font.
+using FontKey = std::tuple<int, int, bool, bool, std::string>;
 
-FontKey KeyOf(const LogFont& font)
+FontKey KeyOf(const FontSpec& font)
 {
-    const char* face = font.lfFaceName;
-    if (face[0] == '@')
-        ++face;
-    return {font.lfHeight, font.lfWeight, font.lfItalic != 0, font.lfEscapement == kVerticalEscapement,
-            std::string(face, strnlen(face, sizeof font.lfFaceName - (face - font.lfFaceName)))};
+    return {font.pixelSize, font.weight, font.italic, font.vertical, font.family};
 }
 
 // Realised fonts by key. Bounded, so a long session of font changes cannot
@@ -123,7 +104,7 @@ std::map<FontKey, std::shared_ptr<RealizedFont>>& FontCache()
 
 }  // namespace
 
-std::shared_ptr<RealizedFont> RealizedFont::Realise(const LogFont& font)
+std::shared_ptr<RealizedFont> RealizedFont::Realise(const FontSpec& font)
 {
     auto& cache = FontCache();
     FontKey key = KeyOf(font);
@@ -143,22 +124,22 @@ RealizedFont::~RealizedFont()
         pango_font_description_free(m_description);
 }
 
-void RealizedFont::Resolve(const LogFont& font)
+void RealizedFont::Resolve(const FontSpec& font)
 {
     m_singleAdvance.fill(-1);
-    m_vertical = font.lfEscapement == kVerticalEscapement;
+    m_vertical = font.vertical;
     m_symbol = IsSymbolFace(font);
 
     m_description = pango_font_description_new();
     pango_font_description_set_family(m_description, FamilyOf(font).c_str());
-    pango_font_description_set_weight(m_description, WeightOf(font.lfWeight));
-    pango_font_description_set_style(m_description, font.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_weight(m_description, WeightOf(font.weight));
+    pango_font_description_set_style(m_description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 
     // A negative height is the em size; a positive one the cell height,
     // reached by scaling the em size by the face's cell-to-em ratio. The
     // ratio is read at the largest size, where whole-pixel rounding of the
     // metrics does not distort it.
-    long long height = font.lfHeight == 0 ? kDefaultCellHeight : font.lfHeight;
+    long long height = font.pixelSize == 0 ? kDefaultCellHeight : font.pixelSize;
     int em = ClampPixels(height < 0 ? -height : height);
     if (height > 0) {
         pango_font_description_set_absolute_size(m_description, kMaxPixelSize * PANGO_SCALE);
@@ -170,26 +151,24 @@ void RealizedFont::Resolve(const LogFont& font)
     FaceFacts facts = ReadFaceFacts(m_description);
     m_pixelSize = em;
 
-    m_metrics.tmAscent = facts.ascent;
-    m_metrics.tmDescent = facts.descent;
-    m_metrics.tmHeight = facts.ascent + facts.descent;
-    if (m_metrics.tmHeight <= 0)
-        m_metrics.tmHeight = em;
-    m_metrics.tmWeight = WeightOf(font.lfWeight);
-    m_metrics.tmItalic = font.lfItalic ? 1 : 0;
-    m_metrics.tmPitchAndFamily = (facts.fixedPitch ? 0 : kPitchVariable) | (facts.scalable ? kPitchTrueType : 0);
-    m_metrics.tmCharSet = m_symbol ? kSymbolCharSet : facts.japanese ? kShiftJisCharSet : kAnsiCharSet;
+    m_metrics.ascent = facts.ascent;
+    m_metrics.descent = facts.descent;
+    m_metrics.height = facts.ascent + facts.descent;
+    if (m_metrics.height <= 0)
+        m_metrics.height = em;
+    m_metrics.fixedPitch = facts.fixedPitch;
+    m_metrics.scalable = facts.scalable;
 
     // Advances in the font's own orientation: in vertical writing a one-byte
     // character lies sideways and a two-byte one stands upright.
-    int oneByte = Measure(kOneByteSample, 1).cx;
-    int twoByte = Measure(kTwoByteSample, 2).cx;
+    int oneByte = Measure(kOneByteSample, 1).width;
+    int twoByte = Measure(kTwoByteSample, 2).width;
     if (facts.fixedPitch) {
-        m_metrics.tmAveCharWidth = oneByte;
-        m_metrics.tmMaxCharWidth = twoByte;
+        m_metrics.averageCharWidth = oneByte;
+        m_metrics.maxCharWidth = twoByte;
     } else {
-        m_metrics.tmAveCharWidth = facts.approximateCharWidth > 0 ? facts.approximateCharWidth : oneByte;
-        m_metrics.tmMaxCharWidth = std::max(twoByte, Measure(kWideLatinSample, 1).cx);
+        m_metrics.averageCharWidth = facts.approximateCharWidth > 0 ? facts.approximateCharWidth : oneByte;
+        m_metrics.maxCharWidth = std::max(twoByte, Measure(kWideLatinSample, 1).width);
     }
 
     PangoLayout* layout = PrepareLayout(kTwoByteSample, 2, false);
@@ -199,22 +178,22 @@ void RealizedFont::Resolve(const LogFont& font)
 TextExtent RealizedFont::Measure(const Byte* bytes, int count)
 {
     TextExtent extent;
-    extent.cy = m_metrics.tmHeight;
+    extent.height = m_metrics.height;
     if (!bytes || count <= 0)
         return extent;
     if (count == 1) {
         int& advance = m_singleAdvance[bytes[0]];
         if (advance < 0)
             advance = MeasureWithLayout(bytes, 1);
-        extent.cx = advance;
+        extent.width = advance;
     } else if (count == 2 && IsLeadByte(bytes[0])) {
         auto code = static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
         auto found = m_doubleAdvance.find(code);
         if (found == m_doubleAdvance.end())
             found = m_doubleAdvance.emplace(code, MeasureWithLayout(bytes, 2)).first;
-        extent.cx = found->second;
+        extent.width = found->second;
     } else {
-        extent.cx = MeasureWithLayout(bytes, count);
+        extent.width = MeasureWithLayout(bytes, count);
     }
     return extent;
 }

@@ -1,7 +1,7 @@
-// A font realised for Pango from a logical font: the resolved font
+// A font realised for Pango from a font spec: the resolved font
 // description, the writing orientation, the measured metrics and a cache of
 // character advances. Realise keeps every font it made, so realising the
-// same logical font again costs one lookup and its advances stay measured.
+// same spec again costs one lookup and its advances stay measured.
 // Window thread only.
 #pragma once
 
@@ -30,26 +30,25 @@ constexpr int kDefaultCellHeight = 16;
 
 class RealizedFont {
 public:
-    // The realised font for `font` (shared; never null). Height: positive =
-    // cell height (ascent + descent), negative = character height (em),
-    // 0 = kDefaultCellHeight. Escapement 2700 = vertical writing. A face
-    // beginning with "@" is the same face. "Wingdings" shows its two marker
-    // bytes as the symbols they stand for.
-    static std::shared_ptr<RealizedFont> Realise(const LogFont& font);
+    // The realised font for `font` (shared; never null). Pixel size:
+    // positive = cell height (ascent + descent), negative = character height
+    // (em), 0 = kDefaultCellHeight. The symbol family (kSymbolFamily) shows
+    // its two marker bytes as the symbols they stand for.
+    static std::shared_ptr<RealizedFont> Realise(const FontSpec& font);
 
     ~RealizedFont();
     RealizedFont(const RealizedFont&) = delete;
     RealizedFont& operator=(const RealizedFont&) = delete;
 
-    const TextMetrics& Metrics() const { return m_metrics; }
+    const FontMetrics& Metrics() const { return m_metrics; }
     bool Vertical() const { return m_vertical; }
     int PixelSize() const { return m_pixelSize; }
     // Distance from the top of the text cell to the baseline, in pixels,
     // in the font's own orientation.
     int Baseline() const { return m_baseline; }
 
-    // Extent of `count` Shift-JIS bytes: cx the advance along the writing
-    // direction, cy the cell height. One character is measured once and then
+    // Extent of `count` Shift-JIS bytes: width the advance along the writing
+    // direction, height the cell height. One character is measured once and then
     // answered from the cache.
     TextExtent Measure(const Byte* bytes, int count);
 
@@ -59,12 +58,12 @@ public:
 
 private:
     RealizedFont() = default;
-    void Resolve(const LogFont& font);
+    void Resolve(const FontSpec& font);
     int MeasureWithLayout(const Byte* bytes, int count) const;
     std::string ToUtf8(const Byte* bytes, int count) const;
 
     PangoFontDescription* m_description = nullptr;  // owned
-    TextMetrics m_metrics;
+    FontMetrics m_metrics;
     bool m_vertical = false;
     bool m_symbol = false;
     int m_pixelSize = kDefaultCellHeight;

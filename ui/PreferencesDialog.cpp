@@ -2,6 +2,7 @@
 
 #include "layout/DisplaySettings.h"
 #include "platform/Profile.h"
+#include "render/PangoDevice.h"
 
 namespace orvex {
 
@@ -27,7 +28,7 @@ constexpr GeometryField kGeometry[] = {
 
 // The style page's font copies, in the order OK measures them again.
 struct FontField {
-    LogFont StylePage::*page;
+    FontSpec StylePage::*page;
     int style;
 };
 constexpr FontField kFonts[] = {
@@ -117,9 +118,10 @@ void PreferencesDialog::ApplyTo(DisplaySettings& settings) const
     settings.Oidashi = m_kinsokuPage.m_oidashi;
     settings.RebuildKinsokuSets();
     settings.CommandLine = m_urlPage.m_commandLine;
+    std::unique_ptr<PangoDevice> device = CreateMeasuringDevice();
     for (const FontField& f : kFonts)
-        settings.MeasureStyle(f.style, m_stylePage.*f.page);
-    settings.DeriveSymbolStyles();
+        settings.MeasureStyle(f.style, m_stylePage.*f.page, *device);
+    settings.DeriveSymbolStyles(*device);
 }
 
 bool EditPreferences(Gtk::Window* parent, DisplaySettings& settings, const std::function<void()>& showEntry)

@@ -63,8 +63,8 @@ ScrollPoint ScrollView::GetScrollPosition() const
 
 void ScrollView::ScrollToPosition(ScrollPoint p)
 {
-    const int maxX = std::max(0, m_total.cx - m_client.cx);
-    const int maxY = std::max(0, m_total.cy - m_client.cy);
+    const int maxX = std::max(0, m_total.width - m_client.width);
+    const int maxY = std::max(0, m_total.height - m_client.height);
     m_hadjustment->set_value(std::clamp(p.x, 0, maxX));
     m_vadjustment->set_value(std::clamp(p.y, 0, maxY));
 }
@@ -86,17 +86,17 @@ bool ScrollView::DecideLayout()
     int barHeight = 0;
     m_vbar.get_preferred_width(minimum, barWidth);
     m_hbar.get_preferred_height(minimum, barHeight);
-    bool needH = m_total.cx > m_full.cx;
-    bool needV = m_total.cy > m_full.cy;
+    bool needH = m_total.width > m_full.width;
+    bool needV = m_total.height > m_full.height;
     if (needH && !needV)
-        needV = m_total.cy > m_full.cy - barHeight;
+        needV = m_total.height > m_full.height - barHeight;
     if (needV && !needH)
-        needH = m_total.cx > m_full.cx - barWidth;
+        needH = m_total.width > m_full.width - barWidth;
     m_needH = needH;
     m_needV = needV;
-    const ScrollSize client{std::max(0, m_full.cx - (needV ? barWidth : 0)),
-                            std::max(0, m_full.cy - (needH ? barHeight : 0))};
-    const bool resized = client.cx != m_client.cx || client.cy != m_client.cy;
+    const ScrollSize client{std::max(0, m_full.width - (needV ? barWidth : 0)),
+                            std::max(0, m_full.height - (needH ? barHeight : 0))};
+    const bool resized = client.width != m_client.width || client.height != m_client.height;
     m_client = client;
     return resized;
 }
@@ -115,20 +115,20 @@ void ScrollView::on_size_allocate(Gtk::Allocation& allocation)
     Gtk::Grid::on_size_allocate(allocation);
     const int x = allocation.get_x();
     const int y = allocation.get_y();
-    Gtk::Allocation area(x, y, m_client.cx, m_client.cy);
+    Gtk::Allocation area(x, y, m_client.width, m_client.height);
     m_area.size_allocate(area);
     m_vbar.set_child_visible(m_needV);
     m_hbar.set_child_visible(m_needH);
     if (m_needV) {
-        Gtk::Allocation bar(x + m_client.cx, y, m_full.cx - m_client.cx, m_client.cy);
+        Gtk::Allocation bar(x + m_client.width, y, m_full.width - m_client.width, m_client.height);
         m_vbar.size_allocate(bar);
     }
     if (m_needH) {
-        Gtk::Allocation bar(x, y + m_client.cy, m_client.cx, m_full.cy - m_client.cy);
+        Gtk::Allocation bar(x, y + m_client.height, m_client.width, m_full.height - m_client.height);
         m_hbar.size_allocate(bar);
     }
     if (m_topStrip && m_topStrip->get_visible()) {
-        Gtk::Allocation strip(x, y, m_client.cx, 1);
+        Gtk::Allocation strip(x, y, m_client.width, 1);
         m_topStrip->size_allocate(strip);
     }
     ConfigureAdjustments();
@@ -142,12 +142,12 @@ void ScrollView::on_size_allocate(Gtk::Allocation& allocation)
 void ScrollView::ConfigureAdjustments()
 {
     const ScrollPoint p = GetScrollPosition();
-    const int maxX = std::max(0, m_total.cx - m_client.cx);
-    const int maxY = std::max(0, m_total.cy - m_client.cy);
-    m_hadjustment->configure(std::clamp(p.x, 0, maxX), 0, std::max(m_total.cx, m_client.cx), m_line.cx, m_page.cx,
-                             m_client.cx);
-    m_vadjustment->configure(std::clamp(p.y, 0, maxY), 0, std::max(m_total.cy, m_client.cy), m_line.cy, m_page.cy,
-                             m_client.cy);
+    const int maxX = std::max(0, m_total.width - m_client.width);
+    const int maxY = std::max(0, m_total.height - m_client.height);
+    m_hadjustment->configure(std::clamp(p.x, 0, maxX), 0, std::max(m_total.width, m_client.width), m_line.width, m_page.width,
+                             m_client.width);
+    m_vadjustment->configure(std::clamp(p.y, 0, maxY), 0, std::max(m_total.height, m_client.height), m_line.height, m_page.height,
+                             m_client.height);
 }
 
 bool ScrollView::OnAreaDraw(const Cairo::RefPtr<Cairo::Context>& cr)

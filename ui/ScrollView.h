@@ -18,8 +18,8 @@ struct ScrollPoint {
 };
 
 struct ScrollSize {
-    int cx = 0;
-    int cy = 0;
+    int width = 0;
+    int height = 0;
 };
 
 class ScrollView : public Gtk::Grid {

@@ -98,7 +98,7 @@ void StylePage::AddFontButton(Gtk::Button& button, const char* label, int style)
     m_fontButtons.pack_start(button, Gtk::PACK_SHRINK);
 }
 
-LogFont& StylePage::FontOf(int style)
+FontSpec& StylePage::FontOf(int style)
 {
     switch (style) {
     case Title: return m_fontTitle;
@@ -234,7 +234,7 @@ void StylePage::OnFontButton(int style)
         PangoFontDescription* chosen = gtk_font_chooser_get_font_desc(GTK_FONT_CHOOSER(chooser->gobj()));
         // Confirming the starting font keeps the stored font exactly.
         if (chosen && !pango_font_description_equal(chosen, start))
-            FontOf(style) = LogFontFromDescription(chosen, FontOf(style));
+            FontOf(style) = FontSpecFromDescription(chosen, FontOf(style));
         if (chosen)
             pango_font_description_free(chosen);
     }

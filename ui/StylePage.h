@@ -32,8 +32,8 @@ public:
     // dual or charcell).
     static bool IsFixedPitchFamily(PangoFontFamily* family);
 
-    // The page's copy of the logical font of `style`.
-    LogFont& FontOf(int style);
+    // The page's copy of the font of `style`.
+    FontSpec& FontOf(int style);
 
     // Copies of the display settings, in their order there.
     int m_lineSpace = 0;  // percent
@@ -45,12 +45,12 @@ public:
     int m_right = 0;
     int m_top = 0;
     int m_classic = 0;    // 0 or 1: today's typesetting rules instead of the refined ones
-    LogFont m_fontTitle;
-    LogFont m_fontSub;
-    LogFont m_fontRuby;
-    LogFont m_fontNormal;
-    LogFont m_fontMono;
-    LogFont m_fontBullet;
+    FontSpec m_fontTitle;
+    FontSpec m_fontSub;
+    FontSpec m_fontRuby;
+    FontSpec m_fontNormal;
+    FontSpec m_fontMono;
+    FontSpec m_fontBullet;
 
     // Controls, in tab order.
     Gtk::CheckButton m_checkVertical;  // 1006

@@ -26,7 +26,7 @@ constexpr int kWheelLines = 3;
 
 TextBodyView::TextBodyView()
 {
-    m_settings.LoadSettings(Profile::App());
+    m_settings.LoadSettings(Profile::App(), *m_measuringDevice);
     SetTopStrip(m_focusStrip);
     m_layout.SetPictureSource(&m_pictures);
     m_layout.SetPictureFailureHook([this](const std::string& fileName, PictureFault fault) {
@@ -95,8 +95,8 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
         return false;
     ScrollToPosition({0, 0});
     UpdateScrollSizes();
-    if (m_settings.Vertical && ClientSize().cx < GetTotalSize().cx)
-        ScrollToPosition({GetTotalSize().cx, 0});
+    if (m_settings.Vertical && ClientSize().width < GetTotalSize().width)
+        ScrollToPosition({GetTotalSize().width, 0});
     return true;
 }
 
@@ -130,9 +130,9 @@ void TextBodyView::ClearBody()
 void TextBodyView::UpdateScrollSizes()
 {
     const ScrollSize client = ClientSize();
-    const int w = client.cx;
-    const int h = client.cy;
-    const int step = m_settings.Styles[Normal].Metrics.tmHeight * m_settings.LineSpace / 100;
+    const int w = client.width;
+    const int h = client.height;
+    const int step = m_settings.Styles[Normal].Metrics.height * m_settings.LineSpace / 100;
     const int t = std::max(0, m_layout.TotalExtent());
     const int a = std::max(0, m_settings.WidthMax + m_settings.Left + m_settings.Right);
     // A window narrower (shorter) than one line would make the page step
@@ -151,12 +151,12 @@ void TextBodyView::OnSize()
 
 bool TextBodyView::IsWide() const
 {
-    return ClientSize().cx < GetTotalSize().cx;
+    return ClientSize().width < GetTotalSize().width;
 }
 
 bool TextBodyView::IsTall() const
 {
-    return ClientSize().cy < GetTotalSize().cy;
+    return ClientSize().height < GetTotalSize().height;
 }
 
 // Along the reading order only, and only when the page can scroll that way:
@@ -166,9 +166,9 @@ void TextBodyView::ScrollBySteps(int n, ScrollSize step)
     ScrollPoint p = GetScrollPosition();
     if (m_settings.Vertical) {
         if (IsWide())
-            p.x -= n * step.cx;
+            p.x -= n * step.width;
     } else if (IsTall()) {
-        p.y += n * step.cy;
+        p.y += n * step.height;
     }
     ScrollToPosition(p);
 }
@@ -207,7 +207,7 @@ const LinkSpan* TextBodyView::LinkAt(int x, int y) const
     const ScrollPoint p = GetScrollPosition();
     view.ScrollX = p.x;
     view.ScrollY = p.y;
-    view.ClientWidth = ClientSize().cx;
+    view.ClientWidth = ClientSize().width;
     view.TotalExtent = m_layout.TotalExtent();
     return orvex::LinkAt(m_layout.Lines(), view, x, y);
 }
@@ -220,7 +220,7 @@ void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
     const ScrollPoint scroll = GetScrollPosition();
     const ScrollSize client = ClientSize();
     PangoDevice device(cr->cobj());
-    PaintPage(device, m_layout, m_settings, {scroll.x, scroll.y, client.cx, client.cy});
+    PaintPage(device, m_layout, m_settings, {scroll.x, scroll.y, client.width, client.height});
     m_lastPaintMicroseconds = g_get_monotonic_time() - started;
     if (m_entry)
         ++m_paints;
@@ -244,7 +244,7 @@ bool TextBodyView::OnKeyPress(GdkEventKey* event)
     case GDK_KEY_Home:
     case GDK_KEY_KP_Home:
         if (IsWide())
-            p.x = vertical ? total.cx : 0;
+            p.x = vertical ? total.width : 0;
         if (IsTall())
             p.y = 0;
         break;
@@ -253,27 +253,27 @@ bool TextBodyView::OnKeyPress(GdkEventKey* event)
         if (IsWide())
             p.x = 0;
         if (IsTall())
-            p.y = vertical ? 0 : total.cy;
+            p.y = vertical ? 0 : total.height;
         break;
     case GDK_KEY_Left:
     case GDK_KEY_KP_Left:
         if (IsWide())
-            p.x -= line.cx;
+            p.x -= line.width;
         break;
     case GDK_KEY_Right:
     case GDK_KEY_KP_Right:
         if (IsWide())
-            p.x += line.cx;
+            p.x += line.width;
         break;
     case GDK_KEY_Up:
     case GDK_KEY_KP_Up:
         if (IsTall())
-            p.y -= line.cy;
+            p.y -= line.height;
         break;
     case GDK_KEY_Down:
     case GDK_KEY_KP_Down:
         if (IsTall())
-            p.y += line.cy;
+            p.y += line.height;
         break;
     default:
         return false;

@@ -11,6 +11,7 @@
 
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
+#include "render/PangoDevice.h"
 #include "ui/FocusStrip.h"
 #include "layout/LinkSpan.h"
 #include "render/PictureCache.h"
@@ -69,7 +70,8 @@ public:
     Document* m_doc = nullptr;        // not owned
     BodyLayout m_layout;
     PictureCache m_pictures;  // the shown document's, cleared with its body
-    DisplaySettings m_settings;
+    std::unique_ptr<PangoDevice> m_measuringDevice = CreateMeasuringDevice();  // measures m_settings' fonts
+    DisplaySettings m_settings{*m_measuringDevice};
     ScrollPoint m_dragStart;
     ScrollPoint m_scrollAtDragStart;
     int m_dragging = 0;

@@ -81,7 +81,7 @@ Hit Locate(const std::string& target, int along, bool fromEnd = false)
     const ScrollPoint scroll = view.GetScrollPosition();
     const DisplaySettings& s = view.m_settings;
     const int total = view.m_layout.TotalExtent();
-    const int width = view.ClientSize().cx;
+    const int width = view.ClientSize().width;
     const int shift = s.Vertical && width >= total ? width - total : 0;
     for (const LayoutLine& line : view.m_layout.Lines())
         for (const LinkSpan& span : line.Links)

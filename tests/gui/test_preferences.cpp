@@ -2,6 +2,7 @@
 // Cancel, OK, the kinsoku page and the fixed-pitch font chooser.
 #include "layout/DisplaySettings.h"
 #include "platform/Profile.h"
+#include "render/PangoDevice.h"
 #include "ui/MessageBox.h"
 #include "ui/PreferencesDialog.h"
 
@@ -57,7 +58,7 @@ TEST_F(Preferences, StylePageRefusesValuesOutsideTheirRanges)
     };
     for (const Case& c : cases) {
         g_messages.clear();
-        DisplaySettings settings;
+        DisplaySettings settings{*CreateMeasuringDevice()};
         PreferencesDialog sheet(nullptr);
         sheet.CopyFrom(settings);
         sheet.show();
@@ -81,7 +82,7 @@ TEST_F(Preferences, StylePageRefusesValuesOutsideTheirRanges)
 
 TEST_F(Preferences, FirstFailingFieldInExchangeOrderIsReported)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{*CreateMeasuringDevice()};
     PreferencesDialog sheet(nullptr);
     sheet.CopyFrom(settings);
     sheet.show();
@@ -96,7 +97,7 @@ TEST_F(Preferences, FirstFailingFieldInExchangeOrderIsReported)
 
 TEST_F(Preferences, LeavingAPageWithABadFieldKeepsIt)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{*CreateMeasuringDevice()};
     PreferencesDialog sheet(nullptr);
     sheet.CopyFrom(settings);
     sheet.show();
@@ -112,7 +113,7 @@ TEST_F(Preferences, LeavingAPageWithABadFieldKeepsIt)
 
 TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{*CreateMeasuringDevice()};
     int shown = 0;
     Soon([] {
         for (Gtk::Window* w : Gtk::Window::list_toplevels())
@@ -122,8 +123,8 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
                 s.m_editLineSpace.set_text("200");
                 s.m_checkVertical.set_active(true);
                 s.m_checkClassic.set_active(true);
-                SetFaceName(s.m_fontNormal, "IPAGothic");
-                s.m_fontNormal.lfHeight = -20;
+                s.m_fontNormal.family = "IPAGothic";
+                s.m_fontNormal.pixelSize = -20;
                 // The URL page is read when OK is pressed on it.
                 sheet->m_notebook.set_current_page(2);
                 sheet->m_urlPage.m_editCommandLine.set_text("my-browser --tab %");
@@ -137,14 +138,14 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
     EXPECT_EQ(settings.Vertical, 1);
     EXPECT_EQ(settings.Classic, 1);
     EXPECT_EQ(settings.CommandLine, "my-browser --tab %");
-    EXPECT_STREQ(settings.Styles[Normal].Font.lfFaceName, "IPAGothic");
-    EXPECT_EQ(settings.Styles[Normal].Font.lfHeight, -20);
-    DisplaySettings expected;
-    LogFont f = expected.Styles[Normal].Font;
-    SetFaceName(f, "IPAGothic");
-    f.lfHeight = -20;
-    expected.MeasureStyle(Normal, f);
-    EXPECT_EQ(settings.Styles[Normal].Metrics.tmHeight, expected.Styles[Normal].Metrics.tmHeight);
+    EXPECT_EQ(settings.Styles[Normal].Font.family, "IPAGothic");
+    EXPECT_EQ(settings.Styles[Normal].Font.pixelSize, -20);
+    DisplaySettings expected{*CreateMeasuringDevice()};
+    FontSpec f = expected.Styles[Normal].Font;
+    f.family = "IPAGothic";
+    f.pixelSize = -20;
+    expected.MeasureStyle(Normal, f, *CreateMeasuringDevice());
+    EXPECT_EQ(settings.Styles[Normal].Metrics.height, expected.Styles[Normal].Metrics.height);
     EXPECT_TRUE(g_messages.empty());
     // Saved when applied: a crash later in the run cannot lose them.
     const Profile saved(std::getenv("ORVEX_PROFILE"));
@@ -154,11 +155,11 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
 
 TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
 {
-    DisplaySettings settings;
-    const DisplaySettings fresh;
+    DisplaySettings settings{*CreateMeasuringDevice()};
+    const DisplaySettings fresh{*CreateMeasuringDevice()};
     // Spoil what OK must derive again.
     for (int style = 0; style < kStyleCount; ++style)
-        settings.Styles[style].Metrics = TextMetrics{};
+        settings.Styles[style].Metrics = FontMetrics{};
     settings.BurasageSingle = "junk";
     settings.OidashiDouble = "junk";
     int shown = 0;
@@ -170,8 +171,8 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
     ASSERT_TRUE(EditPreferences(nullptr, settings, [&] { ++shown; }));
     EXPECT_EQ(shown, 1);
     for (int style = 0; style < kStyleCount; ++style) {
-        EXPECT_GT(settings.Styles[style].Metrics.tmHeight, 0) << style;
-        EXPECT_EQ(settings.Styles[style].Metrics.tmHeight, fresh.Styles[style].Metrics.tmHeight) << style;
+        EXPECT_GT(settings.Styles[style].Metrics.height, 0) << style;
+        EXPECT_EQ(settings.Styles[style].Metrics.height, fresh.Styles[style].Metrics.height) << style;
     }
     EXPECT_EQ(settings.BurasageSingle, fresh.BurasageSingle);
     EXPECT_EQ(settings.OidashiDouble, fresh.OidashiDouble);
@@ -181,14 +182,14 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
 
 TEST_F(Preferences, CancelChangesNothing)
 {
-    DisplaySettings settings;
-    const DisplaySettings before;
+    DisplaySettings settings{*CreateMeasuringDevice()};
+    const DisplaySettings before{*CreateMeasuringDevice()};
     int shown = 0;
     Soon([] {
         for (Gtk::Window* w : Gtk::Window::list_toplevels())
             if (auto* sheet = dynamic_cast<PreferencesDialog*>(w)) {
                 sheet->m_stylePage.m_editLeft.set_text("40");
-                SetFaceName(sheet->m_stylePage.m_fontTitle, "IPAGothic");
+                sheet->m_stylePage.m_fontTitle.family = "IPAGothic";
                 sheet->m_kinsokuPage.m_editOidashi.set_text("");
                 sheet->response(Gtk::RESPONSE_CANCEL);
             }
@@ -196,14 +197,14 @@ TEST_F(Preferences, CancelChangesNothing)
     EXPECT_FALSE(EditPreferences(nullptr, settings, [&] { ++shown; }));
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(settings.Left, before.Left);
-    EXPECT_STREQ(settings.Styles[Title].Font.lfFaceName, before.Styles[Title].Font.lfFaceName);
+    EXPECT_EQ(settings.Styles[Title].Font.family, before.Styles[Title].Font.family);
     EXPECT_EQ(settings.Oidashi, before.Oidashi);
     EXPECT_EQ(settings.OidashiSingle, before.OidashiSingle);
 }
 
 TEST_F(Preferences, EmptyKinsokuFieldsGiveEmptySets)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{*CreateMeasuringDevice()};
     Soon([] {
         for (Gtk::Window* w : Gtk::Window::list_toplevels())
             if (auto* sheet = dynamic_cast<PreferencesDialog*>(w)) {
@@ -280,7 +281,7 @@ TEST_F(Preferences, MonospaceChooserListsOnlyFixedPitchFaces)
 
 TEST_F(Preferences, ChooserStartsAtTheFaceThatStandsInForAStoredName)
 {
-    const DisplaySettings defaults;
+    const DisplaySettings defaults{*CreateMeasuringDevice()};
     StylePage page;
     page.m_fontNormal = defaults.Styles[Normal].Font;  // "ＭＳ 明朝", 16 pixels
     page.m_fontTitle = defaults.Styles[Title].Font;    // "ＭＳ Ｐゴシック", 22 pixels
@@ -291,8 +292,8 @@ TEST_F(Preferences, ChooserStartsAtTheFaceThatStandsInForAStoredName)
 TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
 {
     StylePage page;
-    SetFaceName(page.m_fontTitle, "IPAPGothic");
-    page.m_fontTitle.lfHeight = 22;
+    page.m_fontTitle.family = "IPAPGothic";
+    page.m_fontTitle.pixelSize = 22;
     auto answer = [](const char* font, int response) {
         Soon([=] {
             for (Gtk::Window* w : Gtk::Window::list_toplevels())
@@ -305,18 +306,18 @@ TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
     };
     answer(nullptr, Gtk::RESPONSE_OK);  // the starting font confirmed: unchanged
     page.OnFontButton(Title);
-    EXPECT_STREQ(page.m_fontTitle.lfFaceName, "IPAPGothic");
-    EXPECT_EQ(page.m_fontTitle.lfHeight, 22);
+    EXPECT_EQ(page.m_fontTitle.family, "IPAPGothic");
+    EXPECT_EQ(page.m_fontTitle.pixelSize, 22);
 
     answer("IPAGothic Bold 15", Gtk::RESPONSE_CANCEL);
     page.OnFontButton(Title);
-    EXPECT_STREQ(page.m_fontTitle.lfFaceName, "IPAPGothic");
+    EXPECT_EQ(page.m_fontTitle.family, "IPAPGothic");
 
     answer("IPAGothic Bold 15", Gtk::RESPONSE_OK);
     page.OnFontButton(Title);
-    EXPECT_STREQ(page.m_fontTitle.lfFaceName, "IPAGothic");
-    EXPECT_EQ(page.m_fontTitle.lfHeight, -20);
-    EXPECT_EQ(page.m_fontTitle.lfWeight, 700);
+    EXPECT_EQ(page.m_fontTitle.family, "IPAGothic");
+    EXPECT_EQ(page.m_fontTitle.pixelSize, -20);
+    EXPECT_EQ(page.m_fontTitle.weight, 700);
 }
 
 }  // namespace

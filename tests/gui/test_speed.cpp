@@ -148,7 +148,7 @@ TEST(Speed, PaintingAFullWindowWhileScrolling)
         const double median = times[times.size() / 2] / 1000.0;
         const double worst = times.back() / 1000.0;
         std::printf("%s: full window (%dx%d) painted in %.2f ms median, %.2f ms worst (goal 8)\n",
-                    vertical ? "vertical" : "horizontal", text.ClientSize().cx, text.ClientSize().cy, median,
+                    vertical ? "vertical" : "horizontal", text.ClientSize().width, text.ClientSize().height, median,
                     worst);
         EXPECT_LT(median, 12);
         EXPECT_LT(worst, 50);

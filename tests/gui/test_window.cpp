@@ -184,13 +184,13 @@ TEST_F(Window, KeysScrollByTheLineAndPageSizesInHorizontalWriting)
     TextBodyView& view = ShowLongEntry(m_folder, 0);
     MainWindow& frame = *Frame();
     const ScrollSize client = view.ClientSize();
-    const int step = view.m_settings.Styles[Normal].Metrics.tmHeight * view.m_settings.LineSpace / 100;
+    const int step = view.m_settings.Styles[Normal].Metrics.height * view.m_settings.LineSpace / 100;
     ASSERT_GT(step, 0);
-    EXPECT_EQ(view.GetLineSize().cy, step);
-    EXPECT_EQ(view.GetPageSize().cy, client.cy - step);
-    EXPECT_EQ(view.GetLineSize().cx, std::max(1, client.cx / 8));
-    const int maxY = view.GetTotalSize().cy - client.cy;
-    ASSERT_GT(maxY, 4 * client.cy) << "the entry must be several pages tall";
+    EXPECT_EQ(view.GetLineSize().height, step);
+    EXPECT_EQ(view.GetPageSize().height, client.height - step);
+    EXPECT_EQ(view.GetLineSize().width, std::max(1, client.width / 8));
+    const int maxY = view.GetTotalSize().height - client.height;
+    ASSERT_GT(maxY, 4 * client.height) << "the entry must be several pages tall";
     EXPECT_EQ(view.GetScrollPosition().y, 0);
 
     struct Step {
@@ -199,11 +199,11 @@ TEST_F(Window, KeysScrollByTheLineAndPageSizesInHorizontalWriting)
         int y;  // expected position afterwards
     } steps[] = {
         {GDK_KEY_space, 0, step},
-        {GDK_KEY_Return, 0, step + client.cy - step},
-        {GDK_KEY_Page_Down, 0, step + 2 * (client.cy - step)},
-        {GDK_KEY_BackSpace, 0, 2 * (client.cy - step)},
-        {GDK_KEY_space, GDK_SHIFT_MASK, 2 * (client.cy - step) - step},
-        {GDK_KEY_Return, GDK_SHIFT_MASK, client.cy - 2 * step},
+        {GDK_KEY_Return, 0, step + client.height - step},
+        {GDK_KEY_Page_Down, 0, step + 2 * (client.height - step)},
+        {GDK_KEY_BackSpace, 0, 2 * (client.height - step)},
+        {GDK_KEY_space, GDK_SHIFT_MASK, 2 * (client.height - step) - step},
+        {GDK_KEY_Return, GDK_SHIFT_MASK, client.height - 2 * step},
         {GDK_KEY_Page_Up, 0, 0},
         {GDK_KEY_Down, 0, step},
         {GDK_KEY_Up, 0, 0},
@@ -227,13 +227,13 @@ TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
     TextBodyView& view = ShowLongEntry(m_folder, 1);
     MainWindow& frame = *Frame();
     const ScrollSize client = view.ClientSize();
-    const int step = view.m_settings.Styles[Normal].Metrics.tmHeight * view.m_settings.LineSpace / 100;
-    const int maxX = view.GetTotalSize().cx - client.cx;
-    ASSERT_GT(maxX, 4 * client.cx);
-    EXPECT_EQ(view.GetTotalSize().cy,
+    const int step = view.m_settings.Styles[Normal].Metrics.height * view.m_settings.LineSpace / 100;
+    const int maxX = view.GetTotalSize().width - client.width;
+    ASSERT_GT(maxX, 4 * client.width);
+    EXPECT_EQ(view.GetTotalSize().height,
               view.m_settings.WidthMax + view.m_settings.Left + view.m_settings.Right);
-    EXPECT_EQ(view.GetLineSize().cx, step);
-    EXPECT_EQ(view.GetPageSize().cx, client.cx - step);
+    EXPECT_EQ(view.GetLineSize().width, step);
+    EXPECT_EQ(view.GetPageSize().width, client.width - step);
     // The text begins at the right edge.
     EXPECT_EQ(view.GetScrollPosition().x, maxX);
 
@@ -244,11 +244,11 @@ TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
     } steps[] = {
         {GDK_KEY_space, 0, maxX - step},
         {GDK_KEY_BackSpace, 0, maxX},
-        {GDK_KEY_Return, 0, maxX - (client.cx - step)},
+        {GDK_KEY_Return, 0, maxX - (client.width - step)},
         {GDK_KEY_Page_Up, 0, maxX},
-        {GDK_KEY_Page_Down, 0, maxX - (client.cx - step)},
-        {GDK_KEY_Right, 0, maxX - (client.cx - step) + step},
-        {GDK_KEY_Left, 0, maxX - (client.cx - step)},
+        {GDK_KEY_Page_Down, 0, maxX - (client.width - step)},
+        {GDK_KEY_Right, 0, maxX - (client.width - step) + step},
+        {GDK_KEY_Left, 0, maxX - (client.width - step)},
         {GDK_KEY_End, 0, 0},  // the last columns, at the left
         {GDK_KEY_Left, 0, 0},
         {GDK_KEY_Home, 0, maxX},
@@ -270,10 +270,10 @@ TEST_F(Window, PageDownGoesForwardEvenInAWindowShorterThanALine)
     view.ShowEntry(nullptr);
     frame.resize(width, 1);  // as small as the other bars allow
     ASSERT_TRUE(PumpUntil([&] {
-        const int step = view.m_settings.Styles[Normal].Metrics.tmHeight * view.m_settings.LineSpace / 100;
-        return view.ClientSize().cy < step;
-    }, 3000)) << "client height " << view.ClientSize().cy;
-    EXPECT_GE(view.GetPageSize().cy, 1);
+        const int step = view.m_settings.Styles[Normal].Metrics.height * view.m_settings.LineSpace / 100;
+        return view.ClientSize().height < step;
+    }, 3000)) << "client height " << view.ClientSize().height;
+    EXPECT_GE(view.GetPageSize().height, 1);
     SendKey(frame, GDK_KEY_Page_Down);
     const int after = view.GetScrollPosition().y;
     EXPECT_GT(after, 0);
@@ -298,8 +298,8 @@ TEST_F(Window, DraggingMovesThePageWithThePointer)
         // can scroll along.
         const ScrollSize total = view.GetTotalSize();
         const ScrollSize client = view.ClientSize();
-        const int expectX = total.cx > client.cx ? std::clamp(before.x - 50, 0, total.cx - client.cx) : before.x;
-        const int expectY = total.cy > client.cy ? std::clamp(before.y + 50, 0, total.cy - client.cy) : before.y;
+        const int expectX = total.width > client.width ? std::clamp(before.x - 50, 0, total.width - client.width) : before.x;
+        const int expectY = total.height > client.height ? std::clamp(before.y + 50, 0, total.height - client.height) : before.y;
         EXPECT_EQ(after.x, expectX) << "vertical " << vertical;
         EXPECT_EQ(after.y, expectY) << "vertical " << vertical;
         EXPECT_NE(vertical ? after.x : after.y, vertical ? before.x : before.y);

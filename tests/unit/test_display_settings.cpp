@@ -1,8 +1,12 @@
 #include "layout/DisplaySettings.h"
+#include "render/PangoDevice.h"
 #include "platform/Profile.h"
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
+#include <glib.h>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -14,13 +18,11 @@
 namespace orvex {
 namespace {
 
-std::string Face(const LogFont& font) { return std::string(font.lfFaceName, strnlen(font.lfFaceName, 32)); }
-
-// The logical fonts of the six stored styles are equal, field for field.
+// The fonts of the six stored styles are equal, field for field.
 bool SameStoredFonts(const DisplaySettings& a, const DisplaySettings& b)
 {
     for (int style = Title; style <= Ruby; ++style)
-        if (std::memcmp(&a.Styles[style].Font, &b.Styles[style].Font, sizeof(LogFont)) != 0)
+        if (!(a.Styles[style].Font == b.Styles[style].Font))
             return false;
     return true;
 }
@@ -50,26 +52,24 @@ using DisplaySettingsTest = TempProfile;
 TEST_F(DisplaySettingsTest, EmptyProfileGivesEveryDefault)
 {
     Profile profile(m_path);
-    DisplaySettings settings{1};
-    settings.LoadSettings(profile);
+    auto device = CreateMeasuringDevice();
+    DisplaySettings settings(*device, 1);
+    settings.LoadSettings(profile, *device);
 
     const int sizes[] = {22, 20, 16, 16, 16, 12};
     const std::string faces[] = {kPGothic, kPGothic, kMincho, kPMincho, kMincho, kMincho};
     for (int style = Title; style <= Ruby; ++style) {
         SCOPED_TRACE(style);
-        const LogFont& font = settings.Styles[style].Font;
-        EXPECT_EQ(font.lfHeight, sizes[style]);
-        EXPECT_EQ(font.lfWidth, 0);
-        EXPECT_EQ(font.lfWeight, 400);
-        EXPECT_EQ(font.lfItalic, 0);
-        EXPECT_EQ(font.lfEscapement, 0);
-        EXPECT_EQ(font.lfCharSet, 1);
-        EXPECT_EQ(font.lfPitchAndFamily, 0);
-        EXPECT_EQ(Face(font), faces[style]);
+        const FontSpec& font = settings.Styles[style].Font;
+        EXPECT_EQ(font.pixelSize, sizes[style]);
+        EXPECT_EQ(font.weight, 400);
+        EXPECT_FALSE(font.italic);
+        EXPECT_FALSE(font.vertical);
+        EXPECT_EQ(font.family, faces[style]);
         // Measured with the real fonts the aliases stand in.
-        EXPECT_GT(settings.Styles[style].Metrics.tmHeight, 0);
-        EXPECT_EQ(settings.Styles[style].Metrics.tmCharSet, kShiftJisCharSet);
+        EXPECT_GT(settings.Styles[style].Metrics.height, 0);
     }
+    EXPECT_EQ(device->Font(), FontSpec{});  // measuring leaves the device's font alone
     EXPECT_EQ(settings.WidthNormal, 600);
     EXPECT_EQ(settings.WidthMax, 624);
     EXPECT_EQ(settings.Left, 8);
@@ -89,10 +89,10 @@ TEST_F(DisplaySettingsTest, EmptyProfileGivesEveryDefault)
     EXPECT_EQ(settings.OidashiDouble.substr(24), "\x81\x90\x81\x92");
 
     // A fresh record is the same as one loaded from an empty profile.
-    DisplaySettings fresh{1};
+    DisplaySettings fresh{*device, 1};
     EXPECT_TRUE(SameStoredFonts(fresh, settings));
     for (int style = 0; style < kStyleCount; ++style)
-        EXPECT_EQ(fresh.Styles[style].Metrics.tmHeight, settings.Styles[style].Metrics.tmHeight);
+        EXPECT_EQ(fresh.Styles[style].Metrics.height, settings.Styles[style].Metrics.height);
     EXPECT_EQ(fresh.BurasageDouble, settings.BurasageDouble);
     EXPECT_EQ(fresh.CommandLine, settings.CommandLine);
 }
@@ -122,14 +122,15 @@ TEST_F(DisplaySettingsTest, RefinedTypesettingHasItsOwnDefaultsAndKeepsStoredVal
             }
         }
         Profile profile(m_path);
-        DisplaySettings settings;
-        settings.LoadSettings(profile);
+        auto device = CreateMeasuringDevice();
+        DisplaySettings settings(*device);
+        settings.LoadSettings(profile, *device);
         EXPECT_EQ(settings.Classic, c.classic);
         EXPECT_EQ(settings.Right, c.margin);
         EXPECT_EQ(settings.Top, c.margin);
         EXPECT_EQ(settings.Bottom, c.margin);
         EXPECT_EQ(settings.Left, std::string(c.name) == "stored_kept" ? 3 : c.margin);
-        EXPECT_EQ(settings.Styles[Ruby].Font.lfHeight, c.ruby);
+        EXPECT_EQ(settings.Styles[Ruby].Font.pixelSize, c.ruby);
         // The kinsoku strings are the stored (here default) ones either way.
         EXPECT_EQ(settings.Burasage.size(), 84u);
         EXPECT_EQ(settings.Oidashi.size(), 34u);
@@ -154,12 +155,13 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
         profile.WriteProfileString("URL", "CommandLine", "firefox --new-tab %");
     }
     Profile profile(m_path);
-    DisplaySettings settings{1};
-    settings.LoadSettings(profile);
-    EXPECT_EQ(settings.Styles[Title].Font.lfHeight, -30);
-    EXPECT_EQ(settings.Styles[Title].Font.lfWeight, 900);
-    EXPECT_EQ(settings.Styles[Title].Font.lfItalic, 1);
-    EXPECT_EQ(Face(settings.Styles[Normal].Font), std::string(31, 'F'));
+    auto device = CreateMeasuringDevice();
+    DisplaySettings settings(*device, 1);
+    settings.LoadSettings(profile, *device);
+    EXPECT_EQ(settings.Styles[Title].Font.pixelSize, -30);
+    EXPECT_EQ(settings.Styles[Title].Font.weight, 900);
+    EXPECT_TRUE(settings.Styles[Title].Font.italic);
+    EXPECT_EQ(settings.Styles[Normal].Font.family, std::string(31, 'F'));
     EXPECT_EQ(settings.LineSpace, 0);
     EXPECT_EQ(settings.WidthNormal, -5);
     EXPECT_EQ(settings.Vertical, 1);
@@ -168,7 +170,7 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
     EXPECT_EQ(settings.OidashiSingle.size(), 6u);
     EXPECT_EQ(settings.CommandLine, "firefox --new-tab %");
 
-    settings.Styles[Bullet].Font.lfHeight = 18;
+    settings.Styles[Bullet].Font.pixelSize = 18;
     settings.Left = 20;
     settings.Oidashi = "\x81\x75";
     settings.SaveSettings(profile);
@@ -183,8 +185,8 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
     EXPECT_EQ(profile.GetProfileString("Kinsoku", "Burasage", "x"), "");
     EXPECT_EQ(profile.GetProfileString("Kinsoku", "Oidashi", ""), "\x81\x75");
 
-    DisplaySettings reloaded{1};
-    reloaded.LoadSettings(profile);
+    DisplaySettings reloaded(*device, 1);
+    reloaded.LoadSettings(profile, *device);
     EXPECT_TRUE(SameStoredFonts(reloaded, settings));
     EXPECT_EQ(reloaded.Oidashi, "\x81\x75");
 }
@@ -202,12 +204,13 @@ TEST_F(DisplaySettingsTest, OddFontValuesLoadSafelyAndAreKeptAsStored)
         profile.WriteProfileString("Ruby", "Sz", "twelve");
     }
     Profile profile(m_path);
-    DisplaySettings settings;
-    settings.LoadSettings(profile);
+    auto device = CreateMeasuringDevice();
+    DisplaySettings settings(*device);
+    settings.LoadSettings(profile, *device);
     for (int style = 0; style < kStyleCount; ++style) {
         SCOPED_TRACE(style);
-        EXPECT_GT(settings.Styles[style].Metrics.tmHeight, 0);
-        EXPECT_LT(settings.Styles[style].Metrics.tmHeight, 2048);
+        EXPECT_GT(settings.Styles[style].Metrics.height, 0);
+        EXPECT_LT(settings.Styles[style].Metrics.height, 2048);
     }
     settings.SaveSettings(profile);
     profile.Reload();
@@ -218,9 +221,60 @@ TEST_F(DisplaySettingsTest, OddFontValuesLoadSafelyAndAreKeptAsStored)
     EXPECT_EQ(profile.GetProfileString("Mono", "Fc", ""), "no such face");
 }
 
+// Every group, key and value of a GKeyFile-readable file, in UTF-8.
+std::map<std::string, std::string> KeysOf(const std::string& path)
+{
+    std::map<std::string, std::string> keys;
+    GKeyFile* file = g_key_file_new();
+    if (g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr)) {
+        gchar** groups = g_key_file_get_groups(file, nullptr);
+        for (gchar** group = groups; *group; ++group) {
+            gchar** names = g_key_file_get_keys(file, *group, nullptr, nullptr);
+            for (gchar** name = names; name && *name; ++name) {
+                gchar* value = g_key_file_get_value(file, *group, *name, nullptr);
+                keys[std::string(*group) + "/" + *name] = value ? value : "";
+                g_free(value);
+            }
+            g_strfreev(names);
+        }
+        g_strfreev(groups);
+    }
+    g_key_file_free(file);
+    return keys;
+}
+
+// The display groups of a settings file written by the build before the
+// fonts became font specs: read, then saved, they come back key for key,
+// beside the typesetting key that build did not know.
+TEST_F(DisplaySettingsTest, SettingsOfThePreviousBuildReadAndSaveUnchanged)
+{
+    const std::string fixture = std::string(ORVEX_FIXTURES) + "/settings/display-settings.ini";
+    std::filesystem::copy_file(fixture, m_path, std::filesystem::copy_options::overwrite_existing);
+    const auto before = KeysOf(fixture);
+    ASSERT_EQ(before.size(), 35u);  // six fonts of four keys, eight of Stl, three more
+
+    Profile profile(m_path);
+    auto device = CreateMeasuringDevice();
+    DisplaySettings settings(*device);
+    settings.LoadSettings(profile, *device);
+    const FontSpec& title = settings.Styles[Title].Font;
+    EXPECT_EQ(title, (FontSpec{"IPAGothic", -30, 700, true, false}));
+    EXPECT_EQ(settings.Styles[Sub].Font.family, kPGothic);
+    EXPECT_EQ(settings.Vertical, 1);
+    EXPECT_EQ(settings.LineSpace, 175);
+    EXPECT_EQ(settings.CommandLine, "firefox --new-tab %");
+    EXPECT_EQ(settings.Oidashi.size(), 34u);
+
+    settings.SaveSettings(profile);
+    auto after = KeysOf(m_path);
+    EXPECT_EQ(after["Stl/Classic"], "0");  // the one key that is new: the typesetting rules
+    after.erase("Stl/Classic");
+    EXPECT_EQ(after, before);
+}
+
 TEST(DisplaySettings, KinsokuSetsAreRebuiltFromEmpty)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{*CreateMeasuringDevice()};
     settings.Oidashi = "(\x81\x75";  // ( and 「
     settings.RebuildKinsokuSets();
     EXPECT_EQ(settings.OidashiSingle, "(");
@@ -237,7 +291,7 @@ TEST(DisplaySettings, KinsokuSetsAreRebuiltFromEmpty)
 
 TEST(DisplaySettings, MembershipComparesWholeCharacters)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{*CreateMeasuringDevice()};
     settings.Burasage = "!\x82\x81\x81\x41";  // !, 82 81, 81 41
     settings.RebuildKinsokuSets();
     struct Case {
@@ -252,7 +306,7 @@ TEST(DisplaySettings, MembershipComparesWholeCharacters)
         SCOPED_TRACE(c.c);
         EXPECT_EQ(settings.IsBurasage(reinterpret_cast<const unsigned char*>(c.c)), c.burasage);
     }
-    DisplaySettings defaults;
+    DisplaySettings defaults{*CreateMeasuringDevice()};
     EXPECT_TRUE(defaults.IsOidashi(reinterpret_cast<const unsigned char*>("\x81\x75")));  // 「
     EXPECT_FALSE(defaults.IsOidashi(reinterpret_cast<const unsigned char*>("\x81\x76")));  // 」
     EXPECT_TRUE(defaults.IsBurasage(reinterpret_cast<const unsigned char*>("\x81\x76")));
@@ -260,36 +314,32 @@ TEST(DisplaySettings, MembershipComparesWholeCharacters)
 
 TEST(DisplaySettings, SymbolStylesFollowTheirSourceStyles)
 {
-    DisplaySettings settings;
-    LogFont bullet = settings.Styles[Bullet].Font;
-    bullet.lfHeight = -21;
-    bullet.lfWeight = 700;
-    bullet.lfItalic = 1;
-    bullet.lfCharSet = 128;
-    settings.MeasureStyle(Bullet, bullet);
-    settings.DeriveSymbolStyles();
-    const LogFont& symbol = settings.Styles[BulletSymbol].Font;
-    EXPECT_EQ(symbol.lfHeight, -21);
-    EXPECT_EQ(symbol.lfWidth, -21);
-    EXPECT_EQ(Face(symbol), "Wingdings");
-    EXPECT_EQ(symbol.lfWeight, 700);
-    EXPECT_EQ(symbol.lfItalic, 1);
-    EXPECT_EQ(symbol.lfCharSet, 1);
-    EXPECT_EQ(symbol.lfPitchAndFamily, 0);
-    EXPECT_GT(settings.Styles[BulletSymbol].Metrics.tmHeight, 0);
-    EXPECT_NE(settings.Styles[BulletSymbol].Metrics.tmCharSet, kShiftJisCharSet);
-    EXPECT_EQ(Face(settings.Styles[MonoSymbol].Font), "Wingdings");
-    EXPECT_EQ(settings.Styles[MonoSymbol].Font.lfHeight, settings.Styles[Mono].Font.lfHeight);
+    auto device = CreateMeasuringDevice();
+    DisplaySettings settings(*device);
+    FontSpec bullet = settings.Styles[Bullet].Font;
+    bullet.pixelSize = -21;
+    bullet.weight = 700;
+    bullet.italic = true;
+    settings.MeasureStyle(Bullet, bullet, *device);
+    settings.DeriveSymbolStyles(*device);
+    const FontSpec& symbol = settings.Styles[BulletSymbol].Font;
+    EXPECT_EQ(symbol.pixelSize, -21);
+    EXPECT_EQ(symbol.family, "Wingdings");
+    EXPECT_EQ(symbol.weight, 700);
+    EXPECT_TRUE(symbol.italic);
+    EXPECT_GT(settings.Styles[BulletSymbol].Metrics.height, 0);
+    EXPECT_EQ(settings.Styles[MonoSymbol].Font.family, "Wingdings");
+    EXPECT_EQ(settings.Styles[MonoSymbol].Font.pixelSize, settings.Styles[Mono].Font.pixelSize);
 
     DisplaySettings before = settings;
-    settings.MeasureStyle(kStyleCount, bullet);  // no such style: nothing changes
-    settings.MeasureStyle(-1, bullet);
+    settings.MeasureStyle(kStyleCount, bullet, *device);  // no such style: nothing changes
+    settings.MeasureStyle(-1, bullet, *device);
     EXPECT_TRUE(SameStoredFonts(before, settings));
 }
 
 TEST(DisplaySettings, LinePitchTruncatesTowardZero)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{*CreateMeasuringDevice()};
     struct Case {
         int space, extent, pitch;
     } cases[] = {

@@ -8,17 +8,17 @@
 namespace orvex {
 namespace {
 
-LogFont Font(int height, int weight, int italic, const char* face)
+FontSpec Font(int size, int weight, bool italic, const char* family)
 {
-    LogFont f;
-    f.lfHeight = height;
-    f.lfWeight = weight;
-    f.lfItalic = static_cast<std::uint8_t>(italic);
-    SetFaceName(f, face);
+    FontSpec f;
+    f.pixelSize = size;
+    f.weight = weight;
+    f.italic = italic;
+    f.family = family;
     return f;
 }
 
-std::string Describe(const LogFont& font)
+std::string Describe(const FontSpec& font)
 {
     PangoFontDescription* desc = NewFontDescription(font);
     char* text = pango_font_description_to_string(desc);
@@ -28,50 +28,46 @@ std::string Describe(const LogFont& font)
     return result;
 }
 
-LogFont Choose(const char* description, const LogFont& base)
+FontSpec Choose(const char* description, const FontSpec& base)
 {
     PangoFontDescription* desc = pango_font_description_from_string(description);
-    LogFont font = LogFontFromDescription(desc, base);
+    FontSpec font = FontSpecFromDescription(desc, base);
     pango_font_description_free(desc);
     return font;
 }
 
-TEST(FontChoice, LogFontBecomesTheChoosersStartingFont)
+TEST(FontChoice, StyleFontBecomesTheChoosersStartingFont)
 {
-    EXPECT_EQ(Describe(Font(16, 400, 0, "IPAMincho")), "IPAMincho 12");
-    EXPECT_EQ(Describe(Font(-22, 700, 1, "IPAGothic")), "IPAGothic Bold Italic 16.5");
+    EXPECT_EQ(Describe(Font(16, 400, false, "IPAMincho")), "IPAMincho 12");
+    EXPECT_EQ(Describe(Font(-22, 700, true, "IPAGothic")), "IPAGothic Bold Italic 16.5");
     // The stored faces are Shift-JIS: "ＭＳ 明朝".
-    EXPECT_EQ(Describe(Font(20, 0, 0, "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9")),
+    EXPECT_EQ(Describe(Font(20, 0, false, "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9")),
               "\xef\xbc\xad\xef\xbc\xb3 \xe6\x98\x8e\xe6\x9c\x9d 15");
 }
 
 TEST(FontChoice, ChosenFontReplacesFaceSizeWeightAndItalicOnly)
 {
-    LogFont base = Font(16, 400, 0, "IPAMincho");
-    base.lfCharSet = 128;
-    base.lfEscapement = 2700;
-    base.lfUnderline = 1;
-    LogFont f = Choose("IPAPGothic Bold Italic 12", base);
-    EXPECT_STREQ(f.lfFaceName, "IPAPGothic");
-    EXPECT_EQ(f.lfHeight, -16);  // 12 points at 96 dpi, as a character height
-    EXPECT_EQ(f.lfWeight, 700);
-    EXPECT_EQ(f.lfItalic, 1);
-    EXPECT_EQ(f.lfCharSet, 128);
-    EXPECT_EQ(f.lfEscapement, 2700);
-    EXPECT_EQ(f.lfUnderline, 1);
+    FontSpec base = Font(16, 400, false, "IPAMincho");
+    base.vertical = true;
+    FontSpec f = Choose("IPAPGothic Bold Italic 12", base);
+    EXPECT_EQ(f.family, "IPAPGothic");
+    EXPECT_EQ(f.pixelSize, -16);  // 12 points at 96 dpi, as a character height
+    EXPECT_EQ(f.weight, 700);
+    EXPECT_TRUE(f.italic);
+    EXPECT_TRUE(f.vertical);
 
-    LogFont g = Choose("IPAGothic Light 16.5", f);
-    EXPECT_EQ(g.lfHeight, -22);
-    EXPECT_EQ(g.lfWeight, 300);
-    EXPECT_EQ(g.lfItalic, 0);
+    FontSpec g = Choose("IPAGothic Light 16.5", f);
+    EXPECT_EQ(g.pixelSize, -22);
+    EXPECT_EQ(g.weight, 300);
+    EXPECT_FALSE(g.italic);
 
     // A long name is cut to 31 bytes between characters: 15 two-byte
     // characters (30 bytes), the sixteenth does not fit.
     std::string longName;
     for (int i = 0; i < 16; ++i)
         longName += "\xe6\x98\x8e";  // 明, 96 BE in Shift-JIS
-    LogFont h = Choose((longName + " 12").c_str(), base);
-    EXPECT_EQ(std::strlen(h.lfFaceName), 30u);
+    FontSpec h = Choose((longName + " 12").c_str(), base);
+    EXPECT_EQ(h.family.size(), 30u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // font size. Default settings: WidthNormal 600, WidthMax 624.
 #include "layout/BodyLayout.h"
 #include "render/PictureCache.h"
+#include "render/PangoDevice.h"
 #include "layout/DisplaySettings.h"
 #include "render/FixedMetricsDevice.h"
 #include "layout/LineText.h"
@@ -37,7 +38,7 @@ std::string Repeat(const std::string& utf8, int n)
 // One entry laid out on the fixed device; the body and title are kept here
 // because the lines point into them.
 struct Layout {
-    DisplaySettings settings;
+    DisplaySettings settings{*CreateMeasuringDevice()};
     FixedMetricsDevice device;
     BodyLayout layout;
     PictureCache pictures;
@@ -47,7 +48,7 @@ struct Layout {
     std::vector<PictureFault> faults;   // and why
 
     // Classic 1 by default: the exact numbers of today's rules.
-    explicit Layout(int classic = 1) : settings(classic)
+    explicit Layout(int classic = 1) : settings(*CreateMeasuringDevice(), classic)
     {
         layout.AttachSettings(&settings);
         layout.SetCharSet(kShiftJisCharSet);
@@ -422,7 +423,7 @@ class Positions : public testing::TestWithParam<PositionCase> {};
 TEST_P(Positions, AreAssignedAcrossThePage)
 {
     const PositionCase& c = GetParam();
-    DisplaySettings settings{1};
+    DisplaySettings settings{*CreateMeasuringDevice(), 1};
     settings.Vertical = c.vertical;
     settings.LineSpace = c.lineSpace;
     BodyLayout layout;
@@ -494,8 +495,8 @@ TEST(BodyLayout, LaidOutPagePositionsInBothDirections)
             positions.push_back(line.Position);
         EXPECT_EQ(positions, vertical ? (std::vector<int>{86, 56, 32}) : (std::vector<int>{8, 38, 62}));
         // The painter put the device back as it found it.
-        EXPECT_EQ(l.device.LiveFonts(), 0);
-        EXPECT_EQ(l.device.BadDeletes(), 0);
+        EXPECT_EQ(l.device.Font(), FontSpec{});
+        EXPECT_FALSE(l.device.Underline());
     }
 }
 
@@ -504,7 +505,7 @@ TEST(BodyLayout, RubyGetsRoomBeforeItsLineInBothDirections)
     for (int vertical : {0, 1}) {
         Layout l;
         l.settings.Vertical = vertical;
-        l.settings.Styles[Ruby].Metrics.tmHeight = 12;
+        l.settings.Styles[Ruby].Metrics.height = 12;
         ASSERT_TRUE(l.Run("a\r\n\xe2\x97\x86\xe6\xbc\xa2\xe3\x80\x90\xe3\x81\x8b\xe3\x82\x93\xe3\x80\x91\r\nb\r\n"));
         // The gap after the line "a" is 24 - 16 = 8: the ruby line moves on by
         // 12 - 8 = 4 so its ruby stays clear of "a"; the page grows by as much.
@@ -665,8 +666,8 @@ TEST(Refined, JustifiedLineIsDrawnWhereItWasSet)
         line.Runs.DrawRuns(painter, l.settings, 100, 200);
         painter.End();
         ASSERT_EQ(l.device.Calls().size(), 1u);
-        EXPECT_EQ(l.device.Calls()[0].kind, FixedMetricsDevice::kTextOut);
-        EXPECT_EQ(l.device.Calls()[0].bkMode, kTransparent);
+        EXPECT_EQ(l.device.Calls()[0].kind, FixedMetricsDevice::kShowText);
+        EXPECT_EQ(l.device.Calls()[0].filled, false);
         // Blank kept out: the opening bracket's cell starts 10 early.
         ASSERT_TRUE(l.Run("」「" + A27 + "aaaい\r\n"));
         l.device.ClearCalls();
@@ -676,7 +677,7 @@ TEST(Refined, JustifiedLineIsDrawnWhereItWasSet)
         painter.End();
         ASSERT_EQ(l.device.Calls().size(), 1u);
         const auto& call = l.device.Calls()[0];
-        EXPECT_EQ(call.kind, FixedMetricsDevice::kExtTextOut);
+        EXPECT_EQ(call.kind, FixedMetricsDevice::kShowSpacedText);
         EXPECT_EQ(call.x, 100);
         EXPECT_EQ(call.y, 200);
         ASSERT_GE(call.advances.size(), 4u);
@@ -733,7 +734,7 @@ TEST(Refined, RubyOverhangsKanaButNotKanji)
                     EXPECT_EQ(along, c.rubyAt);
                     // Beside the base: above it, or right of the column.
                     // The device's ruby cell is as high as the font size.
-                    const int rubyHeight = std::abs(l.settings.Styles[Ruby].Font.lfHeight);
+                    const int rubyHeight = std::abs(l.settings.Styles[Ruby].Font.pixelSize);
                     EXPECT_EQ(rubyHeight, 8);  // half the body size
                     if (vertical)
                         EXPECT_EQ(call.x, rubyHeight);

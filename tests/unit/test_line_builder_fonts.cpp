@@ -52,7 +52,7 @@ class RealFonts : public testing::TestWithParam<int> {};
 
 TEST_P(RealFonts, KinsokuHoldsAndNothingIsLostOrDoubled)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{*CreateMeasuringDevice()};
     settings.Vertical = GetParam();
     auto device = CreateImageDevice(1, 1);
     ASSERT_TRUE(device);
@@ -193,7 +193,7 @@ TEST_P(RefinedRealFonts, EveryLineKeepsTheRules)
 {
     for (unsigned seed : {4u, 5u}) {
         const std::string body = MakeText(seed, 200000);
-        DisplaySettings settings;  // the defaults: refined rules
+        DisplaySettings settings{*CreateMeasuringDevice()};  // the defaults: refined rules
         settings.Vertical = GetParam();
         ContentsEntry entry;
         BodyLayout layout;
@@ -215,7 +215,7 @@ TEST_P(RefinedRealFonts, EachCheckFailsWithoutItsRule)
 {
     // (A seed whose text has no line starting "..", which would be a comment.)
     const std::string body = MakeText(5, 200000);
-    DisplaySettings classic(1);
+    DisplaySettings classic(*CreateMeasuringDevice(), 1);
     classic.Vertical = GetParam();
     ContentsEntry entry;
     BodyLayout layout;
@@ -230,7 +230,7 @@ TEST_P(RefinedRealFonts, EachCheckFailsWithoutItsRule)
     BodyLayout open;
     EXPECT_GT(Check(LayOut(open, classic, body, entry), classic).ends, 0);
 
-    DisplaySettings refined;
+    DisplaySettings refined{*CreateMeasuringDevice()};
     refined.Vertical = GetParam();
     BodyLayout lossy;
     LayOut(lossy, refined, body, entry);

@@ -1,5 +1,6 @@
 // Painting the visible lines of a page, on the recording device.
 #include "layout/BodyLayout.h"
+#include "render/PangoDevice.h"
 #include "layout/DisplaySettings.h"
 #include "render/FixedMetricsDevice.h"
 #include "render/PagePainter.h"
@@ -35,7 +36,7 @@ std::vector<int> Drawn(const FixedMetricsDevice& device, bool x)
 
 TEST(PagePainter, DrawsTheVisibleLinesAndTwoOnEachSide)
 {
-    DisplaySettings settings{1};
+    DisplaySettings settings{*CreateMeasuringDevice(), 1};
     BodyLayout layout;
     layout.AttachSettings(&settings);
     FillLines(layout, 100, 16);  // positions 8, 32, 56, ...
@@ -46,12 +47,12 @@ TEST(PagePainter, DrawsTheVisibleLinesAndTwoOnEachSide)
     // Each at the left margin plus its offset.
     EXPECT_EQ(device.Calls()[0].x, 8);
     EXPECT_EQ(device.Calls()[1].x, 18);
-    EXPECT_EQ(device.LiveFonts(), 0);
+    EXPECT_EQ(device.Font(), FontSpec{});  // the painter gave the device back its font
 }
 
 TEST(PagePainter, NarrowVerticalPageLiesAgainstTheRightEdge)
 {
-    DisplaySettings settings{1};
+    DisplaySettings settings{*CreateMeasuringDevice(), 1};
     settings.Vertical = 1;
     settings.LineSpace = 100;
     BodyLayout layout;
@@ -69,7 +70,7 @@ TEST(PagePainter, NarrowVerticalPageLiesAgainstTheRightEdge)
 
 TEST(PagePainter, WideVerticalPageIsDrawnFromTheScrolledColumns)
 {
-    DisplaySettings settings{1};
+    DisplaySettings settings{*CreateMeasuringDevice(), 1};
     settings.Vertical = 1;
     BodyLayout layout;
     layout.AttachSettings(&settings);

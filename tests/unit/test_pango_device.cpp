@@ -1,5 +1,5 @@
 // The real device with the installed fonts: metrics, orientation, the width
-// cache, odd logical fonts, and what actually lands on an image surface.
+// cache, odd font specs, and what actually lands on an image surface.
 #include "layout/DisplaySettings.h"
 #include "render/PangoDevice.h"
 #include "render/RealizedFont.h"
@@ -19,23 +19,20 @@ namespace {
 std::string Sjis(const char* utf8) { return Utf8ToCp932(utf8); }
 const Byte* B(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
 int N(const std::string& s) { return static_cast<int>(s.size()); }
-std::string Face(const LogFont& font) { return std::string(font.lfFaceName, strnlen(font.lfFaceName, 32)); }
-
-LogFont FontOf(const char* utf8Face, int height, bool vertical = false)
+FontSpec FontOf(const char* utf8Face, int size, bool vertical = false)
 {
-    LogFont font;
-    font.lfHeight = height;
-    SetFaceName(font, Sjis(utf8Face).c_str());
-    if (vertical)
-        font.lfEscapement = font.lfOrientation = 2700;
+    FontSpec font;
+    font.pixelSize = size;
+    font.family = Sjis(utf8Face);
+    font.vertical = vertical;
     return font;
 }
 
-// A device with one font selected.
-std::unique_ptr<PangoDevice> DeviceWith(const LogFont& font, int width = 64, int height = 64)
+// A device drawing in `font`.
+std::unique_ptr<PangoDevice> DeviceWith(const FontSpec& font, int width = 64, int height = 64)
 {
     auto device = CreateImageDevice(width, height);
-    device->SelectFont(device->CreateFont(font));
+    device->SetFont(font);
     return device;
 }
 
@@ -84,23 +81,22 @@ bool InkInColumns(const PangoDevice& device, int fromX, int toX)
 
 TEST(PangoDevice, DefaultStylesHaveSaneMetrics)
 {
-    DisplaySettings settings;
-    const TextMetrics& normal = settings.Styles[Normal].Metrics;
-    EXPECT_GE(normal.tmHeight, 16);
-    EXPECT_LE(normal.tmHeight, 20);
-    EXPECT_EQ(normal.tmHeight, normal.tmAscent + normal.tmDescent);
-    EXPECT_EQ(normal.tmCharSet, kShiftJisCharSet);
-    EXPECT_TRUE(normal.tmPitchAndFamily & kPitchTrueType);
-    EXPECT_GT(settings.Styles[Title].Metrics.tmHeight, normal.tmHeight);
-    EXPECT_LT(settings.Styles[Ruby].Metrics.tmHeight, normal.tmHeight);
+    DisplaySettings settings{*CreateMeasuringDevice()};
+    const FontMetrics& normal = settings.Styles[Normal].Metrics;
+    EXPECT_GE(normal.height, 16);
+    EXPECT_LE(normal.height, 20);
+    EXPECT_EQ(normal.height, normal.ascent + normal.descent);
+    EXPECT_TRUE(normal.scalable);
+    EXPECT_GT(settings.Styles[Title].Metrics.height, normal.height);
+    EXPECT_LT(settings.Styles[Ruby].Metrics.height, normal.height);
 
     // A negative height is the em size: a full-width character is that wide.
     auto device = DeviceWith(FontOf("ＭＳ 明朝", -24));
     std::string a = Sjis("あ");
-    EXPECT_EQ(device->MeasureText(B(a), N(a)).cx, 24);
+    EXPECT_EQ(device->MeasureText(B(a), N(a)).width, 24);
     // A positive height is the cell height.
     auto cell = DeviceWith(FontOf("ＭＳ 明朝", 30));
-    EXPECT_NEAR(cell->GetTextMetrics().tmHeight, 30, 1);
+    EXPECT_NEAR(cell->CurrentMetrics().height, 30, 1);
 }
 
 TEST(PangoDevice, FixedPitchFollowsTheFaceSpacing)
@@ -108,51 +104,44 @@ TEST(PangoDevice, FixedPitchFollowsTheFaceSpacing)
     struct Case {
         const char* face;
         bool fixed;
-        bool japanese;
     } cases[] = {
-        {"ＭＳ 明朝", true, true},   {"ＭＳ ゴシック", true, true},  {"DejaVu Sans Mono", true, false},
-        {"ＭＳ Ｐ明朝", false, true}, {"ＭＳ Ｐゴシック", false, true}, {"DejaVu Sans", false, false},
+        {"ＭＳ 明朝", true},   {"ＭＳ ゴシック", true},  {"DejaVu Sans Mono", true},
+        {"ＭＳ Ｐ明朝", false}, {"ＭＳ Ｐゴシック", false}, {"DejaVu Sans", false},
     };
     std::string one = "a";
     std::string two = Sjis("漢");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
         auto device = DeviceWith(FontOf(c.face, 16));
-        TextMetrics m = device->GetTextMetrics();
-        EXPECT_EQ((m.tmPitchAndFamily & kPitchVariable) == 0, c.fixed);
-        EXPECT_EQ(m.tmCharSet == kShiftJisCharSet, c.japanese);
+        FontMetrics m = device->CurrentMetrics();
+        EXPECT_EQ(m.fixedPitch, c.fixed);
         if (c.fixed) {
-            EXPECT_EQ(m.tmAveCharWidth, device->MeasureText(B(one), 1).cx);
-            EXPECT_EQ(m.tmMaxCharWidth, device->MeasureText(B(two), 2).cx);
+            EXPECT_EQ(m.averageCharWidth, device->MeasureText(B(one), 1).width);
+            EXPECT_EQ(m.maxCharWidth, device->MeasureText(B(two), 2).width);
         }
     }
 }
 
-TEST(PangoDevice, VerticalFaceRuleOnRealFonts)
+TEST(PangoDevice, VerticalSettingsOnRealFonts)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{*CreateMeasuringDevice()};
     settings.Vertical = 1;
     auto device = CreateImageDevice(8, 8);
     TextPainter painter;
     painter.Begin(device.get());
     painter.SetBaseFont(settings.Styles[Normal].Font, settings);
-    EXPECT_EQ(Face(painter.BaseLogFont), "@" + Sjis("ＭＳ 明朝"));
-    EXPECT_EQ(painter.BaseLogFont.lfEscapement, 2700);
+    EXPECT_EQ(painter.BaseFont.family, Sjis("ＭＳ 明朝"));
+    EXPECT_TRUE(painter.BaseFont.vertical);
     EXPECT_EQ(painter.BaseRotated, 1);
-    EXPECT_EQ(painter.BaseAdvanceFromHeight, 0);  // outline fonts measure along cx
+    EXPECT_EQ(painter.BaseAdvanceFromHeight, 0);  // outline fonts measure along the width
     EXPECT_EQ(painter.BaseFixedPitch, 1);
 
-    painter.ApplyRunStyle(BulletSymbol, settings);  // the symbol face covers no Japanese
-    EXPECT_EQ(Face(*reinterpret_cast<const LogFont*>(&settings.Styles[BulletSymbol].Font)), "Wingdings");
+    painter.ApplyRunStyle(BulletSymbol, settings);
+    EXPECT_EQ(device->Font().family, "Wingdings");
+    EXPECT_TRUE(device->Font().vertical);
     EXPECT_EQ(painter.CurrentRotated, 1);
-
-    LogFont latin = FontOf("DejaVu Serif", 16);
-    settings.MeasureStyle(Normal, latin);
     painter.End();
-    painter.Begin(device.get());
-    painter.SetBaseFont(latin, settings);
-    EXPECT_EQ(Face(painter.BaseLogFont), "DejaVu Serif");
-    EXPECT_EQ(painter.BaseLogFont.lfEscapement, 2700);
+    EXPECT_EQ(device->Font(), FontSpec{});
 }
 
 TEST(PangoDevice, WidthCacheAnswersAsMeasuringDid)
@@ -165,17 +154,17 @@ TEST(PangoDevice, WidthCacheAnswersAsMeasuringDid)
             int length = IsLeadByte(B(text)[i]) ? 2 : 1;
             TextExtent first = device->MeasureText(B(text) + i, length);
             TextExtent again = device->MeasureText(B(text) + i, length);
-            EXPECT_EQ(first.cx, again.cx);
-            EXPECT_EQ(first.cy, again.cy);
-            EXPECT_GT(first.cx, 0);
+            EXPECT_EQ(first.width, again.width);
+            EXPECT_EQ(first.height, again.height);
+            EXPECT_GT(first.width, 0);
             i += length;
         }
     }
-    // A new font object of the same logical font shares the measured widths.
+    // A new device drawing in the same font shares the measured widths.
     auto other = DeviceWith(FontOf("ＭＳ Ｐゴシック", 16));
-    EXPECT_EQ(other->MeasureText(B(text), 1).cx, device->MeasureText(B(text), 1).cx);
-    EXPECT_EQ(device->MeasureText(B(text), 0).cx, 0);
-    EXPECT_EQ(device->MeasureText(nullptr, 3).cx, 0);
+    EXPECT_EQ(other->MeasureText(B(text), 1).width, device->MeasureText(B(text), 1).width);
+    EXPECT_EQ(device->MeasureText(B(text), 0).width, 0);
+    EXPECT_EQ(device->MeasureText(nullptr, 3).width, 0);
 }
 
 TEST(PangoDevice, ControlBytesStayOnOneLine)
@@ -183,12 +172,12 @@ TEST(PangoDevice, ControlBytesStayOnOneLine)
     auto device = DeviceWith(FontOf("ＭＳ 明朝", 16));
     const std::string spaced("a b c", 5);
     const std::string controls("a\nb\0c", 5);
-    EXPECT_EQ(device->MeasureText(B(controls), 5).cx, device->MeasureText(B(spaced), 5).cx);
-    EXPECT_EQ(device->MeasureText(B(controls), 5).cy, device->GetTextMetrics().tmHeight);
-    device->TextOut(0, 0, B(controls), 5);
+    EXPECT_EQ(device->MeasureText(B(controls), 5).width, device->MeasureText(B(spaced), 5).width);
+    EXPECT_EQ(device->MeasureText(B(controls), 5).height, device->CurrentMetrics().height);
+    device->ShowText(0, 0, B(controls), 5);
 }
 
-TEST(PangoDevice, OddLogicalFontsAreSafe)
+TEST(PangoDevice, OddFontSpecsAreSafe)
 {
     const int heights[] = {0, 1, -1, 5000, -5000, INT_MAX, INT_MIN, INT_MIN + 1};
     const char* faces[] = {"", "@", "Wingdings", "no such face at all", "\xFF\xFF\x81", "\x82"};
@@ -198,21 +187,21 @@ TEST(PangoDevice, OddLogicalFontsAreSafe)
         for (const char* face : faces)
             for (int weight : weights) {
                 SCOPED_TRACE(std::to_string(height) + " " + face + " " + std::to_string(weight));
-                LogFont font;
-                font.lfHeight = height;
-                font.lfWeight = weight;
-                SetFaceName(font, face);
+                FontSpec font;
+                font.pixelSize = height;
+                font.weight = weight;
+                font.family = face;
                 auto device = DeviceWith(font, 16, 16);
-                TextMetrics m = device->GetTextMetrics();
-                EXPECT_GE(m.tmHeight, kMinPixelSize);
-                EXPECT_LE(m.tmHeight, 2 * kMaxPixelSize);
-                EXPECT_GE(device->MeasureText(B(text), N(text)).cx, 0);
-                device->TextOut(0, 0, B(text), N(text));
+                FontMetrics m = device->CurrentMetrics();
+                EXPECT_GE(m.height, kMinPixelSize);
+                EXPECT_LE(m.height, 2 * kMaxPixelSize);
+                EXPECT_GE(device->MeasureText(B(text), N(text)).width, 0);
+                device->ShowText(0, 0, B(text), N(text));
             }
     // The stored height stays what it was; only the realised size is bounded.
     EXPECT_EQ(RealizedFont::Realise(FontOf("ＭＳ 明朝", INT_MIN))->PixelSize(), kMaxPixelSize);
-    EXPECT_EQ(RealizedFont::Realise(FontOf("ＭＳ 明朝", 0))->Metrics().tmHeight,
-              RealizedFont::Realise(FontOf("ＭＳ 明朝", kDefaultCellHeight))->Metrics().tmHeight);
+    EXPECT_EQ(RealizedFont::Realise(FontOf("ＭＳ 明朝", 0))->Metrics().height,
+              RealizedFont::Realise(FontOf("ＭＳ 明朝", kDefaultCellHeight))->Metrics().height);
 }
 
 TEST(PangoDevice, SymbolFaceShowsItsMarkersAsSymbols)
@@ -225,7 +214,7 @@ TEST(PangoDevice, SymbolFaceShowsItsMarkersAsSymbols)
         const char* text = pango_layout_get_text(layout);
         EXPECT_TRUE(std::strcmp(text, "\u25CF ") == 0 || std::strcmp(text, "\u27A2 ") == 0) << text;
         auto device = DeviceWith(FontOf("Wingdings", -16), 40, 30);
-        device->TextOut(4, 4, B(marker), N(marker));
+        device->ShowText(4, 4, B(marker), N(marker));
         EXPECT_FALSE(InkBox(*device).Empty());
     }
 }
@@ -233,52 +222,52 @@ TEST(PangoDevice, SymbolFaceShowsItsMarkersAsSymbols)
 TEST(PangoDevice, VerticalTextRunsDownLeftOfTheReferencePoint)
 {
     std::string text = Sjis("「あ」");
-    LogFont font = FontOf("@ＭＳ 明朝", -16, true);
+    FontSpec font = FontOf("ＭＳ 明朝", -16, true);
     auto device = DeviceWith(font, 60, 90);
     TextExtent extent = device->MeasureText(B(text), N(text));
-    EXPECT_EQ(extent.cx, 48);  // three upright full-width characters along the column
-    device->TextOut(40, 10, B(text), N(text));
+    EXPECT_EQ(extent.width, 48);  // three upright full-width characters along the column
+    device->ShowText(40, 10, B(text), N(text));
     Box ink = InkBox(*device);
     ASSERT_FALSE(ink.Empty());
     EXPECT_GT(ink.Height(), ink.Width() * 3 / 2);  // a tall column
     EXPECT_LE(ink.right, 40);
-    EXPECT_GE(ink.left, 40 - device->GetTextMetrics().tmHeight);
+    EXPECT_GE(ink.left, 40 - device->CurrentMetrics().height);
     EXPECT_GE(ink.top, 10);
     EXPECT_LE(ink.bottom, 10 + 48);
 
     auto horizontal = DeviceWith(FontOf("ＭＳ 明朝", -16), 90, 60);
-    horizontal->TextOut(10, 20, B(text), N(text));
+    horizontal->ShowText(10, 20, B(text), N(text));
     Box flat = InkBox(*horizontal);
     EXPECT_GT(flat.Width(), flat.Height() * 3 / 2);
     EXPECT_GE(flat.left, 10);
     EXPECT_GE(flat.top, 20);
 }
 
-TEST(PangoDevice, ExtTextOutPlacesEachCharacterAtItsAdvance)
+TEST(PangoDevice, SpacedTextPlacesEachCharacterAtItsAdvance)
 {
     std::string text = Sjis("ああ");
     const int advances[] = {40, 0, 40, 0};
     auto device = DeviceWith(FontOf("ＭＳ 明朝", -16), 100, 30);
-    device->ExtTextOut(4, 4, B(text), N(text), advances);
+    device->ShowSpacedText(4, 4, B(text), N(text), advances);
     EXPECT_TRUE(InkInColumns(*device, 4, 20));
     EXPECT_FALSE(InkInColumns(*device, 21, 44));
     EXPECT_TRUE(InkInColumns(*device, 44, 60));
     EXPECT_FALSE(InkInColumns(*device, 61, 100));
 }
 
-TEST(PangoDevice, ColourBackgroundModeAndPictures)
+TEST(PangoDevice, ColourBackgroundAndPictures)
 {
     std::string text = Sjis("漢漢");
     auto device = CreateImageDevice(100, 80);
     cairo_t* cr = device->Cairo();
     cairo_set_source_rgb(cr, 0, 0, 1);
     cairo_paint(cr);
-    LogFont bold = FontOf("ＭＳ ゴシック", -32);
-    bold.lfWeight = 700;
-    device->SelectFont(device->CreateFont(bold));
+    FontSpec bold = FontOf("ＭＳ ゴシック", -32);
+    bold.weight = 700;
+    device->SetFont(bold);
     device->SetTextColor(Rgb(0, 128, 0));
-    EXPECT_EQ(device->SetBkMode(kTransparent), kOpaque);  // a fresh device is opaque
-    device->TextOut(0, 0, B(text), N(text));
+    EXPECT_TRUE(device->SetTextBackground(false));  // a fresh device fills the cell
+    device->ShowText(0, 0, B(text), N(text));
     cairo_surface_t* surface = cairo_get_target(cr);
     bool green = false, white = false;
     for (int y = 0; y < 32; ++y)
@@ -288,8 +277,8 @@ TEST(PangoDevice, ColourBackgroundModeAndPictures)
         }
     EXPECT_TRUE(green);
     EXPECT_FALSE(white);
-    EXPECT_EQ(device->SetBkMode(kOpaque), kTransparent);
-    device->TextOut(0, 40, B(text), N(text));
+    EXPECT_FALSE(device->SetTextBackground(true));
+    device->ShowText(0, 40, B(text), N(text));
     EXPECT_EQ(Pixel(surface, 1, 41), 0xFFFFFFu);  // the cell is filled white behind the text
 
     GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 3, 2);
@@ -303,25 +292,22 @@ TEST(PangoDevice, ColourBackgroundModeAndPictures)
     g_object_unref(picture);
 }
 
-TEST(PangoDevice, FontHandlesBelongToTheirDevice)
+TEST(PangoDevice, SetFontChangesTheCurrentFont)
 {
     auto device = CreateImageDevice(8, 8);
-    FontHandle stock = device->StockFont();
-    FontHandle font = device->CreateFont(FontOf("ＭＳ 明朝", 40));
-    EXPECT_EQ(device->SelectFont(font), stock);
-    EXPECT_EQ(device->SelectFont(12345), 0u);  // unknown: the selection stays
-    EXPECT_NEAR(device->GetTextMetrics().tmHeight, 40, 1);
-    device->DeleteFont(font);  // deleting the selected font keeps drawing safe
-    EXPECT_NEAR(device->GetTextMetrics().tmHeight, 40, 1);
-    EXPECT_EQ(device->SelectFont(font), 0u);
-    device->DeleteFont(stock);  // the stock font stays
-    EXPECT_EQ(device->SelectFont(stock), font);
+    EXPECT_EQ(device->Font(), FontSpec{});
+    const int defaultHeight = device->CurrentMetrics().height;
+    device->SetFont(FontOf("ＭＳ 明朝", 40));
+    EXPECT_EQ(device->Font(), FontOf("ＭＳ 明朝", 40));
+    EXPECT_NEAR(device->CurrentMetrics().height, 40, 1);
+    device->SetFont(FontSpec{});
+    EXPECT_EQ(device->CurrentMetrics().height, defaultHeight);
 }
 
 // Draws a few lines both ways into /tmp for a person to look at.
 TEST(PangoDevice, RendersSampleLinesToPng)
 {
-    DisplaySettings settings;
+    DisplaySettings settings{*CreateMeasuringDevice()};
     const char* lines[] = {"縦書き「かな」、漢字。ー", "Latin text 123 と日本語", "ｶﾀｶﾅ（括弧）…"};
     for (int vertical = 0; vertical < 2; ++vertical) {
         settings.Vertical = vertical;
@@ -334,17 +320,17 @@ TEST(PangoDevice, RendersSampleLinesToPng)
             painter.ApplyRunStyle(i == 1 ? (Normal | kLink) : kPlainStyle, settings);
             std::string text = Sjis(lines[i]);
             if (vertical)
-                device->TextOut(140 - across, 10, B(text), N(text));
+                device->ShowText(140 - across, 10, B(text), N(text));
             else
-                device->TextOut(10, across, B(text), N(text));
+                device->ShowText(10, across, B(text), N(text));
             across += 30;
         }
         painter.ApplyRunStyle(BulletSymbol, settings);
         std::string bullet = "l ";
         if (vertical)
-            device->TextOut(140 - across, 10, B(bullet), N(bullet));
+            device->ShowText(140 - across, 10, B(bullet), N(bullet));
         else
-            device->TextOut(10, across, B(bullet), N(bullet));
+            device->ShowText(10, across, B(bullet), N(bullet));
         painter.End();
         std::string path = vertical ? "/tmp/orvex-render-vertical.png" : "/tmp/orvex-render-horizontal.png";
         EXPECT_TRUE(device->WritePng(path));

@@ -2,6 +2,7 @@
 // 10 pixels, two-byte characters 20, height = font size), the run list's
 // operations and the character measuring rules.
 #include "layout/DisplaySettings.h"
+#include "render/PangoDevice.h"
 #include "render/FixedMetricsDevice.h"
 #include "layout/TextPainter.h"
 #include "layout/CharWidth.h"
@@ -27,12 +28,12 @@ class Runs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetFaceName(settings.Styles[Normal].Font, "Serif");
-        settings.Styles[Normal].Font.lfHeight = -16;
-        SetFaceName(settings.Styles[Ruby].Font, "Serif");
-        settings.Styles[Ruby].Font.lfHeight = -8;
-        SetFaceName(settings.Styles[Mono].Font, "Sans Mono");
-        settings.Styles[Mono].Font.lfHeight = -16;
+        settings.Styles[Normal].Font.family = "Serif";
+        settings.Styles[Normal].Font.pixelSize = -16;
+        settings.Styles[Ruby].Font.family = "Serif";
+        settings.Styles[Ruby].Font.pixelSize = -8;
+        settings.Styles[Mono].Font.family = "Sans Mono";
+        settings.Styles[Mono].Font.pixelSize = -16;
         for (int s = 0; s < kStyleCount; ++s)
             settings.Styles[s].Metrics = FixedMetricsDevice::MetricsOf(settings.Styles[s].Font);
         Begin();
@@ -53,7 +54,7 @@ protected:
     const std::vector<Call>& Calls() const { return device.Calls(); }
 
     FixedMetricsDevice device;
-    DisplaySettings settings{1};  // today's drawing rules
+    DisplaySettings settings{*CreateMeasuringDevice(), 1};  // today's drawing rules
     TextPainter painter;
 };
 
@@ -63,7 +64,7 @@ TEST_F(Runs, TextRunDrawsItsTextAndReturnsItsAdvance)
     TextRun run(kPlainStyle, B(text), B(text) + text.size());
     EXPECT_EQ(Draw(run, 100, 50), 40);
     ASSERT_EQ(Calls().size(), 1u);
-    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kTextOut);
+    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kShowText);
     EXPECT_EQ(Calls()[0].bytes, text);
     EXPECT_EQ(Calls()[0].x, 100);
     EXPECT_EQ(Calls()[0].y, 50);
@@ -87,17 +88,17 @@ TEST_F(Runs, EmphasisMarksStandCentredAboveOrRightOfEachCharacter)
         EXPECT_EQ(Draw(run, 100, 50), 30);
         ASSERT_EQ(Calls().size(), 3u);
         EXPECT_EQ(Calls()[0].bytes, text);
-        EXPECT_EQ(Calls()[0].bkMode, kOpaque);
+        EXPECT_TRUE(Calls()[0].filled);
         for (int i : {1, 2}) {
             EXPECT_EQ(Calls()[i].bytes, kMark);
-            EXPECT_EQ(Calls()[i].bkMode, kTransparent);
+            EXPECT_FALSE(Calls()[i].filled);
             EXPECT_EQ(Calls()[i].font, Calls()[0].font);
         }
         EXPECT_EQ(Calls()[1].x, r.x1) << "vertical " << r.vertical;
         EXPECT_EQ(Calls()[1].y, r.y1);
         EXPECT_EQ(Calls()[2].x, r.x2);
         EXPECT_EQ(Calls()[2].y, r.y2);
-        EXPECT_EQ(device.BkMode(), kOpaque);  // restored
+        EXPECT_TRUE(device.TextBackground());  // restored
     }
 }
 
@@ -122,18 +123,18 @@ TEST_F(Runs, RefinedEmphasisDotsStandClearOfTheCharactersAtEverySize)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.height);
         settings.Vertical = r.vertical;
-        settings.Styles[Normal].Font.lfHeight = -r.height;
+        settings.Styles[Normal].Font.pixelSize = -r.height;
         painter.End();
         Begin();
         EXPECT_EQ(Draw(run, 100, 50), 30);
         ASSERT_EQ(Calls().size(), 3u);
-        EXPECT_EQ(Calls()[0].bkMode, kTransparent);
+        EXPECT_FALSE(Calls()[0].filled);
         EXPECT_EQ(Calls()[1].bytes, kMark);
         EXPECT_EQ(Calls()[1].x, r.x1);
         EXPECT_EQ(Calls()[1].y, r.y1);
         EXPECT_EQ(Calls()[2].x, r.x2);
         EXPECT_EQ(Calls()[2].y, r.y2);
-        EXPECT_EQ(device.BkMode(), kOpaque);  // restored
+        EXPECT_TRUE(device.TextBackground());  // restored
     }
 }
 
@@ -159,7 +160,7 @@ TEST_F(Runs, RubySpreadsTheNarrowerText)
     RubyRun wideRuby(B(kKanji), 4, 32, B(kKana), 6, 36, kPlainStyle);
     EXPECT_EQ(Draw(wideRuby, 100, 50), 36);
     ASSERT_EQ(Calls().size(), 2u);
-    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kExtTextOut);
+    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kShowSpacedText);
     EXPECT_EQ(Calls()[0].bytes, kKanji);
     EXPECT_EQ(Calls()[0].advances, (std::vector<int>{22, 0, 22, 0}));
     EXPECT_EQ(Calls()[0].x, 100);
@@ -167,7 +168,7 @@ TEST_F(Runs, RubySpreadsTheNarrowerText)
     // The ruby text, unspread, one ruby-font height above the base.
     EXPECT_EQ(Calls()[1].bytes, kKana);
     EXPECT_EQ(Calls()[1].advances, (std::vector<int>{20, 0, 20, 0, 20, 0}));
-    EXPECT_EQ(Calls()[1].logFont.lfHeight, -8);
+    EXPECT_EQ(Calls()[1].font.pixelSize, -8);
     EXPECT_EQ(Calls()[1].x, 100);
     EXPECT_EQ(Calls()[1].y, 50 - 8);
 
@@ -175,7 +176,7 @@ TEST_F(Runs, RubySpreadsTheNarrowerText)
     RubyRun wideBase(B(kKanji), 4, 70, B(kKana), 6, 60, kPlainStyle);
     EXPECT_EQ(Draw(wideBase, 100, 50), 70);
     ASSERT_EQ(Calls().size(), 2u);
-    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kTextOut);
+    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kShowText);
     EXPECT_EQ(Calls()[1].advances, (std::vector<int>{23, 0, 23, 0, 23, 0}));
 
     // Vertical writing: the ruby stands right of the base.
@@ -304,21 +305,15 @@ TEST_F(Runs, CharWidthMeasuresOneBoundedCharacter)
     // A fixed-pitch font takes the widths from its metrics; whole strings are
     // still measured, so the two may differ.
     painter.CurrentFixedPitch = 1;
-    painter.CurrentMetrics.tmAveCharWidth = 7;
-    painter.CurrentMetrics.tmMaxCharWidth = 15;
+    painter.CurrentMetrics.averageCharWidth = 7;
+    painter.CurrentMetrics.maxCharWidth = 15;
     EXPECT_EQ(CharWidth(painter, p, end), 7);
     EXPECT_EQ(CharWidth(painter, p + 1, end), 15);
     EXPECT_EQ(TextAdvance(painter, p, 3), 30);
 
     // A rotated font without outlines gives its advance as the height.
     painter.CurrentAdvanceFromHeight = 1;
-    painter.Device->SelectFont(painter.Device->CreateFont([] {
-        LogFont f;
-        SetFaceName(f, "Bitmap");
-        f.lfHeight = -12;
-        f.lfEscapement = 2700;
-        return f;
-    }()));
+    painter.Device->SetFont(FontSpec{"Bitmap", -12, 400, false, true});
     EXPECT_EQ(TextAdvance(painter, p, 3), 30);
 }
 

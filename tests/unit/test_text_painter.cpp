@@ -1,4 +1,5 @@
 #include "layout/DisplaySettings.h"
+#include "render/PangoDevice.h"
 #include "render/FixedMetricsDevice.h"
 #include "layout/TextPainter.h"
 
@@ -11,26 +12,23 @@ namespace orvex {
 namespace {
 
 // Settings with faces the fixed device understands: "Mono" makes a face
-// fixed pitch, "Bitmap" makes it not TrueType.
+// fixed pitch, "Bitmap" makes it not scalable.
 DisplaySettings MakeSettings(int vertical)
 {
-    DisplaySettings settings{1};
+    DisplaySettings settings{*CreateMeasuringDevice(), 1};
     const char* faces[kStyleCount] = {"TitleFace", "SubFace", "NormalFace", "BulletFace",
                                       "MonoFace", "RubyFace", "Wingdings", "Wingdings"};
     const int heights[kStyleCount] = {22, 20, 16, -15, 16, 12, 16, 16};
     for (int style = 0; style < kStyleCount; ++style) {
-        LogFont& font = settings.Styles[style].Font;
-        font = LogFont{};
-        font.lfHeight = heights[style];
-        font.lfWeight = 300;  // the painter sets 400 or 700 itself
-        SetFaceName(font, faces[style]);
-        settings.Styles[style].Metrics.tmCharSet = kShiftJisCharSet;
+        FontSpec& font = settings.Styles[style].Font;
+        font = FontSpec{};
+        font.pixelSize = heights[style];
+        font.weight = 300;  // the painter sets 400 or 700 itself
+        font.family = faces[style];
     }
     settings.Vertical = vertical;
     return settings;
 }
-
-std::string Face(const LogFont& font) { return std::string(font.lfFaceName, strnlen(font.lfFaceName, 32)); }
 
 // Begins the painter on the device with the Normal style as base font.
 void BeginWithBase(TextPainter& painter, PaintDevice& device, const DisplaySettings& settings)
@@ -41,24 +39,24 @@ void BeginWithBase(TextPainter& painter, PaintDevice& device, const DisplaySetti
 
 struct RunCase {
     RunStyle style;
-    int height;
+    int size;
     const char* face;
     int weight;
-    int italic;
-    int underline;
+    bool italic;
+    bool underline;
     std::uint32_t color;
 };
 
-TEST(TextPainter, RunStylesRealiseTheirOwnFontAndColour)
+TEST(TextPainter, RunStylesTakeTheirOwnFontUnderlineAndColour)
 {
     const RunCase cases[] = {
-        {0x10, 22, "TitleFace", 700, 0, 0, Rgb(0, 0, 0)},     // Title, bold
-        {0x12, 16, "NormalFace", 700, 0, 0, Rgb(0, 0, 0)},    // Normal, bold: not the base font
-        {0x102, 16, "NormalFace", 400, 0, 1, Rgb(0, 128, 0)}, // Normal, link
-        {0x82, 16, "NormalFace", 400, 0, 0, Rgb(0, 0, 0)},    // Normal, emphasis
-        {0x63, -15, "BulletFace", 400, 1, 1, Rgb(0, 0, 0)},   // Bullet, italic, underline
-        {0x5, 12, "RubyFace", 400, 0, 0, Rgb(0, 0, 0)},       // the ruby word
-        {0x0F, 16, "NormalFace", 400, 0, 0, Rgb(0, 0, 0)},    // no such kind: Normal
+        {0x10, 22, "TitleFace", 700, false, false, Rgb(0, 0, 0)},    // Title, bold
+        {0x12, 16, "NormalFace", 700, false, false, Rgb(0, 0, 0)},   // Normal, bold: not the base font
+        {0x102, 16, "NormalFace", 400, false, true, Rgb(0, 128, 0)}, // Normal, link
+        {0x82, 16, "NormalFace", 400, false, false, Rgb(0, 0, 0)},   // Normal, emphasis
+        {0x63, -15, "BulletFace", 400, true, true, Rgb(0, 0, 0)},    // Bullet, italic, underline
+        {0x5, 12, "RubyFace", 400, false, false, Rgb(0, 0, 0)},      // the ruby word
+        {0x0F, 16, "NormalFace", 400, false, false, Rgb(0, 0, 0)},   // no such kind: Normal
     };
     DisplaySettings settings = MakeSettings(0);
     for (const RunCase& c : cases) {
@@ -67,19 +65,16 @@ TEST(TextPainter, RunStylesRealiseTheirOwnFontAndColour)
         TextPainter painter;
         BeginWithBase(painter, device, settings);
         painter.ApplyRunStyle(c.style, settings);
-        ASSERT_NE(painter.CurrentFont, 0u);
-        EXPECT_NE(painter.CurrentFont, painter.BaseFont);
-        EXPECT_EQ(device.SelectedFont(), painter.CurrentFont);
-        const LogFont* font = device.FontOf(painter.CurrentFont);
-        ASSERT_NE(font, nullptr);
-        EXPECT_EQ(font->lfHeight, c.height);
-        EXPECT_EQ(Face(*font), c.face);
-        EXPECT_EQ(font->lfWeight, c.weight);
-        EXPECT_EQ(font->lfItalic, c.italic);
-        EXPECT_EQ(font->lfUnderline, c.underline);
-        EXPECT_EQ(font->lfEscapement, 0);
+        const FontSpec& font = device.Font();
+        EXPECT_EQ(font, painter.CurrentFont);
+        EXPECT_EQ(font.pixelSize, c.size);
+        EXPECT_EQ(font.family, c.face);
+        EXPECT_EQ(font.weight, c.weight);
+        EXPECT_EQ(font.italic, c.italic);
+        EXPECT_FALSE(font.vertical);
+        EXPECT_EQ(device.Underline(), c.underline);
         EXPECT_EQ(device.TextColor(), c.color);
-        EXPECT_EQ(painter.CurrentMetrics.tmHeight, std::abs(c.height));
+        EXPECT_EQ(painter.CurrentMetrics.height, std::abs(c.size));
         EXPECT_EQ(painter.CurrentRotated, 0);
     }
 }
@@ -91,135 +86,92 @@ TEST(TextPainter, EmphasisFontDiffersFromNormalOnlyInWeight)
     TextPainter painter;
     BeginWithBase(painter, device, settings);
     painter.ApplyRunStyle(0x82, settings);
-    LogFont expected = settings.Styles[Normal].Font;
-    expected.lfWeight = 400;
-    EXPECT_EQ(std::memcmp(device.FontOf(painter.CurrentFont), &expected, sizeof expected), 0);
+    FontSpec expected = settings.Styles[Normal].Font;
+    expected.weight = 400;
+    EXPECT_EQ(device.Font(), expected);
 }
 
-TEST(TextPainter, VerticalFaceRuleFollowsTheMeasuredCharacterSet)
+TEST(TextPainter, VerticalSettingsGiveVerticalFontsOfTheSameFaces)
 {
-    DisplaySettings settings = MakeSettings(1);
-    {
+    for (int vertical : {0, 1, 2}) {
+        SCOPED_TRACE(vertical);
+        DisplaySettings settings = MakeSettings(vertical);
         FixedMetricsDevice device;
         TextPainter painter;
         BeginWithBase(painter, device, settings);
-        EXPECT_EQ(Face(painter.BaseLogFont), "@NormalFace");
-        EXPECT_EQ(painter.BaseLogFont.lfEscapement, 2700);
-        EXPECT_EQ(painter.BaseLogFont.lfOrientation, 2700);
-        EXPECT_EQ(painter.BaseRotated, 1);
-        // A run takes its own style's character set.
-        settings.Styles[Title].Metrics.tmCharSet = 1;
+        const bool rotated = vertical == 1;  // only 1 turns the text
+        EXPECT_EQ(painter.BaseFont.family, "NormalFace");
+        EXPECT_EQ(painter.BaseFont.vertical, rotated);
+        EXPECT_EQ(painter.BaseRotated, rotated);
         painter.ApplyRunStyle(0x10, settings);
-        const LogFont* title = device.FontOf(painter.CurrentFont);
-        EXPECT_EQ(Face(*title), "TitleFace");
-        EXPECT_EQ(title->lfEscapement, 2700);
-        EXPECT_EQ(painter.CurrentRotated, 1);
+        EXPECT_EQ(device.Font().family, "TitleFace");
+        EXPECT_EQ(device.Font().vertical, rotated);
+        EXPECT_EQ(painter.CurrentRotated, rotated);
+        painter.ApplyRunStyle(kPlainStyle, settings);
+        EXPECT_EQ(device.Font(), painter.BaseFont);
     }
-    settings.Styles[Normal].Metrics.tmCharSet = 0;
-    FixedMetricsDevice device;
-    TextPainter painter;
-    BeginWithBase(painter, device, settings);
-    EXPECT_EQ(Face(painter.BaseLogFont), "NormalFace");
-    EXPECT_EQ(painter.BaseLogFont.lfEscapement, 2700);
-}
-
-TEST(TextPainter, VerticalFaceIsCutToTheFaceField)
-{
-    LogFont font;
-    SetFaceName(font, "0123456789012345678901234567890");  // 31 bytes, the most the field holds
-    TextPainter::ApplyVerticalFaceRule(font, kShiftJisCharSet);
-    EXPECT_EQ(Face(font), "@012345678901234567890123456789");
-    EXPECT_EQ(font.lfFaceName[31], '\0');
 }
 
 TEST(TextPainter, PlainWordBringsBackTheBaseFontAndItsFlags)
 {
     DisplaySettings settings = MakeSettings(0);
-    SetFaceName(settings.Styles[Mono].Font, "MonoFace");
+    settings.Styles[Mono].Font.family = "MonoFace";
     FixedMetricsDevice device;
     TextPainter painter;
     BeginWithBase(painter, device, settings);
-    EXPECT_EQ(painter.CurrentFont, 0u);  // the base font is current only after the plain word
+    EXPECT_EQ(device.Font(), FontSpec{});  // the base font is current only after the plain word
     EXPECT_EQ(painter.BaseFixedPitch, 0);
 
-    painter.ApplyRunStyle(Mono, settings);
+    painter.ApplyRunStyle(0x100 | Mono, settings);  // a link: underlined
     EXPECT_EQ(painter.CurrentFixedPitch, 1);
+    EXPECT_TRUE(device.Underline());
     painter.ApplyRunStyle(kPlainStyle, settings);
-    EXPECT_EQ(painter.CurrentFont, painter.BaseFont);
-    EXPECT_EQ(device.SelectedFont(), painter.BaseFont);
+    EXPECT_EQ(device.Font(), painter.BaseFont);
+    EXPECT_FALSE(device.Underline());
+    EXPECT_EQ(device.TextColor(), Rgb(0, 0, 0));
     EXPECT_EQ(painter.CurrentFixedPitch, painter.BaseFixedPitch);
-    EXPECT_EQ(painter.CurrentMetrics.tmHeight, painter.BaseMetrics.tmHeight);
-    EXPECT_EQ(device.LiveFonts(), 1);  // the Mono font is gone
-    int created = device.CreatedFonts();
-    painter.ApplyRunStyle(kPlainStyle, settings);
-    EXPECT_EQ(device.CreatedFonts(), created);  // the plain word realises nothing
+    EXPECT_EQ(painter.CurrentMetrics.height, painter.BaseMetrics.height);
 }
 
-TEST(TextPainter, EveryNonPlainRunRealisesAFontAndEndDeletesThemAll)
+TEST(TextPainter, EndAndTheDestructorGiveTheDeviceBackItsFont)
 {
     DisplaySettings settings = MakeSettings(0);
-    FixedMetricsDevice device;
-    FontHandle before = device.SelectedFont();
-    {
-        TextPainter painter;
-        BeginWithBase(painter, device, settings);
-        painter.ApplyRunStyle(0x12, settings);
-        painter.ApplyRunStyle(0x12, settings);
-        EXPECT_EQ(device.CreatedFonts(), 3);
-        EXPECT_EQ(device.LiveFonts(), 2);  // base + the current run's
-        painter.End();
+    const FontSpec before{"Before", -9, 400, false, false};
+    for (int last : {-1, int(kPlainStyle), 0x102}) {  // none, plain, an underlined link
+        for (bool destroy : {false, true}) {
+            SCOPED_TRACE(testing::Message() << last << " " << destroy);
+            FixedMetricsDevice device;
+            device.SetFont(before);
+            {
+                TextPainter painter;
+                BeginWithBase(painter, device, settings);
+                if (last >= 0)
+                    painter.ApplyRunStyle(static_cast<RunStyle>(last), settings);
+                if (!destroy)
+                    painter.End();
+            }
+            EXPECT_EQ(device.Font(), before);
+            EXPECT_FALSE(device.Underline());
+        }
     }
-    EXPECT_EQ(device.LiveFonts(), 0);
-    EXPECT_EQ(device.BadDeletes(), 0);
-    EXPECT_EQ(device.SelectedFont(), before);
-}
-
-TEST(TextPainter, EndDeletesTheBaseFontOnce)
-{
-    DisplaySettings settings = MakeSettings(0);
-    for (bool plain : {false, true}) {
-        FixedMetricsDevice device;
-        TextPainter painter;
-        BeginWithBase(painter, device, settings);
-        if (plain)
-            painter.ApplyRunStyle(kPlainStyle, settings);
-        painter.End();
-        EXPECT_EQ(device.CreatedFonts(), 1);
-        EXPECT_EQ(device.LiveFonts(), 0);
-        EXPECT_EQ(device.BadDeletes(), 0);
-        EXPECT_EQ(device.SelectedFont(), FixedMetricsDevice::kStockFont);
-    }
-}
-
-TEST(TextPainter, DestructorEndsAPainterLeftOpen)
-{
-    DisplaySettings settings = MakeSettings(0);
-    FixedMetricsDevice device;
-    {
-        TextPainter painter;
-        BeginWithBase(painter, device, settings);
-        painter.ApplyRunStyle(0x40 | Sub, settings);
-    }
-    EXPECT_EQ(device.LiveFonts(), 0);
-    EXPECT_EQ(device.BadDeletes(), 0);
 }
 
 TEST(TextPainter, RotatedFontWithoutOutlinesTakesAdvanceFromHeight)
 {
     DisplaySettings settings = MakeSettings(1);
-    SetFaceName(settings.Styles[Normal].Font, "BitmapFace");
+    settings.Styles[Normal].Font.family = "BitmapFace";
     FixedMetricsDevice device;
     TextPainter painter;
     BeginWithBase(painter, device, settings);
     EXPECT_EQ(painter.BaseAdvanceFromHeight, 1);
     painter.ApplyRunStyle(Title, settings);
-    EXPECT_EQ(painter.CurrentAdvanceFromHeight, 0);  // TitleFace is TrueType
+    EXPECT_EQ(painter.CurrentAdvanceFromHeight, 0);  // TitleFace is scalable
     painter.ApplyRunStyle(kPlainStyle, settings);
     EXPECT_EQ(painter.CurrentAdvanceFromHeight, 1);
-    // Measuring goes to the device's selected font.
+    // Measuring goes to the device's current font.
     const Byte text[] = {0x82, 0xA0, 'a'};
     TextExtent extent = painter.MeasureText(text, 3);
-    EXPECT_EQ(extent.cy, 30);  // the turned extent of this kind of font
+    EXPECT_EQ(extent.height, 30);  // the turned extent of this kind of font
 }
 
 }  // namespace
