@@ -48,6 +48,9 @@ public:
     // What the parse found out about the text: its encoding and format, and
     // the characters drawn as the geta mark.
     TextFacts Facts() const { return m_text ? m_text->Facts() : TextFacts(); }
+    // The bytes are a translated text and hold the internal markers; fixed
+    // before the first entry is made.
+    bool IsTranslated() const { return m_text && m_text->IsTranslated(); }
 
     // The folder of the parsed file, for the names its text uses: listed
     // files, pictures and file: targets.

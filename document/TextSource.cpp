@@ -1,6 +1,8 @@
 #include "document/TextSource.h"
 
 #include "document/DecodingSource.h"
+#include "document/NotationSource.h"
+#include "document/TextDecoder.h"
 
 #include <new>
 
@@ -21,12 +23,31 @@ TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size
     }
     if (!choice.automatic && choice.encoding == TextEncoding::ShiftJis) {
         m_source = std::move(raw);
-        return;
+    } else {
+        auto decoder = std::unique_ptr<DecodingSource>(
+            new (std::nothrow) DecodingSource(std::move(raw), choice, rawLimit, rawWhole));
+        m_decoder = decoder.get();
+        m_source = std::move(decoder);
+        rawLimit = MaxDecodedSize(rawLimit);
     }
-    auto decoder = std::unique_ptr<DecodingSource>(
-        new (std::nothrow) DecodingSource(std::move(raw), choice, rawLimit, rawWhole));
-    m_decoder = decoder.get();
-    m_source = std::move(decoder);
+    if (!m_source || !m_source->IsValid())
+        return;
+
+    bool notation = !options.format.automatic && options.format.format == TextFormat::Notation;
+    if (options.format.automatic) {
+        // Judged by what is there without waiting: a file's first piece, or
+        // what a pipe has brought so far.
+        if (m_source->Size() == 0)
+            m_source->ReadMore();
+        while (m_source->Size() < 0x10000 && m_source->HasWaitingBytes() && m_source->ReadMore()) {
+        }
+        notation = LooksLikeNotation(m_source->Data(), m_source->Size());
+    }
+    if (!notation)
+        return;
+    auto translator = std::unique_ptr<NotationSource>(new (std::nothrow) NotationSource(std::move(m_source), rawLimit));
+    m_notation = translator.get();
+    m_source = std::move(translator);
 }
 
 TextFacts TextSource::Facts() const
@@ -34,6 +55,10 @@ TextFacts TextSource::Facts() const
     TextFacts facts;
     facts.encoding = m_decoder ? m_decoder->Encoding() : m_encoding;
     facts.unshown = m_decoder ? m_decoder->Unshown() : 0;
+    if (m_notation) {
+        facts.format = TextFormat::Notation;
+        facts.unshown += m_notation->Unshown();
+    }
     return facts;
 }
 

@@ -1,6 +1,7 @@
 // Builds the byte source a parser reads from a file's or a pipe's raw bytes:
-// the text in Shift-JIS whatever its encoding. A mapped Shift-JIS file is
-// handed on as it is, never copied.
+// the text in Shift-JIS whatever its encoding, translated from the e-text
+// notation when it is written in it. A mapped Shift-JIS setext file is handed
+// on as it is, never copied.
 #pragma once
 
 #include "document/ByteSource.h"
@@ -11,6 +12,7 @@
 namespace orvex {
 
 class DecodingSource;
+class NotationSource;
 
 class TextSource {
 public:
@@ -25,10 +27,14 @@ public:
 
     // What is known so far of the text. Valid while the source lives.
     TextFacts Facts() const;
+    // The text is translated from the e-text notation: its bytes hold the
+    // internal markers. Fixed once made.
+    bool IsTranslated() const { return m_notation != nullptr; }
 
 private:
     std::unique_ptr<ByteSource> m_source;
     const DecodingSource* m_decoder = nullptr;  // inside m_source, when converting
+    const NotationSource* m_notation = nullptr; // m_source, when translating
     TextEncoding m_encoding = TextEncoding::ShiftJis;
 };
 

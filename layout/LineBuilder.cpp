@@ -5,6 +5,8 @@
 #include "layout/BodyRun.h"
 #include "layout/CharWidth.h"
 
+#include "document/InternalMarkup.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -118,11 +120,13 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
     if (index == m_tokens.size())
         return index;
 
-    OpenTextLine(m_tokens[index].kind, style);
+    // A translated text's line marker follows the line's first token.
+    const bool marked = index + 1 < m_tokens.size() && m_tokens[index + 1].kind == tokLineLayout;
+    OpenTextLine(m_tokens[index].kind, style, marked ? m_tokens[index + 1].p1 : nullptr);
     return index;
 }
 
-void LineBuilder::OpenTextLine(int kind, RunStyle& style)
+void LineBuilder::OpenTextLine(int kind, RunStyle& style, const Byte* marker)
 {
     FinishParagraph();
     style = OpeningStyle(kind);
@@ -135,6 +139,8 @@ void LineBuilder::OpenTextLine(int kind, RunStyle& style)
         AddMarkerRun(BulletSymbol, kBulletMarker, sizeof kBulletMarker);
     m_indent = m_line->Length();
     m_newLinePending = false;
+    if (marker)
+        ApplyLineMarker(marker);
     if (!m_settings.Classic)
         m_setter.Begin(*m_line, m_indent);
 }
@@ -150,7 +156,9 @@ bool LineBuilder::BuildLines()
 
     RunStyle style = kPlainStyle;
     std::size_t i = 0;
+    m_alignEnd = -1;
     while (i < m_tokens.size()) {
+        FinishSourceLine();
         i = OpenLine(i, style);
         for (; i < m_tokens.size(); ++i) {
             const MarkupToken& t = m_tokens[i];
@@ -182,6 +190,8 @@ bool LineBuilder::BuildLines()
             case tokRuby:
                 PlaceRuby(t, style);
                 continue;
+            case tokLineLayout:  // taken when the line opened
+                break;
             default:
                 break;
             }
@@ -199,7 +209,40 @@ bool LineBuilder::BuildLines()
         }
     }
     FinishParagraph();
+    FinishSourceLine();
     return true;
+}
+
+void LineBuilder::ApplyLineMarker(const Byte* marker)
+{
+    static const Byte kWideSpace[] = {0x81, 0x40};
+    const int wide = TextAdvance(m_painter, kWideSpace, 2);
+    const int first = std::clamp(marker[2] - kCountBase, 0, kMostCount) * wide;
+    const int rest = std::clamp(marker[3] - kCountBase, 0, kMostCount) * wide;
+    if (marker[1] == kIndentKind && m_line->Runs.Advance == 0) {
+        m_line->Offset = first;
+        m_indent = rest;
+    } else if (marker[1] == kAlignEndKind) {
+        m_alignEnd = first;
+    }
+}
+
+void LineBuilder::FinishSourceLine()
+{
+    FinishParagraph();  // its lines are all made
+    if (m_alignEnd >= 0 && m_line && m_line->Began != LineBegan::Image) {
+        // The source line's last line moves to its end, the rest being full.
+        const int offset = m_settings.WidthNormal - m_line->Runs.Advance - m_alignEnd;
+        const int shift = offset - m_line->Offset;
+        if (shift > 0) {
+            m_line->Offset = offset;
+            for (LinkSpan& span : m_line->Links) {
+                span.Begin += shift;
+                span.End += shift;
+            }
+        }
+    }
+    m_alignEnd = -1;
 }
 
 void LineBuilder::ToggleLink(std::size_t index, RunStyle& style)

@@ -56,7 +56,8 @@ private:
     std::size_t OpenLine(std::size_t index, RunStyle& style);
     // Opens a text line of a source line of `kind`: sets `style` to its
     // opening style and places its marker.
-    void OpenTextLine(int kind, RunStyle& style);
+    // `marker`, when not null, is the line marker of a translated text.
+    void OpenTextLine(int kind, RunStyle& style, const Byte* marker = nullptr);
     // Places text up to its end or its first line break, breaking lines as
     // they fill. Returns where it stopped: the end, or just after the line
     // break (the new-line-pending flag is then set).
@@ -70,6 +71,10 @@ private:
     void PlaceRuby(const MarkupToken& token, RunStyle style);
     void ToggleLink(std::size_t index, RunStyle& style);
     void AppendLine(LineBegan began, int offset);
+    // A translated text's indentation or alignment for the source line.
+    void ApplyLineMarker(const Byte* marker);
+    // Ends a source line: moves it to the end when it is aligned there.
+    void FinishSourceLine();
     // Size across of a text line in the current font.
     int TextLineExtent();
 
@@ -90,6 +95,7 @@ private:
     ParagraphSetter m_setter;
     RunStyle m_placing = kPlainStyle;                     // the style the painter holds while placing
     std::vector<std::pair<RunStyle, int>> m_extents;   // line extent by style, measured once per pass
+    int m_alignEnd = -1;            // room left at the end of an aligned source line, or -1
 };
 
 }  // namespace orvex

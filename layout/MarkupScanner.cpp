@@ -1,5 +1,7 @@
 #include "layout/MarkupScanner.h"
 
+#include "document/InternalMarkup.h"
+
 #include <algorithm>
 
 namespace orvex {
@@ -27,6 +29,11 @@ bool MarkupScanner::ScanLine(int lineKind, bool markupOn)
     m_hotTextMark = nullptr;
     m_runStart = m_pos;
     Append(lineKind);
+    if (m_internalMarkup && m_scanEnd - m_pos >= kLineMarkerLength && *m_pos == kLineMarker) {
+        Append(tokLineLayout, m_pos);
+        Advance(kLineMarkerLength);
+        m_runStart = m_pos;
+    }
     SavePoint();
     while (m_pos < m_scanEnd) {
         if (IsLineBreak(*m_pos)) {
@@ -101,6 +108,14 @@ bool MarkupScanner::ScanMarkup()
         } else {
             PlainAdvance();
         }
+        return true;
+    }
+    if (c == kEscapeMarker && m_internalMarkup) {  // the next character is text, whatever it is
+        Flush();
+        Advance(1);
+        m_runStart = m_pos;
+        if (m_pos < m_scanEnd && !IsLineBreak(*m_pos))
+            PlainAdvance();
         return true;
     }
     if (c == '_' && ScanUnderscore())

@@ -54,6 +54,9 @@ public:
     const Byte* m_scanEnd = nullptr;    // one past the last byte of the text
     const Byte* m_runStart = nullptr;   // first byte not yet emitted as text
     bool m_endOfText = false;           // "$$" and a line break were met
+    // The text holds the internal markers of a translated text
+    // (InternalMarkup.h); other texts show those bytes as they show any.
+    bool m_internalMarkup = false;
     // Two-byte markers are recognised only for the Shift-JIS character set.
     Byte m_charSet = kShiftJisCharSet;
 

@@ -21,6 +21,7 @@ enum TokenKind {
     tokItalic = 11,     // "~"
     tokUnderline = 12,  // "_" at a word edge, or the full-width underline
     tokEmphasis = 13,   // emphasis dots on or off
+    tokLineLayout = 14, // p1: a line marker of a translated text (InternalMarkup.h), after the line's start
 };
 
 struct MarkupToken {

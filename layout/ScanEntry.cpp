@@ -1,6 +1,7 @@
 // The entry scanner: the title line and the line-level markup of a body,
 // handing every shown line to ScanLine.
 #include "document/ContentsEntry.h"
+#include "document/SetextParser.h"
 #include "layout/MarkupScanner.h"
 
 #include <cstring>
@@ -28,6 +29,7 @@ bool StartsWith(const Byte* p, const Byte* end, const Byte* prefix, std::size_t 
 bool MarkupScanner::ScanEntry(const ContentsEntry& entry)
 {
     m_tokens->clear();
+    m_internalMarkup = false;
 
     // The title ends at its first NUL, as a C string would.
     const Byte* title = reinterpret_cast<const Byte*>(entry.m_title.c_str());
@@ -38,6 +40,7 @@ bool MarkupScanner::ScanEntry(const ContentsEntry& entry)
     Append(tokText, kSingleLineFeed, kSingleLineFeed + 1);
 
     const int length = entry.m_text != nullptr && entry.m_length > 0 ? entry.m_length : 0;
+    m_internalMarkup = entry.m_parser != nullptr && entry.m_parser->IsTranslated();
     m_scanStart = m_pos = entry.m_text;
     m_scanEnd = entry.m_text + length;
 

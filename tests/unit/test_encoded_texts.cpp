@@ -72,6 +72,7 @@ std::vector<std::pair<std::string, std::string>> Texts()
         "題\r\n==\r\n◆漢字【かんじ】と￣強調￣、**太字**、▽リンク▽。\r\n"
         "> 引用の行です。\r\n* 箇条の行\r\n.. 猫 ネコ科の動物\r\n");
     return {{"essay", Sample("essay.etx")}, {"guide", Sample("guide.etx")}, {"notes", Sample("notes.etx")},
+            {"lighthouse", Sample("lighthouse.etx")},
             {"late", late}, {"marked", marked}};
 }
 
@@ -85,7 +86,9 @@ TEST(EncodedTexts, EveryEncodingGivesTheSameListingAndLinesFromAFileAndAPipe)
         for (const char* mode : modes) {
             expected.push_back(RunProgram(dir, std::string("ORVEX ") + mode + " '" + original + "'"));
             ASSERT_EQ(expected.back().status, 0) << name << " " << mode << expected.back().err;
-            ASSERT_EQ(expected.back().err, "") << name << " " << mode;
+            // Only the gaiji the e-text sample cannot show are noted.
+            ASSERT_EQ(expected.back().err, name == "lighthouse" ? "orvex: 1 character could not be shown\n" : "")
+                << name << " " << mode;
         }
         for (const Form& form : kForms) {
             SCOPED_TRACE(name + " in " + form.name);
@@ -93,7 +96,7 @@ TEST(EncodedTexts, EveryEncodingGivesTheSameListingAndLinesFromAFileAndAPipe)
             for (std::size_t m = 0; m < std::size(modes); ++m) {
                 const Outcome file = RunProgram(dir, std::string("ORVEX ") + modes[m] + " '" + path + "'");
                 EXPECT_EQ(file.status, 0) << modes[m];
-                EXPECT_EQ(file.err, "") << modes[m];
+                EXPECT_EQ(file.err, expected[m].err) << modes[m];
                 EXPECT_TRUE(file.out == expected[m].out) << modes[m];
             }
             for (std::size_t m : {0, 1}) {
@@ -110,7 +113,7 @@ TEST(EncodedTexts, EachListedFileIsJudgedOnItsOwn)
     test::TempDir dir;
     const std::string list = Sample("orvex.ctt");
     dir.Write("orvex.ctt", list);
-    for (const char* name : {"guide.etx", "essay.etx", "notes.etx"})
+    for (const char* name : {"guide.etx", "essay.etx", "notes.etx", "lighthouse.etx"})
         dir.Write(name, Sample(name));
     const Outcome expected = RunProgram(dir, "ORVEX --toc '" + dir.Path() + "/orvex.ctt'");
     ASSERT_EQ(expected.status, 0) << expected.err;
@@ -118,9 +121,10 @@ TEST(EncodedTexts, EachListedFileIsJudgedOnItsOwn)
     dir.Write("orvex.ctt", kForms[1].make(list));          // UTF-8
     dir.Write("guide.etx", kForms[3].make(Sample("guide.etx")));  // EUC-JP
     dir.Write("essay.etx", kForms[4].make(Sample("essay.etx")));  // UTF-16
+    dir.Write("lighthouse.etx", kForms[2].make(Sample("lighthouse.etx")));  // UTF-8 with a mark
     const Outcome mixed = RunProgram(dir, "ORVEX --toc '" + dir.Path() + "/orvex.ctt'");
     EXPECT_EQ(mixed.status, 0) << mixed.err;
-    EXPECT_EQ(mixed.err, "");
+    EXPECT_EQ(mixed.err, expected.err);
     EXPECT_TRUE(mixed.out == expected.out) << mixed.out;
 }
 

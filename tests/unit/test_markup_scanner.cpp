@@ -30,9 +30,9 @@ std::string Escaped(const Byte* p1, const Byte* p2)
 // quotes, the constants as Space and LF.
 std::string Print(const MarkupToken& t)
 {
-    static const char* const names[] = {"?",   "Normal", "Quote",  "Bullet", "Title", "Sub", "File",
-                                        "Text", "Ruby",  "Link",   "Bold",   "Italic", "Under", "Emph"};
-    const char* name = t.kind >= 1 && t.kind <= 13 ? names[t.kind] : names[0];
+    static const char* const names[] = {"?",    "Normal", "Quote", "Bullet", "Title", "Sub",   "File",  "Text",
+                                        "Ruby", "Link",   "Bold",  "Italic", "Under", "Emph", "Layout"};
+    const char* name = t.kind >= 1 && t.kind <= 14 ? names[t.kind] : names[0];
     switch (t.kind) {
     case tokText:
         if (t.p1 == kSingleSpace && t.p2 == kSingleSpace + 1)
@@ -66,11 +66,12 @@ struct Case {
 // Scans `sjis` as one line with ScanLine; returns the printed tokens and
 // where the position stopped.
 std::string ScanOneLine(const std::string& sjis, bool markupOn = true, Byte charSet = 128,
-                        std::size_t* stop = nullptr, bool* endOfText = nullptr)
+                        std::size_t* stop = nullptr, bool* endOfText = nullptr, bool internalMarkup = false)
 {
     std::vector<MarkupToken> tokens;
     MarkupScanner scanner(&tokens);
     scanner.m_charSet = charSet;
+    scanner.m_internalMarkup = internalMarkup;
     const Byte* text = reinterpret_cast<const Byte*>(sjis.data());
     scanner.m_scanStart = scanner.m_pos = text;
     scanner.m_scanEnd = text + sjis.size();
@@ -112,6 +113,16 @@ TEST(ScanLine, InlineMarkup)
             input = Utf8ToCp932(input);
         EXPECT_EQ(ScanOneLine(input), c.expected) << "input: " << c.input;
     }
+}
+
+TEST(ScanLine, InternalMarkersOnlyInTranslatedTexts)
+{
+    // A translated text: the escaped characters are text, the line marker a
+    // token of its own. Any other text shows the bytes as it shows any.
+    const std::string line = Utf8ToCp932("\x1Ei23\x1F*\x1F*強\x1F◆x\x1F【y\x1F】\n");
+    EXPECT_EQ(ScanOneLine(line, true, 128, nullptr, nullptr, true),
+              "Normal Layout \"*\" \"*強\" \"◆x\" \"【y\" \"】\\n\"");
+    EXPECT_EQ(ScanOneLine(line), "Normal \"\x1Ei23\x1F*\x1F*強\x1F\" Ruby(x\x1F|y\x1F) \"\\n\"");
 }
 
 TEST(ScanLine, Ruby)

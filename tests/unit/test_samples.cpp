@@ -56,7 +56,7 @@ TEST(Samples, CollectionLoadsAndEveryLinkAndPictureResolves)
     test::LoadedText text;
     text.Load(kSamples + "/orvex.ctt");
     ASSERT_EQ(text.result, static_cast<unsigned>(parseDone));
-    ASSERT_EQ(text.loader.m_parsers.size(), 4u);  // the contents file and its three texts
+    ASSERT_EQ(text.loader.m_parsers.size(), 5u);  // the contents file and its four texts
 
     int links = 0;
     for (int serial = 0; serial < text.list.Count(); ++serial) {

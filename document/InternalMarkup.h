@@ -1,0 +1,24 @@
+// Markers that translated texts use where setext has no markup of its own.
+// They are control bytes that no text shows, so a setext text never holds
+// them by chance; the translator drops them from its source.
+#pragma once
+
+#include "platform/CodePage.h"
+
+namespace orvex {
+
+// Before a character: the character is text, never markup.
+constexpr Byte kEscapeMarker = 0x1F;
+
+// At a line's start, four bytes: the marker, a kind, and two numbers, each
+// a count of full-width characters stored as kCountBase + n.
+constexpr Byte kLineMarker = 0x1E;
+constexpr int kLineMarkerLength = 4;
+constexpr Byte kCountBase = 0x30;
+constexpr int kMostCount = 60;
+// The line starts `first` characters in, its continuation lines `rest` in.
+constexpr Byte kIndentKind = 'i';
+// The line ends `first` characters before the end of the line's room.
+constexpr Byte kAlignEndKind = 'e';
+
+}  // namespace orvex

@@ -1,0 +1,117 @@
+// Arbitrary bytes as a text in the e-text notation: translated as a whole
+// and as a stream cut into small chunks (which must agree), then loaded as a
+// document read in the notation, and each entry laid out in both writing
+// directions, so the sanitizers see any bad range in the translation, the
+// internal markers or their layout.
+#include "document/ContentsList.h"
+#include "document/LoaderThread.h"
+#include "document/NotationSource.h"
+#include "layout/BodyLayout.h"
+#include "layout/DisplaySettings.h"
+#include "render/FixedMetricsDevice.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace orvex;
+
+// A stream that hands out its bytes in chunks of one size.
+class ChunkSource : public ByteSource {
+public:
+    ChunkSource(const std::string& bytes, std::size_t chunk) : m_all(bytes), m_chunk(chunk)
+    {
+        m_data.reserve(bytes.size() + 1);
+    }
+    bool ReadMore() override
+    {
+        if (m_data.size() == m_all.size())
+            return false;
+        m_data += m_all.substr(m_data.size(), m_chunk);
+        return true;
+    }
+    const Byte* Data() const override { return reinterpret_cast<const Byte*>(m_data.data()); }
+    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_data.size()); }
+    bool IsValid() const override { return true; }
+    std::string Problem() const override { return ""; }
+
+private:
+    std::string m_all, m_data;  // m_data reserved: never moves
+    std::size_t m_chunk;
+};
+
+std::string Translated(const std::string& bytes, std::size_t chunk)
+{
+    NotationSource source(std::make_unique<ChunkSource>(bytes, chunk), bytes.size());
+    while (source.ReadMore()) {
+    }
+    if (source.Size() > bytes.size() * 3 + 0x10000)
+        std::abort();
+    return std::string(reinterpret_cast<const char*>(source.Data()), source.Size());
+}
+
+class Tree : public ContentsTreeView {
+public:
+    TreeItem InsertEntry(TreeItem, ContentsEntry* entry) override { return static_cast<TreeItem>(entry->m_serial) + 1; }
+    bool DeleteAllEntries() override { return true; }
+    bool IsClearing() const override { return false; }
+};
+
+DisplaySettings* g_settings = nullptr;
+std::string g_path;
+
+}  // namespace
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_settings = new DisplaySettings;
+    g_path = "/tmp/orvex-fuzz-notation-" + std::to_string(::getpid()) + ".etx";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::size_t chunk = 1 + data[0] % 7;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (Translated(text, text.size() + 1) != Translated(text, chunk))
+        std::abort();
+
+    std::FILE* f = std::fopen(g_path.c_str(), "wb");
+    if (!f)
+        return 0;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    Tree tree;
+    ContentsList list;
+    list.m_treeView = &tree;
+    LoaderThread loader;
+    loader.m_list = &list;
+    loader.m_treeView = &tree;
+    loader.m_options.format = FormatChoice{false, TextFormat::Notation};
+    if (!loader.Open(g_path))
+        return 0;
+    loader.WaitForEnd();
+    for (int serial = 0; serial < list.Count() && serial < 8; ++serial) {
+        const ContentsEntry* entry = list.FindBySerial(serial);
+        for (int vertical = 0; vertical < 2; ++vertical) {
+            g_settings->Vertical = vertical;
+            FixedMetricsDevice device;
+            BodyLayout layout;
+            layout.AttachSettings(g_settings);
+            layout.LayOutEntry(*entry, device);
+            for (const LayoutLine& line : layout.Lines())
+                if (line.Offset < 0 || line.Offset > g_settings->WidthNormal + g_settings->WidthMax)
+                    std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,265 @@
+// The e-text notation: translated line by line into setext markup and the
+// internal markers, detected, streamed, and drawn; the bundled sample
+// checked through the program's headless modes.
+#include "DocumentTestSupport.h"
+#include "document/InternalMarkup.h"
+#include "document/NotationSource.h"
+#include "document/NotationTranslator.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace orvex {
+namespace {
+
+std::string Sjis(const std::string& utf8) { return Utf8ToCp932(utf8); }
+const Byte* Bytes(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+
+// Translates `text` (UTF-8, lines split at LF) after a first line that
+// becomes the title, and returns the rest in UTF-8.
+std::string Translate(const std::string& text, std::size_t* unshown = nullptr)
+{
+    NotationTranslator translator;
+    std::string out;
+    const std::string title = Sjis("題");
+    translator.TranslateLine(Bytes(title), title.size(), "\n", out);
+    out.clear();
+    const std::string sjis = Sjis(text);
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t lf = sjis.find('\n', at);
+        const std::size_t end = lf == std::string::npos ? sjis.size() : lf;
+        translator.TranslateLine(Bytes(sjis) + at, end - at, lf == std::string::npos ? "" : "\n", out);
+        if (lf == std::string::npos)
+            break;
+        at = lf + 1;
+    }
+    if (unshown)
+        *unshown = translator.Unshown();
+    return Cp932ToUtf8(out);
+}
+
+TEST(NotationTranslator, TranslatesEachConstruct)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        // Ruby: the base is the run of one kind before 《, or starts at ｜.
+        {"吾輩《わがはい》は猫", "◆吾輩【わがはい】は猫"},
+        {"古い灯台《とうだい》", "古い◆灯台【とうだい】"},
+        {"人々《ひとびと》とミケ《みけ》とUFO《ゆーふぉー》", "◆人々【ひとびと】と◆ミケ【みけ】と◆UFO【ゆーふぉー】"},
+        {"岬の｜白い塔《しろいとう》", "岬の◆白い塔【しろいとう】"},
+        {"a｜b", "a｜b"},
+        {"「《あ》」、灯台《とう", "「《あ》」、灯台《とう"},
+        {"｜《あ》", "｜《あ》"},
+        {"猫［＃「猫」に「ねこ」のルビ］", "◆猫【ねこ】"},
+        // Emphasis and the other styles on the text just before the note.
+        {"じっと見た［＃「見た」に傍点］。", "じっと￣見た￣。"},
+        {"見た［＃「見た」に白ゴマ傍点］", "￣見た￣"},
+        {"灯台《とうだい》［＃「灯台」に丸傍点］", "￣◆灯台【とうだい】￣"},
+        {"見た。［＃「見た」に傍点］", "見た。"},
+        {"［＃傍点］あ\nい［＃傍点終わり］う", "￣あ￣\n￣い￣う"},
+        {"強い［＃「強い」は太字］と細い［＃「細い」に傍線］", "**強い**と＿細い＿"},
+        // Headings: 大 a title, 中 and 小 subheads; no indentation, no markup.
+        {"［＃３字下げ］第一章［＃「第一章」は大見出し］\n", "第一章\n======\n"},
+        {"一［＃「一」は中見出し］\n", "一\n--\n"},
+        {"［＃小見出し］霧笛《むてき》［＃小見出し終わり］", "霧笛\r\n----"},
+        // Indentation and alignment become line markers.
+        {"［＃２字下げ］あ", "\x1Ei22あ"},
+        {"［＃ここから２字下げ、折り返して３字下げ］\nあ\n\nい\n［＃ここで字下げ終わり］\nう",
+         "\x1Ei23あ\n\n\x1Ei23い\nう"},
+        {"［＃ここから改行天付き、折り返して十二字下げ］\nあ\n［＃ここで字下げ終わり］", "\x1Ei0<あ\n"},
+        {"［＃地付き］（了）\n［＃地から２字上げ］x", "\x1E" "e00（了）\n\x1E" "e20x"},
+        {"［＃ここから地から１字上げ］\nあ\n［＃ここで字上げ終わり］\nい", "\x1E" "e10あ\nい"},
+        // Page breaks end the section with blank lines; no entry.
+        {"あ\n［＃改ページ］\nい\n［＃改段］\nう", "あ\n\n\nい\n\nう"},
+        // Gaiji: the character when Shift-JIS has it, else the geta mark.
+        {"山※［＃「山＋奇」、第3水準1-47-82］と草※［＃「弓＋前＋刀」、U+5F45、15-7］", "山﨑と草彅"},
+        // Other notes are hidden; a line of notes alone writes nothing.
+        {"あ［＃「あ」は縦中横］い\n［＃ここから罫囲み］\nう［＃］", "あい\nう"},
+        // Setext markup in the text stays text.
+        {"**太字** ◆宝【たから】￣＿ `x` ▽y▼ $$", "\x1F*\x1F*太字\x1F*\x1F* \x1F◆宝\x1F【たから\x1F】\x1F￣\x1F＿ \x1F`x\x1F` "
+                                                  "\x1F▽y\x1F▼ \x1F$\x1F$"},
+        {"> 引用\n.. 定義\n----\n==\n▲注\n△隠\n※ファイル参照 a.bmp\n* 箇条",
+         "\x1F> 引用\n\x1F.. 定義\n\x1F----\n\x1F==\n\x1F▲注\n\x1F△隠\n\x1F※ファイル参照 a.bmp\n\x1F* 箇条"},
+        {"a\x1F" "b\x1E" "c", "abc"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Translate(c.in), c.out) << c.in;
+}
+
+TEST(NotationTranslator, CountsGaijiItCannotShow)
+{
+    std::size_t unshown = 0;
+    EXPECT_EQ(Translate("※［＃「口＋七」、第3水準1-47-52］る※［＃「x」、12-3］", &unshown), "〓る〓");
+    EXPECT_EQ(unshown, 2u);
+}
+
+TEST(NotationTranslator, FirstLineIsTheTitleAndTheHeaderBlockStaysAsWritten)
+{
+    NotationTranslator translator;
+    std::string out;
+    const std::string text = Sjis("Title: 題名\n著者\n-------------------------\n"
+                                  "《》：ルビ\n（例）灯台《とうだい》\n-------------------------\n本文《ほんぶん》");
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t lf = text.find('\n', at);
+        if (lf == std::string::npos)
+            lf = text.size();
+        translator.TranslateLine(Bytes(text) + at, lf - at, lf < text.size() ? "\n" : "", out);
+        at = lf + 1;
+    }
+    // The title is not read as the start of a contents file.
+    EXPECT_EQ(Cp932ToUtf8(out), "　Title: 題名\n=============\n著者\n\x1F-------------------------\n"
+                                "《》：ルビ\n（例）灯台《とうだい》\n\x1F-------------------------\n◆本文【ほんぶん】");
+}
+
+TEST(NotationTranslator, TextsInTheNotationAreRecognised)
+{
+    struct Case {
+        const char* text;
+        bool notation;
+    } cases[] = {
+        {"題\n-----\n【テキスト中に現れる記号について】\n", true},
+        {"本文［＃改ページ］\nまた［＃「また」に傍点］", true},
+        {"灯台《とうだい》の［＃「の」に傍点］", true},
+        {"Title\n=====\n◆漢字【かんじ】と《引用》\n", false},
+        {"plain text\n", false},
+    };
+    for (const Case& c : cases) {
+        const std::string sjis = Sjis(c.text);
+        EXPECT_EQ(LooksLikeNotation(Bytes(sjis), sjis.size()), c.notation) << c.text;
+    }
+}
+
+// A stream handed out a few bytes at a time.
+class TrickleSource : public ByteSource {
+public:
+    TrickleSource(std::string bytes, std::size_t step) : m_all(std::move(bytes)), m_step(step)
+    {
+        m_data.reserve(m_all.size() + 1);
+    }
+    bool ReadMore() override
+    {
+        if (m_data.size() == m_all.size())
+            return false;
+        m_data += m_all.substr(m_data.size(), m_step);
+        return true;
+    }
+    const Byte* Data() const override { return Bytes(m_data); }
+    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_data.size()); }
+    bool IsValid() const override { return true; }
+    std::string Problem() const override { return ""; }
+
+private:
+    std::string m_all, m_data;
+    std::size_t m_step;
+};
+
+TEST(NotationSource, AStreamCutAnywhereTranslatesAsTheWholeText)
+{
+    const std::string text = Sjis("題\r\n作者\r\n\r\n［＃「一」は大見出し］\r\n古い灯台《とうだい》\r\r\n※［＃「口＋七」、第3水準1-47-52］\r");
+    std::string whole;
+    for (std::size_t step : {text.size(), std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+        NotationSource source(std::make_unique<TrickleSource>(text, step), text.size());
+        while (source.ReadMore()) {
+        }
+        const std::string out(reinterpret_cast<const char*>(source.Data()), source.Size());
+        if (whole.empty())
+            whole = out;
+        EXPECT_EQ(out, whole) << step;
+        EXPECT_EQ(source.Unshown(), 1u);
+    }
+    EXPECT_NE(whole.find(Sjis("◆灯台【とうだい】\r\r\n")), std::string::npos) << Cp932ToUtf8(whole);
+}
+
+// The program run on the bundled sample.
+std::string RunOrvex(const std::string& args, std::string* err = nullptr)
+{
+    test::TempDir dir;
+    const std::string out = dir.Path() + "/out", errors = dir.Path() + "/err";
+    const std::string command = "ORVEX_PROFILE='" + dir.Path() + "/p.ini' " ORVEX_BINARY " " + args + " >'" + out +
+                                "' 2>'" + errors + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << args;
+    std::ifstream o(out), e(errors);
+    std::stringstream so, se;
+    so << o.rdbuf();
+    se << e.rdbuf();
+    if (err)
+        *err = se.str();
+    return so.str();
+}
+
+const std::string kSample = std::string(ORVEX_SOURCE_DIR) + "/samples/lighthouse.etx";
+
+// The offsets of the rows of --lines output (POSITION EXTENT OFFSET ADVANCE
+// BEGAN TEXT) of the source line whose text starts with `start`: its first
+// row and the wrapped rows after it.
+std::string Offsets(const std::string& rows, const std::string& start)
+{
+    std::istringstream in(rows);
+    std::string row, offsets;
+    bool inLine = false;
+    while (std::getline(in, row)) {
+        std::vector<std::string> fields;
+        std::istringstream cells(row);
+        for (std::string cell; std::getline(cells, cell, '\t');)
+            fields.push_back(cell);
+        if (fields.size() < 6)
+            fields.resize(6);
+        if (fields[4] == "line")
+            inLine = fields[5].rfind(start, 0) == 0;
+        if (inLine)
+            offsets += (offsets.empty() ? "" : " ") + fields[2];
+    }
+    return offsets;
+}
+
+TEST(NotationSample, HeadingsEnterTheTreeUnderTheTitleLine)
+{
+    std::string err;
+    EXPECT_EQ(RunOrvex("--toc '" + kSample + "'", &err),
+              "0\t0\t-1\t7\t(No Contents)\n"
+              "1\t1\t0\t388\t灯台の猫\n"
+              "2\t1\t0\t2\t第一章　岬の灯台\n"
+              "3\t2\t2\t592\t一\n"
+              "4\t2\t2\t540\t二\n"
+              "5\t1\t0\t2\t第二章　霧の朝\n"
+              "6\t2\t5\t320\t霧笛\n");
+    EXPECT_EQ(err, "orvex: 1 character could not be shown\n");
+    // Read as setext, the same file has no headings.
+    EXPECT_EQ(RunOrvex("--toc --format setext '" + kSample + "'"),
+              "0\t0\t-1\t7\t(No Contents)\n1\t1\t0\t2456\t(Top)\n");
+}
+
+TEST(NotationSample, BodiesShowRubyIndentsAndGaijiAndNoNotes)
+{
+    for (const char* direction : {"--horizontal", "--vertical"}) {
+        std::string all;
+        for (int entry = 1; entry <= 6; ++entry)
+            all += RunOrvex("--lines " + std::string(direction) + " --entry " + std::to_string(entry) + " '" +
+                            kSample + "'");
+        SCOPED_TRACE(direction);
+        // Notes are hidden everywhere but in the header block that explains them.
+        const std::size_t headerEnd = all.rfind("-------\n");
+        ASSERT_NE(headerEnd, std::string::npos);
+        EXPECT_EQ(all.find("［＃", headerEnd), std::string::npos);
+        EXPECT_NE(all.find("北の岬《みさき》"), std::string::npos);       // ruby
+        EXPECT_NE(all.find("夜ごと《よごと》"), std::string::npos);       // ruby after ｜
+        EXPECT_NE(all.find("山﨑という"), std::string::npos);             // gaiji Shift-JIS has
+        EXPECT_NE(all.find("には、〓る"), std::string::npos);             // gaiji it lacks
+        EXPECT_NE(all.find("**太字**でも ◆宝【たから】"), std::string::npos);  // setext markup as text
+        EXPECT_NE(all.find("\tline\t.. これは定義の行ではない\n"), std::string::npos);
+        // Block indent: 2 then 3 characters of 16 pixels; aligned lines end
+        // where the line's room ends (600), the second 2 characters before.
+        EXPECT_EQ(Offsets(all, "　灯台の火を"), "32 48 48");
+        EXPECT_EQ(Offsets(all, "――港の娘より"), "488");
+        EXPECT_EQ(Offsets(all, "昭和のある冬に"), "456");
+    }
+}
+
+}  // namespace
+}  // namespace orvex
