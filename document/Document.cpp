@@ -48,4 +48,15 @@ void Document::OnCloseDocument()
     CDocument::OnCloseDocument();
 }
 
+void Document::DeleteContents()
+{
+    // The views outlive the document for a turn of the main loop: the tree
+    // drops the insertions still queued and both let go of the entries
+    // before the list and the parsers are freed. Closing calls this after
+    // the window has remembered where the reader was.
+    m_loader.Stop();
+    DeleteAllEntries();
+    ClearBody();
+}
+
 }  // namespace orvex

@@ -24,6 +24,9 @@ public:
     bool OnOpenDocument(const std::string& path) override;
     // Stops the loader before the frame and its views go.
     void OnCloseDocument() override;
+    // Stops the loader and empties the views, the tree's queued insertions
+    // too, so that nothing points into the list and the parsers any more.
+    void DeleteContents() override;
 
     ContentsList m_contents;
     LoaderThread m_loader;
