@@ -10,13 +10,12 @@
 #include "app/BookmarkThread.h"
 #include "app/Application.h"
 #include "ui/PreferencesDialog.h"
+#include "ui/WindowCommands.h"
 #include "app/LinkFollower.h"
 
 #include <glibmm/main.h>
-#include <gtkmm/accellabel.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/image.h>
-#include <gtkmm/separatormenuitem.h>
 #include <gtkmm/separatortoolitem.h>
 #include <gtkmm/toolbutton.h>
 
@@ -31,93 +30,12 @@ constexpr int kLargestWindowSize = 32767;
 constexpr int kToolbarPictureSize = 24;
 constexpr const char* kFrameSection = "MF";
 
-struct CommandText {
-    int id;
-    const char* prompt;  // status bar text, then "\n" and the tool tip
-};
-
-constexpr CommandText kCommandTexts[] = {
-    {ID_PREFERENCES, "Change settings of Orvex\nChange settings"},
-    {ID_MAXIMIZE_TREE, "Maximize Tree Pane"},
-    {ID_MAXIMIZE_TEXT, "Maximize Text Body Pane"},
-    {ID_RETURN_BOOKMARK, "Return to last BookMark"},
-    {ID_REMEMBER_BOOKMARK, "remember BookMark here"},
-    {ID_FILE_OPEN, "Open an existing document\nOpen"},
-    {ID_FILE_MRU_FIRST, "Open this document"},
-    {ID_WINDOW_SPLIT, "Split the active window into panes\nSplit"},
-    {ID_APP_ABOUT, "Display program information and version number\nAbout"},
-    {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
-    {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
-    {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
-    {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
-    {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
-};
-
-// The accelerator table: checked before the focused pane sees the key.
-struct Accelerator {
-    guint keyval;
-    Gdk::ModifierType modifiers;
-    int id;
-};
-
-const Accelerator kAccelerators[] = {
-    {GDK_KEY_b, Gdk::CONTROL_MASK, ID_RETURN_BOOKMARK},
-    {GDK_KEY_m, Gdk::CONTROL_MASK, ID_REMEMBER_BOOKMARK},
-    {GDK_KEY_o, Gdk::CONTROL_MASK, ID_FILE_OPEN},
-    {GDK_KEY_BackSpace, Gdk::ModifierType(0), ID_LINE_UP},
-    {GDK_KEY_space, Gdk::SHIFT_MASK, ID_LINE_UP},
-    {GDK_KEY_space, Gdk::ModifierType(0), ID_LINE_DOWN},
-    {GDK_KEY_Return, Gdk::ModifierType(0), ID_PAGE_DOWN},
-    {GDK_KEY_KP_Enter, Gdk::ModifierType(0), ID_PAGE_DOWN},
-    {GDK_KEY_Return, Gdk::SHIFT_MASK, ID_PAGE_UP},
-    {GDK_KEY_KP_Enter, Gdk::SHIFT_MASK, ID_PAGE_UP},
-    {GDK_KEY_Down, Gdk::CONTROL_MASK, ID_NEXT_TITLE},
-    {GDK_KEY_Up, Gdk::CONTROL_MASK, ID_PREVIOUS_TITLE},
-    {GDK_KEY_Right, Gdk::CONTROL_MASK, ID_MAXIMIZE_TREE},
-    {GDK_KEY_Left, Gdk::CONTROL_MASK, ID_MAXIMIZE_TEXT},
-    {GDK_KEY_F6, Gdk::ModifierType(0), ID_NEXT_PANE},
-    {GDK_KEY_Tab, Gdk::ModifierType(0), ID_NEXT_PANE},
-    {GDK_KEY_F6, Gdk::SHIFT_MASK, ID_PREV_PANE},
-    {GDK_KEY_Tab, Gdk::SHIFT_MASK, ID_PREV_PANE},
-    {GDK_KEY_ISO_Left_Tab, Gdk::SHIFT_MASK, ID_PREV_PANE},
-    {GDK_KEY_ISO_Left_Tab, Gdk::ModifierType(0), ID_PREV_PANE},
-};
-
-std::string PromptPart(int id, bool toolTip)
-{
-    for (const CommandText& text : kCommandTexts) {
-        if (text.id != id)
-            continue;
-        const std::string prompt = text.prompt;
-        const std::size_t newline = prompt.find('\n');
-        if (toolTip)
-            return newline == std::string::npos ? std::string() : prompt.substr(newline + 1);
-        return prompt.substr(0, newline);
-    }
-    return {};
-}
-
 // The picture on `surface` (size x size), which it destroys.
 Glib::RefPtr<Gdk::Pixbuf> TakePicture(cairo_surface_t* surface, int size)
 {
     GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(surface, 0, 0, size, size);
     cairo_surface_destroy(surface);
     return Glib::wrap(pixbuf);
-}
-
-// "&File" → "_File"; a literal "_" is doubled.
-Glib::ustring Mnemonic(const std::string& label)
-{
-    std::string result;
-    for (char c : label) {
-        if (c == '&')
-            result += '_';
-        else if (c == '_')
-            result += "__";
-        else
-            result += c;
-    }
-    return result;
 }
 
 }  // namespace
@@ -136,6 +54,7 @@ MainWindow::MainWindow(Application& app, Document* document) : m_app(app), m_doc
     set_title(LoadString(IDS_APP_TITLE));
     set_icon(TakePicture(MakeAppIconSurface(48), 48));
 
+    AddActions();
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -203,63 +122,74 @@ MainWindow::~MainWindow()
         CFrameWnd::SetMainWnd(nullptr);
 }
 
+void MainWindow::AddActions()
+{
+    using namespace command;
+    const std::pair<const char*, std::function<void()>> plain[] = {
+        {kOpen, [this] { m_app.OnFileOpen(); }},
+        {kQuit, [this] { close(); }},
+        {kPreferences, [this] { OnPreferences(); }},
+        {kSplit, [this] { StartSplitMove(); }},
+        {kAbout, [this] { m_app.OnAppAbout(); }},
+        {kLineDown, [this] { m_textView.ScrollByLines(+1); }},
+        {kLineUp, [this] { m_textView.ScrollByLines(-1); }},
+        {kPageDown, [this] {
+             // While the split bar is moved with the keyboard, Enter ends the move.
+             gboolean handled = FALSE;
+             if (m_splitter.has_focus())
+                 g_signal_emit_by_name(m_splitter.gobj(), "accept-position", &handled);
+             else
+                 m_textView.ScrollByPages(+1);
+         }},
+        {kPageUp, [this] { m_textView.ScrollByPages(-1); }},
+        {kNextTitle, [this] { SelectNextTitle(); }},
+        {kPreviousTitle, [this] { SelectPreviousTitle(); }},
+        {kMaximizeTree, [this] { MaximizeTreePane(); }},
+        {kMaximizeText, [this] { MaximizeTextPane(); }},
+        // Two panes: next and previous are the same, the other one.
+        {kNextPane, [this] { FocusOtherPane(); }},
+        {kPreviousPane, [this] { FocusOtherPane(); }},
+        {kReturnBookmark, [this] { ReturnToBookmark(); }},
+        {kRememberBookmark, [this] { RememberBookmark(); }},
+    };
+    for (const auto& [name, run] : plain)
+        add_action(name, run);
+    add_action_with_parameter(kOpenRecent, Glib::VARIANT_TYPE_INT32, [this](const Glib::VariantBase& index) {
+        m_app.OpenRecentFile(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(index).get());
+    });
+    add_action(kNoRecentFile)->set_enabled(false);
+    const std::pair<const char*, Gtk::Widget*> shown[] = {{kShowToolbar, &m_toolBar}, {kShowStatusBar, &m_statusBar}};
+    for (const auto& [name, bar] : shown) {
+        auto action = Gio::SimpleAction::create_bool(name, true);
+        Gio::SimpleAction* toggled = action.get();  // the window holds the action
+        action->signal_activate().connect([toggled, bar = bar](const Glib::VariantBase&) {
+            bool visible = true;
+            toggled->get_state(visible);
+            toggled->change_state(!visible);
+            bar->set_visible(!visible);
+        });
+        add_action(action);
+    }
+    SetCommandAccelerators(m_app);
+}
+
 void MainWindow::BuildMenus()
 {
-    auto addMenu = [this](const char* label, Gtk::Menu& menu) {
-        auto* item = Gtk::manage(new Gtk::MenuItem(Mnemonic(label), true));
-        item->set_submenu(menu);
-        m_menuBar.append(*item);
-    };
-    AddMenuItem(m_fileMenu, "&Open...", ID_FILE_OPEN);
-    m_fileMenu.append(*Gtk::manage(new Gtk::SeparatorMenuItem));
-    m_recentPlaceholder = AddMenuItem(m_fileMenu, "Recent File", ID_FILE_MRU_FIRST);
-    m_recentPlaceholder->set_sensitive(false);
-    m_fileMenu.append(*Gtk::manage(new Gtk::SeparatorMenuItem));
-    AddMenuItem(m_fileMenu, "E&xit", ID_APP_EXIT);
-    addMenu("&File", m_fileMenu);
-
-    AddMenuItem(m_optionMenu, "&Preferences...", ID_PREFERENCES);
-    addMenu("&Option", m_optionMenu);
-
-    m_toolBarItem = Gtk::manage(new Gtk::CheckMenuItem(Mnemonic("&Toolbar"), true));
-    m_statusBarItem = Gtk::manage(new Gtk::CheckMenuItem(Mnemonic("&Status Bar"), true));
-    for (auto [item, id] : {std::pair{m_toolBarItem, int(ID_VIEW_TOOLBAR)}, {m_statusBarItem, int(ID_VIEW_STATUS_BAR)}}) {
-        item->set_active(true);
-        item->signal_toggled().connect([this, id = id] { OnCommand(id); });
-        WatchPrompt(*item, id);
-        m_viewMenu.append(*item);
-    }
-    AddMenuItem(m_viewMenu, "S&plit", ID_WINDOW_SPLIT);
-    addMenu("&View", m_viewMenu);
-
-    AddMenuItem(m_helpMenu, "&About Orvex...", ID_APP_ABOUT);
-    addMenu("&Help", m_helpMenu);
-
-    // The accelerator shown beside Open.
-    if (auto* open = dynamic_cast<Gtk::MenuItem*>(m_fileMenu.get_children().front()))
-        if (auto* label = dynamic_cast<Gtk::AccelLabel*>(open->get_child()))
-            label->set_accel(GDK_KEY_o, Gdk::CONTROL_MASK);
+    m_menuBar.bind_model(BuildMenuModel(m_recentSection), true);
+    HookMenuPrompts(m_menuBar, [this](const std::string& prompt) { SetMessageText(prompt); });
 }
 
-Gtk::MenuItem* MainWindow::AddMenuItem(Gtk::Menu& menu, const char* label, int id)
+Gtk::Menu& MainWindow::FileMenu()
 {
-    auto* item = Gtk::manage(new Gtk::MenuItem(Mnemonic(label), true));
-    item->signal_activate().connect([this, id] { OnCommand(id); });
-    WatchPrompt(*item, id);
-    menu.append(*item);
-    return item;
+    auto* file = dynamic_cast<Gtk::MenuItem*>(m_menuBar.get_children().front());
+    return *file->get_submenu();
 }
 
-void MainWindow::WatchPrompt(Gtk::Widget& widget, int id)
+void MainWindow::WatchPrompt(Gtk::Widget& widget, const std::string& prompt)
 {
-    if (auto* item = dynamic_cast<Gtk::MenuItem*>(&widget)) {
-        item->signal_select().connect([this, id] { SetMessageText(CommandPrompt(id)); });
-        item->signal_deselect().connect([this] { SetMessageText({}); });
-        return;
-    }
     widget.add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-    widget.signal_enter_notify_event().connect([this, id](GdkEventCrossing*) {
-        SetMessageText(CommandPrompt(id));
+    widget.signal_enter_notify_event().connect([this, prompt](GdkEventCrossing*) {
+        SetMessageText(prompt);
         return false;
     });
     widget.signal_leave_notify_event().connect([this](GdkEventCrossing*) {
@@ -271,28 +201,28 @@ void MainWindow::WatchPrompt(Gtk::Widget& widget, int id)
 void MainWindow::BuildToolBar()
 {
     struct Button {
-        int id;
+        const char* action;  // null: a separator
         int picture;
     };
-    const Button buttons[] = {{ID_FILE_OPEN, picOpen},          {0, 0},
-                              {ID_MAXIMIZE_TEXT, picMaximizeText}, {ID_MAXIMIZE_TREE, picMaximizeTree},
-                              {0, 0},                           {ID_RETURN_BOOKMARK, picReturnBookmark},
-                              {ID_REMEMBER_BOOKMARK, picRememberBookmark}};
+    using namespace command;
+    const Button buttons[] = {{kOpen, picOpen},          {nullptr, 0},
+                              {kMaximizeText, picMaximizeText}, {kMaximizeTree, picMaximizeTree},
+                              {nullptr, 0},              {kReturnBookmark, picReturnBookmark},
+                              {kRememberBookmark, picRememberBookmark}};
     for (const Button& button : buttons) {
-        if (!button.id) {
+        if (!button.action) {
             m_toolBar.append(*Gtk::manage(new Gtk::SeparatorToolItem));
             continue;
         }
         auto* image = Gtk::manage(new Gtk::Image(TakePicture(MakeToolbarSurface(button.picture, kToolbarPictureSize),
                                                              kToolbarPictureSize)));
         auto* tool = Gtk::manage(new Gtk::ToolButton(*image));
-        const std::string tip = CommandToolTip(button.id);
+        const std::string tip = CommandToolTip(button.action);
         if (!tip.empty())
             tool->set_tooltip_text(tip);
-        const int id = button.id;
-        tool->signal_clicked().connect([this, id] { OnCommand(id); });
+        gtk_actionable_set_action_name(GTK_ACTIONABLE(tool->gobj()), (std::string("win.") + button.action).c_str());
         if (Gtk::Widget* child = tool->get_child())
-            WatchPrompt(*child, id);
+            WatchPrompt(*child, CommandPrompt(button.action));
         m_toolBar.append(*tool);
     }
     m_toolBar.set_toolbar_style(Gtk::TOOLBAR_ICONS);
@@ -339,39 +269,14 @@ std::string MainWindow::GetMessageText() const
     return m_messagePane.get_text();
 }
 
-std::string MainWindow::CommandPrompt(int id)
-{
-    if (id > ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + RecentFileList::kDefaultSize)
-        id = ID_FILE_MRU_FIRST;
-    return PromptPart(id, false);
-}
-
-std::string MainWindow::CommandToolTip(int id)
-{
-    return PromptPart(id, true);
-}
-
 void MainWindow::UpdateRecentFileMenu()
 {
-    for (Gtk::MenuItem* item : m_recentItems)
-        m_fileMenu.remove(*item);  // managed: removing destroys it
-    m_recentItems.clear();
     const RecentFileList& recent = m_app.RecentFiles();
-    m_recentPlaceholder->set_visible(recent.Count() == 0);
-    const std::vector<Gtk::Widget*> children = m_fileMenu.get_children();
-    int position = 0;
-    for (std::size_t i = 0; i < children.size(); ++i)
-        if (children[i] == m_recentPlaceholder)
-            position = static_cast<int>(i) + 1;
-    for (int i = 0; i < recent.Count(); ++i) {
-        const std::string label = "&" + std::to_string(i + 1) + " " + RecentFileList::DisplayName(recent.Path(i));
-        auto* item = Gtk::manage(new Gtk::MenuItem(Mnemonic(label), true));
-        item->signal_activate().connect([this, i] { OnCommand(ID_FILE_MRU_FIRST + i); });
-        WatchPrompt(*item, ID_FILE_MRU_FIRST + i);
-        m_fileMenu.insert(*item, position + i);
-        item->show();
-        m_recentItems.push_back(item);
-    }
+    std::vector<std::string> names;
+    for (int i = 0; i < recent.Count(); ++i)
+        names.push_back(RecentFileList::DisplayName(recent.Path(i)));
+    FillRecentSection(m_recentSection, names);
+    HookMenuPrompts(m_menuBar, [this](const std::string& prompt) { SetMessageText(prompt); });
 }
 
 bool MainWindow::PaneHasFocus(Gtk::Widget& pane) const
@@ -380,57 +285,22 @@ bool MainWindow::PaneHasFocus(Gtk::Widget& pane) const
     return focus && (focus == &pane || focus->is_ancestor(pane));
 }
 
-bool MainWindow::OnCommand(int id)
+void MainWindow::StartSplitMove()
 {
-    if (id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + RecentFileList::kDefaultSize) {
-        m_app.OpenRecentFile(id - ID_FILE_MRU_FIRST);
-        return true;
-    }
-    switch (id) {
-    case ID_PREFERENCES: OnPreferences(); break;
-    case ID_LINE_DOWN: m_textView.ScrollByLines(+1); break;
-    case ID_PAGE_DOWN: {
-        // While the split bar is moved with the keyboard, Enter ends the move.
-        gboolean handled = FALSE;
-        if (m_splitter.has_focus())
-            g_signal_emit_by_name(m_splitter.gobj(), "accept-position", &handled);
-        else
-            m_textView.ScrollByPages(+1);
-        break;
-    }
-    case ID_LINE_UP: m_textView.ScrollByLines(-1); break;
-    case ID_PAGE_UP: m_textView.ScrollByPages(-1); break;
-    case ID_NEXT_TITLE: SelectNextTitle(); break;
-    case ID_PREVIOUS_TITLE: SelectPreviousTitle(); break;
-    case ID_MAXIMIZE_TREE: MaximizeTreePane(); break;
-    case ID_MAXIMIZE_TEXT: MaximizeTextPane(); break;
-    case ID_RETURN_BOOKMARK: ReturnToBookmark(); break;
-    case ID_REMEMBER_BOOKMARK: RememberBookmark(); break;
-    case ID_FILE_OPEN: m_app.OnFileOpen(); break;
-    case ID_WINDOW_SPLIT: {
-        // The split bar takes the keyboard: arrows move it, Enter ends.
-        gboolean handled = FALSE;
-        m_splitter.set_can_focus(true);
-        g_signal_emit_by_name(m_splitter.gobj(), "cycle-handle-focus", FALSE, &handled);
-        if (!m_splitter.has_focus())
-            m_splitter.grab_focus();
-        break;
-    }
-    case ID_APP_ABOUT: m_app.OnAppAbout(); break;
-    case ID_APP_EXIT: close(); break;
-    case ID_NEXT_PANE:
-    case ID_PREV_PANE:
-        // Two panes: next and previous are the same, the other one.
-        if (PaneHasFocus(m_treeView) && m_textView.get_visible())
-            m_textView.Area().grab_focus();
-        else if (m_treeView.get_visible())
-            m_treeView.GetTreeCtrl().grab_focus();
-        break;
-    case ID_VIEW_TOOLBAR: m_toolBar.set_visible(m_toolBarItem->get_active()); break;
-    case ID_VIEW_STATUS_BAR: m_statusBar.set_visible(m_statusBarItem->get_active()); break;
-    default: return false;
-    }
-    return true;
+    // The split bar takes the keyboard: arrows move it, Enter ends.
+    gboolean handled = FALSE;
+    m_splitter.set_can_focus(true);
+    g_signal_emit_by_name(m_splitter.gobj(), "cycle-handle-focus", FALSE, &handled);
+    if (!m_splitter.has_focus())
+        m_splitter.grab_focus();
+}
+
+void MainWindow::FocusOtherPane()
+{
+    if (PaneHasFocus(m_treeView) && m_textView.get_visible())
+        m_textView.Area().grab_focus();
+    else if (m_treeView.get_visible())
+        m_treeView.GetTreeCtrl().grab_focus();
 }
 
 void MainWindow::SelectNextTitle()
@@ -537,11 +407,15 @@ void MainWindow::OnPreferences()
 
 bool MainWindow::on_key_press_event(GdkEventKey* event)
 {
-    const auto modifiers = static_cast<Gdk::ModifierType>(
-        event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK));
-    for (const Accelerator& accelerator : kAccelerators)
-        if (accelerator.keyval == event->keyval && accelerator.modifiers == modifiers)
-            return OnCommand(accelerator.id);
+    // GTK takes no Tab as an accelerator; here Tab moves between the two
+    // panes as F6 does, before the focus chain sees it.
+    const guint modifiers = event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK);
+    const bool tab = event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab;
+    if (tab && (modifiers & ~GDK_SHIFT_MASK) == 0) {
+        const bool back = event->keyval == GDK_KEY_ISO_Left_Tab || modifiers == GDK_SHIFT_MASK;
+        activate_action(back ? command::kPreviousPane : command::kNextPane);
+        return true;
+    }
     return Gtk::ApplicationWindow::on_key_press_event(event);
 }
 

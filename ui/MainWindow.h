@@ -12,7 +12,7 @@
 
 #include <gtkmm/applicationwindow.h>
 #include <gtkmm/box.h>
-#include <gtkmm/checkmenuitem.h>
+#include <giomm/menu.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menubar.h>
@@ -26,30 +26,6 @@ namespace orvex {
 
 class Application;
 class Document;
-
-// Command numbers of the menus, the toolbar and the accelerators.
-enum CommandId {
-    ID_PREFERENCES = 32771,
-    ID_LINE_DOWN = 32772,
-    ID_PAGE_DOWN = 32773,
-    ID_LINE_UP = 32774,
-    ID_PAGE_UP = 32775,
-    ID_NEXT_TITLE = 32776,
-    ID_PREVIOUS_TITLE = 32777,
-    ID_MAXIMIZE_TREE = 32778,
-    ID_MAXIMIZE_TEXT = 32779,
-    ID_RETURN_BOOKMARK = 32783,
-    ID_REMEMBER_BOOKMARK = 32784,
-    ID_FILE_OPEN = 57601,
-    ID_FILE_MRU_FIRST = 57616,
-    ID_WINDOW_SPLIT = 57653,
-    ID_APP_ABOUT = 57664,
-    ID_APP_EXIT = 57665,
-    ID_NEXT_PANE = 57680,
-    ID_PREV_PANE = 57681,
-    ID_VIEW_TOOLBAR = 59392,
-    ID_VIEW_STATUS_BAR = 59393,
-};
 
 class MainWindow : public Gtk::ApplicationWindow, public CFrameWnd {
 public:
@@ -66,12 +42,8 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
-    // Runs a command of the table; false for a number it does not know.
-    bool OnCommand(int id);
-    // The status bar's prompt for a command (the text before "\n"), and the
-    // tool tip (after it; empty when there is none).
-    static std::string CommandPrompt(int id);
-    static std::string CommandToolTip(int id);
+    // The commands are the window's actions ("win.open", ...; see
+    // WindowCommands.h), run with activate_action.
 
     void SelectNextTitle();
     void SelectPreviousTitle();
@@ -84,7 +56,8 @@ public:
     // width hides the text.
     void SetTreeColumnWidth(int width);
 
-    // Bookmarks and preferences, the commands 32784, 32783 and 32771.
+    // Bookmarks and preferences, the commands remember-bookmark,
+    // return-bookmark and preferences.
     void RememberBookmark();
     void ReturnToBookmark();
     void OnPreferences();
@@ -102,7 +75,7 @@ public:
     TextBodyView& TextView() { return m_textView; }
     Document* CurrentDocument() const { return m_doc; }
     Gtk::Paned& Splitter() { return m_splitter; }
-    Gtk::Menu& FileMenu() { return m_fileMenu; }
+    Gtk::Menu& FileMenu();
 
     // The tree column width the maximize commands restore; -1 until saved.
     int SavedTreeWidth = -1;
@@ -115,12 +88,14 @@ protected:
     bool on_delete_event(GdkEventAny* event) override;
 
 private:
+    void AddActions();
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
     void AcceptDroppedFiles();
-    Gtk::MenuItem* AddMenuItem(Gtk::Menu& menu, const char* label, int id);
-    void WatchPrompt(Gtk::Widget& widget, int id);
+    void WatchPrompt(Gtk::Widget& widget, const std::string& prompt);
+    void StartSplitMove();
+    void FocusOtherPane();
     void UpdateLockIndicators();
     void SaveWindowSize();
     bool PaneHasFocus(Gtk::Widget& pane) const;
@@ -129,15 +104,8 @@ private:
     Document* m_doc;  // not owned; the one document
 
     Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};
-    Gtk::MenuBar m_menuBar;
-    Gtk::Menu m_fileMenu;
-    Gtk::Menu m_optionMenu;
-    Gtk::Menu m_viewMenu;
-    Gtk::Menu m_helpMenu;
-    Gtk::CheckMenuItem* m_toolBarItem = nullptr;
-    Gtk::CheckMenuItem* m_statusBarItem = nullptr;
-    Gtk::MenuItem* m_recentPlaceholder = nullptr;
-    std::vector<Gtk::MenuItem*> m_recentItems;
+    Gtk::MenuBar m_menuBar;                  // built from the menu model
+    Glib::RefPtr<Gio::Menu> m_recentSection;  // the File menu's recent files
     Gtk::Toolbar m_toolBar;
     Gtk::Paned m_splitter{Gtk::ORIENTATION_HORIZONTAL};
     TitlePane m_treeView;

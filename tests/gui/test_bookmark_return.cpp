@@ -193,7 +193,7 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     Frame()->m_bookmarks.Push(far);
 
     MainWindow& frame = *Frame();
-    frame.OnCommand(ID_RETURN_BOOKMARK);  // Ctrl+B, without turning the loop
+    frame.activate_action("return-bookmark");  // Ctrl+B, without turning the loop
     ASSERT_TRUE(BookmarkThread::Instance().IsRunning());
     ASSERT_TRUE(Document()->m_loader.IsRunning());
     int lockedTurns = 0;
@@ -244,7 +244,7 @@ TEST_F(Bookmarks, ClosingTheWindowWhileAReturnWaitsEndsBoth)
     far.m_path = big.Path();
     far.m_entry = 299990;
     Frame()->m_bookmarks.Push(far);
-    Frame()->OnCommand(ID_RETURN_BOOKMARK);
+    Frame()->activate_action("return-bookmark");
     ASSERT_TRUE(BookmarkThread::Instance().IsRunning());
     Pump(50);
     Frame()->close();  // the reader gives up waiting

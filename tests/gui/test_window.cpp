@@ -14,6 +14,8 @@
 #include "app/Application.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/checkmenuitem.h>
+#include <gtkmm/menubar.h>
 
 #include <algorithm>
 #include <cstring>
@@ -527,7 +529,7 @@ TEST_F(Window, EnterEndsMovingTheSplitBarInsteadOfPaging)
 {
     TextBodyView& view = ShowLongEntry(m_folder, 0);
     MainWindow& frame = *Frame();
-    frame.OnCommand(ID_WINDOW_SPLIT);
+    frame.activate_action("split");
     Pump(20);
     ASSERT_TRUE(frame.Splitter().has_focus());
     SendKey(frame, GDK_KEY_Return);
@@ -536,6 +538,59 @@ TEST_F(Window, EnterEndsMovingTheSplitBarInsteadOfPaging)
     frame.TextView().Area().grab_focus();
     SendKey(frame, GDK_KEY_Return);
     EXPECT_GT(view.GetScrollPosition().y, 0);
+}
+
+// The menu bar is built from the window's actions: labels with mnemonics,
+// check items that follow the bars they show, prompts in the status bar.
+TEST_F(Window, MenusRunTheWindowsActions)
+{
+    OpenAndLoad(m_folder.Write("menus.etx", test::SetextText(1, 1)));
+    MainWindow& frame = *Frame();
+    Pump(20);
+    auto items = [](Gtk::MenuShell& shell) {
+        std::vector<Gtk::MenuItem*> found;
+        for (Gtk::Widget* child : shell.get_children())
+            if (auto* item = dynamic_cast<Gtk::MenuItem*>(child); item && !item->get_label().empty())
+                found.push_back(item);
+        return found;
+    };
+    Gtk::MenuBar* bar = nullptr;
+    std::vector<Gtk::Widget*> pending{&frame};
+    while (!bar && !pending.empty()) {  // the window's own menu bar
+        Gtk::Widget* widget = pending.back();
+        pending.pop_back();
+        bar = dynamic_cast<Gtk::MenuBar*>(widget);
+        if (auto* container = dynamic_cast<Gtk::Container*>(widget))
+            for (Gtk::Widget* child : container->get_children())
+                pending.push_back(child);
+    }
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> titles;
+    for (Gtk::MenuItem* item : items(*bar))
+        titles.push_back(item->get_label());
+    EXPECT_EQ(titles, (std::vector<std::string>{"_File", "_Option", "_View", "_Help"}));
+
+    Gtk::Menu& view = *items(*bar)[2]->get_submenu();
+    auto viewItems = items(view);
+    ASSERT_EQ(viewItems.size(), 3u);
+    EXPECT_EQ(viewItems[0]->get_label(), "_Toolbar");
+    auto* toolbar = dynamic_cast<Gtk::CheckMenuItem*>(viewItems[0]);
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_TRUE(toolbar->get_active());
+    viewItems[0]->activate();
+    Pump(20);
+    EXPECT_FALSE(toolbar->get_active());
+    frame.activate_action("show-toolbar");  // the action and the item agree
+    Pump(20);
+    EXPECT_TRUE(toolbar->get_active());
+
+    Gtk::MenuItem* open = items(frame.FileMenu()).front();
+    EXPECT_EQ(open->get_label(), "_Open...");
+    open->select();
+    EXPECT_EQ(frame.GetMessageText(), "Open an existing document");
+    open->deselect();
+    EXPECT_EQ(frame.GetMessageText(), "Ready");
+    EXPECT_EQ(g_app->get_accels_for_action("win.open"), std::vector<Glib::ustring>{"<Primary>o"});  // Ctrl+O
 }
 
 TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)

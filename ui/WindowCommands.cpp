@@ -1,0 +1,182 @@
+#include "ui/WindowCommands.h"
+
+#include <gtkmm/application.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/menushell.h>
+
+namespace orvex {
+
+namespace {
+
+struct CommandInfo {
+    const char* action;
+    std::vector<Glib::ustring> accelerators;
+    const char* prompt;   // status bar text
+    const char* toolTip;  // may be null
+};
+
+const std::vector<CommandInfo>& Commands()
+{
+    static const std::vector<CommandInfo> commands = {
+        {command::kOpen, {"<Control>o"}, "Open an existing document", "Open"},
+        {command::kOpenRecent, {}, "Open this document", nullptr},
+        {command::kQuit, {}, "Quit the application; prompts to save documents", "Exit"},
+        {command::kPreferences, {}, "Change settings of Orvex", "Change settings"},
+        {command::kShowToolbar, {}, "Show or hide the toolbar", "Toggle ToolBar"},
+        {command::kShowStatusBar, {}, "Show or hide the status bar", "Toggle StatusBar"},
+        {command::kSplit, {}, "Split the active window into panes", "Split"},
+        {command::kAbout, {}, "Display program information and version number", "About"},
+        {command::kLineDown, {"space"}, nullptr, nullptr},
+        {command::kLineUp, {"BackSpace", "<Shift>space"}, nullptr, nullptr},
+        {command::kPageDown, {"Return", "KP_Enter"}, nullptr, nullptr},
+        {command::kPageUp, {"<Shift>Return", "<Shift>KP_Enter"}, nullptr, nullptr},
+        {command::kNextTitle, {"<Control>Down"}, nullptr, nullptr},
+        {command::kPreviousTitle, {"<Control>Up"}, nullptr, nullptr},
+        {command::kMaximizeTree, {"<Control>Right"}, "Maximize Tree Pane", nullptr},
+        {command::kMaximizeText, {"<Control>Left"}, "Maximize Text Body Pane", nullptr},
+        // Tab and Shift+Tab are not accelerators to GTK; the window maps them.
+        {command::kNextPane, {"F6"}, "Switch to the next window pane", "Next Pane"},
+        {command::kPreviousPane, {"<Shift>F6"}, "Switch back to the previous window pane", "Previous Pane"},
+        {command::kReturnBookmark, {"<Control>b"}, "Return to last BookMark", nullptr},
+        {command::kRememberBookmark, {"<Control>m"}, "remember BookMark here", nullptr},
+    };
+    return commands;
+}
+
+const CommandInfo* Find(std::string_view action)
+{
+    for (const CommandInfo& info : Commands())
+        if (action == info.action)
+            return &info;
+    return nullptr;
+}
+
+// Menu labels with their actions, so a menu item built from the model finds
+// its prompt again.
+struct MenuEntry {
+    const char* label;
+    const char* action;
+};
+
+constexpr MenuEntry kMenuEntries[] = {
+    {"_Open...", command::kOpen},          {"E_xit", command::kQuit},
+    {"_Preferences...", command::kPreferences}, {"_Toolbar", command::kShowToolbar},
+    {"_Status Bar", command::kShowStatusBar}, {"S_plit", command::kSplit},
+    {"_About Orvex...", command::kAbout},
+};
+
+Glib::ustring Win(const char* action)
+{
+    return Glib::ustring("win.") + action;
+}
+
+void AppendEntry(const Glib::RefPtr<Gio::Menu>& menu, const char* action)
+{
+    for (const MenuEntry& entry : kMenuEntries)
+        if (std::string_view(entry.action) == action)
+            menu->append(entry.label, Win(action));
+}
+
+// The prompt of a menu item by its label: a listed entry, or a recent file
+// ("_1 name").
+std::string PromptOfLabel(const std::string& label)
+{
+    for (const MenuEntry& entry : kMenuEntries)
+        if (label == entry.label)
+            return CommandPrompt(entry.action);
+    if (label.size() > 2 && label[0] == '_' && label[1] >= '1' && label[1] <= '9')
+        return CommandPrompt(command::kOpenRecent);
+    return {};
+}
+
+constexpr char kHookedKey[] = "orvex-prompt-hooked";
+
+}  // namespace
+
+void SetCommandAccelerators(Gtk::Application& application)
+{
+    for (const CommandInfo& info : Commands())
+        if (!info.accelerators.empty())
+            application.set_accels_for_action(Win(info.action), info.accelerators);
+}
+
+std::string CommandPrompt(std::string_view action)
+{
+    const CommandInfo* info = Find(action);
+    return info && info->prompt ? info->prompt : "";
+}
+
+std::string CommandToolTip(std::string_view action)
+{
+    const CommandInfo* info = Find(action);
+    return info && info->toolTip ? info->toolTip : "";
+}
+
+Glib::RefPtr<Gio::Menu> BuildMenuModel(Glib::RefPtr<Gio::Menu>& recentSection)
+{
+    auto bar = Gio::Menu::create();
+
+    auto file = Gio::Menu::create();
+    auto openSection = Gio::Menu::create();
+    AppendEntry(openSection, command::kOpen);
+    file->append_section(openSection);
+    recentSection = Gio::Menu::create();
+    FillRecentSection(recentSection, {});
+    file->append_section(recentSection);
+    auto quitSection = Gio::Menu::create();
+    AppendEntry(quitSection, command::kQuit);
+    file->append_section(quitSection);
+    bar->append_submenu("_File", file);
+
+    auto option = Gio::Menu::create();
+    AppendEntry(option, command::kPreferences);
+    bar->append_submenu("_Option", option);
+
+    auto view = Gio::Menu::create();
+    AppendEntry(view, command::kShowToolbar);
+    AppendEntry(view, command::kShowStatusBar);
+    AppendEntry(view, command::kSplit);
+    bar->append_submenu("_View", view);
+
+    auto help = Gio::Menu::create();
+    AppendEntry(help, command::kAbout);
+    bar->append_submenu("_Help", help);
+    return bar;
+}
+
+void FillRecentSection(const Glib::RefPtr<Gio::Menu>& section, const std::vector<std::string>& names)
+{
+    section->remove_all();
+    if (names.empty()) {
+        section->append("Recent File", Win(command::kNoRecentFile));
+        return;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        // A "_" in the name is shown as itself, not as a mnemonic.
+        std::string label = "_" + std::to_string(i + 1) + " ";
+        for (char c : names[i])
+            label += c == '_' ? std::string("__") : std::string(1, c);
+        auto item = Gio::MenuItem::create(label, "");
+        item->set_action_and_target(Win(command::kOpenRecent), Glib::Variant<gint32>::create(static_cast<gint32>(i)));
+        section->append_item(item);
+    }
+}
+
+void HookMenuPrompts(Gtk::MenuShell& shell, const std::function<void(const std::string& prompt)>& show)
+{
+    for (Gtk::Widget* child : shell.get_children()) {
+        auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+        if (!item)
+            continue;
+        if (!item->get_data(kHookedKey)) {
+            item->set_data(kHookedKey, item);
+            item->signal_select().connect([item, show] { show(PromptOfLabel(item->get_label())); });
+            item->signal_deselect().connect([show] { show({}); });
+        }
+        if (Gtk::Menu* submenu = item->get_submenu())
+            HookMenuPrompts(*submenu, show);
+    }
+}
+
+}  // namespace orvex
