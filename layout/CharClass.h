@@ -100,6 +100,24 @@ constexpr bool Inseparable(CharClass a, CharClass b)
     return a == C::Prefix && (b == C::Digit || bLatin);
 }
 
+constexpr int kCharClassCount = static_cast<int>(CharClass::Space) + 1;
+
+// Inseparable for every pair of classes, looked up once per character.
+struct InseparablePairs {
+    bool pair[kCharClassCount][kCharClassCount] = {};
+    constexpr InseparablePairs()
+    {
+        for (int a = 0; a < kCharClassCount; ++a)
+            for (int b = 0; b < kCharClassCount; ++b)
+                pair[a][b] = Inseparable(static_cast<CharClass>(a), static_cast<CharClass>(b));
+    }
+    constexpr bool operator()(CharClass a, CharClass b) const
+    {
+        return pair[static_cast<int>(a)][static_cast<int>(b)];
+    }
+};
+inline constexpr InseparablePairs kInseparable;
+
 // Kana and punctuation: ruby may overhang them.
 constexpr bool IsKana(CharClass c)
 {

@@ -82,17 +82,22 @@ long long ParagraphSetter::MaxMeasure() const
 const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle style, TextPainter& painter)
 {
     const long long height = painter.CurrentMetrics.height;
+    // A fixed-pitch font's widths come from its metrics, as CharWidth has them.
+    const bool fixed = painter.CurrentFixedPitch != 0;
+    const int singleWidth = painter.CurrentMetrics.averageCharWidth;
+    const int doubleWidth = painter.CurrentMetrics.maxCharWidth;
     int sincePump = 0;
     while (pos != end && *pos != '\n' && *pos != '\r') {
-        const int n = CharLength(pos, end);
-        const int w = CharWidth(painter, pos, end);
+        const bool lead = IsLeadByte(*pos);
+        const int n = lead && end - pos >= 2 ? 2 : 1;
+        const int w = fixed ? (n == 2 ? doubleWidth : singleWidth) : CharWidth(painter, pos, end);
         Item& item = m_items.emplace_back();
         item.text = pos;
         item.length = n;
         item.width = w;
         item.style = style;
         // A lead byte cut off by the end of the text is in no class.
-        item.cls = n == 2 || !IsLeadByte(*pos) ? m_classes.Of(pos, pos + n) : CharClass::Other;
+        item.cls = !lead ? m_classes.single[*pos] : n == 2 ? m_classes.Of(pos, pos + 2) : CharClass::Other;
         // A mark filling a full-width cell carries its blank half.
         if (n == 2 && 4LL * w >= 3 * height) {
             const PunctuationBlank blank = BlankOf(item.cls);
@@ -102,10 +107,12 @@ const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle 
         const std::size_t i = m_items.size() - 1;
         if (i >= 1) {
             const Item& prev = m_items[i - 1];
-            if (prev.IsRuby())
+            if (prev.IsRuby()) {
                 SetRubyOverhangs(i - 1);
-            else
-                item.joins = Inseparable(prev.cls, item.cls);
+            } else {
+                item.joins = kInseparable(prev.cls, item.cls);
+                item.continues = prev.style == style && prev.text + prev.length == pos;
+            }
             if ((prev.blankBefore | prev.blankAfter | item.blankBefore | item.blankAfter) != 0)
                 SetGap(i);
         }
@@ -379,8 +386,7 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
         }
         // Characters of one style that lie next to each other make one run.
         std::size_t j = i + 1;
-        while (j < end && !m_items[j].IsRuby() && m_items[j].style == it.style &&
-               m_items[j].text == m_items[j - 1].text + m_items[j - 1].length)
+        while (j < end && m_items[j].continues)
             ++j;
         auto run = std::make_unique<TextRun>(it.style, it.text, m_items[j - 1].text + m_items[j - 1].length);
         bool adjusted = j == end && tail != 0;

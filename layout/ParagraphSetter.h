@@ -66,6 +66,7 @@ private:
         CharClass cls = CharClass::Other;
         bool restorable = false;  // `gap` is punctuation blank taken out
         bool joins = false;       // inseparable from the character before: no break, no room between
+        bool continues = false;   // same style and next in the text after the character before: one run
 
         bool IsRuby() const { return ruby >= 0; }
     };
