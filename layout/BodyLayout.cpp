@@ -6,7 +6,9 @@
 #include "document/SetextParser.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <vector>
 
@@ -74,44 +76,122 @@ void WalkLines(Lines& lines, const DisplaySettings& settings, int margin, Visit 
 
 bool BodyLayout::LayOutEntry(const ContentsEntry& entry, PaintDevice& device)
 {
+    return BeginEntry(entry) && LayOutMore(device, SIZE_MAX);
+}
+
+bool BodyLayout::BeginEntry(const ContentsEntry& entry)
+{
+    ClearLines();
     if (!m_settings)
         return false;
+    m_entry = &entry;
+    return true;
+}
+
+bool BodyLayout::LayOutMore(PaintDevice& device, std::size_t bytes, std::chrono::steady_clock::time_point until)
+{
+    if (!m_settings || !m_entry)
+        return false;
+    if (m_complete)
+        return true;
     const DisplaySettings& settings = *m_settings;
 
     TextPainter painter;
     painter.Begin(&device);
     painter.SetBaseFont(settings.Styles[Normal].Font, settings);
-
-    std::vector<MarkupToken> tokens;
-    m_scanner.m_endOfText = false;
-    m_scanner.m_tokens = &tokens;
-    bool ok = m_scanner.ScanEntry(entry);
-    if (ok) {
-        LineBuilder builder(m_lines, painter, settings, tokens, m_pictures, m_pictureFailed,
-                            entry.m_parser ? entry.m_parser->Folder() : std::string());
-        ok = builder.BuildLines();
-    }
+    m_scanner.m_tokens = &m_tokens;
+    bool ok = true;
+    do {
+        if (m_titleDone) {
+            m_tokens.clear();
+        } else {
+            m_scanner.BeginEntry(*m_entry);
+            m_titleDone = true;
+        }
+        m_complete = m_scanner.ScanMore(bytes);
+        LineBuilder builder(m_lines, painter, settings, m_tokens, m_pictures, m_pictureFailed,
+                            m_entry->m_parser ? m_entry->m_parser->Folder() : std::string());
+        ok = builder.AppendLines();
+    } while (ok && !m_complete && std::chrono::steady_clock::now() < until);
+    // Placed once for all the steps: in vertical writing every line moves.
     if (ok)
-        AssignPositions();
+        PlaceNewLines(m_complete);
     m_scanner.m_tokens = nullptr;
+    if (m_complete)
+        std::vector<MarkupToken>().swap(m_tokens);
     painter.End();
     return ok;
 }
 
-void BodyLayout::AssignPositions()
+void BodyLayout::ResetWalk()
+{
+    const int margin = m_settings ? (m_settings->Vertical ? m_settings->Right : m_settings->Top) : 0;
+    m_walk = {margin, margin, 0, m_lines.end()};
+    m_placed = 0;
+    m_shift = 0;
+    m_walkStarts.clear();
+}
+
+void BodyLayout::PlaceNewLines(bool final)
 {
     if (!m_settings)
         return;
     const DisplaySettings& settings = *m_settings;
-    if (settings.Vertical) {
-        // Columns run leftward from the right margin of the whole page.
-        std::int64_t right = TotalExtent();
+    const auto first = m_walk.last == m_lines.end() ? m_lines.begin() : std::next(m_walk.last);
+    const std::int64_t margins = settings.Vertical ? static_cast<std::int64_t>(settings.Left) + settings.Right
+                                                   : static_cast<std::int64_t>(settings.Top) + settings.Bottom;
+    const std::int64_t rightBefore = Saturate(margins + m_walk.pitches);
+    std::vector<std::int64_t> distances;  // of the new lines from the starting edge
+    for (auto it = first; it != m_lines.end(); ++it) {
+        LayoutLine& line = *it;
+        const int clearance = RubyClearance(line, m_walk.gap, settings);
+        m_walk.next += clearance;
+        distances.push_back(m_walk.next);
+        line.Position = Saturate(m_walk.next);
+        // Picture lines count with the scaled extent in the page's extent.
+        m_walk.pitches += clearance + static_cast<std::int64_t>(settings.LinePitch(line.Extent));
+        const int pitch = Pitch(line, settings);
+        m_walk.gap = pitch > line.Extent ? pitch - line.Extent : 0;
+        m_walk.next += pitch;
+        m_walk.last = it;
+        if (m_placed++ % kWalkStride == 0)
+            m_walkStarts.push_back(it);
+    }
+    if (!settings.Vertical)
+        return;
+    // Columns run leftward from the right margin of the whole page, which
+    // has grown by the new lines: the old ones move right by as much, all
+    // at once when the page is complete, until then through m_shift.
+    const std::int64_t right = Saturate(margins + m_walk.pitches);
+    m_shift += right - rightBefore;
+    auto distance = distances.begin();
+    for (auto it = first; it != m_lines.end(); ++it, ++distance)
+        it->Position = Saturate(right - *distance - m_shift);
+    if (!final)
+        return;
+    bool exact = true;
+    for (LayoutLine& line : m_lines) {
+        const std::int64_t moved = static_cast<std::int64_t>(line.Position) + m_shift;
+        exact = exact && moved == Saturate(moved) && line.Position != INT_MIN && line.Position != INT_MAX;
+        line.Position = Saturate(moved);
+    }
+    m_shift = 0;
+    if (!exact) {
+        // A position was cut to an int: place them all from the start.
         WalkLines(m_lines, settings, settings.Right,
                   [&](LayoutLine& line, std::int64_t p, int) { line.Position = Saturate(right - p); });
-    } else {
-        WalkLines(m_lines, settings, settings.Top,
-                  [](LayoutLine& line, std::int64_t p, int) { line.Position = Saturate(p); });
     }
+}
+
+int BodyLayout::PositionShift() const
+{
+    return Saturate(m_shift);
+}
+
+void BodyLayout::AssignPositions()
+{
+    ResetWalk();
+    PlaceNewLines(true);
 }
 
 int BodyLayout::TotalExtent() const
@@ -119,20 +199,19 @@ int BodyLayout::TotalExtent() const
     if (!m_settings)
         return 0;
     const DisplaySettings& settings = *m_settings;
-    std::int64_t total = settings.Vertical ? static_cast<std::int64_t>(settings.Left) + settings.Right
-                                           : static_cast<std::int64_t>(settings.Top) + settings.Bottom;
-    // Picture lines count with the scaled extent here too.
-    WalkLines(m_lines, settings, settings.Vertical ? settings.Right : settings.Top,
-              [&](const LayoutLine& line, std::int64_t, int clearance) {
-                  total += clearance + static_cast<std::int64_t>(settings.LinePitch(line.Extent));
-              });
-    return Saturate(total);
+    const std::int64_t margins = settings.Vertical ? static_cast<std::int64_t>(settings.Left) + settings.Right
+                                                   : static_cast<std::int64_t>(settings.Top) + settings.Bottom;
+    return Saturate(margins + m_walk.pitches);
 }
 
 void BodyLayout::ClearLines()
 {
     m_lines.clear();
     m_scanner.m_endOfText = false;
+    m_entry = nullptr;
+    m_complete = false;
+    m_titleDone = false;
+    ResetWalk();
 }
 
 }  // namespace orvex

@@ -1,7 +1,10 @@
 // The text view's layout object: the laid-out page of the shown entry.
 // LayOutEntry runs the markup scanner and the line builder over one contents
 // entry and then places the lines; the view paints and hit-tests the result
-// by walking Lines() forward (painting) and backward (hit-testing).
+// by walking Lines() forward (painting) and backward (hit-testing). A long
+// entry is laid out in steps instead (BeginEntry, then LayOutMore until
+// IsComplete), each placing the lines it adds, so the page grows while the
+// part already laid out is shown.
 //
 // Ownership: the layout owns its lines (and through them their runs,
 // pictures and link spans). Runs point into the entry's text and title, so
@@ -13,7 +16,10 @@
 #include "layout/LineBuilder.h"
 #include "layout/MarkupScanner.h"
 
+#include <chrono>
+#include <cstdint>
 #include <list>
+#include <vector>
 
 namespace orvex {
 
@@ -25,7 +31,7 @@ class BodyLayout {
 public:
     using LineList = std::list<LayoutLine>;
 
-    BodyLayout() = default;
+    BodyLayout() { ResetWalk(); }
     BodyLayout(const BodyLayout&) = delete;
     BodyLayout& operator=(const BodyLayout&) = delete;
 
@@ -45,17 +51,38 @@ public:
     // its lines (replacing the old ones) and places them. False without
     // settings; a failed pass leaves the lines built so far, unplaced.
     bool LayOutEntry(const ContentsEntry& entry, PaintDevice& device);
+    // Starts laying out `entry` in steps: forgets the old lines. False
+    // without settings. The entry must outlive the steps (or ClearLines).
+    bool BeginEntry(const ContentsEntry& entry);
+    // Lays out at least `bytes` more of the body (whole source lines; the
+    // first time also the title) measured on `device`, and goes on by as
+    // much again until `until` has passed or the body is done; then places
+    // the new lines. False when no entry is begun.
+    bool LayOutMore(PaintDevice& device, std::size_t bytes,
+                    std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point());
+    // The begun entry is laid out to its end (also after LayOutEntry).
+    bool IsComplete() const { return m_complete; }
+    // While a vertical page is still being laid out its columns move left
+    // as it grows; a line stands at Position + PositionShift() then (the
+    // lines are moved once, when the page is complete). 0 otherwise.
+    int PositionShift() const;
     // Gives every line its Position, first line at the page's start
     // (the top in horizontal writing, the right end in vertical writing).
     void AssignPositions();
     // The page's extent across the lines: both margins plus every line's
     // pitch. 0 without settings.
     int TotalExtent() const;
-    // Destroys every line; also clears the scanner's end-of-text flag.
+    // Destroys every line and forgets the entry being laid out; also clears
+    // the scanner's end-of-text flag.
     void ClearLines();
 
     const LineList& Lines() const { return m_lines; }
     LineList& Lines() { return m_lines; }
+    // Every kWalkStride-th placed line, in page order: where a walk that
+    // looks for a place on a long page may start instead of the first line
+    // (positions grow along the page unless LineSpace is negative).
+    static constexpr std::size_t kWalkStride = 64;
+    const std::vector<LineList::const_iterator>& WalkStarts() const { return m_walkStarts; }
 
 private:
     MarkupScanner m_scanner;
@@ -63,6 +90,29 @@ private:
     PictureFailureHook m_pictureFailed;
     PictureSource* m_pictures = nullptr;  // not owned
     LineList m_lines;
+
+    // Where placing stopped: the next line's distance from the page's
+    // starting edge, the free space before it, the pitches summed so far
+    // (the page's extent without its margins) and the last line placed.
+    struct Walk {
+        std::int64_t next = 0;
+        int gap = 0;
+        std::int64_t pitches = 0;
+        LineList::iterator last;
+    };
+    // Starts the walk at the first line; then places the lines after the
+    // last one placed, moving every line to its final place when `final`.
+    void ResetWalk();
+    void PlaceNewLines(bool final);
+
+    Walk m_walk;
+    std::int64_t m_shift = 0;  // see PositionShift
+    std::size_t m_placed = 0;  // lines placed since the walk began
+    std::vector<LineList::const_iterator> m_walkStarts;
+    const ContentsEntry* m_entry = nullptr;  // being laid out in steps; not owned
+    bool m_titleDone = false;
+    bool m_complete = false;
+    std::vector<MarkupToken> m_tokens;  // one step's, kept for its capacity
 };
 
 }  // namespace orvex

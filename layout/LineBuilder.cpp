@@ -148,6 +148,11 @@ void LineBuilder::OpenTextLine(int kind, RunStyle& style, const Byte* marker)
 bool LineBuilder::BuildLines()
 {
     m_lines.clear();
+    return AppendLines();
+}
+
+bool LineBuilder::AppendLines()
+{
     m_line = nullptr;
     m_indent = 0;
     m_linkStart = 0;

@@ -42,6 +42,9 @@ public:
 
     // Empties the line list, then builds all lines from the tokens.
     bool BuildLines();
+    // Builds the lines of the tokens after those already in the list. The
+    // tokens start a source line (a layout in steps hands over whole lines).
+    bool AppendLines();
     // Ends the current line at the current point and continues on a new
     // line indented like the source line's continuation lines; moves the
     // Oidashi characters that end the old line to the new one.

@@ -34,6 +34,14 @@ public:
     // Always true. The token array must be set.
     bool ScanEntry(const ContentsEntry& entry);
 
+    // The same in steps: BeginEntry empties the array and appends the title
+    // line's tokens; each ScanMore appends those of the body's next whole
+    // source lines, at least `bytes` of them (or the rest of the body), and
+    // returns true once the body is done. A layout clears the array between
+    // steps, whose tokens are for whole lines.
+    void BeginEntry(const ContentsEntry& entry);
+    bool ScanMore(std::size_t bytes);
+
     // Scans from m_pos to the end of the current line, appending a
     // `lineKind` token (tokLineNormal..tokLineSub) and the line's inline
     // tokens; inline markup only when `markupOn`. Leaves m_pos after the
@@ -98,6 +106,7 @@ private:
     void Toggle(int kind, std::size_t markerLength);
 
     LineFlags m_flags;
+    bool m_verbatim = false;  // the body is a note's text, shown as it is
     // The furthest "_" that has already sent the scan back to re-read its
     // word as hot text; a rescan never does so again for it or one before it.
     const Byte* m_hotTextMark = nullptr;

@@ -4,6 +4,8 @@
 #include "document/SetextParser.h"
 #include "layout/MarkupScanner.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace orvex {
@@ -28,6 +30,14 @@ bool StartsWith(const Byte* p, const Byte* end, const Byte* prefix, std::size_t 
 
 bool MarkupScanner::ScanEntry(const ContentsEntry& entry)
 {
+    BeginEntry(entry);
+    while (!ScanMore(SIZE_MAX)) {
+    }
+    return true;
+}
+
+void MarkupScanner::BeginEntry(const ContentsEntry& entry)
+{
     m_tokens->clear();
     m_internalMarkup = false;
 
@@ -35,23 +45,38 @@ bool MarkupScanner::ScanEntry(const ContentsEntry& entry)
     const Byte* title = reinterpret_cast<const Byte*>(entry.m_title.c_str());
     m_scanStart = m_pos = title;
     m_scanEnd = title + std::strlen(entry.m_title.c_str());
-    if (!ScanLine(entry.m_kind == kindTitle ? tokLineTitle : tokLineSub, true))
-        return false;
+    ScanLine(entry.m_kind == kindTitle ? tokLineTitle : tokLineSub, true);
     Append(tokText, kSingleLineFeed, kSingleLineFeed + 1);
 
     const int length = entry.m_text != nullptr && entry.m_length > 0 ? entry.m_length : 0;
     m_internalMarkup = entry.m_parser != nullptr && entry.m_parser->IsTranslated();
     m_scanStart = m_pos = entry.m_text;
     m_scanEnd = entry.m_text + length;
-
-    if (entry.m_kind == kindNoteText) {  // shown verbatim
-        if (length > 0)
-            Append(tokText, m_scanStart, m_scanEnd);
-        return true;
-    }
-
+    m_verbatim = entry.m_kind == kindNoteText;
     m_endOfText = false;
-    while (m_pos < m_scanEnd && !m_endOfText) {
+}
+
+bool MarkupScanner::ScanMore(std::size_t bytes)
+{
+    bytes = std::max<std::size_t>(bytes, 1);
+    const Byte* const start = m_pos;
+    auto enough = [&] { return static_cast<std::size_t>(m_pos - start) >= bytes; };
+    if (m_verbatim) {
+        // A note's text is shown verbatim: one text token per step, ending
+        // after a line feed, so each step starts a line.
+        if (m_pos >= m_scanEnd)
+            return true;
+        const Byte* cut = m_scanEnd;
+        if (static_cast<std::size_t>(m_scanEnd - m_pos) > bytes) {
+            const Byte* from = m_pos + bytes - 1;
+            if (const void* feed = std::memchr(from, '\n', static_cast<std::size_t>(m_scanEnd - from)))
+                cut = static_cast<const Byte*>(feed) + 1;
+        }
+        Append(tokText, m_pos, cut);
+        m_pos = cut;
+        return m_pos >= m_scanEnd;
+    }
+    while (m_pos < m_scanEnd && !m_endOfText && !enough()) {
         const Byte* end = m_scanEnd;
         // The last one or two bytes are never a prefix. They may still hold
         // two lines («\nd»), so the loop goes on rather than stopping here.
@@ -73,7 +98,7 @@ bool MarkupScanner::ScanEntry(const ContentsEntry& entry)
             ScanLine(tokLineNormal, true);
         }
     }
-    return true;
+    return m_pos >= m_scanEnd || m_endOfText;
 }
 
 void MarkupScanner::ScanFileName()

@@ -4,6 +4,10 @@
 #include "layout/DisplaySettings.h"
 #include "layout/TextPainter.h"
 
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
 namespace orvex {
 
 namespace {
@@ -47,10 +51,13 @@ void PaintPage(PaintDevice& device, const BodyLayout& layout, const DisplaySetti
     painter.Begin(&device);
     painter.SetBaseFont(settings.Styles[Normal].Font, settings);
 
-    const int shift = PageShift(layout, settings, view.ClientWidth);
+    const int pageShift = PageShift(layout, settings, view.ClientWidth);
     // The visible part of the page; a shifted page does not scroll along x.
-    const int scrollX = settings.Vertical && shift > 0 ? 0 : view.ScrollX;
+    const int scrollX = settings.Vertical && pageShift > 0 ? 0 : view.ScrollX;
     const Rect r{scrollX, view.ScrollY, scrollX + view.ClientWidth, view.ScrollY + view.ClientHeight};
+    // Columns of a page still being laid out stand PositionShift further right.
+    const int shift = static_cast<int>(std::clamp<long long>(static_cast<long long>(pageShift) + layout.PositionShift(),
+                                                             INT_MIN, INT_MAX));
     auto reaches = [&](const LayoutLine& line) {
         return settings.Vertical ? line.Position + shift <= r.right : line.Position >= r.top;
     };
@@ -60,9 +67,17 @@ void PaintPage(PaintDevice& device, const BodyLayout& layout, const DisplaySetti
 
     const auto& lines = layout.Lines();
     // From two lines before the first one that is not wholly before the
-    // visible part (or from the first line).
-    auto first = lines.begin();
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
+    // visible part (or from the first line). On a page whose positions grow
+    // along it, the search starts at the last walk start before that part.
+    auto scan = lines.begin();
+    if (settings.LineSpace >= 0) {
+        const auto& starts = layout.WalkStarts();
+        auto after = std::partition_point(starts.begin(), starts.end(), [&](auto line) { return !reaches(*line); });
+        if (after != starts.begin())
+            scan = *std::prev(after);
+    }
+    auto first = scan;
+    for (auto it = scan; it != lines.end(); ++it) {
         if (reaches(*it)) {
             first = it;
             for (int back = 0; back < 2 && first != lines.begin(); ++back)

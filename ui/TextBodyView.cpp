@@ -15,12 +15,22 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <iterator>
 
 namespace orvex {
 
 namespace {
 
 constexpr int kWheelLines = 3;
+// One slice of layout on the main loop: short enough that input and paints
+// in between keep the window responsive, and made of steps of whole source
+// lines of about this many bytes.
+constexpr gint64 kSliceMicroseconds = 6000;
+constexpr std::size_t kStepBytes = 16 * 1024;
+// Lines of an entry no longer shown freed per turn of the main loop.
+constexpr std::size_t kFreedLines = 5000;
 
 }  // namespace
 
@@ -57,6 +67,8 @@ TextBodyView::~TextBodyView()
     m_focusIn.disconnect();
     m_focusOut.disconnect();
     m_pictureMessages.disconnect();
+    m_freeing.disconnect();
+    StopLayout();
     m_settings.SaveSettings(Profile::App());
     m_layout.ClearLines();
 }
@@ -85,19 +97,118 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
         m_entry = entry;
     if (!m_entry)
         return false;
+    StopLayout();
+    m_measure = std::move(device);
     m_layout.AttachSettings(&m_settings);
     m_layout.SetCharSet(kShiftJisCharSet);
     m_pictureFailures.clear();
-    const bool laidOut = m_layout.LayOutEntry(*m_entry, *device);
+    // What the pane shows first, and as much more as one slice takes.
+    const int shown = m_settings.Vertical ? ClientSize().width : ClientSize().height;
+    DiscardLines();
+    const bool laidOut = m_layout.BeginEntry(*m_entry) && LayOutFor(kSliceMicroseconds, shown);
     Invalidate();
     ShowPictureFailures();
-    if (!laidOut)
+    if (!laidOut) {
+        StopLayout();
         return false;
+    }
     ScrollToPosition({0, 0});
     UpdateScrollSizes();
     if (m_settings.Vertical && ClientSize().width < GetTotalSize().width)
         ScrollToPosition({GetTotalSize().width, 0});
+    if (m_layout.IsComplete())
+        m_measure.reset();
+    else
+        m_layoutSlices = Glib::signal_idle().connect([this] { return GrowLayout(kSliceMicroseconds); },
+                                                     Glib::PRIORITY_DEFAULT_IDLE);
     return true;
+}
+
+bool TextBodyView::LayOutFor(gint64 microseconds, int wanted)
+{
+    if (microseconds < 0)
+        return m_layout.LayOutMore(*m_measure, SIZE_MAX);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+    do {
+        if (!m_layout.LayOutMore(*m_measure, kStepBytes, deadline))
+            return false;
+    } while (!m_layout.IsComplete() && m_layout.TotalExtent() < wanted);
+    return true;
+}
+
+bool TextBodyView::GrowLayout(gint64 microseconds)
+{
+    if (!m_measure || m_layout.IsComplete()) {
+        StopLayout();
+        return false;
+    }
+    const ScrollPoint scroll = GetScrollPosition();
+    const ScrollSize total = GetTotalSize();
+    const ScrollSize client = ClientSize();
+    const int extent = m_layout.TotalExtent();
+    const bool grown = LayOutFor(microseconds, 0);
+    ShowPictureFailures();
+    UpdateScrollSizes();
+    if (m_settings.Vertical) {
+        // The page grew leftward: the columns in view stay in view.
+        const int rightGap = std::max(0, total.width - (scroll.x + client.width));
+        ScrollToPosition({std::max(0, GetTotalSize().width - client.width - rightGap), scroll.y});
+        Invalidate();
+    } else if (extent < scroll.y + client.height) {
+        Invalidate();  // new lines in view
+    }
+    TakePendingScroll();
+    if (!grown || m_layout.IsComplete()) {
+        StopLayout();
+        return false;
+    }
+    return true;
+}
+
+void TextBodyView::FinishLayout()
+{
+    GrowLayout(-1);
+}
+
+void TextBodyView::StopLayout()
+{
+    m_layoutSlices.disconnect();
+    m_measure.reset();
+}
+
+void TextBodyView::DiscardLines()
+{
+    m_discarded.splice(m_discarded.end(), m_layout.Lines());
+    m_layout.ClearLines();
+    if (m_discarded.empty() || m_freeing.connected())
+        return;
+    m_freeing = Glib::signal_idle().connect(
+        [this] {
+            BodyLayout::LineList batch;
+            auto end = m_discarded.begin();
+            std::advance(end, std::min(kFreedLines, m_discarded.size()));
+            batch.splice(batch.end(), m_discarded, m_discarded.begin(), end);
+            return !m_discarded.empty();
+        },
+        Glib::PRIORITY_DEFAULT_IDLE);
+}
+
+void TextBodyView::SetPendingScroll(ScrollPoint p)
+{
+    m_pendingScroll = p;
+    m_hasPendingScroll = true;
+}
+
+void TextBodyView::TakePendingScroll()
+{
+    if (!m_hasPendingScroll)
+        return;
+    // In vertical writing x counts from the left end of the whole page.
+    if (!m_layout.IsComplete() &&
+        (m_settings.Vertical || m_layout.TotalExtent() < m_pendingScroll.y + ClientSize().height))
+        return;
+    m_hasPendingScroll = false;
+    ScrollToPoint(m_pendingScroll.x, m_pendingScroll.y);
 }
 
 // The layout's picture messages are shown once the layout is over, from the
@@ -120,8 +231,10 @@ void TextBodyView::ShowPictureFailures()
 
 void TextBodyView::ClearBody()
 {
+    StopLayout();
+    m_hasPendingScroll = false;
     m_entry = nullptr;
-    m_layout.ClearLines();
+    DiscardLines();
     m_pictures.Clear();  // a new document, or the same one read again
     ScrollToPosition({0, 0});
     Invalidate();
@@ -163,6 +276,7 @@ bool TextBodyView::IsTall() const
 // leftward in vertical writing, downward in horizontal writing.
 void TextBodyView::ScrollBySteps(int n, ScrollSize step)
 {
+    m_hasPendingScroll = false;  // the reader scrolls on from here
     ScrollPoint p = GetScrollPosition();
     if (m_settings.Vertical) {
         if (IsWide())
@@ -185,6 +299,12 @@ void TextBodyView::ScrollByPages(int n)
 
 void TextBodyView::ScrollToPoint(int x, int y)
 {
+    if (m_entry && !m_layout.IsComplete() &&
+        (m_settings.Vertical || m_layout.TotalExtent() < y + ClientSize().height)) {
+        SetPendingScroll({x, y});
+        return;
+    }
+    m_hasPendingScroll = false;
     ScrollPoint p = GetScrollPosition();
     if (IsWide())
         p.x = x;
@@ -205,11 +325,31 @@ const LinkSpan* TextBodyView::LinkAt(int x, int y) const
     view.Left = m_settings.Left;
     view.Top = m_settings.Top;
     const ScrollPoint p = GetScrollPosition();
-    view.ScrollX = p.x;
+    // Columns of a page still being laid out stand PositionShift further
+    // right: the point moves left by as much instead.
+    view.ScrollX = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(p.x) - m_layout.PositionShift(), INT_MIN, INT_MAX));
     view.ScrollY = p.y;
     view.ClientWidth = ClientSize().width;
     view.TotalExtent = m_layout.TotalExtent();
-    return orvex::LinkAt(m_layout.Lines(), view, x, y);
+    // The lines the test walks back over: on a page whose positions grow
+    // along it, none from the first walk start past the point on.
+    struct Range {
+        BodyLayout::LineList::const_iterator begin, end;
+        auto rbegin() const { return std::make_reverse_iterator(end); }
+        auto rend() const { return std::make_reverse_iterator(begin); }
+    } range{m_layout.Lines().begin(), m_layout.Lines().end()};
+    if (m_settings.LineSpace >= 0) {
+        const int total = std::max(0, view.TotalExtent);
+        const int shift = view.Vertical && view.ClientWidth >= total ? view.ClientWidth - total : 0;
+        const auto& starts = m_layout.WalkStarts();
+        auto past = std::partition_point(starts.begin(), starts.end(), [&](auto line) {
+            return view.Vertical ? line->Position + shift >= x + view.ScrollX : line->Position <= y + p.y;
+        });
+        if (past != starts.end())
+            range.end = *past;
+    }
+    return orvex::LinkAt(range, view, x, y);
 }
 
 void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
@@ -250,6 +390,11 @@ bool TextBodyView::OnKeyPress(GdkEventKey* event)
         break;
     case GDK_KEY_End:
     case GDK_KEY_KP_End:
+        // The end of a page still being laid out is reached once it is.
+        if (!m_layout.IsComplete() && m_entry) {
+            SetPendingScroll({vertical ? 0 : p.x, vertical ? p.y : INT_MAX});
+            return true;
+        }
         if (IsWide())
             p.x = 0;
         if (IsTall())
@@ -278,6 +423,7 @@ bool TextBodyView::OnKeyPress(GdkEventKey* event)
     default:
         return false;
     }
+    m_hasPendingScroll = false;
     ScrollToPosition(p);
     // Handled: the arrows must not move the focus out of the pane.
     return true;
@@ -316,6 +462,7 @@ bool TextBodyView::OnMotion(GdkEventMotion* event)
             p.x = m_scrollAtDragStart.x + m_dragStart.x - x;
         if (IsTall())
             p.y = m_scrollAtDragStart.y + m_dragStart.y - y;
+        m_hasPendingScroll = false;
         ScrollToPosition(p);
         return true;
     }

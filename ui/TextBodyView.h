@@ -1,6 +1,8 @@
 // The text pane: shows the body of one contents entry, laid out when the
 // entry is selected, painted line by line, scrolled by keys, commands and by
-// dragging the page with the mouse. Horizontal pages scroll downward;
+// dragging the page with the mouse. A long entry is laid out in slices on
+// the main loop after the part the pane shows first, so showing it never
+// holds up the window; the page and its scroll range grow as they go. Horizontal pages scroll downward;
 // vertical pages start at the right edge and scroll leftward.
 //
 // Owns its display settings (loaded from the application profile when the
@@ -19,6 +21,7 @@
 #include "ui/ScrollView.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@ namespace orvex {
 
 class Document;
 class ContentsTreeModel;
+class PangoDevice;
 struct ContentsEntry;
 struct TitleNode;
 
@@ -41,8 +45,14 @@ public:
     // Lays out and shows `entry`; null lays out the shown entry again (after
     // a settings change). False when there is nothing to show or no
     // measuring device; while the document's tree is being cleared it does
-    // nothing and returns true.
+    // nothing and returns true. What the pane shows is laid out at once,
+    // the rest in slices from the main loop.
     bool ShowEntry(ContentsEntry* entry);
+    // The shown entry is laid out to its end.
+    bool IsLaidOut() const { return m_layout.IsComplete(); }
+    // Lays out the rest of the shown entry at once, for work that needs
+    // the whole page.
+    void FinishLayout();
     // Forgets the shown entry and its lines, scrolls to the origin, repaints.
     void ClearBody() override;
     // Recomputes the total, page and line sizes from the layout and the
@@ -53,7 +63,10 @@ public:
     void ScrollByLines(int n);
     void ScrollByPages(int n);
     // Scrolls to page point (x, y), each coordinate only in a direction the
-    // page can scroll in.
+    // page can scroll in. A point past the part laid out so far (in
+    // vertical writing, any point: x counts from the left end of the whole
+    // page) is reached once the layout gets there, unless the reader
+    // scrolls first.
     void ScrollToPoint(int x, int y);
 
     // Depth-first search from `first` (the item, its children, then its
@@ -98,6 +111,29 @@ private:
     bool IsTall() const;
     bool TreeIsClearing() const;
     void ShowPictureFailures();
+    // Lays out further steps until the page reaches `wanted` pixels across
+    // its lines and `microseconds` have passed (no limit when negative), or
+    // it is complete. False when a step fails.
+    bool LayOutFor(gint64 microseconds, int wanted);
+    // Lays out more of the entry as LayOutFor does, then grows the scroll
+    // range, keeps the columns in view in vertical writing and takes a
+    // pending scroll point that is now laid out. False once the entry is
+    // laid out: the slices stop.
+    bool GrowLayout(gint64 microseconds);
+    void StopLayout();
+    // Takes the lines of the entry shown until now out of the layout, to be
+    // freed a batch at a time from the main loop: freeing the lines of a
+    // long entry at once would hold up the window.
+    void DiscardLines();
+    void SetPendingScroll(ScrollPoint p);
+    void TakePendingScroll();
+
+    std::unique_ptr<PangoDevice> m_measure;  // measures the slices; while laying out only
+    sigc::connection m_layoutSlices;          // the idle source of the slices
+    ScrollPoint m_pendingScroll;              // where to scroll once laid out that far
+    bool m_hasPendingScroll = false;
+    BodyLayout::LineList m_discarded;  // lines still to free
+    sigc::connection m_freeing;        // the idle source that frees them
 
     std::vector<std::string> m_pictureFailures;  // collected during one layout
     sigc::connection m_focusIn;

@@ -1,13 +1,16 @@
 // How fast the window is with a large document: the first entry painted
 // after the load starts, the longest the main loop is kept from its other
-// work while the tree fills, the time until the tree is complete, and the
-// time to paint a full window of text while scrolling. Prints the numbers.
+// work while the tree fills, the time until the tree is complete, the time
+// to paint a full window of text while scrolling, and the longest the loop
+// is kept while an 8 MiB entry is shown, scrolled to its end and returned
+// into by a bookmark. Prints the numbers.
 #include "GuiTestSupport.h"
 
 #include "ui/TextBodyView.h"
 #include "document/Document.h"
 #include "platform/CallQueue.h"
 #include "ui/MainWindow.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,114 @@ TEST(Speed, PaintingAFullWindowWhileScrolling)
         EXPECT_LT(median, 12);
         EXPECT_LT(worst, 50);
     }
+}
+
+// One entry of 8 MiB of Japanese prose, then a short one.
+std::string LargeEntryText()
+{
+    const std::string line = Utf8ToCp932("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
+                                         "何でも薄暗いじめじめした所で泣いていた事だけは記憶している。") +
+                             "\r\n";
+    std::string text = "Long\r\n====\r\n";
+    while (text.size() < (std::size_t{8} << 20))
+        text += line;
+    return text + "\r\nAfter\r\n=====\r\nshort\r\n";
+}
+
+TEST(Speed, ALargeEntryNeverStallsTheWindow)
+{
+    test::TempFolder folder;
+    test::OpenAndLoad(folder.Write("entry.etx", LargeEntryText()));
+    MainWindow& frame = *test::Frame();
+    frame.resize(1000, 760);
+    Pump(100);
+    TextBodyView& text = frame.TextView();
+    TitleTree& tree = frame.TreeView().GetTreeCtrl();
+    // Serial 0 is the document's group, 1 the long entry, 2 the short one.
+    constexpr int kLong = 1, kShort = 2;
+    auto shows = [&](int serial) { return text.m_entry && text.m_entry->m_serial == serial; };
+    for (int vertical : {0, 1}) {
+        text.m_settings.Vertical = vertical;
+        tree.SelectNode(test::TreeItem(kShort));
+        ASSERT_TRUE(PumpUntil([&] { return shows(kShort) && text.IsLaidOut(); }));
+        Pump(50);
+
+        LoopWatch watch;
+        const gint64 started = g_get_monotonic_time();
+        const int paints = text.m_paints;
+        tree.SelectNode(test::TreeItem(kLong));
+        ASSERT_TRUE(PumpUntil([&] { return shows(kLong) && text.m_paints > paints; }));
+        const double firstPaint = (g_get_monotonic_time() - started) / 1000.0;
+        // The keys work while the rest is laid out: the end of the page is
+        // reached once it is there.
+        EXPECT_FALSE(text.IsLaidOut());
+        text.Area().grab_focus();
+        test::SendKey(frame, GDK_KEY_Page_Down);
+        const ScrollPoint down = text.GetScrollPosition();
+        EXPECT_TRUE(vertical ? down.x < text.GetTotalSize().width - text.ClientSize().width : down.y > 0);
+        test::SendKey(frame, GDK_KEY_End);
+        ASSERT_TRUE(PumpUntil([&] { return text.IsLaidOut(); }, 60000));
+        const double laidOut = (g_get_monotonic_time() - started) / 1000.0;
+        Pump(20);
+        const double shown = watch.LongestGapMilliseconds();
+        EXPECT_EQ(text.GetScrollPosition().x, vertical ? 0 : text.GetScrollPosition().x);
+        EXPECT_EQ(text.GetScrollPosition().y, vertical ? 0 : text.GetTotalSize().height - text.ClientSize().height);
+
+        // At the end, and back a few lines there.
+        watch.Reset();
+        test::SendKey(frame, GDK_KEY_Home);
+        test::SendKey(frame, GDK_KEY_End);
+        for (int i = 0; i < 20; ++i) {
+            text.ScrollByLines(-1);
+            Pump(5);
+        }
+        const double atEnd = watch.LongestGapMilliseconds();
+        const ScrollPoint end = text.GetScrollPosition();
+        EXPECT_TRUE(vertical ? end.x > 0 : end.y > 0);
+
+        // A bookmark three quarters into the text, returned to from the
+        // short entry: the layout starts again and lands exactly there.
+        const ScrollSize total = text.GetTotalSize();
+        text.ScrollToPoint(vertical ? total.width / 4 : 0, vertical ? 0 : total.height * 3 / 4);
+        Pump(20);
+        const ScrollPoint deep = text.GetScrollPosition();
+        test::SendKey(frame, GDK_KEY_m, GDK_CONTROL_MASK);
+        watch.Reset();
+        tree.SelectNode(test::TreeItem(kShort));
+        ASSERT_TRUE(PumpUntil([&] { return shows(kShort); }));
+        Pump(50);
+        const double left = watch.LongestGapMilliseconds();
+        watch.Reset();
+        test::SendKey(frame, GDK_KEY_b, GDK_CONTROL_MASK);
+        const ScrollPoint target = deep;
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                const ScrollPoint p = text.GetScrollPosition();
+                return shows(kLong) && p.x == target.x && p.y == target.y;
+            },
+            60000))
+            << text.GetScrollPosition().x << "," << text.GetScrollPosition().y << " for " << target.x << ","
+            << target.y;
+        const double returned = watch.LongestGapMilliseconds();
+        ASSERT_TRUE(PumpUntil([&] { return text.IsLaidOut(); }, 60000));
+
+        const char* direction = vertical ? "vertical" : "horizontal";
+        std::printf("%s 8 MiB entry: first paint after %.1f ms, laid out after %.0f ms, main loop blocked at most "
+                    "%.1f ms (goal 16)\n",
+                    direction, firstPaint, laidOut, shown);
+        std::printf("%s 8 MiB entry at its end: main loop blocked at most %.1f ms (goal 16)\n", direction, atEnd);
+        std::printf("%s leaving it for a short entry: main loop blocked at most %.1f ms (goal 16)\n", direction,
+                    left);
+        std::printf("%s bookmark return 3/4 into it: main loop blocked at most %.1f ms (goal 16)\n", direction,
+                    returned);
+        // Limits well above the goal: the machine may be busy with other work.
+        EXPECT_LT(shown, 60);
+        EXPECT_LT(atEnd, 60);
+        EXPECT_LT(returned, 60);
+        EXPECT_LT(left, 60);
+    }
+    text.m_settings.Vertical = 0;
+    text.ShowEntry(nullptr);
 }
 
 }  // namespace

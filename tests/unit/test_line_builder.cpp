@@ -517,6 +517,78 @@ TEST(BodyLayout, RubyGetsRoomBeforeItsLineInBothDirections)
     }
 }
 
+// Every line of a page as text: place, size, start, text and links.
+std::vector<std::string> Describe(const BodyLayout& layout)
+{
+    std::vector<std::string> rows;
+    for (const LayoutLine& line : layout.Lines()) {
+        std::string row = std::to_string(line.Position) + ' ' + std::to_string(line.Extent) + ' ' +
+                          std::to_string(line.Offset) + ' ' + std::to_string(line.Runs.Advance) + ' ' +
+                          std::to_string(static_cast<int>(line.Began)) + ' ' + LineTextUtf8(line);
+        for (const LinkSpan& span : line.Links)
+            row += " [" + std::to_string(span.Begin) + ' ' + std::to_string(span.End) + ' ' + span.Target + ']';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(BodyLayout, LaidOutInStepsAsAtOnce)
+{
+    // Whole documents as bodies: titles, notes, links, ruby, quotes,
+    // bullets, pictures and "$$"; also as a note's verbatim text.
+    std::vector<std::string> bodies;
+    for (const std::string& path : {std::string(ORVEX_SOURCE_DIR) + "/samples/guide.etx",
+                                    std::string(ORVEX_SOURCE_DIR) + "/samples/essay.etx",
+                                    std::string(ORVEX_FIXTURES) + "/layout/rich.etx"}) {
+        std::ifstream in(path, std::ios::binary);
+        bodies.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bodies.back().empty()) << path;
+    }
+    bodies.push_back(Sjis("a\r\n\r\nb\rc\n$$\r\nnot shown\r\n"));
+    for (const std::string& body : bodies) {
+        for (int kind : {int(kindTitle), int(kindNoteText)}) {
+            for (int classic : {1, 0}) {
+                for (int vertical : {0, 1}) {
+                    Layout whole(classic), steps(classic);
+                    whole.settings.Vertical = steps.settings.Vertical = vertical;
+                    whole.body = steps.body = body;
+                    for (Layout* l : {&whole, &steps}) {
+                        l->entry.m_title = "T";
+                        l->entry.m_kind = kind;
+                        l->entry.m_text = reinterpret_cast<const Byte*>(l->body.data());
+                        l->entry.m_length = static_cast<int>(l->body.size());
+                    }
+                    ASSERT_TRUE(whole.layout.LayOutEntry(whole.entry, whole.device));
+                    EXPECT_TRUE(whole.layout.IsComplete());
+                    for (std::size_t bytes : {std::size_t{1}, std::size_t{100}, std::size_t{4096}}) {
+                        ASSERT_TRUE(steps.layout.BeginEntry(steps.entry));
+                        int count = 0;
+                        while (!steps.layout.IsComplete() && count < 100000) {
+                            ASSERT_TRUE(steps.layout.LayOutMore(steps.device, bytes));
+                            ++count;
+                            // Each line laid out so far stands as far from
+                            // the page's start as it will on the whole page.
+                            auto final = whole.layout.Lines().begin();
+                            for (const LayoutLine& line : steps.layout.Lines()) {
+                                const int place = line.Position + steps.layout.PositionShift();
+                                EXPECT_EQ(vertical ? steps.layout.TotalExtent() - place : place,
+                                          vertical ? whole.layout.TotalExtent() - final->Position : final->Position);
+                                ++final;
+                            }
+                        }
+                        EXPECT_EQ(Describe(steps.layout), Describe(whole.layout))
+                            << "kind " << kind << " classic " << classic << " vertical " << vertical << " steps of "
+                            << bytes;
+                        EXPECT_EQ(steps.layout.TotalExtent(), whole.layout.TotalExtent());
+                        EXPECT_EQ(steps.messages, whole.messages);
+                        steps.messages.clear();
+                    }
+                }
+            }
+        }
+    }
+}
+
 // ---- Odd profile values ------------------------------------------------------
 
 TEST(LineBuilder, OddGeometryNeitherHangsNorLosesText)
