@@ -1,15 +1,12 @@
 #include "app/Application.h"
 
-#include "app/CMySingleDocTemplate.h"
+#include "app/LinkFollower.h"
 #include "document/Document.h"
-#include "app/CFrameWnd.h"
 #include "ui/Cursors.h"
 #include "app/DesktopRegistration.h"
 #include "app/SettingsFaultText.h"
 #include "app/TextOptionArgs.h"
 #include "ui/MessageBox.h"
-#include "app/UserMessage.h"
-#include "ui/WindowCalls.h"
 #include "platform/CodePage.h"
 #include "platform/InstallPaths.h"
 #include "platform/FileHandle.h"
@@ -37,9 +34,6 @@ namespace orvex {
 namespace {
 
 constexpr const char* kApplicationId = "org.orvex.Reader";
-constexpr const char* kStandardInputName = "stdin:";
-
-Application* g_pApp = nullptr;
 
 std::string AbsolutePath(const std::string& path)
 {
@@ -87,19 +81,11 @@ Glib::RefPtr<Application> Application::Create(const StartupRequest& request, boo
 Application::Application(const StartupRequest& request, Gio::ApplicationFlags flags)
     : Gtk::Application(kApplicationId, flags), m_request(request)
 {
-    g_pApp = this;
 }
 
 Application::~Application()
 {
     DeleteDiscardedFrames();
-    if (g_pApp == this)
-        g_pApp = nullptr;
-}
-
-Application* Application::Instance()
-{
-    return g_pApp;
 }
 
 int Application::Run(const char* programName)
@@ -113,10 +99,10 @@ int Application::Run(const char* programName)
     }
     argv.push_back(nullptr);
     const int status = run(static_cast<int>(argv.size()) - 1, argv.data());
-    // The document closes with the window; a frame left over (the loop ended
-    // before its deletion came round) is deleted here, saving its settings.
-    if (CDocument* document = m_docManager.GetOpenDocument())
-        document->OnCloseDocument();
+    // A window left open, or left over (the loop ended before its deletion
+    // came round), goes here, saving its settings.
+    if (m_window)
+        CloseMainFrame();
     DeleteDiscardedFrames();
     if (m_recentFilesChanged.connected())
         SaveRecentFiles();
@@ -132,54 +118,66 @@ void Application::on_startup()
 void Application::InitInstance()
 {
     Cursors::Load();
-    ServeCallsOnMainLoop();
     m_recentFiles.Read(Profile::App());
     // Told when the window is up, and a failed save after the next turn of
     // the loop, never from inside the save (a window may be closing then).
     Profile::App().SetFaultHook([this] { Glib::signal_idle().connect_once([this] { ReportSettingsFault(); }); });
     Glib::signal_idle().connect_once([this] { ReportSettingsFault(); });
-    CDocument::SetRecentFileHook([this](const std::string& path) { AddToRecentFileList(path); });
-    SetUserMessageHook([this](const std::string& text) {
-        ShowMessageBox(text, dynamic_cast<Gtk::Window*>(MainFrame()));
-    });
-
-    // The setext template first: it opens every name without ".ctt".
-    for (int resource : {int(IDS_SETEXT_TEMPLATE), int(IDS_CONTENTS_TEMPLATE)}) {
-        auto docTemplate =
-            std::make_unique<CMySingleDocTemplate>(resource, [this]() -> CDocument* {
-            auto* document = new Document;
-            document->m_loader.m_options = m_request.textOptions;
-            return document;
-        });
-        docTemplate->SetFrameFactory([this](CDocument* document, CFrameWnd*) -> CFrameWnd* {
-            auto* frame = new MainWindow(*this, static_cast<Document*>(document));
-            add_window(*frame);
-            WatchFirstPaint(*frame);
-            return frame;
-        });
-        m_docManager.AddDocTemplate(std::move(docTemplate));
-    }
 
     // The desktop knows an installed program from its system-wide entry.
     if (!DesktopEntryInstalledForSystem())
         RegisterDocumentTypes(CommandForWindowProgram(ProgramPath()));
-    gdk_event_handler_set(&Application::FilterEvent, this, nullptr);
     StartScreenshotWatch();
 }
 
-// Keys are dropped while AcceptKeys is 0, before any window or accelerator
-// sees them; keys pressed with Alt, and Alt itself, always pass.
-void Application::FilterEvent(GdkEvent* event, void* data)
+MainWindow& Application::Window()
 {
-    auto* app = static_cast<Application*>(data);
-    if ((event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE) && app->AcceptKeys.load() == 0) {
-        const GdkEventKey* key = &event->key;
-        const bool alt = (key->state & GDK_MOD1_MASK) != 0 || key->keyval == GDK_KEY_Alt_L ||
-                         key->keyval == GDK_KEY_Alt_R || key->keyval == GDK_KEY_F10;
-        if (!alt)
-            return;
+    if (m_window)
+        return *m_window;
+    WindowHandlers handlers;
+    handlers.open = [this](const std::string& path) { Open(path); };
+    handlers.openDialog = [this] { OnFileOpen(); };
+    handlers.openRecent = [this](int index) { OpenRecentFile(index); };
+    handlers.about = [this] { OnAppAbout(); };
+    handlers.close = [this] { CloseMainFrame(); };
+    handlers.rememberBookmark = [this] { RememberBookmark(); };
+    handlers.returnToBookmark = [this] { ReturnToBookmark(); };
+    handlers.followLink = [this](const LinkSpan& span) { FollowLink(*m_window, span, [this] { RememberBookmark(); }); };
+    m_bookmarks.Read(Profile::App());
+    m_window = new MainWindow(*this, std::move(handlers));
+    m_window->CurrentDocument()->m_loader.m_options = m_request.textOptions;
+    m_window->ShowDocumentTitle({});
+    add_window(*m_window);
+    WatchFirstPaint(*m_window);
+    ShowRecentFiles();
+    return *m_window;
+}
+
+bool Application::Open(const std::string& path)
+{
+    const std::string full = path == kStandardInputPath ? path : AbsolutePath(path);
+    const bool made = !m_window;
+    MainWindow& window = Window();
+    Document& document = *window.CurrentDocument();
+    if (full != kStandardInputPath && full == document.Path()) {
+        window.ShowWindow();
+        window.present();
+        return true;
     }
-    gtk_main_do_event(event);
+    m_return.Cancel();
+    if (!document.Open(full)) {
+        if (made) {
+            DiscardWindow();
+        } else {
+            // The shown document stays as it was.
+            ShowMessageBox(Utf8ToCp932(document.Reason()), &window);
+        }
+        return false;
+    }
+    window.ShowDocumentTitle(document.Title());
+    AddToRecentFileList(full);
+    window.ShowWindow();
+    return true;
 }
 
 void Application::on_activate()
@@ -196,7 +194,7 @@ void Application::on_open(const type_vec_files& files, const Glib::ustring&)
 {
     if (files.size() != 1) {
         // Several names from the desktop at once: refused as on the command line.
-        ShowMessageBox(LoadString(IDS_TOO_MANY_FILES), dynamic_cast<Gtk::Window*>(MainFrame()));
+        ShowMessageBox(LoadString(IDS_TOO_MANY_FILES), MainFrame());
         if (!MainFrame())
             NewEmptyDocument();
         m_handledCommandLine = true;
@@ -205,7 +203,7 @@ void Application::on_open(const type_vec_files& files, const Glib::ustring&)
     const std::string path = files.front()->get_path();
     const bool first = !m_handledCommandLine;
     m_handledCommandLine = true;
-    if (!OpenDocumentFile(path) && first && !MainFrame()) {
+    if (!Open(path) && first && !MainFrame()) {
         std::fprintf(stderr, "orvex: %s: cannot be opened\n", path.c_str());
         m_exitStatus = 1;
     }
@@ -218,13 +216,13 @@ void Application::HandleCommandLine()
     case StartupRequest::standardInput:
         if (m_request.inputClosed) {
             NewEmptyDocument();
-        } else if (!m_docManager.GetTemplate(0)->OpenDocumentFile(kStandardInputName, true)) {
+        } else if (!Open(kStandardInputPath)) {
             std::fprintf(stderr, "orvex: standard input cannot be read\n");
             m_exitStatus = 1;
         }
         break;
     case StartupRequest::oneFile:
-        if (!OpenDocumentFile(m_request.path) && !MainFrame()) {
+        if (!Open(m_request.path) && !MainFrame()) {
             std::fprintf(stderr, "orvex: %s: cannot be opened\n", m_request.path.c_str());
             m_exitStatus = 1;
         }
@@ -238,12 +236,11 @@ void Application::HandleCommandLine()
 
 void Application::NewEmptyDocument()
 {
-    m_docManager.GetTemplate(0)->OpenDocumentFile(nullptr, true);
-}
-
-CDocument* Application::OpenDocumentFile(const std::string& path)
-{
-    return m_docManager.OpenDocumentFile(AbsolutePath(path));
+    MainWindow& window = Window();
+    m_return.Cancel();
+    window.CurrentDocument()->Clear();
+    window.ShowDocumentTitle(LoadString(IDS_UNTITLED));
+    window.ShowWindow();
 }
 
 void Application::OnFileOpen()
@@ -262,7 +259,7 @@ void Application::OnFileOpen()
     const std::string path = dialog.get_filename();
     dialog.hide();
     if (!path.empty())
-        OpenDocumentFile(path);
+        Open(path);
 }
 
 void Application::OpenRecentFile(int index)
@@ -270,7 +267,7 @@ void Application::OpenRecentFile(int index)
     if (index < 0 || index >= m_recentFiles.Count())
         return;
     const std::string path = m_recentFiles.Path(index);
-    if (!OpenDocumentFile(path)) {
+    if (!Open(path)) {
         // A file that is gone leaves the list.
         m_recentFiles.Remove(index);
         SaveRecentFiles();
@@ -297,44 +294,88 @@ void Application::ReportSettingsFault()
 {
     Profile& profile = Profile::App();
     if (const SettingsStatus fault = profile.TakeFaultToReport(); !fault)
-        ShowMessageBox(Utf8ToCp932(SettingsFaultText(fault, profile.Path())), dynamic_cast<Gtk::Window*>(MainFrame()));
+        ShowMessageBox(Utf8ToCp932(SettingsFaultText(fault, profile.Path())), MainFrame());
 }
 
 void Application::SaveRecentFiles()
 {
     m_recentFilesChanged.disconnect();
     m_recentFiles.Write(Profile::App());
-    if (MainWindow* frame = MainFrame())
-        frame->UpdateRecentFileMenu();
+    ShowRecentFiles();
+}
+
+void Application::ShowRecentFiles()
+{
+    if (!m_window)
+        return;
+    std::vector<std::string> labels;
+    for (int i = 0; i < m_recentFiles.Count(); ++i)
+        labels.push_back(RecentFileList::DisplayName(m_recentFiles.Path(i)));
+    m_window->UpdateRecentFileMenu(labels);
 }
 
 void Application::OnAppAbout()
 {
-    ShowAboutDialog(dynamic_cast<Gtk::Window*>(MainFrame()));
+    ShowAboutDialog(MainFrame());
 }
 
-MainWindow* Application::MainFrame() const
+// With no entry shown there is no position: nothing is recorded, and the
+// command (not the closing window) sounds the beep.
+void Application::RememberBookmark(bool quiet)
 {
-    return dynamic_cast<MainWindow*>(CFrameWnd::GetMainWnd());
+    BookmarkRecord record;
+    if (m_window && GetReadingPosition(*m_window, record)) {
+        m_bookmarks.Push(record);
+        // Saved at once, not only when the window closes.
+        m_bookmarks.Write(Profile::App());
+    } else if (!quiet) {
+        ErrorBeep();
+    }
+}
+
+void Application::ReturnToBookmark()
+{
+    BookmarkRecord record;
+    if (!m_bookmarks.Pop(record)) {
+        ErrorBeep();
+        return;
+    }
+    m_bookmarks.Write(Profile::App());
+    ReturnTo(record);
+}
+
+void Application::ReturnTo(const BookmarkRecord& record)
+{
+    if (!m_window || m_return.IsWaiting())
+        return;  // the window is busy meanwhile; cannot happen from input
+    if (record.m_path != m_window->CurrentDocument()->Path() && !Open(record.m_path))
+        return;  // the document is gone: the message told why; no beep
+    m_return.Start(*m_window, record);
 }
 
 void Application::CloseMainFrame()
 {
-    MainWindow* frame = MainFrame();
-    if (CDocument* document = m_docManager.GetOpenDocument()) {
-        document->OnCloseDocument();
+    if (!m_window)
         return;
-    }
-    if (frame)
-        frame->DestroyWindow();
+    // A return still waiting for its entry ends first: it uses the window.
+    m_return.Cancel();
+    RememberBookmark(true);
+    m_bookmarks.Write(Profile::App());
+    m_window->SaveWindowSize();
+    // The window lives on for a turn of the main loop: the tree drops the
+    // insertions still queued and both views let go of the entries now.
+    m_window->CurrentDocument()->Clear();
+    DiscardWindow();
 }
 
-void Application::DiscardFrame(MainWindow* frame)
+void Application::DiscardWindow()
 {
-    frame->hide();
-    m_discardedFrames.push_back(frame);
+    MainWindow* window = m_window;
+    m_window = nullptr;
+    window->hide();
+    m_discardedFrames.push_back(window);
     Glib::signal_idle().connect_once([this] { DeleteDiscardedFrames(); });
-    remove_window(*frame);
+    remove_window(*window);
 }
 
 void Application::DeleteDiscardedFrames()
@@ -433,7 +474,7 @@ int RunWindow(int argc, char** argv)
     }
     if (argc > 2) {
         request.kind = StartupRequest::tooManyFiles;
-    } else if (argc == 2 && std::strcmp(argv[1], kStandardInputName) != 0) {
+    } else if (argc == 2 && std::strcmp(argv[1], kStandardInputPath) != 0) {
         request.kind = StartupRequest::oneFile;
         request.path = AbsolutePath(argv[1]);
         const std::string why = WhyNotReadable(request.path);

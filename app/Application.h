@@ -1,25 +1,25 @@
 // The application object: one per run. At start-up it loads the cursors and
-// the recent-file list, registers the two document templates and the
-// document types with the desktop, and opens what the command line names;
-// then the main loop runs until the main window is closed. It also owns the
-// key filter that locks the keyboard while a bookmark return waits
-// (AcceptKeys), the Open dialog, the recent files and the About box.
+// the recent-file list, registers the document types with the desktop, and
+// opens what the command line names; then the main loop runs until the main
+// window is closed. Every open goes through Open: the command line, the Open
+// dialog, the recent files, drops, a file handed over by a second start and
+// the bookmark return. It owns the main window and wires its handlers, the
+// bookmarks, the recent files and the About box.
 #pragma once
 
-#include "app/CDocManager.h"
+#include "app/BookmarkReturn.h"
+#include "app/BookmarkStack.h"
 #include "app/RecentFileList.h"
 #include "document/TextOptions.h"
 
 #include <gtkmm/application.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
 namespace orvex {
 
 class MainWindow;
-class CDocument;
 
 // What the command line asks for at start-up.
 struct StartupRequest {
@@ -37,15 +37,15 @@ public:
     static Glib::RefPtr<Application> Create(const StartupRequest& request, bool unique);
     ~Application() override;
 
-    // The running application, or null.
-    static Application* Instance();
-
     // Runs the main loop; the exit status of the program.
     int Run(const char* programName);
 
-    // Opens a path through the document manager (absolute path, template by
-    // extension); null when it fails.
-    CDocument* OpenDocumentFile(const std::string& path);
+    // Opens `path` (made absolute; "stdin:" reads standard input) in the
+    // main window, made when there is none. A path the window shows already
+    // only brings it forward. When the open fails the window keeps what it
+    // showed and a message tells why (a window made for this open goes
+    // again, and the caller tells); false.
+    bool Open(const std::string& path);
     // The Open dialog: "Open", filters for setext, contents and all files.
     void OnFileOpen();
     void OpenRecentFile(int index);
@@ -60,19 +60,23 @@ public:
     void OnAppAbout();
 
     // The main window, or null.
-    MainWindow* MainFrame() const;
-    // Closing the main window: the document closes (stopping its loader)
-    // and destroys the frame.
+    MainWindow* MainFrame() const { return m_window; }
+    // Closing the main window: a waiting return ends, the reading position
+    // is remembered and the size kept, the loader stops; the window is
+    // hidden now and deleted once the main loop is back at the top.
     void CloseMainFrame();
-    // Called by a frame that is being destroyed: it is hidden now and
-    // deleted once the main loop is back at the top.
-    void DiscardFrame(MainWindow* frame);
 
-    CDocManager& DocManager() { return m_docManager; }
-
-    // 1: key presses and releases reach the windows; 0: they are dropped
-    // (keys with Alt always pass). Written by the bookmark thread.
-    std::atomic<int> AcceptKeys{1};
+    // The five bookmarks: read from the profile when the main window is
+    // made, saved at each change.
+    BookmarkStack& Bookmarks() { return m_bookmarks; }
+    // The commands: push the reading position (a beep when there is none,
+    // unless `quiet`), pop the newest and go back to it.
+    void RememberBookmark(bool quiet = false);
+    void ReturnToBookmark();
+    // Opens the record's document when it is not the shown one, then goes
+    // back to the record's entry.
+    void ReturnTo(const BookmarkRecord& record);
+    const BookmarkReturn& Return() const { return m_return; }
 
 protected:
     Application(const StartupRequest& request, Gio::ApplicationFlags flags);
@@ -84,14 +88,20 @@ private:
     void InitInstance();
     void HandleCommandLine();
     void NewEmptyDocument();
+    // The main window, made (hidden) when there is none.
+    MainWindow& Window();
+    void DiscardWindow();
+    // The recent files in the window's File menu.
+    void ShowRecentFiles();
     void DeleteDiscardedFrames();
-    static void FilterEvent(GdkEvent* event, void* data);
     void StartScreenshotWatch();
     void WatchFirstPaint(MainWindow& frame);
 
     StartupRequest m_request;
-    CDocManager m_docManager;
+    MainWindow* m_window = nullptr;  // owned; deleted through DiscardWindow
     RecentFileList m_recentFiles;
+    BookmarkStack m_bookmarks;
+    BookmarkReturn m_return;
     std::vector<MainWindow*> m_discardedFrames;
     sigc::connection m_recentFilesChanged;  // the pending save of the list
     bool m_handledCommandLine = false;

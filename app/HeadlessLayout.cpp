@@ -14,7 +14,7 @@
 #include "render/PictureCache.h"
 #include "resources/PictureFaultText.h"
 #include "document/ContentsList.h"
-#include "document/LoaderThread.h"
+#include "document/Document.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -132,20 +132,13 @@ public:
 // The document, loaded by the real loader to the end.
 class LoadedDocument {
 public:
-    explicit LoadedDocument(const TextOptions& options)
-    {
-        m_loader.m_options = options;
-        m_list.m_treeView = &m_tree;
-        m_loader.m_list = &m_list;
-        m_loader.m_treeView = &m_tree;
-    }
-    ~LoadedDocument() { m_loader.Stop(); }
+    explicit LoadedDocument(const TextOptions& options) { m_loader.m_options = options; }
 
     // False, with the reason on standard error, when the load failed.
     bool Load(const std::string& path)
     {
-        if (!m_loader.Open(path)) {
-            Fail(m_loader.Reason().empty() ? "cannot open " + path : m_loader.Reason());
+        if (!m_document.Open(path)) {
+            Fail(m_document.Reason().empty() ? "cannot open " + path : m_document.Reason());
             return false;
         }
         m_loader.WaitForEnd();
@@ -185,8 +178,9 @@ public:
 
 private:
     HandleTreeView m_tree;
-    ContentsList m_list;
-    LoaderThread m_loader;  // its parsers hold the text the entries point into
+    Document m_document{m_tree};  // its parsers hold the text the entries point into
+    ContentsList& m_list = m_document.m_contents;
+    LoaderThread& m_loader = m_document.m_loader;
 };
 
 // Settings from the profile, with the direction given on the command line.

@@ -3,8 +3,7 @@
 #include "app/HeadlessOutput.h"
 #include "app/TextOptionArgs.h"
 
-#include "document/ContentsList.h"
-#include "document/LoaderThread.h"
+#include "document/Document.h"
 
 namespace orvex {
 
@@ -43,15 +42,12 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, c
 {
     HeadlessOutput output(out);
     PrintingTreeView tree(output);
-    ContentsList contents;
-    contents.m_treeView = &tree;
-    LoaderThread loader;
-    loader.m_list = &contents;
-    loader.m_treeView = &tree;
+    Document document(tree);
+    LoaderThread& loader = document.m_loader;
     loader.m_options = options;
 
     unsigned result = 1;
-    if (loader.Open(path)) {
+    if (document.Open(path)) {
         loader.WaitForEnd();
         loader.GetExitCode(result);
     }
@@ -61,9 +57,9 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, c
         if (!note.empty())
             std::fprintf(errors, "orvex: %s\n", note.c_str());
     }
-    if (result == 0 && loader.Reason().empty())
+    if (result == 0 && document.Reason().empty())
         return written ? 0 : 1;
-    std::string reason = loader.Reason();
+    std::string reason = document.Reason();
     if (reason.empty())
         reason = path + (result == 2 ? " was not read to its end: stopped" : " cannot be loaded");
     std::fprintf(errors, "orvex: %s\n", reason.c_str());

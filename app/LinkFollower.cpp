@@ -46,19 +46,19 @@ void ShowLaunchError(int messageId, const std::string& subject, const LaunchResu
 
 }  // namespace
 
-void FollowLink(MainWindow& frame, const LinkSpan& span)
+void FollowLink(MainWindow& frame, const LinkSpan& span, const std::function<void()>& rememberBookmark)
 {
     TextBodyView& view = frame.TextView();
     Document* document = frame.CurrentDocument();
     const ContentsEntry* entry = view.m_entry;
-    if (!entry || !document)
+    if (!entry)
         return;
     const std::string& name = span.Target;
 
     TitlePane& treeView = frame.TreeView();
     treeView.FlushInsertions();  // what the loader has found is in the tree
     if (TitleNode* note = FindNoteItem(treeView.Model(), entry->m_parser, name)) {
-        frame.RememberBookmark();
+        rememberBookmark();
         treeView.GetTreeCtrl().SelectNode(note);
         return;
     }

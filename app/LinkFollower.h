@@ -6,11 +6,14 @@
 
 #include "layout/LinkSpan.h"
 
+#include <functional>
+
 namespace orvex {
 
 class MainWindow;
 
-// Follows `span`, a link of the entry the frame's text view shows.
-void FollowLink(MainWindow& frame, const LinkSpan& span);
+// Follows `span`, a link of the entry the window's text view shows;
+// `rememberBookmark` is called before a jump to a note.
+void FollowLink(MainWindow& window, const LinkSpan& span, const std::function<void()>& rememberBookmark);
 
 }  // namespace orvex

@@ -4,8 +4,7 @@
 // in the same run, and prints "ratio <parse/memchr>" last. Also times
 // `orvex --toc` against `wc -l` on the file.
 #include "BenchText.h"
-#include "document/ContentsList.h"
-#include "document/LoaderThread.h"
+#include "document/Document.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,11 +41,9 @@ double TimeParse(const std::string& path, long& entries)
 {
     auto start = Clock::now();
     CountingTree tree;
-    ContentsList list;
-    list.m_treeView = &tree;
-    LoaderThread loader;
-    loader.m_list = &list;
-    if (!loader.Open(path))
+    Document document(tree);
+    LoaderThread& loader = document.m_loader;
+    if (!document.Open(path))
         std::exit(1);
     loader.WaitForEnd();
     unsigned code = 1;

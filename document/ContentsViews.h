@@ -25,6 +25,9 @@ public:
     virtual bool DeleteAllEntries() = 0;
     // True only while DeleteAllEntries runs; the body view shows nothing then.
     virtual bool IsClearing() const = 0;
+    // Called on the loader thread when a load has ended, after its last
+    // InsertEntry.
+    virtual void LoadEnded() {}
 };
 
 // The text body view, as the document sees it.

@@ -1,62 +1,66 @@
 #include "document/Document.h"
 
+#include "platform/CodePage.h"
+#include "platform/PathName.h"
+
 namespace orvex {
+
+Document::Document(ContentsTreeView& tree, ContentsBodyView* body) : m_tree(tree), m_body(body)
+{
+    m_contents.m_treeView = &tree;
+    m_loader.m_list = &m_contents;
+    m_loader.m_treeView = &tree;
+}
 
 Document::~Document()
 {
     m_loader.Stop();
 }
 
-void Document::ClearBody()
+void Document::Empty()
 {
-    if (m_textView)
-        m_textView->ClearBody();
+    // The body forgets its entry first, then the tree its items, then the
+    // entries go.
+    if (m_body)
+        m_body->ClearBody();
+    m_loader.Stop();
+    m_contents.Clear();
+    if (m_body)
+        m_body->ClearBody();
 }
 
-void Document::DeleteAllEntries()
+bool Document::Open(const std::string& path)
 {
-    if (m_loader.m_treeView)
-        m_loader.m_treeView->DeleteAllEntries();
-}
-
-bool Document::OnNewDocument()
-{
-    if (!CDocument::OnNewDocument())
+    int file = kInvalidFile;
+    std::string folder;
+    std::string reason;
+    if (!LoaderThread::OpenForLoad(path, file, folder, reason)) {
+        m_openFailure = reason;
         return false;
-    ClearBody();
-    m_loader.Stop();
-    DeleteAllEntries();
-    ClearBody();
-    m_contents.Clear();
-    m_loader.m_list = &m_contents;
-    return true;
+    }
+    m_openFailure.clear();
+    Empty();
+    m_path = path == kStandardInputPath ? path : GetFullPathName(path);
+    return m_loader.Load(path, file, folder);
 }
 
-bool Document::OnOpenDocument(const std::string& path)
+void Document::Clear()
 {
-    m_loader.Stop();
-    DeleteAllEntries();
-    ClearBody();
-    m_contents.Clear();
-    m_loader.m_list = &m_contents;
-    return m_loader.Open(path);
+    m_openFailure.clear();
+    Empty();
+    m_loader.Forget();
+    m_path.clear();
 }
 
-void Document::OnCloseDocument()
+std::string Document::Title() const
 {
-    m_loader.Stop();
-    CDocument::OnCloseDocument();
+    // File names are UTF-8 on this system; titles are Shift-JIS.
+    return m_path.empty() ? std::string() : Utf8ToCp932(FileNamePart(m_path));
 }
 
-void Document::DeleteContents()
+const std::string& Document::Reason() const
 {
-    // The views outlive the document for a turn of the main loop: the tree
-    // drops the insertions still queued and both let go of the entries
-    // before the list and the parsers are freed. Closing calls this after
-    // the window has remembered where the reader was.
-    m_loader.Stop();
-    DeleteAllEntries();
-    ClearBody();
+    return m_openFailure.empty() ? m_loader.Reason() : m_openFailure;
 }
 
 }  // namespace orvex

@@ -1,40 +1,60 @@
-// The one document of the program: its contents list and its loader. Every
-// new or opened document first stops the running load, empties the views and
-// the list, then starts again. Never written.
+// The open document: its contents list and the loader that fills it, wired
+// in the constructor to the tree that shows the entries and the body view
+// that shows one. Every open first opens the new file; only when that works
+// does the running load stop, the views and the list empty, and the new load
+// start. Never written.
 #pragma once
 
 #include "document/ContentsList.h"
 #include "document/ContentsViews.h"
 #include "document/LoaderThread.h"
-#include "app/CDocument.h"
+
+#include <string>
 
 namespace orvex {
 
-class Document : public CDocument {
+class Document {
 public:
-    Document() = default;
+    // `tree` receives the entries as they are found, `body` (may be null) is
+    // emptied before the entries it may show are freed. Neither is owned;
+    // both outlive the document.
+    explicit Document(ContentsTreeView& tree, ContentsBodyView* body = nullptr);
     // Stops the loader, then frees it (with its parsers), then the list.
-    ~Document() override;
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 
-    // Empties the tree, the body view and the list; nothing loads.
-    bool OnNewDocument() override;
-    // Stops the load, empties the views and the list, and opens `path` (or
-    // "stdin:") on the loader. True when loading has started; how the parse
-    // ends is reported by m_loader (exit code and Reason).
-    bool OnOpenDocument(const std::string& path) override;
-    // Stops the loader before the frame and its views go.
-    void OnCloseDocument() override;
-    // Stops the loader and empties the views, the tree's queued insertions
-    // too, so that nothing points into the list and the parsers any more.
-    void DeleteContents() override;
+    // Opens `path`, a file or "stdin:" (standard input). When the file
+    // cannot be opened, or is empty or no file or pipe, nothing changes:
+    // false, with the reason in Reason(). Otherwise the running load stops,
+    // the views and the list are emptied and the new load starts: true. How
+    // the parse ends is the loader's to tell (exit code and Reason).
+    bool Open(const std::string& path);
+    // Stops the load and empties the views and the list; no path.
+    void Clear();
+    // Stops the load; for the end of the views.
+    void Close() { m_loader.Stop(); }
+
+    // The path as opened (full, or "stdin:"); empty when none.
+    const std::string& Path() const { return m_path; }
+    // The file name part of the path in Shift-JIS, for captions; empty
+    // when there is no path.
+    std::string Title() const;
+    // Why the last Open failed, or why its load failed or is incomplete
+    // (UTF-8); empty when none. Read it only while no load runs.
+    const std::string& Reason() const;
+    bool IsLoading() const { return m_loader.IsRunning(); }
 
     ContentsList m_contents;
     LoaderThread m_loader;
-    ContentsBodyView* m_textView = nullptr;  // not owned; set by the body view
 
 private:
-    void ClearBody();
-    void DeleteAllEntries();
+    void Empty();
+
+    ContentsTreeView& m_tree;
+    ContentsBodyView* m_body;
+    std::string m_path;
+    std::string m_openFailure;  // set when the last Open failed
 };
 
 }  // namespace orvex

@@ -139,8 +139,11 @@ unsigned LoaderThread::Run()
         if (current.known)
             m_chain.pop_back();
         frames.pop_back();
-        if (frames.empty())
+        if (frames.empty()) {
+            if (m_treeView)
+                m_treeView->LoadEnded();
             return result;
+        }
         m_name = frames.back().name;
         result = frames.back().parser->Resume(result);
     }
@@ -193,36 +196,75 @@ bool LoaderThread::Begin(int file, const std::string& folder)
     return started && lowered && resumed;
 }
 
+bool LoaderThread::OpenForLoad(const std::string& path, int& file, std::string& folder, std::string& reason)
+{
+    file = kInvalidFile;
+    if (path == kStandardInputPath) {
+        file = DuplicateStandardInput();
+        if (file < 0) {
+            reason = "cannot read stdin: standard input is closed";
+            return false;
+        }
+        folder = CurrentFolder();
+    } else {
+        const std::string full = GetFullPathName(path);
+        if (full.empty()) {
+            reason = "cannot open " + path + ": the path is empty or too long";
+            return false;
+        }
+        file = OpenFileForRead(full);
+        if (file < 0) {
+            reason = "cannot open " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        folder = DirectoryPart(full);
+    }
+    // What the parser would refuse at once, refused before anything changes.
+    const FileType type = GetFileType(file);
+    if (type != fileTypeDisk && type != fileTypePipe)
+        reason = path + " is not a file or a pipe";
+    else if (type == fileTypeDisk && GetFileSize(file) == 0)
+        reason = path + " is empty";
+    if (reason.empty())
+        return true;
+    CloseFile(file);
+    file = kInvalidFile;
+    return false;
+}
+
+void LoaderThread::Forget()
+{
+    m_parsers.clear();
+    m_chain.clear();
+    m_reason.clear();
+}
+
+bool LoaderThread::Load(const std::string& path, int file, const std::string& folder)
+{
+    if (IsRunning()) {
+        CloseFile(file);
+        return false;
+    }
+    // No entry refers to the earlier parsers any more: give back their
+    // files and memory.
+    Forget();
+    m_name = path;
+    return Begin(file, folder);
+}
+
 bool LoaderThread::Open(const std::string& path)
 {
     if (IsRunning())
         return false;
-    // No entry refers to the earlier parsers any more: give back their
-    // files and memory.
-    m_parsers.clear();
-    m_chain.clear();
-    m_reason.clear();
-    m_name = path;
-
-    if (path == "stdin:") {
-        const int input = DuplicateStandardInput();
-        if (input < 0) {
-            SetFailure("cannot read stdin: standard input is closed");
-            return false;
-        }
-        return Begin(input, CurrentFolder());
-    }
-    const std::string full = GetFullPathName(path);
-    if (full.empty()) {
-        SetFailure("cannot open " + path + ": the path is empty or too long");
+    int file = kInvalidFile;
+    std::string folder;
+    std::string reason;
+    if (!OpenForLoad(path, file, folder, reason)) {
+        Forget();
+        m_reason = reason;
         return false;
     }
-    const int file = OpenFileForRead(full);
-    if (file < 0) {
-        SetFailure("cannot open " + path + ": " + std::strerror(errno));
-        return false;
-    }
-    return Begin(file, DirectoryPart(full));
+    return Load(path, file, folder);
 }
 
 }  // namespace orvex

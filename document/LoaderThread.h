@@ -41,6 +41,15 @@ public:
     // Reason) when the file cannot be opened or the thread not started; also
     // while a load still runs.
     bool Open(const std::string& path);
+    // The two halves of Open. OpenForLoad opens `path` without touching the
+    // current load: the descriptor and the folder names in it resolve in;
+    // false with `reason` when it cannot be opened or is empty or no file or
+    // pipe. Load frees the parsers of the previous load and Begins `file`
+    // (taken over) as `path`; false as Open.
+    static bool OpenForLoad(const std::string& path, int& file, std::string& folder, std::string& reason);
+    bool Load(const std::string& path, int file, const std::string& folder);
+    // Frees the parsers of the last load and its reason; no load may run.
+    void Forget();
 
     // Parses `file`, which lies in `folder`, on the calling thread as one
     // more file of the load, with a new parser in m_parsers (and one for

@@ -28,11 +28,9 @@ public:
     bool Start(bool suspended = false);
     // The thread last started has not ended yet.
     bool IsRunning() const { return m_thread.IsActive(); }
-    // Asks the thread to end and waits until it has. On the window thread
-    // the wait keeps serving the CallQueue, so a worker inside a synchronous
-    // call can reach its stop check; afterwards every call the worker queued
-    // has been served. Wakes a worker that waits on an idle pipe. Returns at
-    // once when no thread runs. Always true.
+    // Asks the thread to end and waits until it has; a worker never waits
+    // on the caller, so the wait is short. Wakes a worker that waits on an
+    // idle pipe. Returns at once when no thread runs. Always true.
     bool Stop();
     // Waits at most `milliseconds` (forever when negative) for the end of the
     // thread; true when it has ended. For threads other than the window's.

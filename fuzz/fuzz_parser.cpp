@@ -2,8 +2,7 @@
 // file, as the same text from a pipe, and as the list of a contents file
 // (the bytes after "Title:") whose listed names may name the other inputs,
 // itself included.
-#include "document/ContentsList.h"
-#include "document/LoaderThread.h"
+#include "document/Document.h"
 #include "platform/FileHandle.h"
 
 #include <cstdint>
@@ -54,11 +53,8 @@ void ParseOne(int file, const char* name)
     if (file < 0)
         return;
     CheckingTree tree;
-    ContentsList list;
-    list.m_treeView = &tree;
-    LoaderThread loader;
-    loader.m_list = &list;
-    loader.RunNested(file, name, g_folder);
+    Document document(tree);
+    document.m_loader.RunNested(file, name, g_folder);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@ namespace orvex {
 
 constexpr int kInvalidFile = -1;
 
+// The name that stands for standard input wherever a document path goes.
+constexpr const char* kStandardInputPath = "stdin:";
+
 // What a handle reads from: a disk file is mapped, a pipe is read in chunks,
 // anything else (terminal, device, directory) cannot be a document.
 enum FileType {

@@ -2,16 +2,12 @@
 
 #include "document/Document.h"
 #include "ui/MessageBox.h"
-#include "app/RecentFileList.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "resources/Artwork.h"
 #include "resources/StringTable.h"
-#include "app/BookmarkThread.h"
-#include "app/Application.h"
 #include "ui/PreferencesDialog.h"
 #include "ui/WindowCommands.h"
-#include "app/LinkFollower.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/frame.h>
@@ -40,10 +36,9 @@ Glib::RefPtr<Gdk::Pixbuf> TakePicture(cairo_surface_t* surface, int size)
 
 }  // namespace
 
-MainWindow::MainWindow(Application& app, Document* document) : m_app(app), m_doc(document)
+MainWindow::MainWindow(Gtk::Application& application, WindowHandlers handlers) : m_handlers(std::move(handlers))
 {
     const Profile& profile = Profile::App();
-    m_bookmarks.Read(profile);
     // A size the window system cannot make (a profile edited by hand) gives
     // the default size instead.
     auto size = [&profile](const char* key, int fallback) {
@@ -54,7 +49,7 @@ MainWindow::MainWindow(Application& app, Document* document) : m_app(app), m_doc
     set_title(LoadString(IDS_APP_TITLE));
     set_icon(TakePicture(MakeAppIconSurface(48), 48));
 
-    AddActions();
+    AddActions(application);
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -72,16 +67,11 @@ MainWindow::MainWindow(Application& app, Document* document) : m_app(app), m_doc
     add(m_layout);
     m_layout.show_all();
 
-    // Link the panes with the document and with each other.
-    if (m_doc) {
-        m_doc->m_contents.m_treeView = &m_treeView;
-        m_doc->m_loader.m_treeView = &m_treeView;
-        m_doc->m_frame = this;
-    }
+    // Link the panes with each other and with the document.
     m_treeView.m_textView = &m_textView;
-    m_textView.AttachDocument(m_doc);
-    m_textView.m_onFollowLink = [this](const LinkSpan& span) { FollowLink(*this, span); };
-    UpdateRecentFileMenu();
+    m_textView.AttachDocument(&m_document);
+    m_textView.m_onFollowLink = m_handlers.followLink;
+    UpdateRecentFileMenu({});
     AcceptDroppedFiles();
 }
 
@@ -97,7 +87,10 @@ void MainWindow::AcceptDroppedFiles()
         context->drag_finish(!path.empty(), false, time);
         // Opened once the drop is over, so the source is not kept waiting.
         if (!path.empty())
-            Glib::signal_idle().connect_once([this, path] { m_app.OpenDocumentFile(path); });
+            Glib::signal_idle().connect_once([this, path] {
+                if (m_handlers.open)
+                    m_handlers.open(path);
+            });
     });
 }
 
@@ -117,20 +110,26 @@ MainWindow::~MainWindow()
 {
     if (m_keymapHandler)
         g_signal_handler_disconnect(gdk_keymap_get_for_display(gdk_display_get_default()), m_keymapHandler);
-    m_bookmarks.Write(Profile::App());
-    if (CFrameWnd::GetMainWnd() == this)
-        CFrameWnd::SetMainWnd(nullptr);
+    // The loader stops and the views let go of every entry before the
+    // document frees them, and before the views go.
+    m_document.Clear();
 }
 
-void MainWindow::AddActions()
+void MainWindow::AddActions(Gtk::Application& application)
 {
+    auto call = [](const std::function<void()>& handler) {
+        return [&handler] {
+            if (handler)
+                handler();
+        };
+    };
     using namespace command;
     const std::pair<const char*, std::function<void()>> plain[] = {
-        {kOpen, [this] { m_app.OnFileOpen(); }},
+        {kOpen, call(m_handlers.openDialog)},
         {kQuit, [this] { close(); }},
         {kPreferences, [this] { OnPreferences(); }},
         {kSplit, [this] { StartSplitMove(); }},
-        {kAbout, [this] { m_app.OnAppAbout(); }},
+        {kAbout, call(m_handlers.about)},
         {kLineDown, [this] { m_textView.ScrollByLines(+1); }},
         {kLineUp, [this] { m_textView.ScrollByLines(-1); }},
         {kPageDown, [this] {
@@ -149,13 +148,14 @@ void MainWindow::AddActions()
         // Two panes: next and previous are the same, the other one.
         {kNextPane, [this] { FocusOtherPane(); }},
         {kPreviousPane, [this] { FocusOtherPane(); }},
-        {kReturnBookmark, [this] { ReturnToBookmark(); }},
-        {kRememberBookmark, [this] { RememberBookmark(); }},
+        {kReturnBookmark, call(m_handlers.returnToBookmark)},
+        {kRememberBookmark, call(m_handlers.rememberBookmark)},
     };
     for (const auto& [name, run] : plain)
         add_action(name, run);
     add_action_with_parameter(kOpenRecent, Glib::VARIANT_TYPE_INT32, [this](const Glib::VariantBase& index) {
-        m_app.OpenRecentFile(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(index).get());
+        if (m_handlers.openRecent)
+            m_handlers.openRecent(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(index).get());
     });
     add_action(kNoRecentFile)->set_enabled(false);
     const std::pair<const char*, Gtk::Widget*> shown[] = {{kShowToolbar, &m_toolBar}, {kShowStatusBar, &m_statusBar}};
@@ -170,7 +170,7 @@ void MainWindow::AddActions()
         });
         add_action(action);
     }
-    SetCommandAccelerators(m_app);
+    SetCommandAccelerators(application);
 }
 
 void MainWindow::BuildMenus()
@@ -269,13 +269,9 @@ std::string MainWindow::GetMessageText() const
     return m_messagePane.get_text();
 }
 
-void MainWindow::UpdateRecentFileMenu()
+void MainWindow::UpdateRecentFileMenu(const std::vector<std::string>& labels)
 {
-    const RecentFileList& recent = m_app.RecentFiles();
-    std::vector<std::string> names;
-    for (int i = 0; i < recent.Count(); ++i)
-        names.push_back(RecentFileList::DisplayName(recent.Path(i)));
-    FillRecentSection(m_recentSection, names);
+    FillRecentSection(m_recentSection, labels);
     HookMenuPrompts(m_menuBar, [this](const std::string& prompt) { SetMessageText(prompt); });
 }
 
@@ -376,30 +372,6 @@ void MainWindow::MaximizeTreePane()
         m_treeView.GetTreeCtrl().grab_focus();
 }
 
-// With no entry shown there is no position: nothing is recorded, and the
-// command (not the closing window) sounds the beep.
-void MainWindow::RememberBookmark()
-{
-    BookmarkRecord record;
-    if (GetReadingPosition(*this, record)) {
-        m_bookmarks.Push(record);
-        // Saved at once, not only when the window closes.
-        m_bookmarks.Write(Profile::App());
-    } else if (!m_destroyed)
-        ErrorBeep();
-}
-
-void MainWindow::ReturnToBookmark()
-{
-    BookmarkRecord record;
-    if (!m_bookmarks.Pop(record)) {
-        ErrorBeep();
-        return;
-    }
-    m_bookmarks.Write(Profile::App());
-    ReturnToPosition(*this, record);
-}
-
 void MainWindow::OnPreferences()
 {
     EditPreferences(this, m_textView.m_settings, [this] { m_textView.ShowEntry(nullptr); });
@@ -407,6 +379,9 @@ void MainWindow::OnPreferences()
 
 bool MainWindow::on_key_press_event(GdkEventKey* event)
 {
+    // A busy window takes no key at all, accelerators included.
+    if (m_busy)
+        return true;
     // GTK takes no Tab as an accelerator; here Tab moves between the two
     // panes as F6 does, before the focus chain sees it.
     const guint modifiers = event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK);
@@ -430,61 +405,41 @@ void MainWindow::SaveWindowSize()
     profile.WriteProfileInt(kFrameSection, "cy", height);
 }
 
-// Closing: remember where the user was, keep the size, then let the
-// document close, which stops its loader before the window goes.
+// Closing is the application's: it remembers where the user was, keeps the
+// size and lets the window go.
 bool MainWindow::on_delete_event(GdkEventAny*)
 {
-    m_app.CloseMainFrame();
+    if (m_handlers.close)
+        m_handlers.close();
     return true;
 }
 
-void MainWindow::InitialUpdateFrame(CDocument*, bool makeVisible)
+void MainWindow::ShowWindow()
 {
-    OnUpdateFrameTitle();
-    if (makeVisible && !get_visible()) {
-        show();
-        m_treeView.GetTreeCtrl().grab_focus();
-    }
-}
-
-void MainWindow::DestroyWindow()
-{
-    if (m_destroyed)
+    if (get_visible())
         return;
-    m_destroyed = true;
-    // A return still waiting for its entry ends first: it uses this window.
-    if (BookmarkThread::Instance().Frame() == this)
-        BookmarkThread::Instance().Stop();
-    RememberBookmark();
-    SaveWindowSize();
-    if (CFrameWnd::GetMainWnd() == this)
-        CFrameWnd::SetMainWnd(nullptr);
-    m_app.DiscardFrame(this);
+    show();
+    m_treeView.GetTreeCtrl().grab_focus();
 }
 
-void MainWindow::ActivateFrame()
+void MainWindow::ShowDocumentTitle(const std::string& title)
 {
-    present();
+    std::string caption = LoadString(IDS_APP_TITLE);
+    if (!title.empty())
+        caption = Cp932ToUtf8(title) + " - " + caption;
+    set_title(caption);
 }
 
-void MainWindow::OnUpdateFrameTitle()
+void MainWindow::SetBusy(bool busy)
 {
-    std::string title = LoadString(IDS_APP_TITLE);
-    if (m_doc && !m_doc->GetTitle().empty())
-        title = Cp932ToUtf8(m_doc->GetTitle()) + " - " + title;
-    set_title(title);
-}
-
-void MainWindow::BeginWaitCursor()
-{
-    if (Glib::RefPtr<Gdk::Window> window = get_window())
-        window->set_cursor(Gdk::Cursor::create(get_display(), Gdk::WATCH));
-}
-
-void MainWindow::EndWaitCursor()
-{
-    if (Glib::RefPtr<Gdk::Window> window = get_window())
-        window->set_cursor();
+    m_busy = busy;
+    set_sensitive(!busy);
+    if (Glib::RefPtr<Gdk::Window> window = get_window()) {
+        if (busy)
+            window->set_cursor(Gdk::Cursor::create(get_display(), Gdk::WATCH));
+        else
+            window->set_cursor();
+    }
 }
 
 }  // namespace orvex

@@ -1,15 +1,17 @@
 // The main window: menus, toolbar, status bar and a split of the tree of
-// titles (left) and the text (right). Owns the commands that page the text,
-// move between titles, give the whole width to one pane, remember and return
-// to bookmarks and open the preferences. Remembers its size in the profile
-// ("MF": "cx", "cy"). One per run; it lives through every document opened.
+// titles (left) and the text (right), and the document they show. Owns the
+// commands that page the text, move between titles, give the whole width to
+// one pane and open the preferences; what reaches beyond the window (opening
+// files, bookmarks, links, closing) goes to the handlers the application
+// gives it. Its size is kept in the profile ("MF": "cx", "cy"). It lives
+// through every document opened.
 #pragma once
 
+#include "document/Document.h"
 #include "ui/TextBodyView.h"
-#include "app/CFrameWnd.h"
-#include "app/BookmarkStack.h"
 #include "ui/TitlePane.h"
 
+#include <functional>
 #include <gtkmm/applicationwindow.h>
 #include <gtkmm/box.h>
 #include <giomm/menu.h>
@@ -24,23 +26,34 @@
 
 namespace orvex {
 
-class Application;
-class Document;
+// What the window asks of the application. Each may be empty.
+struct WindowHandlers {
+    std::function<void(const std::string& path)> open;  // a dropped file
+    std::function<void()> openDialog;
+    std::function<void(int index)> openRecent;
+    std::function<void()> about;
+    std::function<void()> close;  // the user closes the window
+    std::function<void()> rememberBookmark;
+    std::function<void()> returnToBookmark;
+    std::function<void(const LinkSpan& span)> followLink;
+};
 
-class MainWindow : public Gtk::ApplicationWindow, public CFrameWnd {
+class MainWindow : public Gtk::ApplicationWindow {
 public:
-    // Makes the window and both panes for `document` (the one Document);
-    // the panes are linked to it and to each other.
-    MainWindow(Application& app, Document* document);
+    // Makes the window, both panes and the document they show, linked to
+    // each other; the commands' accelerators go to `application`.
+    MainWindow(Gtk::Application& application, WindowHandlers handlers);
     ~MainWindow() override;
 
-    // CFrameWnd
-    void InitialUpdateFrame(CDocument* document, bool makeVisible) override;
-    void DestroyWindow() override;
-    void ActivateFrame() override;
-    void OnUpdateFrameTitle() override;
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
+    // Shows the window, the tree with the keyboard focus.
+    void ShowWindow();
+    // The caption: `title` (Shift-JIS; none when empty) and the program.
+    void ShowDocumentTitle(const std::string& title);
+    // While busy the window takes no input and shows the busy pointer.
+    void SetBusy(bool busy);
+    bool IsBusy() const { return m_busy; }
+    // Stores the window size in the profile.
+    void SaveWindowSize();
 
     // The commands are the window's actions ("win.open", ...; see
     // WindowCommands.h), run with activate_action.
@@ -56,10 +69,7 @@ public:
     // width hides the text.
     void SetTreeColumnWidth(int width);
 
-    // Bookmarks and preferences, the commands remember-bookmark,
-    // return-bookmark and preferences.
-    void RememberBookmark();
-    void ReturnToBookmark();
+    // The preferences, the command preferences.
     void OnPreferences();
 
     // Shows `text` in the status bar's message pane ("Ready" when empty).
@@ -68,27 +78,25 @@ public:
     // The file a drop of `uris` opens: the last local file among them (as
     // if each were opened in turn), or "" when there is none.
     static std::string DroppedFilePath(const std::vector<std::string>& uris);
-    // Rebuilds the recent-file entries of the File menu.
-    void UpdateRecentFileMenu();
+    // Rebuilds the recent-file entries of the File menu, one for each label
+    // (the display names, newest first).
+    void UpdateRecentFileMenu(const std::vector<std::string>& labels);
 
     TitlePane& TreeView() { return m_treeView; }
     TextBodyView& TextView() { return m_textView; }
-    Document* CurrentDocument() const { return m_doc; }
+    Document* CurrentDocument() { return &m_document; }
     Gtk::Paned& Splitter() { return m_splitter; }
     Gtk::Menu& FileMenu();
 
     // The tree column width the maximize commands restore; -1 until saved.
     int SavedTreeWidth = -1;
-    // Read from the profile when the frame is made, written when it is
-    // deleted.
-    BookmarkStack m_bookmarks;
 
 protected:
     bool on_key_press_event(GdkEventKey* event) override;
     bool on_delete_event(GdkEventAny* event) override;
 
 private:
-    void AddActions();
+    void AddActions(Gtk::Application& application);
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
@@ -97,11 +105,9 @@ private:
     void StartSplitMove();
     void FocusOtherPane();
     void UpdateLockIndicators();
-    void SaveWindowSize();
     bool PaneHasFocus(Gtk::Widget& pane) const;
 
-    Application& m_app;
-    Document* m_doc;  // not owned; the one document
+    WindowHandlers m_handlers;
 
     Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};
     Gtk::MenuBar m_menuBar;                  // built from the menu model
@@ -110,13 +116,14 @@ private:
     Gtk::Paned m_splitter{Gtk::ORIENTATION_HORIZONTAL};
     TitlePane m_treeView;
     TextBodyView m_textView;
+    Document m_document{m_treeView, &m_textView};  // after the views it reports to
     Gtk::Box m_statusBar{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Label m_messagePane;
     Gtk::Label m_capsIndicator{"CAP"};
     Gtk::Label m_numIndicator{"NUM"};
     Gtk::Label m_scrollIndicator{"SCRL"};
     gulong m_keymapHandler = 0;  // the lock indicators follow the keyboard
-    bool m_destroyed = false;
+    bool m_busy = false;
 };
 
 }  // namespace orvex

@@ -76,8 +76,6 @@ TextBodyView::~TextBodyView()
 void TextBodyView::AttachDocument(Document* document)
 {
     m_doc = document;
-    if (document)
-        document->m_textView = this;
 }
 
 bool TextBodyView::TreeIsClearing() const

@@ -38,8 +38,7 @@ public:
     TextBodyView();
     ~TextBodyView() override;
 
-    // Links the view and the document both ways (the document's
-    // m_textView becomes this view).
+    // The document whose entries the view shows (not owned).
     void AttachDocument(Document* document);
 
     // Lays out and shows `entry`; null lays out the shown entry again (after

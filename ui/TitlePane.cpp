@@ -45,10 +45,21 @@ TreeItem TitlePane::InsertEntry(TreeItem parent, ContentsEntry* entry)
 {
     std::unique_ptr<TitleNode> node = ContentsTreeModel::MakeNode(entry);
     const TreeItem item = reinterpret_cast<TreeItem>(node.get());
+    Queue({m_generation.load(), reinterpret_cast<TitleNode*>(parent), std::move(node)});
+    return item;
+}
+
+void TitlePane::LoadEnded()
+{
+    Queue({m_generation.load(), nullptr, nullptr});
+}
+
+void TitlePane::Queue(QueuedInsertion insertion)
+{
     bool schedule = false;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_queued.push_back({m_generation.load(), reinterpret_cast<TitleNode*>(parent), std::move(node)});
+        m_queued.push_back(std::move(insertion));
         if (!m_serveScheduled) {
             m_serveScheduled = true;
             schedule = true;
@@ -56,7 +67,6 @@ TreeItem TitlePane::InsertEntry(TreeItem parent, ContentsEntry* entry)
     }
     if (schedule)
         ScheduleInsertions();
-    return item;
 }
 
 // Below the priority of input and painting, so a long load never starves
@@ -89,20 +99,33 @@ bool TitlePane::LinkQueued(long long budgetMicroseconds)
     }
     const gint64 started = g_get_monotonic_time();
     int linked = 0;
+    bool ended = false;
     while (!m_taken.empty()) {
         QueuedInsertion insertion = std::move(m_taken.front());
         m_taken.pop_front();
+        if (insertion.generation != m_generation.load())
+            continue;  // queued before the tree was cleared
+        if (!insertion.node) {
+            ended = true;
+            break;
+        }
         Link(insertion);
-        if (budgetMicroseconds >= 0 && ++linked % 32 == 0 && g_get_monotonic_time() - started > budgetMicroseconds)
+        ++linked;
+        if (budgetMicroseconds >= 0 && linked % 32 == 0 && g_get_monotonic_time() - started > budgetMicroseconds)
             break;
     }
+    // Told after the batch, from the main loop: a handler may clear the
+    // tree or open another document.
+    const unsigned generation = m_generation.load();
+    if (linked > 0 || ended)
+        m_entriesLinked.emit();
+    if (ended && generation == m_generation.load())
+        m_loadEnded.emit();
     return !m_taken.empty();
 }
 
 void TitlePane::Link(QueuedInsertion& insertion)
 {
-    if (insertion.generation != m_generation.load())
-        return;  // queued before the tree was cleared
     TitleNode* node = m_model.Append(insertion.parent, std::move(insertion.node));
     // Kinds 0 and 1 are open, so their children show as they arrive.
     if (node->entry && (node->entry->m_kind == kindTop || node->entry->m_kind == kindTitle))

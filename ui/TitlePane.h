@@ -39,6 +39,13 @@ public:
     // Window thread: deletes every item, and every insertion still queued.
     bool DeleteAllEntries() override;
     bool IsClearing() const override { return m_clearing != 0; }
+    // Loader thread: queues the end of the load behind its insertions.
+    void LoadEnded() override;
+
+    // Window thread, from the main loop: a batch of insertions is in the
+    // tree; the load has ended and all its items are in the tree.
+    sigc::signal<void()>& signal_entries_linked() { return m_entriesLinked; }
+    sigc::signal<void()>& signal_load_ended() { return m_loadEnded; }
 
     // Window thread: links every queued insertion now, whatever it takes
     // (tests and the bookmark return use it to catch up with the loader).
@@ -56,8 +63,9 @@ private:
     struct QueuedInsertion {
         unsigned generation;
         TitleNode* parent;
-        std::unique_ptr<TitleNode> node;
+        std::unique_ptr<TitleNode> node;  // null: the load ended
     };
+    void Queue(QueuedInsertion insertion);
 
     void ScheduleInsertions();
     static int ServeInsertions(void* self);
@@ -78,6 +86,8 @@ private:
     bool m_serveScheduled = false;
     unsigned m_serveSource = 0;
     std::deque<QueuedInsertion> m_taken;      // window thread only
+    sigc::signal<void()> m_entriesLinked;
+    sigc::signal<void()> m_loadEnded;
 };
 
 }  // namespace orvex

@@ -225,7 +225,7 @@ inline Document* Document()
 // Opens `path` and waits until it is loaded.
 inline void OpenAndLoad(const std::string& path)
 {
-    ASSERT_NE(g_app->OpenDocumentFile(path), nullptr) << path;
+    ASSERT_TRUE(g_app->Open(path)) << path;
     ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()); }));
     Pump(20);
 }

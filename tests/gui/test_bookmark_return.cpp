@@ -7,7 +7,7 @@
 #include "document/Document.h"
 #include "ui/MessageBox.h"
 #include "platform/Profile.h"
-#include "app/BookmarkThread.h"
+#include "app/BookmarkReturn.h"
 #include "ui/MainWindow.h"
 #include "app/Application.h"
 
@@ -55,7 +55,7 @@ int ScrollY()
 void PressReturn()
 {
     SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
-    ASSERT_TRUE(PumpUntil([] { return !BookmarkThread::Instance().IsRunning(); }, 30000));
+    ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }, 30000));
     Pump(30);
 }
 
@@ -72,7 +72,7 @@ protected:
         // Start each test from an empty stack.
         if (Frame()) {
             BookmarkRecord r;
-            while (Frame()->m_bookmarks.Pop(r)) {
+            while (g_app->Bookmarks().Pop(r)) {
             }
         }
     }
@@ -82,7 +82,7 @@ protected:
 TEST_F(Bookmarks, ReturningWithNothingRememberedBeeps)
 {
     OpenAndLoad(m_folder.Write("a.etx", test::SetextText(3, 5)));
-    ASSERT_TRUE(Frame()->m_bookmarks.IsEmpty());
+    ASSERT_TRUE(g_app->Bookmarks().IsEmpty());
     PressReturn();
     EXPECT_EQ(g_beeps, 1);
 }
@@ -131,7 +131,7 @@ TEST_F(Bookmarks, RememberingWithNothingShownRecordsNothingAndBeeps)
     Frame()->TextView().ClearBody();
     PressRemember();
     EXPECT_EQ(g_beeps, 1);
-    EXPECT_TRUE(Frame()->m_bookmarks.IsEmpty());
+    EXPECT_TRUE(g_app->Bookmarks().IsEmpty());
 }
 
 TEST_F(Bookmarks, ReturnIntoAnotherDocumentRestoresItsEntryScrollWindowAndTree)
@@ -155,11 +155,11 @@ TEST_F(Bookmarks, ReturnIntoAnotherDocumentRestoresItsEntryScrollWindowAndTree)
     frame.resize(700, 500);
     frame.SetTreeColumnWidth(150);
     Pump(100);
-    ASSERT_EQ(Document()->GetPathName(), b);
+    ASSERT_EQ(Document()->Path(), b);
 
     PressReturn();
     EXPECT_EQ(g_beeps, 0);
-    EXPECT_EQ(Document()->GetPathName(), a);
+    EXPECT_EQ(Document()->Path(), a);
     EXPECT_EQ(ShownSerial(), 4);
     EXPECT_EQ(Frame()->TextView().m_entry->m_title, "First 3");
     EXPECT_EQ(ScrollY(), 300);
@@ -190,15 +190,15 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     far.m_scrollY = 240;
     Frame()->get_size(far.m_width, far.m_height);
     far.m_treeWidth = Frame()->TreeColumnWidth();
-    Frame()->m_bookmarks.Push(far);
+    g_app->Bookmarks().Push(far);
 
     MainWindow& frame = *Frame();
     frame.activate_action("return-bookmark");  // Ctrl+B, without turning the loop
-    ASSERT_TRUE(BookmarkThread::Instance().IsRunning());
+    ASSERT_TRUE(g_app->Return().IsWaiting());
     ASSERT_TRUE(Document()->m_loader.IsRunning());
     int lockedTurns = 0;
     // Until the entry is shown the window takes no input at all.
-    while (BookmarkThread::Instance().IsRunning()) {
+    while (g_app->Return().IsWaiting()) {
         g_main_context_iteration(nullptr, FALSE);
         if (lockedTurns > 20)
             big.End();
@@ -207,7 +207,7 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
             continue;
         ++lockedTurns;
         ASSERT_FALSE(frame.get_sensitive());
-        ASSERT_EQ(g_app->AcceptKeys.load(), 0);
+        ASSERT_EQ(Frame()->IsBusy(), true);
         if (lockedTurns == 20) {
             // Keys pressed meanwhile reach nobody: no remember, no paging.
             PutKey(frame, GDK_KEY_m, GDK_CONTROL_MASK);
@@ -217,7 +217,7 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     const int stackSize = [&] {
         int n = 0;
         BookmarkRecord r;
-        for (BookmarkStack copy = frame.m_bookmarks; copy.Pop(r);)
+        for (BookmarkStack copy = g_app->Bookmarks(); copy.Pop(r);)
             ++n;
         return n;
     }();
@@ -229,7 +229,7 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     EXPECT_EQ(ShownSerial(), last + 1);
     EXPECT_EQ(ScrollY(), 240);
     EXPECT_TRUE(frame.get_sensitive());
-    EXPECT_EQ(g_app->AcceptKeys.load(), 1);
+    EXPECT_EQ(Frame()->IsBusy(), false);
 }
 
 TEST_F(Bookmarks, ClosingTheWindowWhileAReturnWaitsEndsBoth)
@@ -243,14 +243,13 @@ TEST_F(Bookmarks, ClosingTheWindowWhileAReturnWaitsEndsBoth)
     BookmarkRecord far;
     far.m_path = big.Path();
     far.m_entry = 299990;
-    Frame()->m_bookmarks.Push(far);
+    g_app->Bookmarks().Push(far);
     Frame()->activate_action("return-bookmark");
-    ASSERT_TRUE(BookmarkThread::Instance().IsRunning());
+    ASSERT_TRUE(g_app->Return().IsWaiting());
     Pump(50);
     Frame()->close();  // the reader gives up waiting
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
-    EXPECT_FALSE(BookmarkThread::Instance().IsRunning());
-    EXPECT_EQ(g_app->AcceptKeys.load(), 1);
+    EXPECT_FALSE(g_app->Return().IsWaiting());
     Pump(50);
     // The program goes on: a new window opens and takes keys.
     OpenAndLoad(small);
@@ -268,12 +267,12 @@ TEST_F(Bookmarks, EntryBeyondTheEndBeepsAndLeavesTheWindowUsable)
     gone.m_scrollX = gone.m_scrollY = 0;
     gone.m_width = gone.m_height = -1;  // as a hand-edited profile may say
     gone.m_treeWidth = 180;
-    Frame()->m_bookmarks.Push(gone);
+    g_app->Bookmarks().Push(gone);
     ReadAt(1, 0);
     PressReturn();
     EXPECT_EQ(g_beeps, 1);
     EXPECT_TRUE(Frame()->get_sensitive());
-    EXPECT_EQ(g_app->AcceptKeys.load(), 1);
+    EXPECT_EQ(Frame()->IsBusy(), false);
     Frame()->TextView().Area().grab_focus();
     SendKey(*Frame(), GDK_KEY_space);  // the keyboard works again
     EXPECT_GT(ScrollY(), 0);
@@ -285,10 +284,10 @@ TEST_F(Bookmarks, ADocumentThatNoLongerOpensEndsTheReturnSilently)
     BookmarkRecord gone;
     gone.m_path = m_folder.Path() + "/deleted.etx";
     gone.m_entry = 1;
-    Frame()->m_bookmarks.Push(gone);
+    g_app->Bookmarks().Push(gone);
     PressReturn();
     EXPECT_EQ(g_beeps, 0);
-    EXPECT_TRUE(Frame()->m_bookmarks.IsEmpty());  // consumed
+    EXPECT_TRUE(g_app->Bookmarks().IsEmpty());  // consumed
 }
 
 TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
@@ -311,10 +310,10 @@ TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
     OpenAndLoad(b);
     ASSERT_NE(Frame(), nullptr);
     PressReturn();
-    EXPECT_EQ(Document()->GetPathName(), a);
+    EXPECT_EQ(Document()->Path(), a);
     EXPECT_EQ(ShownSerial(), 3);
     EXPECT_EQ(ScrollY(), 200);
-    EXPECT_TRUE(Frame()->m_bookmarks.IsEmpty());  // the stack lost that record
+    EXPECT_TRUE(g_app->Bookmarks().IsEmpty());  // the stack lost that record
 }
 
 }  // namespace

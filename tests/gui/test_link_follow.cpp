@@ -10,7 +10,7 @@
 #include "document/Document.h"
 #include "ui/Cursors.h"
 #include "ui/MessageBox.h"
-#include "app/BookmarkThread.h"
+#include "app/BookmarkReturn.h"
 #include "ui/MainWindow.h"
 #include "app/Application.h"
 
@@ -178,7 +178,7 @@ TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
     EXPECT_TRUE(g_messages.empty());
     // Ctrl+B goes back to where the link was.
     test::SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
-    ASSERT_TRUE(PumpUntil([] { return !BookmarkThread::Instance().IsRunning(); }));
+    ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }));
     Pump(30);
     EXPECT_EQ(View().m_entry, links);
 
@@ -239,7 +239,7 @@ TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
     int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writer, 0);
     ASSERT_EQ(write(writer, kLinks.data(), kLinks.size()), static_cast<ssize_t>(kLinks.size()));
-    ASSERT_NE(g_app->OpenDocumentFile(path), nullptr);
+    ASSERT_TRUE(g_app->Open(path));
     ASSERT_TRUE(PumpUntil([] { return Document()->m_contents.FindBySerial(1) != nullptr; }));
     Frame()->TreeView().FlushInsertions();
     Frame()->TreeView().GetTreeCtrl().SelectNode(test::TreeItem(1));

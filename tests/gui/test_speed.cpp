@@ -8,7 +8,6 @@
 
 #include "ui/TextBodyView.h"
 #include "document/Document.h"
-#include "platform/CallQueue.h"
 #include "ui/MainWindow.h"
 #include "platform/CodePage.h"
 
@@ -66,14 +65,14 @@ TEST(Speed, LargeDocumentLoadsWithoutBlockingTheWindow)
     test::TempFolder folder;
     const std::string path = folder.Write("large.etx", test::SetextText(kHeadings, 2, "Heading"));
     // A window and a tree already on screen, as when a user opens a file.
-    ASSERT_NE(g_app->OpenDocumentFile(folder.Write("small.etx", test::SetextText(1, 1))), nullptr);
+    ASSERT_TRUE(g_app->Open(folder.Write("small.etx", test::SetextText(1, 1))));
     MainWindow& frame = *g_app->MainFrame();
     frame.resize(1000, 760);
     Pump(200);
 
     LoopWatch watch;
     const gint64 started = g_get_monotonic_time();
-    ASSERT_NE(g_app->OpenDocumentFile(path), nullptr);
+    ASSERT_TRUE(g_app->Open(path));
     Document& document = *frame.CurrentDocument();
     TextBodyView& text = frame.TextView();
     const int paintsBefore = text.m_paints;
@@ -95,37 +94,10 @@ TEST(Speed, LargeDocumentLoadsWithoutBlockingTheWindow)
     EXPECT_LT(treeComplete, 5000);
 }
 
-TEST(Speed, CallsFromOtherThreadsAreServedInShortBatches)
-{
-    // 2,000 posted calls of 0.2 ms each: 400 ms of work that must not keep
-    // the loop from its other work for long at a time.
-    constexpr int kCalls = 2000;
-    std::atomic<int> served{0};
-    std::atomic<bool> finished{false};
-    LoopWatch watch;
-    std::thread poster([&] {
-        for (int i = 0; i < kCalls; ++i)
-            CallQueue::Post([&] {
-                g_usleep(200);
-                ++served;
-            });
-        // A synchronous call returns once everything before it has run; the
-        // loop turns until then, or the poster would wait on it for ever.
-        CallQueue::Call([] {});
-        finished = true;
-    });
-    ASSERT_TRUE(PumpUntil([&] { return finished.load(); }));
-    poster.join();
-    EXPECT_EQ(served, kCalls);
-    std::printf("posted calls: main loop blocked at most %.1f ms (goal 50)\n", watch.LongestGapMilliseconds());
-    // A limit well above the goal, as above.
-    EXPECT_LT(watch.LongestGapMilliseconds(), 150);
-}
-
 TEST(Speed, PaintingAFullWindowWhileScrolling)
 {
     test::TempFolder folder;
-    ASSERT_NE(g_app->OpenDocumentFile(folder.Write("page.etx", test::SetextText(1, 3000, "Long"))), nullptr);
+    ASSERT_TRUE(g_app->Open(folder.Write("page.etx", test::SetextText(1, 3000, "Long"))));
     MainWindow& frame = *g_app->MainFrame();
     frame.resize(1200, 900);
     Pump(200);

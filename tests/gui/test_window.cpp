@@ -66,7 +66,6 @@ protected:
     {
         g_messages.clear();
         g_beeps = 0;
-        g_app->AcceptKeys = 1;
     }
     test::TempFolder m_folder;
 };
@@ -79,7 +78,7 @@ TEST_F(Window, TooManyFileNamesShowMessageAndAnEmptyUntitledDocument)
     ASSERT_EQ(g_messages, std::vector<std::string>{"Too Many File Names in Command Line"});
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->get_visible());
-    EXPECT_EQ(Document()->GetTitle(), "Untitled");
+    EXPECT_EQ(Frame()->get_title(), "Untitled - Orvex");
     EXPECT_EQ(Frame()->TreeView().Model().Count(), 0);
     EXPECT_EQ(Frame()->TextView().m_entry, nullptr);
     EXPECT_EQ(Frame()->GetMessageText(), "Ready");
@@ -92,7 +91,7 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     test::HeldPipe pipe(m_folder, "long.etx");
     ASSERT_TRUE(pipe.IsOpen());
     pipe.Feed(test::SetextText(60000, 1));
-    ASSERT_NE(g_app->OpenDocumentFile(pipe.Path()), nullptr);
+    ASSERT_TRUE(g_app->Open(pipe.Path()));
     TitlePane& tree = Frame()->TreeView();
     ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 0; }));
     // The first item is selected and shown as soon as it is there.
@@ -122,7 +121,7 @@ TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
 {
     const std::string big = m_folder.Write("big.etx", test::SetextText(300000, 0, "Big"));
     const std::string small = m_folder.Write("small.etx", test::SetextText(3, 2, "Small"));
-    ASSERT_NE(g_app->OpenDocumentFile(big), nullptr);
+    ASSERT_TRUE(g_app->Open(big));
     ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 10; }));
     EXPECT_TRUE(Document()->m_loader.IsRunning());
     OpenAndLoad(small);
@@ -135,7 +134,7 @@ TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
     for (const auto& child : top->children)
         EXPECT_EQ(child->entry->m_title.rfind("Small", 0), 0u) << child->entry->m_title;
     EXPECT_EQ(Frame()->TextView().m_entry, top->entry);
-    EXPECT_EQ(Document()->GetPathName(), small);
+    EXPECT_EQ(Document()->Path(), small);
 }
 
 TEST_F(Window, SelectionArrowKeysAndNextPreviousTitleShowEntriesThroughOneSelectionPath)
@@ -361,20 +360,13 @@ TEST_F(Window, MaximizeCommandsHideAndRestorePanesWithTheSavedWidth)
     EXPECT_EQ(frame.TreeColumnWidth(), 200);
 }
 
-TEST_F(Window, NoKeyReachesAnyWindowWhileKeysAreNotAccepted)
+TEST_F(Window, NoKeyReachesTheWindowWhileItIsBusy)
 {
     TextBodyView& view = ShowLongEntry(m_folder, 0);
     MainWindow& frame = *Frame();
     TitleNode* selected = frame.TreeView().GetTreeCtrl().SelectedNode();
-    int altKeys = 0;
-    sigc::connection watch = frame.signal_key_press_event().connect(
-        [&](GdkEventKey* event) {
-            if (event->state & GDK_MOD1_MASK)
-                ++altKeys;
-            return false;
-        },
-        false);
-    g_app->AcceptKeys = 0;
+    frame.SetBusy(true);
+    EXPECT_FALSE(frame.get_sensitive());
     for (auto [key, state] : {std::pair<guint, guint>{GDK_KEY_space, 0},
                               {GDK_KEY_Return, 0},
                               {GDK_KEY_Down, 0},
@@ -388,13 +380,10 @@ TEST_F(Window, NoKeyReachesAnyWindowWhileKeysAreNotAccepted)
     EXPECT_EQ(frame.TreeView().GetTreeCtrl().SelectedNode(), selected);
     EXPECT_GT(frame.TreeColumnWidth(), 0);
     EXPECT_EQ(g_beeps, 0);
-    SendKey(frame, GDK_KEY_z, GDK_MOD1_MASK);  // Alt keys pass
-    EXPECT_EQ(altKeys, 1);
-    g_app->AcceptKeys = 1;
+    frame.SetBusy(false);
     frame.TextView().Area().grab_focus();
     SendKey(frame, GDK_KEY_space);
     EXPECT_GT(view.GetScrollPosition().y, 0);
-    watch.disconnect();
 }
 
 TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
@@ -596,13 +585,13 @@ TEST_F(Window, MenusRunTheWindowsActions)
 TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
 {
     const std::string big = m_folder.Write("closing.etx", test::SetextText(300000, 0, "Big"));
-    ASSERT_NE(g_app->OpenDocumentFile(big), nullptr);
+    ASSERT_TRUE(g_app->Open(big));
     ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 10; }));
     EXPECT_TRUE(Document()->m_loader.IsRunning());
     Frame()->close();
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
     Pump(50);  // the frame and its views are deleted now, without a crash
-    EXPECT_EQ(g_app->DocManager().GetOpenDocument(), nullptr);
+    EXPECT_EQ(g_app->MainFrame(), nullptr);
 }
 
 TEST_F(Window, PointerTurnsIntoTheHandOverHotTextAndIntoTheDragCursorWhileDragging)
@@ -696,6 +685,44 @@ TEST_F(Window, SettingsThatCannotBeReadAreToldOnceAndNeverWrittenOver)
     EXPECT_EQ(read(), bad);
     std::ofstream(profile.Path(), std::ios::binary) << good;
     profile.Reload();
+}
+
+// A file of the recent list that is gone: a message says why, the shown
+// document stays as it was, and it opens again from the list later.
+TEST_F(Window, FailedOpenFromTheRecentListKeepsTheShownDocumentWhichOpensAgain)
+{
+    const std::string gone = m_folder.Write("gone.etx", test::SetextText(1, 1));
+    const std::string other = m_folder.Write("other.etx", test::SetextText(1, 1, "Other"));
+    const std::string kept = m_folder.Write("kept.etx", test::SetextText(3, 2, "Kept"));
+    OpenAndLoad(gone);
+    OpenAndLoad(other);
+    OpenAndLoad(kept);  // the list: kept, other, gone
+    ASSERT_EQ(g_app->RecentFiles().Path(2), gone);
+    ASSERT_EQ(std::remove(gone.c_str()), 0);
+    const int items = Frame()->TreeView().Model().Count();
+    const ContentsEntry* shown = Frame()->TextView().m_entry;
+    ASSERT_NE(shown, nullptr);
+    const int listed = g_app->RecentFiles().Count();
+
+    g_app->OpenRecentFile(2);
+    Pump(20);
+    EXPECT_EQ(g_messages, std::vector<std::string>{"cannot open " + gone + ": No such file or directory"});
+    EXPECT_EQ(Document()->Path(), kept);
+    EXPECT_EQ(Frame()->get_title(), "kept.etx - Orvex");
+    EXPECT_EQ(Frame()->TreeView().Model().Count(), items);
+    EXPECT_EQ(Frame()->TextView().m_entry, shown);
+    EXPECT_EQ(Document()->m_contents.FindBySerial(shown->m_serial), shown);
+    EXPECT_EQ(g_app->RecentFiles().Count(), listed - 1);  // the gone file left the list
+    EXPECT_EQ(g_app->RecentFiles().Path(1), other);
+
+    g_app->OpenRecentFile(1);  // other
+    ASSERT_TRUE(PumpUntil([] { return test::Loaded(*g_app.get()); }));
+    EXPECT_EQ(Document()->Path(), other);
+    g_app->OpenRecentFile(1);  // kept, now second
+    ASSERT_TRUE(PumpUntil([] { return test::Loaded(*g_app.get()); }));
+    EXPECT_EQ(Document()->Path(), kept);
+    EXPECT_EQ(Frame()->TreeView().Model().Count(), items);
+    EXPECT_EQ(g_messages.size(), 1u);
 }
 
 TEST_F(Window, StandardInputIsNeverARecentFile)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/ContentsList.h"
+#include "document/Document.h"
 #include "document/LoaderThread.h"
 #include "document/MemorySource.h"
 
@@ -89,16 +90,11 @@ private:
 // A document with its list, tree and loader, loaded on the loader thread.
 struct LoadedText {
     RecordingTree tree;
-    ContentsList list;
-    LoaderThread loader;
+    Document document{tree};
+    ContentsList& list = document.m_contents;
+    LoaderThread& loader = document.m_loader;
     unsigned result = 99;
 
-    LoadedText()
-    {
-        list.m_treeView = &tree;
-        loader.m_list = &list;
-        loader.m_treeView = &tree;
-    }
     // Opens `path`, waits for the end of the load; the rows.
     std::vector<std::string> Load(const std::string& path)
     {

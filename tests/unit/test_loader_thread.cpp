@@ -1,6 +1,5 @@
 #include "DocumentTestSupport.h"
 #include "document/Document.h"
-#include "platform/CallQueue.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -115,10 +114,9 @@ TEST(LoaderThread, StopEndsTheParseAfterTheCurrentLine)
     test::TempDir dir;
     GatedTree tree;
     tree.gate = 5;
-    ContentsList list;
-    list.m_treeView = &tree;
-    LoaderThread loader;
-    loader.m_list = &list;
+    Document document(tree);
+    ContentsList& list = document.m_contents;
+    LoaderThread& loader = document.m_loader;
     ASSERT_TRUE(loader.Open(dir.Write("long.etx", ManyHeadings(1000))));
     tree.WaitUntilWaiting();
     std::thread stopper([&] { loader.Stop(); });
@@ -156,10 +154,9 @@ TEST(LoaderThread, AFileCutShortWhileItLoadsReadsAsZerosAndTheLoadSaysSo)
         CuttingTree tree;
         tree.path = dir.Write("text.etx", text);
         tree.size = size;
-        ContentsList list;
-        list.m_treeView = &tree;
-        LoaderThread loader;
-        loader.m_list = &list;
+        Document document(tree);
+        ContentsList& list = document.m_contents;
+        LoaderThread& loader = document.m_loader;
         ASSERT_TRUE(loader.Open(tree.path));
         loader.WaitForEnd();
         unsigned code = 99;
@@ -253,85 +250,69 @@ TEST(LoaderThread, PipeResultDoesNotDependOnHowTheWriterCutsItsChunks)
     }
 }
 
-// The document with a recording tree that InsertEntry posts into the call
-// queue, as the window's tree does.
-struct PostingTree : test::RecordingTree {
-    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
-    {
-        TreeItem item = static_cast<TreeItem>(entry->m_serial) + 1;
-        CallQueue::Post([this, parent, entry] { RecordingTree::InsertEntry(parent, entry); });
-        return item;
-    }
-};
-
-// Same, but waiting for the window thread as the design's synchronous
-// insertion does.
-struct CallingTree : test::RecordingTree {
-    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
-    {
-        TreeItem item = 0;
-        CallQueue::Call([&] { item = RecordingTree::InsertEntry(parent, entry); });
-        return item;
-    }
-};
-
-template <class Tree>
-struct WindowDocument {
-    Tree tree;
-    Document doc;
-    WindowDocument()
-    {
-        CallQueue::BindWindowThread();
-        doc.m_contents.m_treeView = &tree;
-        doc.m_loader.m_treeView = &tree;
-    }
-    ~WindowDocument()
-    {
-        doc.m_loader.Stop();
-        CallQueue::UnbindWindowThread();
-    }
-};
-
 TEST(Document, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
 {
     test::TempDir dir;
-    std::string first = dir.Write("first.etx", ManyHeadings(2000));
+    std::string first;
     std::string second = dir.Write("second.etx", "Second\n======\nbody\n");
-    {
-        WindowDocument<CallingTree> window;
-        ASSERT_TRUE(window.doc.OnOpenDocument(first));
-        while (window.tree.Rows().size() < 10)
-            CallQueue::WaitAndServe(5);
-        ASSERT_TRUE(window.doc.m_loader.IsRunning());
-        ASSERT_TRUE(window.doc.OnOpenDocument(second));
-        EXPECT_EQ(window.tree.m_deletes, 4);  // the document's and the list's, per open
-        while (window.doc.m_loader.IsRunning())
-            CallQueue::WaitAndServe(5);
-        CallQueue::Serve(-1);
-        EXPECT_EQ(window.tree.Rows(), (Rows{"0 0 -1 7 (No Contents)", "1 1 0 5 Second"}));
-        // The first load's parsers were freed with its entries.
-        EXPECT_EQ(window.doc.m_loader.m_parsers.size(), 1u);
-    }
+    // The first comes through a pipe whose writer stays: it loads until the
+    // second open stops it.
+    IdleFifo fifo;
+    first = fifo.path;
+    test::RecordingTree tree;
+    Document document(tree);
+    ASSERT_TRUE(document.Open(first));
+    fifo.OpenWriter(ManyHeadings(20));
+    while (tree.Rows().size() < 10)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(document.IsLoading());
+    ASSERT_TRUE(document.Open(second));
+    EXPECT_EQ(tree.m_deletes, 2);  // one per open
+    document.m_loader.WaitForEnd();
+    EXPECT_EQ(tree.Rows(), (Rows{"0 0 -1 7 (No Contents)", "1 1 0 5 Second"}));
+    EXPECT_EQ(document.Path(), second);
+    EXPECT_EQ(document.Title(), "second.etx");
+    // The first load's parsers were freed with its entries.
+    EXPECT_EQ(document.m_loader.m_parsers.size(), 1u);
 }
 
-TEST(Document, StopOnTheWindowThreadServesPostedInsertionsFirst)
+// What cannot be opened leaves the shown document as it was, and it opens
+// again afterwards.
+TEST(Document, FailedOpenKeepsTheShownDocument)
 {
     test::TempDir dir;
-    std::string path = dir.Write("long.etx", ManyHeadings(20000));
-    WindowDocument<PostingTree> window;
-    // Stopped while it runs, and after it ended by itself.
-    for (bool waitForTheEnd : {false, true}) {
-        ASSERT_TRUE(window.doc.OnOpenDocument(path));
-        if (waitForTheEnd)
-            window.doc.m_loader.WaitForEnd();
-        window.doc.m_loader.Stop();
-        // Every entry made has reached the tree, so freeing them is safe.
-        EXPECT_EQ(static_cast<int>(window.tree.Rows().size()), window.doc.m_contents.Count());
+    const std::string shown = dir.Write("shown.etx", "Shown\n=====\nbody\n");
+    dir.Write("empty.etx", "");
+    const Rows rows{"0 0 -1 7 (No Contents)", "1 1 0 5 Shown"};
+    test::RecordingTree tree;
+    Document document(tree);
+    ASSERT_TRUE(document.Open(shown));
+    document.m_loader.WaitForEnd();
+    ASSERT_EQ(tree.Rows(), rows);
+    struct {
+        std::string path, reason;
+    } cases[] = {
+        {dir.Path() + "/missing.etx", "cannot open " + dir.Path() + "/missing.etx: No such file or directory"},
+        {dir.Path() + "/empty.etx", dir.Path() + "/empty.etx is empty"},
+        {dir.Path(), dir.Path() + " is not a file or a pipe"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(document.Open(c.path)) << c.path;
+        EXPECT_EQ(document.Reason(), c.reason);
+        EXPECT_EQ(tree.Rows(), rows) << c.path;
+        EXPECT_EQ(tree.m_deletes, 1) << c.path;
+        EXPECT_EQ(document.Path(), shown);
+        EXPECT_NE(document.m_contents.FindBySerial(1), nullptr);
     }
-    EXPECT_EQ(window.tree.Rows().size(), 20001u);
-    EXPECT_TRUE(window.doc.OnNewDocument());
-    EXPECT_EQ(window.tree.Rows(), Rows{});
-    EXPECT_EQ(window.doc.m_contents.Count(), 0);
+    ASSERT_TRUE(document.Open(shown));
+    document.m_loader.WaitForEnd();
+    EXPECT_EQ(tree.Rows(), rows);
+    EXPECT_EQ(document.Reason(), "");
+
+    document.Clear();
+    EXPECT_EQ(tree.Rows(), Rows{});
+    EXPECT_EQ(document.m_contents.Count(), 0);
+    EXPECT_EQ(document.Path(), "");
 }
 
 }  // namespace
