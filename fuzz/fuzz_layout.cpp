@@ -1,7 +1,8 @@
 // Arbitrary bytes as a contents entry through the layout engine's passes.
 //
 // Input: byte 0 picks the entry kind (low 3 bits, 0-5), the character set
-// (bit 3: not Shift-JIS) and the line lengths (bits 4-5), byte 1 the title
+// (bit 3: not Shift-JIS), the line lengths (bits 4-5) and today's
+// typesetting instead of the refined one (bit 6), byte 1 the title
 // length (0-31), then the title, then the body. The body lies in a heap
 // block of exactly its size, so any read past its end is caught.
 //
@@ -138,10 +139,11 @@ int MarkerAdvance(const LayoutLine& line)
 DisplaySettings* g_pSettings = nullptr;
 
 void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tokens, Text* texts,
-                 std::size_t count, Byte charSet, int vertical, int widths)
+                 std::size_t count, Byte charSet, int vertical, int widths, int classic)
 {
     DisplaySettings& settings = *g_pSettings;
     settings.Vertical = vertical;
+    settings.Classic = classic;
     SetWidths(settings, widths);
     FixedMetricsDevice device;
     BodyLayout layout;
@@ -231,7 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     CheckTokens(tokens, texts, 2);
     const int widths = (data[0] >> 4) & 3;
-    CheckLayout(entry, tokens, texts, 2, scanner.m_charSet, 0, widths);
-    CheckLayout(entry, tokens, texts, 2, scanner.m_charSet, 1, widths);
+    const int classic = (data[0] >> 6) & 1;
+    CheckLayout(entry, tokens, texts, 2, scanner.m_charSet, 0, widths, classic);
+    CheckLayout(entry, tokens, texts, 2, scanner.m_charSet, 1, widths, classic);
     return 0;
 }

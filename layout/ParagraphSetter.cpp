@@ -415,15 +415,18 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
     // Link spans over the items of this line.
     const std::int64_t first = m_base + static_cast<std::int64_t>(h);
     const std::int64_t past = m_base + static_cast<std::int64_t>(end);
+    // A space that ends the line takes no room there: no span reaches past it.
+    const int lineEnd = line.Length();
     auto span = [&](std::int64_t b, std::int64_t e, const std::string& target) {
         b = std::max(b, first);
         e = std::min(e, past);
-        if (b < e)
-            line.Links.push_back({begins[static_cast<std::size_t>(b - first)],
-                                  ends[static_cast<std::size_t>(e - 1 - first)], target});
-        else if (b == e && b < past)
-            line.Links.push_back({begins[static_cast<std::size_t>(b - first)],
-                                  begins[static_cast<std::size_t>(b - first)], target});
+        if (b < e) {
+            const int end = std::min(ends[static_cast<std::size_t>(e - 1 - first)], lineEnd);
+            line.Links.push_back({std::min(begins[static_cast<std::size_t>(b - first)], end), end, target});
+        } else if (b == e && b < past) {
+            const int at = std::min(begins[static_cast<std::size_t>(b - first)], lineEnd);
+            line.Links.push_back({at, at, target});
+        }
     };
     for (const LinkRange& range : m_links)
         if (range.end > first && range.begin < past)

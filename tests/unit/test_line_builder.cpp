@@ -836,6 +836,19 @@ TEST(Refined, LinksFollowTheirCharactersAcrossBreaks)
     EXPECT_EQ(lines[1]->Links[0].Target, Sjis(Repeat("い", 10)));
 }
 
+TEST(Refined, LinkEndingInASpaceAtABreakEndsWithTheLine)
+{
+    Layout l(0);
+    ASSERT_TRUE(l.Run(A27 + "▽abc ▽defgh\r\n"));
+    const auto lines = l.Body();
+    ASSERT_EQ(l.Texts(), (Texts{A27 + "abc ", "defgh"}));
+    ASSERT_EQ(lines[0]->Links.size(), 1u);
+    EXPECT_EQ(lines[0]->Length(), 600);
+    EXPECT_EQ(lines[0]->Links[0].End, 600);  // the space takes no room at the line end
+    EXPECT_LT(lines[0]->Links[0].Begin, 600);
+    EXPECT_TRUE(lines[1]->Links.empty());
+}
+
 TEST(Refined, OddGeometryNeitherHangsNorLosesText)
 {
     const int widths[][2] = {{0, 0}, {-5, -5}, {600, -1}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {15, 15}};
