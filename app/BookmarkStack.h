@@ -1,6 +1,6 @@
-// The five remembered reading positions, slot 0 the newest. Kept by the main
-// frame; read from the profile when the frame is made and written back when
-// it is destroyed, in sections "BM0" to "BM4".
+// The five remembered reading positions, slot 0 the newest. Kept by the
+// application; read from the profile when the main window is made and
+// written back at each change, in sections "BM0" to "BM4".
 #pragma once
 
 #include "app/BookmarkRecord.h"

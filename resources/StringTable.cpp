@@ -9,12 +9,7 @@ struct StringEntry {
     const char* text;
 };
 
-// Template strings: window title, document name, new-file name, filter name,
-// filter extension, file type id, file type name (separated by line feeds).
 constexpr StringEntry kStrings[] = {
-    {IDS_SETEXT_TEMPLATE, "Orvex\n\nsetext\nsetext Files (*.etx)\n.ETX\nOrvex.Document\nsetext Document"},
-    {IDS_CONTENTS_TEMPLATE,
-     "Orvex\n\ncontents\ncontents Files (*.ctt)\n.CTT\nOrvexContents.Document\ncontents Document"},
     {IDS_STILL_LOADING, "Not Found. File is still loading. Try again later."},
     {IDS_NOT_FOUND, "Not Found in the document(s)"},
     {IDS_PICTURE_NOT_FOUND, "File Not Found:  %1"},
@@ -26,7 +21,6 @@ constexpr StringEntry kStrings[] = {
     {IDS_CANNOT_START, "Cannot start %1: %2"},
     {IDS_APP_TITLE, "Orvex"},
     {IDS_UNTITLED, "Untitled"},
-    {IDS_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
     {IDS_PARSE_INT, "Please enter an integer."},
     {IDS_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
 };

@@ -9,8 +9,6 @@
 namespace orvex {
 
 enum StringId {
-    IDS_SETEXT_TEMPLATE = 128,
-    IDS_CONTENTS_TEMPLATE = 130,
     IDS_STILL_LOADING = 1446,
     IDS_NOT_FOUND = 1447,
     IDS_PICTURE_NOT_FOUND = 1448,  // %1 the picture's file name
@@ -22,7 +20,6 @@ enum StringId {
     IDS_CANNOT_START = 1451,  // %1 the command, %2 the system's reason
     IDS_APP_TITLE = 57344,
     IDS_UNTITLED = 61443,
-    IDS_FAILED_TO_CREATE_DOC = 61700,
     IDS_PARSE_INT = 61712,        // a dialog field that must hold an integer
     IDS_PARSE_INT_RANGE = 61714,  // %1 and %2 are the bounds
 };
