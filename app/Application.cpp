@@ -118,10 +118,11 @@ void Application::on_startup()
 void Application::InitInstance()
 {
     Cursors::Load();
-    m_recentFiles.Read(Profile::App());
+    m_profile = std::make_unique<Profile>();
+    m_recentFiles.Read(*m_profile);
     // Told when the window is up, and a failed save after the next turn of
     // the loop, never from inside the save (a window may be closing then).
-    Profile::App().SetFaultHook([this] { Glib::signal_idle().connect_once([this] { ReportSettingsFault(); }); });
+    m_profile->SetFaultHook([this] { Glib::signal_idle().connect_once([this] { ReportSettingsFault(); }); });
     Glib::signal_idle().connect_once([this] { ReportSettingsFault(); });
 
     // The desktop knows an installed program from its system-wide entry.
@@ -143,8 +144,8 @@ MainWindow& Application::Window()
     handlers.rememberBookmark = [this] { RememberBookmark(); };
     handlers.returnToBookmark = [this] { ReturnToBookmark(); };
     handlers.followLink = [this](const LinkSpan& span) { FollowLink(*m_window, span, [this] { RememberBookmark(); }); };
-    m_bookmarks.Read(Profile::App());
-    m_window = new MainWindow(*this, std::move(handlers));
+    m_bookmarks.Read(*m_profile);
+    m_window = new MainWindow(*this, *m_profile, std::move(handlers));
     m_window->CurrentDocument()->m_loader.m_options = m_request.textOptions;
     m_window->ShowDocumentTitle({});
     add_window(*m_window);
@@ -292,7 +293,7 @@ void Application::AddToRecentFileList(const std::string& path)
 
 void Application::ReportSettingsFault()
 {
-    Profile& profile = Profile::App();
+    Profile& profile = *m_profile;
     if (const SettingsStatus fault = profile.TakeFaultToReport(); !fault)
         ShowMessageBox(Utf8ToCp932(SettingsFaultText(fault, profile.Path())), MainFrame());
 }
@@ -300,7 +301,7 @@ void Application::ReportSettingsFault()
 void Application::SaveRecentFiles()
 {
     m_recentFilesChanged.disconnect();
-    m_recentFiles.Write(Profile::App());
+    m_recentFiles.Write(*m_profile);
     ShowRecentFiles();
 }
 
@@ -327,7 +328,7 @@ void Application::RememberBookmark(bool quiet)
     if (m_window && GetReadingPosition(*m_window, record)) {
         m_bookmarks.Push(record);
         // Saved at once, not only when the window closes.
-        m_bookmarks.Write(Profile::App());
+        m_bookmarks.Write(*m_profile);
     } else if (!quiet) {
         ErrorBeep();
     }
@@ -340,7 +341,7 @@ void Application::ReturnToBookmark()
         ErrorBeep();
         return;
     }
-    m_bookmarks.Write(Profile::App());
+    m_bookmarks.Write(*m_profile);
     ReturnTo(record);
 }
 
@@ -360,7 +361,7 @@ void Application::CloseMainFrame()
     // A return still waiting for its entry ends first: it uses the window.
     m_return.Cancel();
     RememberBookmark(true);
-    m_bookmarks.Write(Profile::App());
+    m_bookmarks.Write(*m_profile);
     m_window->SaveWindowSize();
     // The window lives on for a turn of the main loop: the tree drops the
     // insertions still queued and both views let go of the entries now.

@@ -14,12 +14,14 @@
 
 #include <gtkmm/application.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace orvex {
 
 class MainWindow;
+class Profile;
 
 // What the command line asks for at start-up.
 struct StartupRequest {
@@ -57,6 +59,9 @@ public:
     // (so it is not saved) or could not be saved.
     void ReportSettingsFault();
     const RecentFileList& RecentFiles() const { return m_recentFiles; }
+    // The settings file of this run (ORVEX_PROFILE or the default place),
+    // read at start-up; the window and its views are given it.
+    Profile& UserProfile() { return *m_profile; }
     void OnAppAbout();
 
     // The main window, or null.
@@ -98,6 +103,7 @@ private:
     void WatchFirstPaint(MainWindow& frame);
 
     StartupRequest m_request;
+    std::unique_ptr<Profile> m_profile;  // the settings file, read at start-up
     MainWindow* m_window = nullptr;  // owned; deleted through DiscardWindow
     RecentFileList m_recentFiles;
     BookmarkStack m_bookmarks;

@@ -186,9 +186,10 @@ private:
 // Settings from the profile, with the direction given on the command line.
 void LoadSettings(DisplaySettings& settings, const Options& options, PaintDevice& device)
 {
-    settings.LoadSettings(Profile::App(), device);
-    if (const SettingsStatus fault = Profile::App().TakeFaultToReport(); !fault)
-        Fail(SettingsFaultText(fault, Profile::App().Path()));
+    Profile profile;  // ORVEX_PROFILE or the default place; only read
+    settings.LoadSettings(profile, device);
+    if (const SettingsStatus fault = profile.TakeFaultToReport(); !fault)
+        Fail(SettingsFaultText(fault, profile.Path()));
     if (options.vertical >= 0)
         settings.Vertical = options.vertical;
 }

@@ -47,12 +47,6 @@ Profile::Profile(std::string path) : m_path(path.empty() ? DefaultPath() : std::
 
 Profile::~Profile() = default;
 
-Profile& Profile::App()
-{
-    static Profile profile;
-    return profile;
-}
-
 void Profile::Reload()
 {
     std::string bytes;

@@ -29,9 +29,6 @@ public:
     Profile(const Profile&) = delete;
     Profile& operator=(const Profile&) = delete;
 
-    // The shared profile of the running program (default location).
-    static Profile& App();
-
     int GetProfileInt(const char* section, const char* key, int defaultValue) const;
     // Returns Shift-JIS bytes.
     std::string GetProfileString(const char* section, const char* key, const std::string& defaultValue) const;

@@ -36,9 +36,9 @@ Glib::RefPtr<Gdk::Pixbuf> TakePicture(cairo_surface_t* surface, int size)
 
 }  // namespace
 
-MainWindow::MainWindow(Gtk::Application& application, WindowHandlers handlers) : m_handlers(std::move(handlers))
+MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHandlers handlers)
+    : m_handlers(std::move(handlers)), m_profile(profile), m_textView(profile)
 {
-    const Profile& profile = Profile::App();
     // A size the window system cannot make (a profile edited by hand) gives
     // the default size instead.
     auto size = [&profile](const char* key, int fallback) {
@@ -374,7 +374,7 @@ void MainWindow::MaximizeTreePane()
 
 void MainWindow::OnPreferences()
 {
-    EditPreferences(this, m_textView.m_settings, [this] { m_textView.ShowEntry(nullptr); });
+    EditPreferences(this, m_textView.m_settings, m_profile, [this] { m_textView.ShowEntry(nullptr); });
 }
 
 bool MainWindow::on_key_press_event(GdkEventKey* event)
@@ -399,10 +399,9 @@ void MainWindow::SaveWindowSize()
     int width = 0;
     int height = 0;
     get_size(width, height);
-    Profile& profile = Profile::App();
-    const Profile::Batch batch(profile);
-    profile.WriteProfileInt(kFrameSection, "cx", width);
-    profile.WriteProfileInt(kFrameSection, "cy", height);
+    const Profile::Batch batch(m_profile);
+    m_profile.WriteProfileInt(kFrameSection, "cx", width);
+    m_profile.WriteProfileInt(kFrameSection, "cy", height);
 }
 
 // Closing is the application's: it remembers where the user was, keeps the

@@ -26,6 +26,8 @@
 
 namespace orvex {
 
+class Profile;
+
 // What the window asks of the application. Each may be empty.
 struct WindowHandlers {
     std::function<void(const std::string& path)> open;  // a dropped file
@@ -41,8 +43,9 @@ struct WindowHandlers {
 class MainWindow : public Gtk::ApplicationWindow {
 public:
     // Makes the window, both panes and the document they show, linked to
-    // each other; the commands' accelerators go to `application`.
-    MainWindow(Gtk::Application& application, WindowHandlers handlers);
+    // each other; the commands' accelerators go to `application`. `profile`
+    // is the application's settings file; it outlives the window.
+    MainWindow(Gtk::Application& application, Profile& profile, WindowHandlers handlers);
     ~MainWindow() override;
 
     // Shows the window, the tree with the keyboard focus.
@@ -108,6 +111,7 @@ private:
     bool PaneHasFocus(Gtk::Widget& pane) const;
 
     WindowHandlers m_handlers;
+    Profile& m_profile;
 
     Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};
     Gtk::MenuBar m_menuBar;                  // built from the menu model

@@ -124,14 +124,15 @@ void PreferencesDialog::ApplyTo(DisplaySettings& settings) const
     settings.DeriveSymbolStyles(*device);
 }
 
-bool EditPreferences(Gtk::Window* parent, DisplaySettings& settings, const std::function<void()>& showEntry)
+bool EditPreferences(Gtk::Window* parent, DisplaySettings& settings, Profile& profile,
+                     const std::function<void()>& showEntry)
 {
     PreferencesDialog sheet(parent);
     sheet.CopyFrom(settings);
     if (!sheet.DoModal())
         return false;
     sheet.ApplyTo(settings);
-    settings.SaveSettings(Profile::App());
+    settings.SaveSettings(profile);
     if (showEntry)
         showEntry();
     return true;

@@ -13,6 +13,7 @@
 namespace orvex {
 
 class DisplaySettings;
+class Profile;
 
 class PreferencesDialog : public Gtk::Dialog {
 public:
@@ -44,8 +45,9 @@ private:
 };
 
 // The Preferences command: shows the sheet on `settings`; after OK applies
-// it, saves it to the profile at once (so no later fault can lose it) and
+// it, saves it to `profile` at once (so no later fault can lose it) and
 // calls `showEntry` to lay out the shown entry again. True for OK.
-bool EditPreferences(Gtk::Window* parent, DisplaySettings& settings, const std::function<void()>& showEntry);
+bool EditPreferences(Gtk::Window* parent, DisplaySettings& settings, Profile& profile,
+                     const std::function<void()>& showEntry);
 
 }  // namespace orvex

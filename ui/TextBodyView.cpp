@@ -34,9 +34,9 @@ constexpr std::size_t kFreedLines = 5000;
 
 }  // namespace
 
-TextBodyView::TextBodyView()
+TextBodyView::TextBodyView(Profile& profile) : m_profile(profile)
 {
-    m_settings.LoadSettings(Profile::App(), *m_measuringDevice);
+    m_settings.LoadSettings(m_profile, *m_measuringDevice);
     SetTopStrip(m_focusStrip);
     m_layout.SetPictureSource(&m_pictures);
     m_layout.SetPictureFailureHook([this](const std::string& fileName, PictureFault fault) {
@@ -69,7 +69,7 @@ TextBodyView::~TextBodyView()
     m_pictureMessages.disconnect();
     m_freeing.disconnect();
     StopLayout();
-    m_settings.SaveSettings(Profile::App());
+    m_settings.SaveSettings(m_profile);
     m_layout.ClearLines();
 }
 

@@ -27,6 +27,8 @@
 
 namespace orvex {
 
+class Profile;
+
 class Document;
 class ContentsTreeModel;
 class PangoDevice;
@@ -35,7 +37,9 @@ struct TitleNode;
 
 class TextBodyView : public ScrollView, public ContentsBodyView {
 public:
-    TextBodyView();
+    // Loads its display settings from `profile`, which outlives the view and
+    // receives them again when the view goes.
+    explicit TextBodyView(Profile& profile);
     ~TextBodyView() override;
 
     // The document whose entries the view shows (not owned).
@@ -84,6 +88,7 @@ public:
     PictureCache m_pictures;  // the shown document's, cleared with its body
     std::unique_ptr<PangoDevice> m_measuringDevice = CreateMeasuringDevice();  // measures m_settings' fonts
     DisplaySettings m_settings{*m_measuringDevice};
+    Profile& m_profile;  // the application's
     ScrollPoint m_dragStart;
     ScrollPoint m_scrollAtDragStart;
     int m_dragging = 0;

@@ -301,7 +301,7 @@ TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
     Pump(50);
 
-    Profile profile(Profile::App().Path());
+    Profile profile(g_app->UserProfile().Path());
     EXPECT_EQ(profile.GetProfilePath("BM0", "F", ""), a);
     EXPECT_EQ(profile.GetProfileInt("BM0", "I", -1), 3);
     EXPECT_EQ(profile.GetProfileInt("BM0", "V", -1), 200);

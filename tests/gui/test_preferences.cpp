@@ -31,6 +31,7 @@ protected:
         g_messages.clear();
         SetMessageBoxHook([](const std::string& text) { g_messages.push_back(text); });
     }
+    Profile m_profile;  // ORVEX_PROFILE, set in main
 };
 
 TEST_F(Preferences, StylePageRefusesValuesOutsideTheirRanges)
@@ -131,7 +132,7 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
                 sheet->response(Gtk::RESPONSE_OK);
             }
     });
-    ASSERT_TRUE(EditPreferences(nullptr, settings, [&] { ++shown; }));
+    ASSERT_TRUE(EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }));
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(settings.Right, -5);
     EXPECT_EQ(settings.LineSpace, 200);
@@ -168,7 +169,7 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
             if (auto* sheet = dynamic_cast<PreferencesDialog*>(w))
                 sheet->response(Gtk::RESPONSE_OK);
     });
-    ASSERT_TRUE(EditPreferences(nullptr, settings, [&] { ++shown; }));
+    ASSERT_TRUE(EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }));
     EXPECT_EQ(shown, 1);
     for (int style = 0; style < kStyleCount; ++style) {
         EXPECT_GT(settings.Styles[style].Metrics.height, 0) << style;
@@ -194,7 +195,7 @@ TEST_F(Preferences, CancelChangesNothing)
                 sheet->response(Gtk::RESPONSE_CANCEL);
             }
     });
-    EXPECT_FALSE(EditPreferences(nullptr, settings, [&] { ++shown; }));
+    EXPECT_FALSE(EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }));
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(settings.Left, before.Left);
     EXPECT_EQ(settings.Styles[Title].Font.family, before.Styles[Title].Font.family);
@@ -214,7 +215,7 @@ TEST_F(Preferences, EmptyKinsokuFieldsGiveEmptySets)
                 sheet->response(Gtk::RESPONSE_OK);
             }
     });
-    ASSERT_TRUE(EditPreferences(nullptr, settings, nullptr));
+    ASSERT_TRUE(EditPreferences(nullptr, settings, m_profile, nullptr));
     EXPECT_EQ(settings.Burasage, "");
     EXPECT_EQ(settings.Oidashi, "");
     EXPECT_EQ(settings.BurasageSingle, "");

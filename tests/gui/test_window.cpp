@@ -404,7 +404,7 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
     Pump(50);
 
     // What the next run reads from the profile.
-    Profile profile(Profile::App().Path());
+    Profile profile(g_app->UserProfile().Path());
     EXPECT_EQ(profile.GetProfileInt("MF", "cx", 0), 777);
     EXPECT_EQ(profile.GetProfileInt("MF", "cy", 0), 555);
     RecentFileList recent;
@@ -648,8 +648,8 @@ TEST_F(Window, SizesTheWindowSystemCannotMakeGiveTheDefaultSize)
     Frame()->close();
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
     Pump(20);
-    Profile::App().WriteProfileInt("MF", "cx", 100000);
-    Profile::App().WriteProfileInt("MF", "cy", -7);
+    g_app->UserProfile().WriteProfileInt("MF", "cx", 100000);
+    g_app->UserProfile().WriteProfileInt("MF", "cy", -7);
     OpenAndLoad(a);
     int w = 0, h = 0;
     Frame()->get_size(w, h);
@@ -664,7 +664,7 @@ TEST_F(Window, SizesTheWindowSystemCannotMakeGiveTheDefaultSize)
 // window says so once.
 TEST_F(Window, SettingsThatCannotBeReadAreToldOnceAndNeverWrittenOver)
 {
-    Profile& profile = Profile::App();
+    Profile& profile = g_app->UserProfile();
     auto read = [&] {
         std::ifstream in(profile.Path(), std::ios::binary);
         std::ostringstream out;
