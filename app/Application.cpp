@@ -143,10 +143,12 @@ MainWindow& Application::Window()
     handlers.close = [this] { CloseMainFrame(); };
     handlers.rememberBookmark = [this] { RememberBookmark(); };
     handlers.returnToBookmark = [this] { ReturnToBookmark(); };
+    handlers.readAs = [this](const TextOptions& options) { ReadDocumentAs(options); };
     handlers.followLink = [this](const LinkSpan& span) { FollowLink(*m_window, span, [this] { RememberBookmark(); }); };
     m_bookmarks.Read(*m_profile);
     m_window = new MainWindow(*this, *m_profile, std::move(handlers));
     m_window->CurrentDocument()->m_loader.m_options = m_request.textOptions;
+    m_window->ShowTextOptions(m_request.textOptions);
     m_window->ShowDocumentTitle({});
     add_window(*m_window);
     WatchFirstPaint(*m_window);
@@ -175,10 +177,35 @@ bool Application::Open(const std::string& path)
         }
         return false;
     }
+    window.ForgetLoadOutcome();
     window.ShowDocumentTitle(document.Title());
     AddToRecentFileList(full);
     window.ShowWindow();
     return true;
+}
+
+void Application::ReadDocumentAs(const TextOptions& options)
+{
+    m_request.textOptions = options;
+    if (!m_window)
+        return;
+    Document& document = *m_window->CurrentDocument();
+    // The loader reads its options while it runs: they change once it stops.
+    m_return.Cancel();
+    BookmarkRecord record;
+    const bool placed = GetReadingPosition(*m_window, record);
+    document.m_loader.Stop();
+    document.m_loader.m_options = options;
+    const std::string path = document.Path();
+    if (path.empty() || path == kStandardInputPath)
+        return;  // a pipe cannot be read again; the choice holds for the next document
+    if (!document.Open(path)) {
+        ShowMessageBox(Utf8ToCp932(document.Reason()), m_window);
+        return;
+    }
+    m_window->ForgetLoadOutcome();
+    if (placed)
+        m_return.Start(*m_window, record);
 }
 
 void Application::on_activate()
@@ -349,8 +376,17 @@ void Application::ReturnTo(const BookmarkRecord& record)
 {
     if (!m_window || m_return.IsWaiting())
         return;  // the window is busy meanwhile; cannot happen from input
-    if (record.m_path != m_window->CurrentDocument()->Path() && !Open(record.m_path))
-        return;  // the document is gone: the message told why; no beep
+    if (record.m_path != m_window->CurrentDocument()->Path()) {
+        // A file that is gone (or a pipe, from an older profile) is not
+        // opened: the window stays as it is, and the beep says so.
+        struct stat st;
+        if (record.m_path == kStandardInputPath || ::stat(record.m_path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+            ErrorBeep();
+            return;
+        }
+        if (!Open(record.m_path))
+            return;  // the message told why
+    }
     m_return.Start(*m_window, record);
 }
 

@@ -48,6 +48,11 @@ public:
     // showed and a message tells why (a window made for this open goes
     // again, and the caller tells); false.
     bool Open(const std::string& path);
+    // Reads documents with `options` from now on, and the open document
+    // again with them, back at the entry and place it showed. A text read
+    // from standard input cannot be read again: the choice holds for the
+    // next document.
+    void ReadDocumentAs(const TextOptions& options);
     // The Open dialog: "Open", filters for setext, contents and all files.
     void OnFileOpen();
     void OpenRecentFile(int index);

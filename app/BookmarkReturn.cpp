@@ -1,6 +1,7 @@
 #include "app/BookmarkReturn.h"
 
 #include "document/Document.h"
+#include "platform/FileHandle.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/TextBodyView.h"
@@ -10,7 +11,8 @@ namespace orvex {
 bool GetReadingPosition(MainWindow& window, BookmarkRecord& record)
 {
     TextBodyView& view = window.TextView();
-    if (!view.m_entry)
+    // A text read from a pipe cannot be read again: no place to come back to.
+    if (!view.m_entry || window.CurrentDocument()->Path() == kStandardInputPath)
         return false;
     record.m_path = window.CurrentDocument()->Path();
     record.m_entry = view.m_entry->m_serial;

@@ -4,7 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SettingsFaultText.h"
-#include "app/TextOptionArgs.h"
+#include "ui/TextFactsText.h"
 
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"

@@ -1,7 +1,7 @@
 #include "app/HeadlessToc.h"
 
 #include "app/HeadlessOutput.h"
-#include "app/TextOptionArgs.h"
+#include "ui/TextFactsText.h"
 
 #include "document/Document.h"
 

@@ -7,6 +7,7 @@
 #include "resources/Artwork.h"
 #include "resources/StringTable.h"
 #include "ui/PreferencesDialog.h"
+#include "ui/TextFactsText.h"
 #include "ui/WindowCommands.h"
 
 #include <glibmm/main.h>
@@ -62,10 +63,21 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
 
     m_layout.pack_start(m_menuBar, Gtk::PACK_SHRINK);
     m_layout.pack_start(m_toolBar, Gtk::PACK_SHRINK);
+    // Tells of a failed or incomplete load above the text, which stays
+    // readable; closed by its button or by the next load.
+    m_loadMessage.set_line_wrap(true);
+    m_loadMessage.set_xalign(0);
+    static_cast<Gtk::Container*>(m_loadBar.get_content_area())->add(m_loadMessage);
+    m_loadBar.set_message_type(Gtk::MESSAGE_WARNING);
+    m_loadBar.set_show_close_button(true);
+    m_loadBar.signal_response().connect([this](int) { m_loadBar.hide(); });
+    m_layout.pack_start(m_loadBar, Gtk::PACK_SHRINK);
     m_layout.pack_start(m_splitter, Gtk::PACK_EXPAND_WIDGET);
     m_layout.pack_start(m_statusBar, Gtk::PACK_SHRINK);
     add(m_layout);
     m_layout.show_all();
+    m_loadBar.hide();
+    m_treeView.signal_load_ended().connect([this] { ShowLoadOutcome(); });
 
     // Link the panes with each other and with the document.
     m_treeView.m_textView = &m_textView;
@@ -92,6 +104,35 @@ void MainWindow::AcceptDroppedFiles()
                     m_handlers.open(path);
             });
     });
+}
+
+void MainWindow::ShowLoadOutcome()
+{
+    // The load has told its end: its reason and facts no longer change.
+    const LoaderThread& loader = m_document.m_loader;
+    const std::string reason = loader.Reason();
+    std::string status = TextFactsStatus(loader.Facts());
+    if (!reason.empty())
+        status += " \u2014 " + reason;
+    m_loadPane.set_text(status);
+    if (reason.empty()) {
+        m_loadBar.hide();
+    } else {
+        m_loadMessage.set_text(reason + ". What was read is shown.");
+        m_loadBar.show();
+    }
+    ++m_loadsShown;
+}
+
+void MainWindow::ForgetLoadOutcome()
+{
+    m_loadBar.hide();
+    m_loadPane.set_text("");
+}
+
+std::string MainWindow::GetLoadMessageText() const
+{
+    return m_loadBar.get_visible() ? std::string(m_loadMessage.get_text()) : std::string();
 }
 
 std::string MainWindow::DroppedFilePath(const std::vector<std::string>& uris)
@@ -158,6 +199,11 @@ void MainWindow::AddActions(Gtk::Application& application)
             m_handlers.openRecent(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(index).get());
     });
     add_action(kNoRecentFile)->set_enabled(false);
+    m_readingMenus.AddActions(*this);
+    m_readingMenus.m_onChoose = [this](const TextOptions& options) {
+        if (m_handlers.readAs)
+            m_handlers.readAs(options);
+    };
     const std::pair<const char*, Gtk::Widget*> shown[] = {{kShowToolbar, &m_toolBar}, {kShowStatusBar, &m_statusBar}};
     for (const auto& [name, bar] : shown) {
         auto action = Gio::SimpleAction::create_bool(name, true);
@@ -234,6 +280,10 @@ void MainWindow::BuildStatusBar()
     m_messagePane.set_ellipsize(Pango::ELLIPSIZE_END);
     m_messagePane.set_margin_start(4);
     m_statusBar.pack_start(m_messagePane, Gtk::PACK_EXPAND_WIDGET);
+    m_loadPane.set_ellipsize(Pango::ELLIPSIZE_END);
+    m_loadPane.set_margin_start(4);
+    m_loadPane.set_margin_end(4);
+    m_statusBar.pack_start(m_loadPane, Gtk::PACK_SHRINK);
     for (Gtk::Label* indicator : {&m_capsIndicator, &m_numIndicator, &m_scrollIndicator}) {
         auto* frame = Gtk::manage(new Gtk::Frame);
         frame->set_shadow_type(Gtk::SHADOW_IN);

@@ -9,11 +9,13 @@
 
 #include "document/Document.h"
 #include "ui/TextBodyView.h"
+#include "ui/ReadingMenus.h"
 #include "ui/TitlePane.h"
 
 #include <functional>
 #include <gtkmm/applicationwindow.h>
 #include <gtkmm/box.h>
+#include <gtkmm/infobar.h>
 #include <giomm/menu.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
@@ -38,6 +40,8 @@ struct WindowHandlers {
     std::function<void()> rememberBookmark;
     std::function<void()> returnToBookmark;
     std::function<void(const LinkSpan& span)> followLink;
+    // View > Encoding or View > Text Format chose new options.
+    std::function<void(const TextOptions& options)> readAs;
 };
 
 class MainWindow : public Gtk::ApplicationWindow {
@@ -85,6 +89,18 @@ public:
     // (the display names, newest first).
     void UpdateRecentFileMenu(const std::vector<std::string>& labels);
 
+    // The status bar's pane of what the last load found ("UTF-8", a count
+    // of characters not shown, why the load failed), and the message above
+    // the text that tells of a failed or incomplete load ("" when hidden).
+    std::string GetLoadStatusText() const { return m_loadPane.get_text(); }
+    std::string GetLoadMessageText() const;
+    // How many loads have ended and been shown so.
+    unsigned LoadsShown() const { return m_loadsShown; }
+    // A new load started: what the last one said no longer holds.
+    void ForgetLoadOutcome();
+    // The Encoding and Text Format menus show `options`.
+    void ShowTextOptions(const TextOptions& options) { m_readingMenus.Select(options); }
+
     TitlePane& TreeView() { return m_treeView; }
     TextBodyView& TextView() { return m_textView; }
     Document* CurrentDocument() { return &m_document; }
@@ -109,6 +125,8 @@ private:
     void FocusOtherPane();
     void UpdateLockIndicators();
     bool PaneHasFocus(Gtk::Widget& pane) const;
+    // At the end of a load: its encoding, characters not shown, failure.
+    void ShowLoadOutcome();
 
     WindowHandlers m_handlers;
     Profile& m_profile;
@@ -123,6 +141,11 @@ private:
     Document m_document{m_treeView, &m_textView};  // after the views it reports to
     Gtk::Box m_statusBar{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Label m_messagePane;
+    Gtk::Label m_loadPane;   // encoding, characters not shown, failure
+    Gtk::InfoBar m_loadBar;  // a failed or incomplete load
+    Gtk::Label m_loadMessage;
+    ReadingMenus m_readingMenus;
+    unsigned m_loadsShown = 0;
     Gtk::Label m_capsIndicator{"CAP"};
     Gtk::Label m_numIndicator{"NUM"};
     Gtk::Label m_scrollIndicator{"SCRL"};

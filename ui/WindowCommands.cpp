@@ -1,5 +1,7 @@
 #include "ui/WindowCommands.h"
 
+#include "ui/ReadingMenus.h"
+
 #include <gtkmm/application.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
@@ -137,6 +139,7 @@ Glib::RefPtr<Gio::Menu> BuildMenuModel(Glib::RefPtr<Gio::Menu>& recentSection)
     AppendEntry(view, command::kShowToolbar);
     AppendEntry(view, command::kShowStatusBar);
     AppendEntry(view, command::kSplit);
+    ReadingMenus::AppendTo(view);
     bar->append_submenu("_View", view);
 
     auto help = Gio::Menu::create();

@@ -11,7 +11,9 @@
 #include "ui/MainWindow.h"
 #include "app/Application.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -278,16 +280,46 @@ TEST_F(Bookmarks, EntryBeyondTheEndBeepsAndLeavesTheWindowUsable)
     EXPECT_GT(ScrollY(), 0);
 }
 
-TEST_F(Bookmarks, ADocumentThatNoLongerOpensEndsTheReturnSilently)
+TEST_F(Bookmarks, AReturnToAFileThatIsGoneBeepsAndLeavesTheWindowAsItIs)
 {
-    OpenAndLoad(m_folder.Write("a.etx", test::SetextText(3, 5)));
-    BookmarkRecord gone;
-    gone.m_path = m_folder.Path() + "/deleted.etx";
-    gone.m_entry = 1;
-    g_app->Bookmarks().Push(gone);
-    PressReturn();
-    EXPECT_EQ(g_beeps, 0);
-    EXPECT_TRUE(g_app->Bookmarks().IsEmpty());  // consumed
+    const std::string a = m_folder.Write("a.etx", test::SetextText(3, 5));
+    OpenAndLoad(a);
+    ReadAt(2, 0);
+    for (const std::string& path : {m_folder.Path() + "/deleted.etx", std::string("stdin:")}) {
+        g_beeps = 0;
+        BookmarkRecord gone;
+        gone.m_path = path;
+        gone.m_entry = 1;
+        g_app->Bookmarks().Push(gone);
+        PressReturn();
+        EXPECT_EQ(g_beeps, 1) << path;
+        EXPECT_TRUE(g_app->Bookmarks().IsEmpty()) << path;  // consumed
+        EXPECT_EQ(Document()->Path(), a) << path;
+        EXPECT_EQ(ShownSerial(), 2) << path;
+    }
+}
+
+TEST_F(Bookmarks, ADocumentReadFromAPipeIsNeverRemembered)
+{
+    // Its bookmark would point nowhere: remembering beeps and records
+    // nothing, and so does closing the window.
+    const int input = ::open(m_folder.Write("in.etx", test::SetextText(3, 5)).c_str(), O_RDONLY);
+    const int saved = ::dup(STDIN_FILENO);
+    ASSERT_EQ(::dup2(input, STDIN_FILENO), STDIN_FILENO);
+    ::close(input);
+    const bool opened = g_app->Open("stdin:");
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(PumpUntil([] { return test::Loaded(*g_app.get()); }));
+    Pump(20);
+    ASSERT_EQ(Document()->Path(), "stdin:");
+    ReadAt(2, 0);
+    PressRemember();
+    EXPECT_EQ(g_beeps, 1);
+    EXPECT_TRUE(g_app->Bookmarks().IsEmpty());
+    BookmarkRecord record;
+    EXPECT_FALSE(GetReadingPosition(*Frame(), record));
 }
 
 TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)

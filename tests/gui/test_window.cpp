@@ -561,8 +561,12 @@ TEST_F(Window, MenusRunTheWindowsActions)
 
     Gtk::Menu& view = *items(*bar)[2]->get_submenu();
     auto viewItems = items(view);
-    ASSERT_EQ(viewItems.size(), 3u);
+    ASSERT_EQ(viewItems.size(), 5u);
     EXPECT_EQ(viewItems[0]->get_label(), "_Toolbar");
+    EXPECT_EQ(viewItems[3]->get_label(), "_Encoding");
+    EXPECT_EQ(viewItems[4]->get_label(), "Text _Format");
+    EXPECT_EQ(items(*viewItems[3]->get_submenu()).size(), 5u);  // Automatic and four encodings
+    EXPECT_EQ(items(*viewItems[4]->get_submenu()).size(), 3u);
     auto* toolbar = dynamic_cast<Gtk::CheckMenuItem*>(viewItems[0]);
     ASSERT_NE(toolbar, nullptr);
     EXPECT_TRUE(toolbar->get_active());

@@ -1,0 +1,125 @@
+// How the window tells what a load found (the encoding, characters it could
+// not show, why a load failed) and reads a document again in the encoding
+// or format the user chooses, at the same entry.
+#include "GuiTestSupport.h"
+
+#include "app/Application.h"
+#include "document/Document.h"
+#include "ui/MainWindow.h"
+#include "ui/TextBodyView.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+using test::Document;
+using test::Frame;
+using test::g_app;
+using test::OpenAndLoad;
+using test::Pump;
+using test::PumpUntil;
+
+unsigned Shown()
+{
+    return Frame() ? Frame()->LoadsShown() : 0;
+}
+
+// Waits until the window has shown the end of a load after `before` ones,
+// and has gone back to its place.
+void WaitForStatus(unsigned before)
+{
+    ASSERT_TRUE(PumpUntil([before] { return test::Loaded(*g_app.get()) && Shown() > before && !Frame()->IsBusy(); }));
+    Pump(20);
+}
+
+void OpenAndShow(const std::string& path)
+{
+    const unsigned before = Shown();
+    OpenAndLoad(path);
+    WaitForStatus(before);
+}
+
+// Chooses View > Encoding or View > Text Format > `target` (the window's
+// actions "encoding" and "text-format"), and waits for the end of the load
+// and for the return to the entry.
+void Choose(const char* action, const char* target)
+{
+    const unsigned before = Shown();
+    Frame()->activate_action(action, Glib::Variant<Glib::ustring>::create(target));
+    WaitForStatus(before);
+}
+
+int ShownSerial()
+{
+    ContentsEntry* entry = Frame()->TextView().m_entry;
+    return entry ? entry->m_serial : -1;
+}
+
+class ReadingChoices : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        g_app->ReadDocumentAs(TextOptions());
+        Frame()->ShowTextOptions(TextOptions());
+    }
+    test::TempFolder m_folder;
+};
+
+TEST_F(ReadingChoices, TheStatusBarShowsTheEncodingAndCharactersNotShown)
+{
+    OpenAndShow(m_folder.Write("u.etx", "One\n===\n\xE6\x9C\xAC\xE6\x96\x87 \xF0\x9F\x98\x80\n"));
+    EXPECT_EQ(Frame()->GetLoadStatusText(), "UTF-8 \u2014 1 character could not be shown");
+    EXPECT_EQ(Frame()->GetLoadMessageText(), "");
+}
+
+TEST_F(ReadingChoices, AnotherEncodingOrFormatReadsTheDocumentAgainAtTheSameEntry)
+{
+    // ASCII titles keep the entries whatever the encoding; the bodies are
+    // Japanese in UTF-8.
+    std::string text;
+    for (const char* title : {"One", "Two", "Six"})
+        text += std::string(title) + "\n===\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x9C\xAC\xE6\x96\x87\n";
+    OpenAndShow(m_folder.Write("three.etx", text));
+    Frame()->TreeView().GetTreeCtrl().SelectNode(test::TreeItem(2));
+    Pump(20);
+    ASSERT_EQ(ShownSerial(), 2);
+
+    Choose("encoding", "euc-jp");
+    EXPECT_EQ(Frame()->GetLoadStatusText().rfind("EUC-JP \u2014 ", 0), 0u) << Frame()->GetLoadStatusText();
+    EXPECT_EQ(ShownSerial(), 2);
+    Choose("encoding", "auto");
+    EXPECT_EQ(Frame()->GetLoadStatusText(), "UTF-8");
+    EXPECT_EQ(ShownSerial(), 2);
+
+    // Read as the e-text notation, the first line is the top entry's title.
+    Choose("text-format", "etext");
+    EXPECT_EQ(Frame()->GetLoadStatusText(), "UTF-8, e-text notation");
+    EXPECT_EQ(Document()->m_contents.FindBySerial(1)->m_title, "One");
+}
+
+TEST_F(ReadingChoices, AFailedLoadTellsWhyInTheWindowAndWhatWasReadStays)
+{
+    m_folder.Write("a.etx", "A\n=\nfirst text\n");
+    OpenAndShow(m_folder.Write("list.ctt", "Title: L\na.etx; A\nmissing.etx; M\n"));
+    const std::string reason = "cannot open missing.etx: No such file or directory";
+    EXPECT_NE(Frame()->GetLoadMessageText().find(reason), std::string::npos) << Frame()->GetLoadMessageText();
+    EXPECT_NE(Frame()->GetLoadStatusText().find(reason), std::string::npos) << Frame()->GetLoadStatusText();
+    ASSERT_NE(test::TreeItem(1), nullptr);
+    Frame()->TreeView().GetTreeCtrl().SelectNode(test::TreeItem(1));
+    Pump(20);
+    EXPECT_EQ(ShownSerial(), 1);
+
+    // The next load that goes well takes the message away.
+    OpenAndShow(m_folder.Path() + "/a.etx");
+    EXPECT_EQ(Frame()->GetLoadMessageText(), "");
+    EXPECT_EQ(Frame()->GetLoadStatusText(), "Shift-JIS");
+}
+
+}  // namespace
+}  // namespace orvex
+
+int main(int argc, char** argv)
+{
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
+}
