@@ -1,6 +1,10 @@
 #include "platform/CodePage.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <iconv.h>
 
 namespace orvex {
@@ -102,8 +106,43 @@ std::string Cp932ToUtf8(const Byte* bytes, std::size_t length)
         ++i;
     if (i == length)
         return std::string(reinterpret_cast<const char*>(bytes), length);
+    // Each other character's UTF-8 form, asked of the converter the first
+    // time this thread meets it: a call to the converter costs far more than
+    // a title's characters, and titles come one by one.
+    struct CharForm {
+        std::uint8_t length = 0;  // 0: not asked yet
+        char bytes[3];
+    };
     thread_local const Converter converter("UTF-8", "CP932");
-    return Convert(converter, reinterpret_cast<const char*>(bytes), length, "\xEF\xBF\xBD", Cp932CharLength);
+    thread_local std::unique_ptr<std::array<CharForm, 0x10000>> forms;
+    if (!forms)
+        forms = std::make_unique<std::array<CharForm, 0x10000>>();
+    std::string out(reinterpret_cast<const char*>(bytes), i);
+    out.reserve(length * 3 / 2 + 8);
+    while (i < length) {
+        const Byte c = bytes[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const std::size_t n = Cp932CharLength(bytes + i, length - i);
+        CharForm& form = (*forms)[n == 2 ? (c << 8 | bytes[i + 1]) : c];
+        if (form.length == 0) {
+            const std::string one = Convert(converter, reinterpret_cast<const char*>(bytes + i), n, "\xEF\xBF\xBD",
+                                            Cp932CharLength);
+            if (one.empty() || one.size() > sizeof form.bytes) {
+                out += one;
+                i += n;
+                continue;
+            }
+            std::memcpy(form.bytes, one.data(), one.size());
+            form.length = static_cast<std::uint8_t>(one.size());
+        }
+        out.append(form.bytes, form.length);
+        i += n;
+    }
+    return out;
 }
 
 std::string Utf8ToCp932(std::string_view utf8)
