@@ -11,9 +11,11 @@ namespace orvex {
 
 void SetUpTranslations()
 {
-    std::setlocale(LC_ALL, "");
+    // Only what the messages need, the character type and their language,
+    // so a start loads two parts of the locale rather than all of it.
     // Numbers printed for scripts keep the C form in every language.
-    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     const std::string& data = DataFolder();
     if (data.empty()) {
         const std::string program = ProgramPath();

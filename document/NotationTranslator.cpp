@@ -191,7 +191,13 @@ const char* StyleMarker(int style)
 
 bool LooksLikeNotation(const Byte* data, std::size_t size)
 {
-    const Codes text = ToCodes(data, std::min<std::size_t>(size, 0x10000));
+    // Every mark of the notation is a two-byte character: a sample of
+    // one-byte characters alone holds none, and its test needs no words
+    // (whose making loads a converter).
+    const std::size_t sample = std::min<std::size_t>(size, 0x10000);
+    if (std::none_of(data, data + sample, [](Byte b) { return b >= 0x80; }))
+        return false;
+    const Codes text = ToCodes(data, sample);
     const Words& w = W();
     if (Contains(text, w.header))
         return true;
