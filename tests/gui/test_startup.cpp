@@ -25,7 +25,10 @@ std::vector<std::string> ProgramEnvironment(const test::TempFolder& home, const 
 {
     std::vector<std::string> environment = {"ORVEX_PROFILE=" + home.Path() + "/orvex.ini",
                                             "XDG_DATA_HOME=" + home.Path() + "/data"};
-    for (const char* name : {"DISPLAY", "PATH", "HOME", "XAUTHORITY"})
+    // The suite's process mark and the sanitizers' settings go along, so the
+    // program is checked, and found if it is left behind, like the tests.
+    for (const char* name : {"DISPLAY", "PATH", "HOME", "XAUTHORITY", "ORVEX_TEST_RUN", "ASAN_OPTIONS", "LSAN_OPTIONS",
+                             "UBSAN_OPTIONS", "TSAN_OPTIONS", "G_SLICE", "NO_AT_BRIDGE"})
         if (const char* value = g_getenv(name))
             environment.push_back(std::string(name) + "=" + value);
     environment.insert(environment.end(), extra.begin(), extra.end());
