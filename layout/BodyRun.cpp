@@ -151,15 +151,18 @@ int RubyRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
     painter.ApplyRunStyle(kRubyStyle, settings);
     const int rubyChars = CountChars(Bytes(Ruby), static_cast<int>(Ruby.size()));
     if (rubyChars > 0) {
+        // A ruby shorter than its base spreads over it 1:2:1: half a share
+        // before its first character, a share between two, half after.
         const int extra = RubyWidth < BaseWidth ? (BaseWidth - RubyWidth) / rubyChars : 0;
+        const int rubyStart = start + extra / 2;
         const int h = painter.CurrentMetrics.height;
         if (vertical) {
             // Glyphs stand centred across their cells: the ruby's em box
             // touches the right side of the base's em box.
             const int rubyEm = std::min(painter.CurrentMetrics.maxCharWidth, h);
-            DrawSpread(painter, x - baseInset + (h + rubyEm) / 2, y + start, Ruby, extra);
+            DrawSpread(painter, x - baseInset + (h + rubyEm) / 2, y + rubyStart, Ruby, extra);
         } else {
-            DrawSpread(painter, x + start, y - h, Ruby, extra);
+            DrawSpread(painter, x + rubyStart, y - h, Ruby, extra);
         }
     }
     device.SetTextBackground(filled);

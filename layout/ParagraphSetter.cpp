@@ -137,7 +137,7 @@ void ParagraphSetter::AddRuby(const Byte* base, int baseLength, int baseWidth, c
     item.style = style;
     item.cls = CharClass::Ideograph;
     item.ruby = static_cast<int>(m_rubies.size());
-    m_rubies.push_back({ruby, std::max(0, rubyLength), baseWidth, std::max(0, rubyCharWidth / 2)});
+    m_rubies.push_back({ruby, std::max(0, rubyLength), baseWidth, rubyWidth, std::max(0, rubyCharWidth / 2)});
     Add(item);
 }
 
@@ -371,7 +371,7 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
         const Item& it = m_items[i];
         if (it.IsRuby()) {
             const RubyText& r = m_rubies[static_cast<std::size_t>(it.ruby)];
-            auto run = std::make_unique<RubyRun>(it.text, it.length, r.baseWidth, r.text, r.length, it.width, it.style);
+            auto run = std::make_unique<RubyRun>(it.text, it.length, r.baseWidth, r.text, r.length, r.width, it.style);
             run->Lead = m_leads[i - h];
             run->OverhangStart = i > h ? r.overhangStart : 0;
             run->OverhangEnd = i + 1 < end ? r.overhangEnd : 0;

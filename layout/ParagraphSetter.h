@@ -74,6 +74,7 @@ private:
         const Byte* text;
         int length;
         int baseWidth;
+        int width;              // of the ruby text itself
         int half;               // half a ruby character: the most it overhangs on a side
         int overhangStart = 0;  // over the items on each side
         int overhangEnd = 0;

@@ -821,6 +821,31 @@ TEST(Refined, RubyOverhangsKanaButNotKanji)
     }
 }
 
+TEST(Refined, ShorterRubyIsSpacedOneTwoOneOverItsBase)
+{
+    // "か" (20) over "漢字" (40): 20 to spare, half of it before the ruby.
+    for (int vertical : {0, 1}) {
+        Layout l(0);
+        l.settings.Vertical = vertical;
+        ASSERT_TRUE(l.Run("あ◆漢字【か】あ\r\n"));
+        const LayoutLine& line = *l.Body()[0];
+        EXPECT_EQ(line.Length(), 80);
+        l.device.ClearCalls();
+        TextPainter painter;
+        painter.Begin(&l.device);
+        painter.SetBaseFont(l.settings.Styles[Normal].Font, l.settings);
+        line.Runs.DrawRuns(painter, l.settings, 0, 0);
+        painter.End();
+        bool sawRuby = false;
+        for (const auto& call : l.device.Calls())
+            if (call.bytes == Sjis("か")) {
+                EXPECT_EQ(vertical ? call.y : call.x, 30);
+                sawRuby = true;
+            }
+        EXPECT_TRUE(sawRuby);
+    }
+}
+
 TEST(Refined, LinksFollowTheirCharactersAcrossBreaks)
 {
     Layout l(0);
