@@ -76,9 +76,7 @@ void LoaderThread::OnCollectionTitle(const std::string& title)
 
 bool LoaderThread::StopRequested()
 {
-    // A plain load first: this runs after every line, and a locked exchange
-    // would cost more than scanning a short line.
-    return m_stop.load(std::memory_order_relaxed) != 0 && m_stop.exchange(0) != 0;
+    return m_stop.exchange(0) != 0;
 }
 
 bool LoaderThread::OpenListedFile(const SetextParser& from, const std::string& name)

@@ -100,6 +100,7 @@ private:
     void OnCollectionTitle(const std::string& title) override;
     void OnFailure(const std::string& phrase) override { SetReason(phrase); }
     bool StopRequested() override;
+    const std::atomic<int>* StopFlag() const override { return &m_stop; }
     bool OpenListedFile(const SetextParser& from, const std::string& name) override;
 
     // The file a contents file listed last, until it is entered.

@@ -4,6 +4,7 @@
 
 #include "platform/CodePage.h"
 
+#include <atomic>
 #include <string>
 
 namespace orvex {
@@ -34,9 +35,12 @@ public:
     // of a sentence that starts with the file's name ("is empty"). The first
     // reason reported is the cause.
     virtual void OnFailure(const std::string& phrase) = 0;
-    // Asked after every line: true ends the parse as stopped. A request is
-    // answered once.
+    // Asked after every line while StopFlag (when there is one) is set: true
+    // ends the parse as stopped. A request is answered once.
     virtual bool StopRequested() = 0;
+    // A flag that is non-zero while a stop may be pending, read by the parser
+    // after every line before it asks StopRequested; null: ask every time.
+    virtual const std::atomic<int>* StopFlag() const { return nullptr; }
     // A contents file lists the file `name` (Shift-JIS, trimmed): open it in
     // the folder of `from`. True when it opened: the parse returns
     // parseListed, and the sink's owner parses the file before it Resumes

@@ -167,6 +167,7 @@ ParseResult SetextParser::Parse(std::unique_ptr<TextSource> text, ParseSink& sin
 {
     m_file = file;
     m_sink = &sink;
+    m_stopFlag = sink.StopFlag();
     m_text = std::move(text);
     m_source = m_text ? m_text->Get() : nullptr;
     if (!m_source) {
@@ -220,7 +221,9 @@ ParseResult SetextParser::LineLoop()
         // The ordinary-line step; after a heading it passes over the line
         // that follows it.
         SkipRestOfLine();
-        if (m_sink->StopRequested())
+        // A plain load first: this runs after every line, and a call and a
+        // locked exchange would cost more than scanning a short line.
+        if ((!m_stopFlag || m_stopFlag->load(std::memory_order_relaxed) != 0) && m_sink->StopRequested())
             return parseStopped;
     }
 }

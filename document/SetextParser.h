@@ -134,6 +134,7 @@ private:
     std::string m_folder;
     LinkTable m_links;
     ParseSink* m_sink = nullptr;  // from Parse on
+    const std::atomic<int>* m_stopFlag = nullptr;  // the sink's
     int m_file = -1;  // owned; closed when the parse ends
     const Byte* m_cursor = nullptr;
     const Byte* m_begin = nullptr;
