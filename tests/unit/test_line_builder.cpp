@@ -20,6 +20,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace orvex {
@@ -662,6 +663,31 @@ INSTANTIATE_TEST_SUITE_P(
         KinsokuCase{"ruby_moves_whole", A28 + "◆漢字【かんじ】です\r\n", {A28, "漢字《かんじ》です"}, {600, 90}, 600,
                     624, 0}),
     [](const testing::TestParamInfo<KinsokuCase>& info) { return std::string(info.param.name); });
+
+TEST(Refined, AdjacentPunctuationSharesOneBlank)
+{
+    // A paragraph's last line is not justified, so its length shows the
+    // blanks taken out: each mark is 20, its blank half 10, a middle dot's
+    // quarter 5.
+    const std::pair<const char*, int> cases[] = {
+        {"」「", 30},  // closing + opening: one half-em between
+        {"）、", 30},  // closing + comma
+        {"、「", 30},  // comma + opening
+        {"「（", 30},  // opening + opening: the second's leading blank goes
+        {"」」", 30},  // closing + closing
+        {"。」", 30},  // full stop + closing
+        {"」・", 30},  // closing + middle dot: the dot keeps its quarter
+        {"・「", 35},  // middle dot + opening: the dot's quarter goes
+        {"あ「", 40},  // nothing to take out
+        {"」あ", 40},
+    };
+    for (const auto& [text, length] : cases) {
+        SCOPED_TRACE(text);
+        Layout l(0);
+        ASSERT_TRUE(l.Run(std::string(text) + "\r\n"));
+        EXPECT_EQ(l.Body()[0]->Length(), length);
+    }
+}
 
 // The room before each character of a line's runs (0 where a run has none).
 std::vector<int> LeadsOf(const LayoutLine& line)
