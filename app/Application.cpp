@@ -11,6 +11,7 @@
 #include "platform/InstallPaths.h"
 #include "platform/FileHandle.h"
 #include "platform/Profile.h"
+#include "render/FontMap.h"
 #include "resources/Artwork.h"
 #include "resources/StringTable.h"
 #include "ui/AboutDialog.h"
@@ -111,6 +112,8 @@ int Application::Run(const char* programName)
 
 void Application::on_startup()
 {
+    // Before GTK's widgets read the font configuration, which they share.
+    SetUpFontConfiguration();
     Gtk::Application::on_startup();
     InitInstance();
 }

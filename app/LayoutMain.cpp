@@ -5,6 +5,7 @@
 #include "app/HeadlessLayout.h"
 #include "app/TextOptionArgs.h"
 #include "app/Translations.h"
+#include "render/FontMap.h"
 #include "platform/FileHandle.h"
 
 #include <cstring>

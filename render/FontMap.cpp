@@ -12,21 +12,25 @@ namespace orvex {
 
 namespace {
 
-// A fontconfig configuration of the system's files and fonts with the
-// program's aliases added; null when fontconfig cannot be set up, and Pango
-// then uses the default configuration without the aliases.
-FcConfig* LoadConfigWithAliases()
+// The system's fontconfig configuration, loaded once as the program-wide
+// one, with the program's aliases added; null when fontconfig cannot be set
+// up, and Pango then uses the default configuration without the aliases.
+// The window's widgets use the same configuration, so it is loaded once.
+FcConfig* ConfigWithAliases()
 {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config)
-        return nullptr;
-    // The aliases only add match rules, so the fonts already built stay valid.
-    // Without the data folder the program reports it at start; the faces are
-    // then the system's choice.
-    if (!DataFolder().empty()) {
-        const std::string aliases = DataFolder() + "/orvex/fonts.conf";
-        FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(aliases.c_str()), FcTrue);
-    }
+    static FcConfig* const config = [] {
+        if (!FcInit())
+            return static_cast<FcConfig*>(nullptr);
+        FcConfig* current = FcConfigGetCurrent();
+        // The aliases only add match rules, so the fonts already built stay
+        // valid. Without the data folder the program reports it at start;
+        // the faces are then the system's choice.
+        if (current && !DataFolder().empty()) {
+            const std::string aliases = DataFolder() + "/orvex/fonts.conf";
+            FcConfigParseAndLoad(current, reinterpret_cast<const FcChar8*>(aliases.c_str()), FcTrue);
+        }
+        return current;
+    }();
     return config;
 }
 
@@ -63,10 +67,8 @@ struct TextContexts {
     TextContexts()
     {
         map = pango_cairo_font_map_new();
-        if (FcConfig* config = LoadConfigWithAliases(); config && PANGO_IS_FC_FONT_MAP(map)) {
+        if (FcConfig* config = ConfigWithAliases(); config && PANGO_IS_FC_FONT_MAP(map))
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-            FcConfigDestroy(config);  // the font map holds its own reference
-        }
         horizontal = MakeContext(map, false);
         vertical = MakeContext(map, true);
         horizontalLayout = pango_layout_new(horizontal);
@@ -83,6 +85,11 @@ TextContexts& Contexts()
 }
 
 }  // namespace
+
+void SetUpFontConfiguration()
+{
+    ConfigWithAliases();
+}
 
 PangoContext* HorizontalTextContext() { return Contexts().horizontal; }
 

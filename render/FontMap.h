@@ -12,6 +12,12 @@ typedef struct _PangoLayout PangoLayout;
 
 namespace orvex {
 
+// Loads the system's font configuration as the program-wide one, with the
+// program's face aliases, before anything else reads it: the window's
+// widgets then share it instead of loading one of their own. Call it before
+// the first text is measured or shown; later calls do nothing.
+void SetUpFontConfiguration();
+
 // The context of horizontal text (identity matrix).
 PangoContext* HorizontalTextContext();
 // The context of vertical text: rotated by 90 degrees clockwise with
