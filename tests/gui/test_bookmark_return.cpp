@@ -210,6 +210,9 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
         ++lockedTurns;
         ASSERT_FALSE(frame.get_sensitive());
         ASSERT_EQ(Frame()->IsBusy(), true);
+        // ... and shows the busy pointer.
+        Glib::RefPtr<Gdk::Cursor> pointer = frame.get_window()->get_cursor();
+        ASSERT_TRUE(pointer && pointer->get_cursor_type() == Gdk::WATCH);
         if (lockedTurns == 20) {
             // Keys pressed meanwhile reach nobody: no remember, no paging.
             PutKey(frame, GDK_KEY_m, GDK_CONTROL_MASK);
@@ -232,6 +235,7 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     EXPECT_EQ(ScrollY(), 240);
     EXPECT_TRUE(frame.get_sensitive());
     EXPECT_EQ(Frame()->IsBusy(), false);
+    EXPECT_FALSE(frame.get_window()->get_cursor());
 }
 
 TEST_F(Bookmarks, ClosingTheWindowWhileAReturnWaitsEndsBoth)
