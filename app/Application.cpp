@@ -225,7 +225,7 @@ void Application::on_open(const type_vec_files& files, const Glib::ustring&)
 {
     if (files.size() != 1) {
         // Several names from the desktop at once: refused as on the command line.
-        ShowMessageBox(LoadString(IDS_TOO_MANY_FILES), MainFrame());
+        ShowMessageBox(TextOf(TextId::TooManyFiles), MainFrame());
         if (!MainFrame())
             NewEmptyDocument();
         m_handledCommandLine = true;
@@ -259,7 +259,7 @@ void Application::HandleCommandLine()
         }
         break;
     case StartupRequest::tooManyFiles:
-        ShowMessageBox(LoadString(IDS_TOO_MANY_FILES), nullptr);
+        ShowMessageBox(TextOf(TextId::TooManyFiles), nullptr);
         NewEmptyDocument();
         break;
     }
@@ -270,7 +270,7 @@ void Application::NewEmptyDocument()
     MainWindow& window = Window();
     m_return.Cancel();
     window.CurrentDocument()->Clear();
-    window.ShowDocumentTitle(LoadString(IDS_UNTITLED));
+    window.ShowDocumentTitle(TextOf(TextId::Untitled));
     window.ShowWindow();
 }
 
@@ -473,7 +473,7 @@ void Application::StartScreenshotWatch()
                 // ORVEX_SCREENSHOT_ENTRY picks the entry to show by its serial.
                 if (const char* serial = g_getenv("ORVEX_SCREENSHOT_ENTRY"); serial && !late) {
                     const ContentsEntry* wanted = document ? document->m_contents.FindBySerial(std::atoi(serial)) : nullptr;
-                    TitleTree& tree = frame->TreeView().GetTreeCtrl();
+                    TitleTree& tree = frame->TreeView().Tree();
                     if (wanted && frame->TextView().m_entry != wanted) {
                         frame->TreeView().FlushInsertions();
                         tree.SelectNode(TextBodyView::FindTreeItemByEntry(tree.Model(), tree.Model().FirstTopLevel(), wanted));

@@ -74,7 +74,7 @@ bool BookmarkReturn::ShowTarget()
     TitleNode* node = TextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), entry);
     if (!node)
         return false;
-    m_window->TreeView().GetTreeCtrl().SelectNode(node);
+    m_window->TreeView().Tree().SelectNode(node);
     m_window->TextView().ScrollToPoint(m_record.m_scrollX, m_record.m_scrollY);
     return true;
 }

@@ -39,9 +39,9 @@ std::string CommandText(const std::string& commandLine, const std::string& url)
 
 // The message of a failed launch: `messageId` with `subject` (Shift-JIS)
 // for "%1" and the system's reason for "%2".
-void ShowLaunchError(int messageId, const std::string& subject, const LaunchResult& result, Gtk::Window* owner)
+void ShowLaunchError(TextId messageId, const std::string& subject, const LaunchResult& result, Gtk::Window* owner)
 {
-    ShowMessageBox(FormatString(messageId, {subject, Utf8ToCp932(result.reason)}), owner);
+    ShowMessageBox(FormatText(messageId, {subject, Utf8ToCp932(result.reason)}), owner);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void FollowLink(MainWindow& frame, const LinkSpan& span, const std::function<voi
     treeView.FlushInsertions();  // what the loader has found is in the tree
     if (TitleNode* note = FindNoteItem(treeView.Model(), entry->m_parser, name)) {
         rememberBookmark();
-        treeView.GetTreeCtrl().SelectNode(note);
+        treeView.Tree().SelectNode(note);
         return;
     }
 
@@ -69,16 +69,16 @@ void FollowLink(MainWindow& frame, const LinkSpan& span, const std::function<voi
         if (record.m_kind == linkFile) {
             const LaunchResult result = OpenWithDesktop(record.m_target, entry->m_parser->Folder());
             if (!result.Started())
-                ShowLaunchError(IDS_CANNOT_OPEN, record.m_target, result, &frame);
+                ShowLaunchError(TextId::CannotOpen, record.m_target, result, &frame);
         } else if (record.m_kind == linkUrl) {
             const std::string& commandLine = view.m_settings.CommandLine;
             const LaunchResult result = StartBrowserCommand(commandLine, record.m_target);
             if (!result.Started())
-                ShowLaunchError(IDS_CANNOT_START, CommandText(commandLine, record.m_target), result, &frame);
+                ShowLaunchError(TextId::CannotStart, CommandText(commandLine, record.m_target), result, &frame);
         }
         return;
     }
-    ShowMessageBox(LoadString(document->m_loader.IsRunning() ? IDS_STILL_LOADING : IDS_NOT_FOUND), &frame);
+    ShowMessageBox(TextOf(document->m_loader.IsRunning() ? TextId::StillLoading : TextId::NotFound), &frame);
 }
 
 }  // namespace orvex

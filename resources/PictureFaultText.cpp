@@ -10,15 +10,15 @@ std::string PictureFaultText(const std::string& fileName, PictureFault fault)
     case PictureFault::None:
         return {};
     case PictureFault::NotBmp:
-        return FormatString(IDS_PICTURE_NOT_BMP, {fileName});
+        return FormatText(TextId::PictureNotBmp, {fileName});
     case PictureFault::TooLarge:
-        return FormatString(IDS_PICTURE_TOO_LARGE, {fileName});
+        return FormatText(TextId::PictureTooLarge, {fileName});
     case PictureFault::Damaged:
-        return FormatString(IDS_PICTURE_DAMAGED, {fileName});
+        return FormatText(TextId::PictureDamaged, {fileName});
     case PictureFault::NotFound:
         break;
     }
-    return FormatString(IDS_PICTURE_NOT_FOUND, {fileName});
+    return FormatText(TextId::PictureNotFound, {fileName});
 }
 
 }  // namespace orvex

@@ -47,7 +47,7 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
         return value >= 1 && value <= kLargestWindowSize ? value : fallback;
     };
     set_default_size(size("cx", kDefaultWidth), size("cy", kDefaultHeight));
-    set_title(LoadString(IDS_APP_TITLE));
+    set_title(TextOf(TextId::AppTitle));
     set_icon(TakePicture(MakeAppIconSurface(48), 48));
 
     AddActions(application);
@@ -346,19 +346,19 @@ void MainWindow::FocusOtherPane()
     if (PaneHasFocus(m_treeView) && m_textView.get_visible())
         m_textView.Area().grab_focus();
     else if (m_treeView.get_visible())
-        m_treeView.GetTreeCtrl().grab_focus();
+        m_treeView.Tree().grab_focus();
 }
 
 void MainWindow::SelectNextTitle()
 {
-    TitleTree& tree = m_treeView.GetTreeCtrl();
+    TitleTree& tree = m_treeView.Tree();
     if (TitleNode* next = tree.NextVisible(tree.SelectedNode()))
         tree.SelectNode(next);
 }
 
 void MainWindow::SelectPreviousTitle()
 {
-    TitleTree& tree = m_treeView.GetTreeCtrl();
+    TitleTree& tree = m_treeView.Tree();
     if (TitleNode* previous = tree.PreviousVisible(tree.SelectedNode()))
         tree.SelectNode(previous);
 }
@@ -419,7 +419,7 @@ void MainWindow::MaximizeTreePane()
         SavedTreeWidth = tree;
     SetTreeColumnWidth(width);
     if (width == whole)
-        m_treeView.GetTreeCtrl().grab_focus();
+        m_treeView.Tree().grab_focus();
 }
 
 void MainWindow::OnPreferences()
@@ -468,12 +468,12 @@ void MainWindow::ShowWindow()
     if (get_visible())
         return;
     show();
-    m_treeView.GetTreeCtrl().grab_focus();
+    m_treeView.Tree().grab_focus();
 }
 
 void MainWindow::ShowDocumentTitle(const std::string& title)
 {
-    std::string caption = LoadString(IDS_APP_TITLE);
+    std::string caption = TextOf(TextId::AppTitle);
     if (!title.empty())
         caption = Cp932ToUtf8(title) + " - " + caption;
     set_title(caption);

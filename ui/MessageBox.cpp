@@ -32,7 +32,7 @@ void ShowMessageBox(const std::string& text, Gtk::Window* owner)
     Gtk::MessageDialog dialog(Cp932ToUtf8(text), false, Gtk::MESSAGE_OTHER, Gtk::BUTTONS_OK, true);
     if (owner)
         dialog.set_transient_for(*owner);
-    dialog.set_title(LoadString(IDS_APP_TITLE));
+    dialog.set_title(TextOf(TextId::AppTitle));
     dialog.run();
 }
 

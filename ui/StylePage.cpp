@@ -36,7 +36,7 @@ bool ParseInteger(const std::string& text, int& value)
 
 std::string RangeMessage(int min, int max)
 {
-    return FormatString(IDS_PARSE_INT_RANGE, {std::to_string(min), std::to_string(max)});
+    return FormatText(TextId::ParseIntRange, {std::to_string(min), std::to_string(max)});
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ bool StylePage::ExchangeNumber(Gtk::Entry& entry, int& value, bool ranged, int m
     int v = 0;
     std::string message;
     if (!ParseInteger(entry.get_text(), v))
-        message = LoadString(IDS_PARSE_INT);
+        message = TextOf(TextId::ParseInt);
     else if (ranged && (v < min || v > max))
         message = RangeMessage(min, max);
     if (message.empty()) {

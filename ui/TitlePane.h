@@ -53,7 +53,7 @@ public:
     // Insertions queued but not yet in the tree.
     bool HasQueuedInsertions();
 
-    TitleTree& GetTreeCtrl() { return m_tree; }
+    TitleTree& Tree() { return m_tree; }
     ContentsTreeModel& Model() { return m_model; }
 
     TextBodyView* m_textView = nullptr;  // the frame's text pane; not owned

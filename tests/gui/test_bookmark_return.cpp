@@ -36,7 +36,7 @@ using test::OpenAndLoad;
 void ReadAt(int serial, int y)
 {
     MainWindow& frame = *Frame();
-    frame.TreeView().GetTreeCtrl().SelectNode(test::TreeItem(serial));
+    frame.TreeView().Tree().SelectNode(test::TreeItem(serial));
     Pump(20);
     frame.TextView().ScrollToPoint(0, y);
     Pump(20);
@@ -103,7 +103,7 @@ TEST_F(Bookmarks, SixRemembersThenFiveReturnsNewestFirstAndTheSixthBeeps)
         PressReturn();
         EXPECT_EQ(ShownSerial(), serial);
         EXPECT_EQ(ScrollY(), serial * 50);
-        EXPECT_EQ(Frame()->TreeView().GetTreeCtrl().SelectedNode(), test::TreeItem(serial));
+        EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), test::TreeItem(serial));
     }
     EXPECT_EQ(g_beeps, 0);
     PressReturn();  // the oldest one was dropped

@@ -130,7 +130,7 @@ protected:
         test::OpenAndLoad(path);
         ContentsEntry* links = Document()->m_contents.FindBySerial(1);
         ASSERT_EQ(links->m_title, "Links");
-        Frame()->TreeView().GetTreeCtrl().SelectNode(test::TreeItem(1));
+        Frame()->TreeView().Tree().SelectNode(test::TreeItem(1));
         Pump(30);
         ASSERT_EQ(View().m_entry, links);
         View().m_settings.CommandLine = "'" + g_pDesktop->Program() + "' --url %";
@@ -174,7 +174,7 @@ TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
     ASSERT_NE(shown, links);
     EXPECT_EQ(shown->m_kind, kindNoteText);
     EXPECT_EQ(shown->m_title, "note");
-    EXPECT_EQ(Frame()->TreeView().GetTreeCtrl().SelectedNode()->entry, shown);
+    EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode()->entry, shown);
     EXPECT_TRUE(g_messages.empty());
     // Ctrl+B goes back to where the link was.
     test::SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
@@ -242,7 +242,7 @@ TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
     ASSERT_TRUE(g_app->Open(path));
     ASSERT_TRUE(PumpUntil([] { return Document()->m_contents.FindBySerial(1) != nullptr; }));
     Frame()->TreeView().FlushInsertions();
-    Frame()->TreeView().GetTreeCtrl().SelectNode(test::TreeItem(1));
+    Frame()->TreeView().Tree().SelectNode(test::TreeItem(1));
     ASSERT_TRUE(Document()->m_loader.IsRunning());
     Hit hit = Locate("nowhere", 1);
     ASSERT_NE(hit.span, nullptr);

@@ -101,7 +101,7 @@ TEST(Speed, PaintingAFullWindowWhileScrolling)
     MainWindow& frame = *g_app->MainFrame();
     frame.resize(1200, 900);
     Pump(200);
-    TitleTree& tree = frame.TreeView().GetTreeCtrl();
+    TitleTree& tree = frame.TreeView().Tree();
     ASSERT_TRUE(PumpUntil([&] { return !frame.CurrentDocument()->m_loader.IsRunning(); }));
     frame.TreeView().FlushInsertions();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
@@ -150,7 +150,7 @@ TEST(Speed, ALargeEntryNeverStallsTheWindow)
     frame.resize(1000, 760);
     Pump(100);
     TextBodyView& text = frame.TextView();
-    TitleTree& tree = frame.TreeView().GetTreeCtrl();
+    TitleTree& tree = frame.TreeView().Tree();
     // Serial 0 is the document's group, 1 the long entry, 2 the short one.
     constexpr int kLong = 1, kShort = 2;
     auto shows = [&](int serial) { return text.m_entry && text.m_entry->m_serial == serial; };

@@ -97,7 +97,7 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     // The first item is selected and shown as soon as it is there.
     ASSERT_TRUE(PumpUntil([&] { return Frame()->TextView().m_entry != nullptr; }));
     ContentsEntry* first = tree.Model().FirstTopLevel()->entry;
-    EXPECT_EQ(tree.GetTreeCtrl().SelectedNode()->entry, first);
+    EXPECT_EQ(tree.Tree().SelectedNode()->entry, first);
     EXPECT_EQ(Frame()->TextView().m_entry, first);
     const bool partial = Document()->m_loader.IsRunning() || tree.HasQueuedInsertions();
     EXPECT_TRUE(partial) << "the load ended before the tree could be seen growing";
@@ -114,7 +114,7 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     EXPECT_EQ(Frame()->TextView().m_entry, first);
     EXPECT_EQ(first->m_title, "(No Contents)");
     // Kind 0 opened with its children.
-    EXPECT_TRUE(tree.GetTreeCtrl().IsExpanded(tree.Model().FirstTopLevel()));
+    EXPECT_TRUE(tree.Tree().IsExpanded(tree.Model().FirstTopLevel()));
 }
 
 TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
@@ -141,7 +141,7 @@ TEST_F(Window, SelectionArrowKeysAndNextPreviousTitleShowEntriesThroughOneSelect
 {
     OpenAndLoad(m_folder.Write("three.etx", test::SetextText(3, 2)));
     MainWindow& frame = *Frame();
-    TitleTree& tree = frame.TreeView().GetTreeCtrl();
+    TitleTree& tree = frame.TreeView().Tree();
     TitleNode* top = tree.Model().FirstTopLevel();
     auto shown = [&] { return frame.TextView().m_entry; };
 
@@ -172,7 +172,7 @@ TextBodyView& ShowLongEntry(const test::TempFolder& folder, int vertical)
     OpenAndLoad(folder.Write("long" + std::to_string(++round) + ".etx", test::SetextText(1, 400)));
     TextBodyView& view = Frame()->TextView();
     view.m_settings.Vertical = vertical;
-    TitleTree& tree = Frame()->TreeView().GetTreeCtrl();
+    TitleTree& tree = Frame()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     Pump(50);
     view.Area().grab_focus();
@@ -333,7 +333,7 @@ TEST_F(Window, MaximizeCommandsHideAndRestorePanesWithTheSavedWidth)
     Pump(50);
     EXPECT_EQ(frame.TextColumnWidth(), 0);
     EXPECT_EQ(frame.TreeColumnWidth(), whole);
-    EXPECT_TRUE(frame.TreeView().GetTreeCtrl().has_focus());
+    EXPECT_TRUE(frame.TreeView().Tree().has_focus());
     SendKey(frame, GDK_KEY_Left, GDK_CONTROL_MASK);  // after Ctrl+Right: tree width 0
     Pump(50);
     EXPECT_EQ(frame.TreeColumnWidth(), 0);
@@ -364,7 +364,7 @@ TEST_F(Window, NoKeyReachesTheWindowWhileItIsBusy)
 {
     TextBodyView& view = ShowLongEntry(m_folder, 0);
     MainWindow& frame = *Frame();
-    TitleNode* selected = frame.TreeView().GetTreeCtrl().SelectedNode();
+    TitleNode* selected = frame.TreeView().Tree().SelectedNode();
     frame.SetBusy(true);
     EXPECT_FALSE(frame.get_sensitive());
     for (auto [key, state] : {std::pair<guint, guint>{GDK_KEY_space, 0},
@@ -377,7 +377,7 @@ TEST_F(Window, NoKeyReachesTheWindowWhileItIsBusy)
         SendKey(frame, key, state);
         EXPECT_EQ(view.GetScrollPosition().y, 0) << gdk_keyval_name(key);
     }
-    EXPECT_EQ(frame.TreeView().GetTreeCtrl().SelectedNode(), selected);
+    EXPECT_EQ(frame.TreeView().Tree().SelectedNode(), selected);
     EXPECT_GT(frame.TreeColumnWidth(), 0);
     EXPECT_EQ(g_beeps, 0);
     frame.SetBusy(false);
@@ -472,7 +472,7 @@ std::string TitlesWithSubheads()
 TEST_F(Window, TitlesOpenAsTheirChildrenArriveAndKeepTheStateTheUserGaveThem)
 {
     OpenAndLoad(m_folder.Write("subheads.etx", TitlesWithSubheads()));
-    TitleTree& tree = Frame()->TreeView().GetTreeCtrl();
+    TitleTree& tree = Frame()->TreeView().Tree();
     TitleNode* top = tree.Model().FirstTopLevel();
     ASSERT_EQ(top->children.size(), 2u);
     TitleNode* first = top->children[0].get();
@@ -501,7 +501,7 @@ TEST_F(Window, FocusStripMarksThePaneWithTheKeyboardFocus)
 {
     OpenAndLoad(m_folder.Write("focus.etx", test::SetextText(2, 2)));
     MainWindow& frame = *Frame();
-    frame.TreeView().GetTreeCtrl().grab_focus();
+    frame.TreeView().Tree().grab_focus();
     Pump(20);
     FocusStrip& treeStrip = *static_cast<FocusStrip*>(frame.TreeView().get_children().back());
     EXPECT_TRUE(treeStrip.IsActive());
@@ -511,7 +511,7 @@ TEST_F(Window, FocusStripMarksThePaneWithTheKeyboardFocus)
     EXPECT_TRUE(frame.TextView().m_focusStrip.IsActive());
     EXPECT_FALSE(treeStrip.IsActive());
     SendKey(frame, GDK_KEY_F6, GDK_SHIFT_MASK);  // previous pane
-    EXPECT_TRUE(frame.TreeView().GetTreeCtrl().has_focus());
+    EXPECT_TRUE(frame.TreeView().Tree().has_focus());
 }
 
 TEST_F(Window, EnterEndsMovingTheSplitBarInsteadOfPaging)
@@ -601,7 +601,7 @@ TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
 TEST_F(Window, PointerTurnsIntoTheHandOverHotTextAndIntoTheDragCursorWhileDragging)
 {
     OpenAndLoad(m_folder.Write("hot.etx", "Hot\n===\n\nRead the site_ now.\n\n.. _site http://x.example/\n"));
-    TitleTree& tree = Frame()->TreeView().GetTreeCtrl();
+    TitleTree& tree = Frame()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     Pump(30);
     TextBodyView& view = Frame()->TextView();
@@ -638,7 +638,7 @@ TEST_F(Window, MissingPictureIsReportedInAMessageBoxAfterTheLayout)
 {
     const std::string reference = Utf8ToCp932("※ファイル参照 missing.bmp\n");
     OpenAndLoad(m_folder.Write("picture.etx", "Pictures\n========\n" + reference + "after\n"));
-    TitleTree& tree = Frame()->TreeView().GetTreeCtrl();
+    TitleTree& tree = Frame()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     EXPECT_TRUE(g_messages.empty());  // not from inside the layout
     ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }, 2000));
