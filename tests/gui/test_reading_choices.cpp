@@ -81,7 +81,7 @@ TEST_F(ReadingChoices, AnotherEncodingOrFormatReadsTheDocumentAgainAtTheSameEntr
     for (const char* title : {"One", "Two", "Six"})
         text += std::string(title) + "\n===\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x9C\xAC\xE6\x96\x87\n";
     OpenAndShow(m_folder.Write("three.etx", text));
-    Frame()->TreeView().GetTreeCtrl().SelectNode(test::TreeItem(2));
+    Frame()->TreeView().Tree().SelectNode(test::TreeItem(2));
     Pump(20);
     ASSERT_EQ(ShownSerial(), 2);
 
@@ -106,7 +106,7 @@ TEST_F(ReadingChoices, AFailedLoadTellsWhyInTheWindowAndWhatWasReadStays)
     EXPECT_NE(Frame()->GetLoadMessageText().find(reason), std::string::npos) << Frame()->GetLoadMessageText();
     EXPECT_NE(Frame()->GetLoadStatusText().find(reason), std::string::npos) << Frame()->GetLoadStatusText();
     ASSERT_NE(test::TreeItem(1), nullptr);
-    Frame()->TreeView().GetTreeCtrl().SelectNode(test::TreeItem(1));
+    Frame()->TreeView().Tree().SelectNode(test::TreeItem(1));
     Pump(20);
     EXPECT_EQ(ShownSerial(), 1);
 
