@@ -18,6 +18,7 @@
 #include "ui/MainWindow.h"
 
 #include <glibmm/main.h>
+#include <glibmm/miscutils.h>
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/filefilter.h>
 
@@ -63,11 +64,12 @@ std::string WhyNotReadable(const std::string& path)
     return {};
 }
 
-Glib::RefPtr<Gtk::FileFilter> MakeFilter(const char* name, const char* pattern)
+Glib::RefPtr<Gtk::FileFilter> MakeFilter(const char* name, std::initializer_list<const char*> patterns)
 {
     Glib::RefPtr<Gtk::FileFilter> filter = Gtk::FileFilter::create();
     filter->set_name(name);
-    filter->add_pattern(pattern);
+    for (const char* pattern : patterns)
+        filter->add_pattern(pattern);
     return filter;
 }
 
@@ -282,9 +284,17 @@ void Application::OnFileOpen()
     dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
     dialog.add_button("_Open", Gtk::RESPONSE_ACCEPT);
     dialog.set_default_response(Gtk::RESPONSE_ACCEPT);
-    dialog.add_filter(MakeFilter("setext Files (*.etx)", "*.[eE][tT][xX]"));
-    dialog.add_filter(MakeFilter("contents Files (*.ctt)", "*.[cC][tT][tT]"));
-    dialog.add_filter(MakeFilter("All Files (*.*)", "*"));
+    // The first filter takes every kind of text the reader opens.
+    dialog.add_filter(MakeFilter("Texts (*.etx, *.ctt, *.txt)", {"*.[eE][tT][xX]", "*.[cC][tT][tT]", "*.[tT][xX][tT]"}));
+    dialog.add_filter(MakeFilter("setext Files (*.etx)", {"*.[eE][tT][xX]"}));
+    dialog.add_filter(MakeFilter("contents Files (*.ctt)", {"*.[cC][tT][tT]"}));
+    dialog.add_filter(MakeFilter("All Files (*.*)", {"*"}));
+    // In the folder of the shown document, or at home; never on the empty
+    // recent page.
+    const Document* shown = MainFrame() ? MainFrame()->CurrentDocument() : nullptr;
+    const std::string& current = shown ? shown->Path() : std::string();
+    const std::string folder = !current.empty() && current != "stdin:" ? Glib::path_get_dirname(current) : Glib::get_home_dir();
+    dialog.set_current_folder(folder);
     if (dialog.run() != Gtk::RESPONSE_ACCEPT)
         return;
     const std::string path = dialog.get_filename();

@@ -11,8 +11,6 @@ namespace orvex {
 
 namespace {
 
-constexpr double kPixelsPerPoint = 96.0 / 72.0;
-
 // The face name cut to the bytes a stored face holds, never inside a
 // two-byte character.
 std::string FitFaceName(const std::string& face)
@@ -34,10 +32,10 @@ PangoFontDescription* NewFontDescription(const FontSpec& font)
     PangoFontDescription* desc = pango_font_description_new();
     if (!font.family.empty())
         pango_font_description_set_family(desc, Cp932ToUtf8(font.family).c_str());
-    if (font.pixelSize != 0) {
-        double points = std::abs(font.pixelSize) / kPixelsPerPoint;
-        pango_font_description_set_size(desc, static_cast<int>(std::lround(points * PANGO_SCALE)));
-    }
+    // The chooser shows the size as the number the page shows and stores:
+    // pixels, one to one.
+    if (font.pixelSize != 0)
+        pango_font_description_set_size(desc, std::abs(font.pixelSize) * PANGO_SCALE);
     // 0 is "don't care": the normal weight.
     int weight = font.weight <= 0 ? PANGO_WEIGHT_NORMAL : font.weight;
     pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
@@ -52,11 +50,11 @@ FontSpec FontSpecFromDescription(const PangoFontDescription* chosen, const FontS
     if (const char* family = pango_font_description_get_family(chosen); family && *family)
         font.family = FitFaceName(Utf8ToCp932(family));
     if (set & PANGO_FONT_MASK_SIZE) {
-        double size = pango_font_description_get_size(chosen) / double(PANGO_SCALE);
-        double pixels = pango_font_description_get_size_is_absolute(chosen) ? size : size * kPixelsPerPoint;
-        int height = static_cast<int>(std::lround(pixels));
-        if (height > 0)
-            font.pixelSize = -height;
+        int pixels = static_cast<int>(std::lround(pango_font_description_get_size(chosen) / double(PANGO_SCALE)));
+        // Stored as chosen, in the base's sense of the number (a positive
+        // size is the cell height, a negative one the character height).
+        if (pixels > 0)
+            font.pixelSize = base.pixelSize > 0 ? pixels : -pixels;
     }
     if (set & PANGO_FONT_MASK_WEIGHT)
         font.weight = pango_font_description_get_weight(chosen);

@@ -1,8 +1,7 @@
 // Conversion between a style's font and the Pango description a font
-// chooser starts from and hands back. Sizes: the font's pixel size (its
-// absolute value; a positive cell height is taken as the em) at the screen's
-// 96 dots per inch, in points for the chooser; a chosen size comes back as a
-// negative pixel size, the character height.
+// chooser starts from and hands back. Sizes are pixels throughout: the
+// chooser shows the stored size as its number, and a chosen number is stored
+// as that many pixels, so the page, the chooser and the settings agree.
 #pragma once
 
 #include "layout/FontTypes.h"

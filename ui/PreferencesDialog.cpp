@@ -40,8 +40,7 @@ constexpr FontField kFonts[] = {
 
 PreferencesDialog::PreferencesDialog(Gtk::Window* parent)
 {
-    // The sheet has no title of its own.
-    set_title("");
+    set_title("Preferences");
     set_modal(true);
     if (parent)
         set_transient_for(*parent);

@@ -4,6 +4,7 @@
 #include "ui/MessageBox.h"
 #include "resources/StringTable.h"
 #include "ui/FontChoice.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -41,9 +42,11 @@ std::string RangeMessage(int min, int max)
 
 }  // namespace
 
-StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18), m_fontButtons(Gtk::ORIENTATION_VERTICAL, 6)
+StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18)
 {
     set_border_width(12);
+    m_fontButtons.set_row_spacing(6);
+    m_fontButtons.set_column_spacing(12);
     m_numbers.set_row_spacing(6);
     m_numbers.set_column_spacing(6);
 
@@ -53,10 +56,10 @@ StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18), m_fontButton
     AddNumberRow(1, "Line _Space:", m_editLineSpace, "%");
     AddNumberRow(2, "_Normal Width:", m_editWidthNormal, "Pixels");
     AddNumberRow(3, "_Max Width:", m_editWidthMax, "Pixels");
-    AddNumberRow(4, "_Left Margine:", m_editLeft, "Pixels");
-    AddNumberRow(5, "_Right Margine:", m_editRight, "Pixels");
-    AddNumberRow(6, "_Top Margine:", m_editTop, "Pixels");
-    AddNumberRow(7, "_Bottom Margine:", m_editBottom, "Pixels");
+    AddNumberRow(4, "_Left Margin:", m_editLeft, "Pixels");
+    AddNumberRow(5, "_Right Margin:", m_editRight, "Pixels");
+    AddNumberRow(6, "_Top Margin:", m_editTop, "Pixels");
+    AddNumberRow(7, "_Bottom Margin:", m_editBottom, "Pixels");
     m_checkClassic.set_label("_Classic typesetting");
     m_checkClassic.set_use_underline(true);
     m_checkClassic.set_tooltip_text("Set lines by the rules of earlier versions: no justification, no punctuation "
@@ -95,7 +98,20 @@ void StylePage::AddFontButton(Gtk::Button& button, const char* label, int style)
     button.set_label(label);
     button.set_use_underline(true);
     button.signal_clicked().connect([this, style] { OnFontButton(style); });
-    m_fontButtons.pack_start(button, Gtk::PACK_SHRINK);
+    Gtk::Label& name = m_fontNames[style >= 0 && style <= Ruby ? style : Normal];
+    name.set_xalign(0);
+    name.set_width_chars(18);
+    const int row = static_cast<int>(m_fontButtons.get_children().size()) / 2;
+    m_fontButtons.attach(button, 0, row);
+    m_fontButtons.attach(name, 1, row);
+}
+
+void StylePage::ShowFontNames()
+{
+    for (int style = Title; style <= Ruby; ++style) {
+        const FontSpec& font = FontOf(style);
+        m_fontNames[style].set_text(Cp932ToUtf8(font.family) + "  " + std::to_string(std::abs(font.pixelSize)) + " px");
+    }
 }
 
 FontSpec& StylePage::FontOf(int style)
@@ -140,6 +156,7 @@ bool StylePage::DoDataExchange(bool save)
         m_editRight.set_text(std::to_string(m_right));
         m_editTop.set_text(std::to_string(m_top));
         m_checkClassic.set_active(m_classic != 0);
+        ShowFontNames();
         return true;
     }
     // This order decides which failing field is reported first.
@@ -239,6 +256,7 @@ void StylePage::OnFontButton(int style)
             pango_font_description_free(chosen);
     }
     pango_font_description_free(start);
+    ShowFontNames();
 }
 
 }  // namespace orvex

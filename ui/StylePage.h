@@ -25,6 +25,8 @@ public:
     // Bullet), starting at that style's font; unless cancelled the choice
     // replaces the page's copy.
     void OnFontButton(int style);
+    // The face and size shown beside a style's button.
+    std::string FontNameText(int style) const { return m_fontNames[style].get_text(); }
     // The chooser OnFontButton runs: screen fonts, fixed-pitch ones only for
     // Mono, without effect options. Owned by the caller.
     std::unique_ptr<Gtk::FontChooserDialog> MakeFontChooser(int style);
@@ -72,6 +74,8 @@ public:
 private:
     void AddNumberRow(int row, const char* label, Gtk::Entry& entry, const char* unit);
     void AddFontButton(Gtk::Button& button, const char* label, int style);
+    // Shows each style's face and size beside its button.
+    void ShowFontNames();
     // Reads one field; false (reported) when it is not an integer or, when
     // `ranged`, outside min ... max.
     // The chooser's starting font for `style`; free with
@@ -80,7 +84,8 @@ private:
     bool ExchangeNumber(Gtk::Entry& entry, int& value, bool ranged, int min, int max);
 
     Gtk::Grid m_numbers;     // left column
-    Gtk::Box m_fontButtons;  // right column
+    Gtk::Grid m_fontButtons;  // right column: each style's button and its face and size
+    Gtk::Label m_fontNames[Ruby + 1];  // by style number
 };
 
 }  // namespace orvex

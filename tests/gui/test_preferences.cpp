@@ -286,8 +286,9 @@ TEST_F(Preferences, ChooserStartsAtTheFaceThatStandsInForAStoredName)
     StylePage page;
     page.m_fontNormal = defaults.Styles[Normal].Font;  // "ＭＳ 明朝", 16 pixels
     page.m_fontTitle = defaults.Styles[Title].Font;    // "ＭＳ Ｐゴシック", 22 pixels
-    EXPECT_EQ(std::string(page.MakeFontChooser(Normal)->get_font()), "IPAMincho 12");
-    EXPECT_EQ(std::string(page.MakeFontChooser(Title)->get_font()), "IPAPGothic 16.5");
+    // The chooser shows sizes in the pixels the page and the settings use.
+    EXPECT_EQ(std::string(page.MakeFontChooser(Normal)->get_font()), "IPAMincho 16");
+    EXPECT_EQ(std::string(page.MakeFontChooser(Title)->get_font()), "IPAPGothic 22");
 }
 
 TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
@@ -309,6 +310,7 @@ TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
     page.OnFontButton(Title);
     EXPECT_EQ(page.m_fontTitle.family, "IPAPGothic");
     EXPECT_EQ(page.m_fontTitle.pixelSize, 22);
+    EXPECT_EQ(page.FontNameText(Title), "IPAPGothic  22 px");
 
     answer("IPAGothic Bold 15", Gtk::RESPONSE_CANCEL);
     page.OnFontButton(Title);
@@ -317,8 +319,9 @@ TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
     answer("IPAGothic Bold 15", Gtk::RESPONSE_OK);
     page.OnFontButton(Title);
     EXPECT_EQ(page.m_fontTitle.family, "IPAGothic");
-    EXPECT_EQ(page.m_fontTitle.pixelSize, -20);
+    EXPECT_EQ(page.m_fontTitle.pixelSize, 15);  // stored as chosen
     EXPECT_EQ(page.m_fontTitle.weight, 700);
+    EXPECT_EQ(page.FontNameText(Title), "IPAGothic  15 px");
 }
 
 }  // namespace
