@@ -5,7 +5,9 @@
 
 #include "platform/CodePage.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace bench {
@@ -42,6 +44,15 @@ inline std::string MakeSetextText(std::size_t size)
     // At most `size` bytes, ending with a whole line.
     text.resize(text.rfind('\n', size - 1) + 1);
     return text;
+}
+
+// Runs `command` through the shell; the seconds it took.
+inline double TimeCommand(const std::string& command)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Writes `text` to `path`; false on failure.

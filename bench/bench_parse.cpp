@@ -76,14 +76,6 @@ double TimeMemchr(const std::string& path, long& lines)
     return Seconds(start);
 }
 
-double TimeCommand(const std::string& command)
-{
-    auto start = Clock::now();
-    if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "failed: %s\n", command.c_str());
-    return Seconds(start);
-}
-
 }  // namespace
 
 int main()
@@ -110,8 +102,8 @@ int main()
 
     double toc = 1e9, wc = 1e9;
     for (int round = 0; round < 5; ++round) {
-        toc = std::min(toc, TimeCommand(std::string(ORVEX_BINARY) + " --toc '" + path + "' >/dev/null"));
-        wc = std::min(wc, TimeCommand("wc -l '" + path + "' >/dev/null"));
+        toc = std::min(toc, bench::TimeCommand(std::string(ORVEX_BINARY) + " --toc '" + path + "' >/dev/null"));
+        wc = std::min(wc, bench::TimeCommand("wc -l '" + path + "' >/dev/null"));
     }
     std::printf("orvex --toc %.1f ms, wc -l %.1f ms\n", toc * 1e3, wc * 1e3);
 

@@ -45,6 +45,19 @@ public:
             ++m_unshown;
         m_out += PutCp932(code, m_out);
     }
+    // Writes a code of Cp932FromUnicodeTable: 0 is the geta mark.
+    void Code(std::uint16_t code)
+    {
+        if (code >= 0x100) {
+            m_out[0] = static_cast<Byte>(code >> 8);
+            m_out[1] = static_cast<Byte>(code);
+            m_out += 2;
+        } else if (code != 0) {
+            *m_out++ = static_cast<Byte>(code);
+        } else {
+            Geta();
+        }
+    }
     void Geta()
     {
         ++m_unshown;
@@ -68,6 +81,7 @@ private:
 DecodeResult DecodeUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
 {
     Writer w(out);
+    const std::uint16_t* table = Cp932FromUnicodeTable();
     const Byte* p = in;
     const Byte* end = in + size;
     while (p < end) {
@@ -77,7 +91,38 @@ DecodeResult DecodeUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
             w.Skip(n);
             continue;
         }
+        // Japanese text is mostly three-byte sequences of two-byte
+        // characters: a run of them goes through this loop, with the
+        // pointers in locals; anything else leaves it for the general path.
+        Byte* o = w.Position();
+        const Byte* q = p;
+        while (end - q >= 3) {
+            const unsigned b0 = q[0], b1 = q[1], b2 = q[2];
+            if ((b0 & 0xF0) != 0xE0 || ((b1 & 0xC0) ^ 0x80) | ((b2 & 0xC0) ^ 0x80))
+                break;
+            const unsigned c = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+            const unsigned code = table[c];
+            if (c < 0x800 || (c & 0xF800) == 0xD800 || code < 0x100)
+                break;
+            o[0] = static_cast<Byte>(code >> 8);
+            o[1] = static_cast<Byte>(code);
+            o += 2;
+            q += 3;
+        }
+        if (q != p) {
+            w.Skip(static_cast<std::size_t>(o - w.Position()));
+            p = q;
+            continue;
+        }
         const Byte b = *p;
+        if ((b & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const char32_t c = (b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+                w.Code(table[c]);  // a one-byte character or the geta mark
+                p += 3;
+                continue;
+            }
+        }
         const int length = Utf8SequenceLength(b);
         const char32_t min = Utf8SequenceMinimum(length);
         if (length == 0) {

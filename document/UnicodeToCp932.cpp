@@ -69,6 +69,7 @@ public:
     }
 
     std::uint16_t FromUnicode(char32_t c) const { return c < m_fromUnicode.size() ? m_fromUnicode[c] : 0; }
+    const std::uint16_t* FromUnicodeTable() const { return m_fromUnicode.data(); }
     bool IsPair(Byte lead, Byte trail) const
     {
         return (m_pairs[(lead << 8 | trail) >> 3] >> (trail & 7)) & 1;
@@ -120,6 +121,11 @@ private:
 std::uint16_t UnicodeToCp932(char32_t c)
 {
     return Table().FromUnicode(c);
+}
+
+const std::uint16_t* Cp932FromUnicodeTable()
+{
+    return Table().FromUnicodeTable();
 }
 
 bool IsCp932Pair(Byte lead, Byte trail)

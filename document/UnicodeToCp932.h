@@ -17,6 +17,10 @@ constexpr Byte kGetaTrail = 0xAC;
 // for it (U+0000 itself maps to 0 as well, so callers pass it through).
 std::uint16_t UnicodeToCp932(char32_t c);
 
+// The table UnicodeToCp932 reads: 0x10000 codes, one per character of the
+// Basic Multilingual Plane. Lives as long as the process.
+const std::uint16_t* Cp932FromUnicodeTable();
+
 // True when the two bytes form a character code page 932 defines.
 bool IsCp932Pair(Byte lead, Byte trail);
 
