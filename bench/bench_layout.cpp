@@ -1,8 +1,9 @@
 // Lays out a generated 1 MiB Japanese entry with the real fonts and the
 // default settings (one whole layout, as when the view shows the entry),
 // then has Pango lay out the same text, converted to UTF-8, as one paragraph
-// wrapped at the same width in the same font. Prints the times and, last,
-// "ratio <ours/pango>".
+// wrapped at the same width in the same font. Prints the times (also with a
+// proportional face and with Classic typesetting, for the record) and, last,
+// "ratio <ours/pango>" with the default, refined rules.
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
 #include "render/FontMap.h"
@@ -95,6 +96,9 @@ int main()
     face.family = "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9";  // "ＭＳ Ｐ明朝"
     proportional.MeasureStyle(Normal, face, *CreateMeasuringDevice());
     const double measured = Best(3, [&] { layOut(proportional); });
+    // And with today's typesetting (Classic 1) instead of the refined rules.
+    const DisplaySettings classic{*CreateMeasuringDevice(), 1};
+    const double today = Best(3, [&] { layOut(classic); });
     const double ours = Best(3, [&] { layOut(settings); });
 
     // The same text in the same face and size, wrapped at WidthNormal.
@@ -119,6 +123,7 @@ int main()
     std::printf("entry: %zu bytes, %zu lines laid out; pango: %d lines\n", body.size(), lines, pangoLines);
     std::printf("LayOutEntry (whole entry, memory device): %.3f s\n", ours);
     std::printf("LayOutEntry with a proportional face: %.3f s\n", measured);
+    std::printf("LayOutEntry with Classic typesetting: %.3f s (ratio %.3f)\n", today, today / pango);
     std::printf("pango paragraph layout: %.3f s\n", pango);
     std::printf("ratio %.3f\n", ours / pango);
     return 0;

@@ -32,10 +32,8 @@ constexpr ClassList kLists[] = {
     {CharClass::IdeographicSpace, "　"},
 };
 
-int LeadIndex(Byte lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
-
 struct Table : CharClassTable {
-    CharClass& Dual(int code) { return dual[static_cast<std::size_t>(LeadIndex(static_cast<Byte>(code >> 8)) * 256 + (code & 0xFF))]; }
+    CharClass& Dual(int code) { return dual[static_cast<std::size_t>(((code >> 8) - 0x81) * 256 + (code & 0xFF))]; }
     void DualRange(int first, int last, CharClass cls)
     {
         for (int code = first; code <= last; ++code)
@@ -67,9 +65,6 @@ struct Table : CharClassTable {
         single[0xDE] = CharClass::SmallKana;  // voiced and semi-voiced marks join the kana before them
         single[0xDF] = CharClass::SmallKana;
 
-        for (int lead = 0x88; lead <= 0xFC; ++lead)
-            if (lead <= 0x9F || (lead >= 0xE0 && lead <= 0xEA) || lead == 0xED || lead == 0xEE || lead >= 0xFA)
-                DualRange(lead << 8 | 0x40, lead << 8 | 0xFC, CharClass::Ideograph);
         DualRange(0x824F, 0x8258, CharClass::Digit);
         DualRange(0x829F, 0x82F1, CharClass::Hiragana);
         DualRange(0x8340, 0x8396, CharClass::Katakana);
@@ -84,7 +79,7 @@ struct Table : CharClassTable {
                 while (i + n < utf8.size() && (static_cast<Byte>(utf8[i + n]) & 0xC0) == 0x80)
                     ++n;
                 const std::string sjis = Utf8ToCp932(std::string_view(utf8).substr(i, n));
-                if (sjis.size() == 2 && IsLeadByte(static_cast<Byte>(sjis[0])))
+                if (sjis.size() == 2 && static_cast<Byte>(sjis[0]) >= 0x81 && static_cast<Byte>(sjis[0]) <= 0x87)
                     Dual(static_cast<Byte>(sjis[0]) << 8 | static_cast<Byte>(sjis[1])) = list.cls;
                 i += n;
             }

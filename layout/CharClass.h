@@ -39,7 +39,9 @@ enum class CharClass : std::uint8_t {
 // The classes of every one-byte and two-byte code, made once.
 struct CharClassTable {
     CharClass single[256];
-    CharClass dual[60 * 256];  // lead bytes 0x81-0x9F, then 0xE0-0xFC
+    // Lead bytes 0x81-0x87: symbols, kana, letters. Every later lead byte
+    // is an ideograph's (or a user-defined character's, which breaks alike).
+    CharClass dual[7 * 256];
 
     static const CharClassTable& Get();
 
@@ -51,7 +53,7 @@ struct CharClassTable {
             return single[c[0]];
         if (end - c < 2)
             return CharClass::Other;
-        return dual[(c[0] <= 0x9F ? c[0] - 0x81 : c[0] - 0xE0 + 31) * 256 + c[1]];
+        return c[0] >= 0x88 ? CharClass::Ideograph : dual[(c[0] - 0x81) * 256 + c[1]];
     }
 };
 

@@ -86,37 +86,50 @@ const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle 
     const bool fixed = painter.CurrentFixedPitch != 0;
     const int singleWidth = painter.CurrentMetrics.averageCharWidth;
     const int doubleWidth = painter.CurrentMetrics.maxCharWidth;
+    // What the loop needs of the item before, kept at hand.
+    bool havePrev = !m_items.empty();
+    bool prevChar = havePrev && !m_items.back().IsRuby();
+    CharClass prevCls = havePrev ? m_items.back().cls : CharClass::Other;
+    const Byte* prevEnd = prevChar ? m_items.back().text + m_items.back().length : nullptr;
+    bool prevStyleSame = prevChar && m_items.back().style == style;
+    bool prevBlank = havePrev && (m_items.back().blankBefore | m_items.back().blankAfter) != 0;
     int sincePump = 0;
     while (pos != end && *pos != '\n' && *pos != '\r') {
         const bool lead = IsLeadByte(*pos);
         const int n = lead && end - pos >= 2 ? 2 : 1;
         const int w = fixed ? (n == 2 ? doubleWidth : singleWidth) : CharWidth(painter, pos, end);
+        // A lead byte cut off by the end of the text is in no class.
+        const CharClass cls = !lead ? m_classes.single[*pos] : n == 2 ? m_classes.Of(pos, pos + 2) : CharClass::Other;
         Item& item = m_items.emplace_back();
         item.text = pos;
         item.length = n;
         item.width = w;
         item.style = style;
-        // A lead byte cut off by the end of the text is in no class.
-        item.cls = !lead ? m_classes.single[*pos] : n == 2 ? m_classes.Of(pos, pos + 2) : CharClass::Other;
+        item.cls = cls;
         // A mark filling a full-width cell carries its blank half.
+        bool blank = false;
         if (n == 2 && 4LL * w >= 3 * height) {
-            const PunctuationBlank blank = BlankOf(item.cls);
-            item.blankBefore = static_cast<std::int16_t>(std::clamp(w * blank.before / 4, 0, 0x7FFF));
-            item.blankAfter = static_cast<std::int16_t>(std::clamp(w * blank.after / 4, 0, 0x7FFF));
+            const PunctuationBlank b = BlankOf(cls);
+            item.blankBefore = static_cast<std::int16_t>(std::clamp(w * b.before / 4, 0, 0x7FFF));
+            item.blankAfter = static_cast<std::int16_t>(std::clamp(w * b.after / 4, 0, 0x7FFF));
+            blank = (item.blankBefore | item.blankAfter) != 0;
         }
-        const std::size_t i = m_items.size() - 1;
-        if (i >= 1) {
-            const Item& prev = m_items[i - 1];
-            if (prev.IsRuby()) {
+        if (havePrev) {
+            const std::size_t i = m_items.size() - 1;
+            if (!prevChar) {
                 SetRubyOverhangs(i - 1);
             } else {
-                item.joins = kInseparable(prev.cls, item.cls);
-                item.continues = prev.style == style && prev.text + prev.length == pos;
+                item.joins = kInseparable(prevCls, cls);
+                item.continues = prevStyleSame && prevEnd == pos;
             }
-            if ((prev.blankBefore | prev.blankAfter | item.blankBefore | item.blankAfter) != 0)
+            if (prevBlank || blank)
                 SetGap(i);
         }
+        havePrev = prevChar = prevStyleSame = true;
+        prevCls = cls;
+        prevBlank = blank;
         pos += n;
+        prevEnd = pos;
         // Lines are decided every few characters, while they are still in cache.
         if (++sincePump == 32) {
             Pump(false);
