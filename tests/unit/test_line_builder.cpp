@@ -571,6 +571,10 @@ TEST(BodyLayout, LaidOutInStepsAsAtOnce)
                             // the page's start as it will on the whole page.
                             auto final = whole.layout.Lines().begin();
                             for (const LayoutLine& line : steps.layout.Lines()) {
+                                if (final == whole.layout.Lines().end()) {
+                                    ADD_FAILURE() << "more lines in steps than at once";
+                                    break;
+                                }
                                 const int place = line.Position + steps.layout.PositionShift();
                                 EXPECT_EQ(vertical ? steps.layout.TotalExtent() - place : place,
                                           vertical ? whole.layout.TotalExtent() - final->Position : final->Position);
