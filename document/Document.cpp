@@ -9,7 +9,6 @@ Document::Document(ContentsTreeView& tree, ContentsBodyView* body) : m_tree(tree
 {
     m_contents.m_treeView = &tree;
     m_loader.m_list = &m_contents;
-    m_loader.m_treeView = &tree;
 }
 
 Document::~Document()

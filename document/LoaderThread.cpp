@@ -138,8 +138,8 @@ unsigned LoaderThread::Run()
             m_chain.pop_back();
         frames.pop_back();
         if (frames.empty()) {
-            if (m_treeView)
-                m_treeView->LoadEnded();
+            if (m_list && m_list->m_treeView)
+                m_list->m_treeView->LoadEnded();
             return result;
         }
         m_name = frames.back().name;

@@ -78,7 +78,6 @@ public:
     ContentsList* m_list = nullptr;           // target of every parse; not owned
     int m_file = kInvalidFile;                // the file the next Run parses
     std::string m_folder;                     // where m_file lies
-    ContentsTreeView* m_treeView = nullptr;   // not owned; set by the tree view
 
 private:
     // A parser of the load and what to restore when its listed file is done.

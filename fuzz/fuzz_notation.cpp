@@ -3,8 +3,7 @@
 // document read in the notation, and each entry laid out in both writing
 // directions, so the sanitizers see any bad range in the translation, the
 // internal markers or their layout.
-#include "document/ContentsList.h"
-#include "document/LoaderThread.h"
+#include "document/Document.h"
 #include "document/NotationSource.h"
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
@@ -71,7 +70,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_settings = new DisplaySettings;
+    static FixedMetricsDevice device;  // the settings measure their fonts on it
+    g_settings = new DisplaySettings(device);
     g_path = "/tmp/orvex-fuzz-notation-" + std::to_string(::getpid()) + ".etx";
     return 0;
 }
@@ -91,13 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     Tree tree;
-    ContentsList list;
-    list.m_treeView = &tree;
-    LoaderThread loader;
-    loader.m_list = &list;
-    loader.m_treeView = &tree;
+    Document document(tree);
+    ContentsList& list = document.m_contents;
+    LoaderThread& loader = document.m_loader;
     loader.m_options.format = FormatChoice{false, TextFormat::Notation};
-    if (!loader.Open(g_path))
+    if (!document.Open(g_path))
         return 0;
     loader.WaitForEnd();
     for (int serial = 0; serial < list.Count() && serial < 8; ++serial) {

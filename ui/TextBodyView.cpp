@@ -80,7 +80,7 @@ void TextBodyView::AttachDocument(Document* document)
 
 bool TextBodyView::TreeIsClearing() const
 {
-    const ContentsTreeView* tree = m_doc ? m_doc->m_loader.m_treeView : nullptr;
+    const ContentsTreeView* tree = m_doc ? m_doc->m_contents.m_treeView : nullptr;
     return tree && tree->IsClearing();
 }
 
