@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include "document/LinkLookup.h"
+
 #include "document/Document.h"
 #include "ui/MessageBox.h"
 #include "platform/CodePage.h"
@@ -9,6 +11,7 @@
 #include "ui/PreferencesDialog.h"
 #include "ui/TextFactsText.h"
 #include "ui/WindowCommands.h"
+#include "ui/ShortcutsWindow.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/frame.h>
@@ -83,6 +86,7 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     m_treeView.m_textView = &m_textView;
     m_textView.AttachDocument(&m_document);
     m_textView.m_onFollowLink = m_handlers.followLink;
+    m_textView.m_onHoverLink = [this](const LinkSpan* span) { SetMessageText(span ? LinkHoverText(*span) : ""); };
     UpdateRecentFileMenu({});
     AcceptDroppedFiles();
 }
@@ -171,6 +175,7 @@ void MainWindow::AddActions(Gtk::Application& application)
         {kPreferences, [this] { OnPreferences(); }},
         {kSplit, [this] { StartSplitMove(); }},
         {kAbout, call(m_handlers.about)},
+        {kShortcuts, [this] { ShowShortcuts(); }},
         {kLineDown, [this] { m_textView.ScrollByLines(+1); }},
         {kLineUp, [this] { m_textView.ScrollByLines(-1); }},
         {kPageDown, [this] {
@@ -307,6 +312,26 @@ void MainWindow::UpdateLockIndicators()
     m_capsIndicator.set_sensitive(keymap && gdk_keymap_get_caps_lock_state(keymap));
     m_numIndicator.set_sensitive(keymap && gdk_keymap_get_num_lock_state(keymap));
     m_scrollIndicator.set_sensitive(keymap && gdk_keymap_get_scroll_lock_state(keymap));
+}
+
+void MainWindow::ShowShortcuts()
+{
+    if (!m_shortcuts)
+        m_shortcuts = MakeShortcutsWindow(*this, CommandShortcuts());
+    m_shortcuts->present();
+}
+
+std::string MainWindow::LinkHoverText(const LinkSpan& span) const
+{
+    const ContentsEntry* entry = m_textView.m_entry;
+    LinkRecord record;
+    if (entry && FindLinkDefinition(entry->m_parser, span.Target, record)) {
+        if (record.m_kind == linkUrl)
+            return Cp932ToUtf8(record.m_target);
+        if (record.m_kind == linkFile)
+            return "file: " + Cp932ToUtf8(record.m_target);
+    }
+    return "Note: " + Cp932ToUtf8(span.Target);
 }
 
 void MainWindow::SetMessageText(const std::string& text)

@@ -23,6 +23,7 @@
 #include <gtkmm/paned.h>
 #include <gtkmm/toolbar.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ public:
     // The preferences, the command preferences.
     void OnPreferences();
 
+    // Where a link goes, as the status bar tells it while the pointer is
+    // over the link: the web address, the file, or the note's name.
+    std::string LinkHoverText(const LinkSpan& span) const;
+    // Opens the keyboard shortcuts window (F1).
+    void ShowShortcuts();
+    Gtk::Window* ShortcutsWindow() const { return m_shortcuts.get(); }
     // Shows `text` in the status bar's message pane ("Ready" when empty).
     void SetMessageText(const std::string& text);
     std::string GetMessageText() const;
@@ -129,6 +136,7 @@ private:
     void ShowLoadOutcome();
 
     WindowHandlers m_handlers;
+    std::unique_ptr<Gtk::Window> m_shortcuts;  // made when first shown
     Profile& m_profile;
 
     Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};

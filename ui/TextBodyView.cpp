@@ -45,12 +45,16 @@ TextBodyView::TextBodyView(Profile& profile) : m_profile(profile)
 
     Gtk::DrawingArea& area = Area();
     area.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |
-                    Gdk::SCROLL_MASK | Gdk::KEY_PRESS_MASK | Gdk::FOCUS_CHANGE_MASK);
+                    Gdk::SCROLL_MASK | Gdk::KEY_PRESS_MASK | Gdk::FOCUS_CHANGE_MASK | Gdk::LEAVE_NOTIFY_MASK);
     area.signal_key_press_event().connect(sigc::mem_fun(*this, &TextBodyView::OnKeyPress), false);
     area.signal_button_press_event().connect(sigc::mem_fun(*this, &TextBodyView::OnButtonPress), false);
     area.signal_button_release_event().connect(sigc::mem_fun(*this, &TextBodyView::OnButtonRelease), false);
     area.signal_motion_notify_event().connect(sigc::mem_fun(*this, &TextBodyView::OnMotion), false);
     area.signal_scroll_event().connect(sigc::mem_fun(*this, &TextBodyView::OnScroll), false);
+    area.signal_leave_notify_event().connect([this](GdkEventCrossing*) {
+        SetHoveredLink(nullptr);
+        return false;
+    });
     m_focusIn = area.signal_focus_in_event().connect([this](GdkEventFocus*) {
         m_focusStrip.SetActive(true);
         return false;
@@ -176,6 +180,7 @@ void TextBodyView::StopLayout()
 
 void TextBodyView::DiscardLines()
 {
+    SetHoveredLink(nullptr);  // its span goes with the lines
     m_discarded.splice(m_discarded.end(), m_layout.Lines());
     m_layout.ClearLines();
     if (m_discarded.empty() || m_freeing.connected())
@@ -464,9 +469,20 @@ bool TextBodyView::OnMotion(GdkEventMotion* event)
         ScrollToPosition(p);
         return true;
     }
+    const LinkSpan* link = LinkAt(x, y);
     if (window && Cursors::Arrow())
-        window->set_cursor(LinkAt(x, y) ? Cursors::Link() : Cursors::Arrow());
+        window->set_cursor(link ? Cursors::Link() : Cursors::Arrow());
+    SetHoveredLink(link);
     return false;
+}
+
+void TextBodyView::SetHoveredLink(const LinkSpan* span)
+{
+    if (span == m_hoveredLink)
+        return;
+    m_hoveredLink = span;
+    if (m_onHoverLink)
+        m_onHoverLink(span);
 }
 
 bool TextBodyView::OnButtonRelease(GdkEventButton* event)

@@ -81,6 +81,9 @@ public:
     // Called when the left button goes down on a link; set by the link
     // feature. Without it a press on a link starts a drag like elsewhere.
     std::function<void(const LinkSpan& span)> m_onFollowLink;
+    // Called when the pointer comes onto a link (its span) or leaves the
+    // last one (null), so the window can say where the link goes.
+    std::function<void(const LinkSpan* span)> m_onHoverLink;
 
     ContentsEntry* m_entry = nullptr;  // the shown entry; not owned
     Document* m_doc = nullptr;        // not owned
@@ -109,6 +112,7 @@ private:
     bool OnButtonPress(GdkEventButton* event);
     bool OnButtonRelease(GdkEventButton* event);
     bool OnMotion(GdkEventMotion* event);
+    void SetHoveredLink(const LinkSpan* span);
     bool OnScroll(GdkEventScroll* event);
     void ScrollBySteps(int n, ScrollSize step);
     bool IsWide() const;
@@ -135,6 +139,7 @@ private:
     std::unique_ptr<PangoDevice> m_measure;  // measures the slices; while laying out only
     sigc::connection m_layoutSlices;          // the idle source of the slices
     ScrollPoint m_pendingScroll;              // where to scroll once laid out that far
+    const LinkSpan* m_hoveredLink = nullptr;  // under the pointer; one of m_layout's lines' spans
     bool m_hasPendingScroll = false;
     BodyLayout::LineList m_discarded;  // lines still to free
     sigc::connection m_freeing;        // the idle source that frees them

@@ -16,32 +16,35 @@ struct CommandInfo {
     std::vector<Glib::ustring> accelerators;
     const char* prompt;   // status bar text
     const char* toolTip;  // may be null
+    const char* title;    // in the shortcuts window; null for commands without keys
 };
 
 const std::vector<CommandInfo>& Commands()
 {
     static const std::vector<CommandInfo> commands = {
-        {command::kOpen, {"<Control>o"}, "Open an existing document", "Open"},
-        {command::kOpenRecent, {}, "Open this document", nullptr},
-        {command::kQuit, {}, "Quit the application; prompts to save documents", "Exit"},
-        {command::kPreferences, {}, "Change settings of Orvex", "Change settings"},
-        {command::kShowToolbar, {}, "Show or hide the toolbar", "Toggle ToolBar"},
-        {command::kShowStatusBar, {}, "Show or hide the status bar", "Toggle StatusBar"},
-        {command::kSplit, {}, "Split the active window into panes", "Split"},
-        {command::kAbout, {}, "Display program information and version number", "About"},
-        {command::kLineDown, {"space"}, nullptr, nullptr},
-        {command::kLineUp, {"BackSpace", "<Shift>space"}, nullptr, nullptr},
-        {command::kPageDown, {"Return", "KP_Enter"}, nullptr, nullptr},
-        {command::kPageUp, {"<Shift>Return", "<Shift>KP_Enter"}, nullptr, nullptr},
-        {command::kNextTitle, {"<Control>Down"}, nullptr, nullptr},
-        {command::kPreviousTitle, {"<Control>Up"}, nullptr, nullptr},
-        {command::kMaximizeTree, {"<Control>Right"}, "Maximize Tree Pane", nullptr},
-        {command::kMaximizeText, {"<Control>Left"}, "Maximize Text Body Pane", nullptr},
+        {command::kOpen, {"<Control>o"}, "Open an existing document", "Open", "Open a document"},
+        {command::kOpenRecent, {}, "Open this document", nullptr, nullptr},
+        {command::kQuit, {"<Control>q"}, "Quit the application; prompts to save documents", "Exit", "Quit"},
+        {command::kPreferences, {}, "Change settings of Orvex", "Change settings", nullptr},
+        {command::kShowToolbar, {}, "Show or hide the toolbar", "Toggle ToolBar", nullptr},
+        {command::kShowStatusBar, {}, "Show or hide the status bar", "Toggle StatusBar", nullptr},
+        {command::kSplit, {}, "Split the active window into panes", "Split", nullptr},
+        {command::kAbout, {}, "Display program information and version number", "About", nullptr},
+        {command::kShortcuts, {"F1"}, "Show the keyboard shortcuts", nullptr, "Keyboard shortcuts"},
+        {command::kLineDown, {"space"}, nullptr, nullptr, "Scroll a line toward the end"},
+        {command::kLineUp, {"BackSpace", "<Shift>space"}, nullptr, nullptr, "Scroll a line toward the start"},
+        {command::kPageDown, {"Return", "KP_Enter"}, nullptr, nullptr, "Scroll a page toward the end"},
+        {command::kPageUp, {"<Shift>Return", "<Shift>KP_Enter"}, nullptr, nullptr, "Scroll a page toward the start"},
+        {command::kNextTitle, {"<Control>Down"}, nullptr, nullptr, "Next title"},
+        {command::kPreviousTitle, {"<Control>Up"}, nullptr, nullptr, "Previous title"},
+        {command::kMaximizeTree, {"<Control>Right"}, "Maximize Tree Pane", nullptr, "Widen the tree of titles"},
+        {command::kMaximizeText, {"<Control>Left"}, "Maximize Text Body Pane", nullptr, "Widen the text"},
         // Tab and Shift+Tab are not accelerators to GTK; the window maps them.
-        {command::kNextPane, {"F6"}, "Switch to the next window pane", "Next Pane"},
-        {command::kPreviousPane, {"<Shift>F6"}, "Switch back to the previous window pane", "Previous Pane"},
-        {command::kReturnBookmark, {"<Control>b"}, "Return to last BookMark", nullptr},
-        {command::kRememberBookmark, {"<Control>m"}, "remember BookMark here", nullptr},
+        {command::kNextPane, {"F6"}, "Switch to the next window pane", "Next Pane", "Next pane (also Tab)"},
+        {command::kPreviousPane, {"<Shift>F6"}, "Switch back to the previous window pane", "Previous Pane",
+         "Previous pane (also Shift+Tab)"},
+        {command::kReturnBookmark, {"<Control>b"}, "Return to last BookMark", nullptr, "Return to the last bookmark"},
+        {command::kRememberBookmark, {"<Control>m"}, "remember BookMark here", nullptr, "Remember a bookmark here"},
     };
     return commands;
 }
@@ -65,7 +68,7 @@ constexpr MenuEntry kMenuEntries[] = {
     {"_Open...", command::kOpen},          {"E_xit", command::kQuit},
     {"_Preferences...", command::kPreferences}, {"_Toolbar", command::kShowToolbar},
     {"_Status Bar", command::kShowStatusBar}, {"S_plit", command::kSplit},
-    {"_About Orvex...", command::kAbout},
+    {"_Keyboard Shortcuts", command::kShortcuts}, {"_About Orvex...", command::kAbout},
 };
 
 Glib::ustring Win(const char* action)
@@ -109,6 +112,20 @@ std::string CommandPrompt(std::string_view action)
     return info && info->prompt ? info->prompt : "";
 }
 
+std::vector<CommandShortcut> CommandShortcuts()
+{
+    std::vector<CommandShortcut> shortcuts;
+    for (const CommandInfo& info : Commands()) {
+        if (!info.title || info.accelerators.empty())
+            continue;
+        std::string keys;
+        for (const Glib::ustring& accelerator : info.accelerators)
+            keys += (keys.empty() ? "" : " ") + accelerator.raw();
+        shortcuts.push_back({info.title, keys});
+    }
+    return shortcuts;
+}
+
 std::string CommandToolTip(std::string_view action)
 {
     const CommandInfo* info = Find(action);
@@ -143,6 +160,7 @@ Glib::RefPtr<Gio::Menu> BuildMenuModel(Glib::RefPtr<Gio::Menu>& recentSection)
     bar->append_submenu("_View", view);
 
     auto help = Gio::Menu::create();
+    AppendEntry(help, command::kShortcuts);
     AppendEntry(help, command::kAbout);
     bar->append_submenu("_Help", help);
     return bar;

@@ -29,6 +29,7 @@ inline constexpr char kShowToolbar[] = "show-toolbar";      // a boolean state
 inline constexpr char kShowStatusBar[] = "show-status-bar"; // a boolean state
 inline constexpr char kSplit[] = "split";
 inline constexpr char kAbout[] = "about";
+inline constexpr char kShortcuts[] = "shortcuts";
 inline constexpr char kLineDown[] = "line-down";
 inline constexpr char kLineUp[] = "line-up";
 inline constexpr char kPageDown[] = "page-down";
@@ -42,6 +43,14 @@ inline constexpr char kPreviousPane[] = "previous-pane";
 inline constexpr char kReturnBookmark[] = "return-bookmark";
 inline constexpr char kRememberBookmark[] = "remember-bookmark";
 }  // namespace command
+
+// A command's keys as the shortcuts window lists them.
+struct CommandShortcut {
+    std::string title;
+    std::string accelerators;  // GTK accelerator names, separated by spaces
+};
+// Every command that has keys, in menu order.
+std::vector<CommandShortcut> CommandShortcuts();
 
 // Gives every command its accelerators (Ctrl+O, Ctrl+B, Space, ...).
 void SetCommandAccelerators(Gtk::Application& application);

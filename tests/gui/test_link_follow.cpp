@@ -155,12 +155,15 @@ TEST_F(Links, HotZonesEndExactlyAtTheirBoundsInBothDirections)
         Hit end = Locate("site", 0, true);
         EXPECT_NE(View().LinkAt(end.x, end.y), begin.span) << vertical;
 
-        // The pointer turns into the hand over the link, and back.
+        // The pointer turns into the hand over the link, and back; the status
+        // bar says where the link goes meanwhile.
         Gtk::DrawingArea& area = View().Area();
         test::SendButton(area, GDK_MOTION_NOTIFY, begin.x, begin.y);
         EXPECT_EQ(area.get_window()->get_cursor(), Cursors::Link()) << vertical;
+        EXPECT_EQ(Frame()->GetMessageText(), "http://x.example/") << vertical;
         test::SendButton(area, GDK_MOTION_NOTIFY, end.x + (vertical ? 0 : 400), end.y + (vertical ? 400 : 0));
         EXPECT_EQ(area.get_window()->get_cursor(), Cursors::Arrow()) << vertical;
+        EXPECT_EQ(Frame()->GetMessageText(), "Ready") << vertical;
     }
     View().m_settings.Vertical = 0;
 }

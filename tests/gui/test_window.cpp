@@ -584,6 +584,35 @@ TEST_F(Window, MenusRunTheWindowsActions)
     open->deselect();
     EXPECT_EQ(frame.GetMessageText(), "Ready");
     EXPECT_EQ(g_app->get_accels_for_action("win.open"), std::vector<Glib::ustring>{"<Primary>o"});  // Ctrl+O
+    EXPECT_EQ(g_app->get_accels_for_action("win.quit"), std::vector<Glib::ustring>{"<Primary>q"});  // Ctrl+Q
+
+    // F1 opens GTK's shortcuts window, which lists every key of the window.
+    test::SendKey(frame, GDK_KEY_F1);
+    ASSERT_TRUE(PumpUntil([&] { return frame.ShortcutsWindow() && frame.ShortcutsWindow()->get_visible(); }));
+    std::vector<std::string> listed;
+    std::vector<GtkWidget*> walk{GTK_WIDGET(frame.ShortcutsWindow()->gobj())};
+    while (!walk.empty()) {
+        GtkWidget* widget = walk.back();
+        walk.pop_back();
+        if (GTK_IS_SHORTCUTS_SHORTCUT(widget)) {
+            gchar* keys = nullptr;
+            g_object_get(widget, "accelerator", &keys, nullptr);
+            listed.push_back(keys ? keys : "");
+            g_free(keys);
+        }
+        if (GTK_IS_CONTAINER(widget)) {
+            GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+            for (GList* c = children; c; c = c->next)
+                walk.push_back(GTK_WIDGET(c->data));
+            g_list_free(children);
+        }
+    }
+    for (const char* keys : {"<Control>o", "<Control>q", "F1", "space", "<Control>b", "<Control>m", "F6"})
+        EXPECT_NE(std::find_if(listed.begin(), listed.end(),
+                               [&](const std::string& l) { return l.find(keys) != std::string::npos; }),
+                  listed.end())
+            << keys;
+    frame.ShortcutsWindow()->hide();
 }
 
 TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
