@@ -663,6 +663,34 @@ TEST_F(Window, DroppedFilesOpenTheLastLocalOne)
     EXPECT_EQ(MainWindow::DroppedFilePath({"http://example.invalid/b.etx"}), "");
 }
 
+// Twenty lines naming one picture: the document decodes it once and every
+// line shows that one copy.
+TEST_F(Window, APictureNamedOnManyLinesIsDecodedOnceForTheDocument)
+{
+    const std::string picture = std::string(ORVEX_FIXTURES) + "/layout/dot.bmp";
+    std::string text = "Pictures\n========\n";
+    for (int n = 0; n < 20; ++n)
+        text += Utf8ToCp932("※ファイル参照 ") + picture + "\n";
+    OpenAndLoad(m_folder.Write("pictures.etx", text));
+    TitleTree& tree = Frame()->TreeView().GetTreeCtrl();
+    tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
+    TextBodyView& view = Frame()->TextView();
+    ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }, 5000));
+    std::vector<const LineImage*> shown;
+    for (const LayoutLine& line : view.m_layout.Lines())
+        if (line.Began == LineBegan::Image)
+            shown.push_back(line.Image.get());
+    ASSERT_EQ(shown.size(), 20u);
+    EXPECT_NE(shown.front(), nullptr);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), shown.front()), 20);
+    PictureCache one;
+    PictureFault fault = PictureFault::Damaged;
+    ASSERT_TRUE(one.Find(picture, fault));
+    EXPECT_EQ(view.m_pictures.UsedBytes(), one.UsedBytes());
+    Pump(20);
+    EXPECT_TRUE(g_messages.empty());
+}
+
 TEST_F(Window, MissingPictureIsReportedInAMessageBoxAfterTheLayout)
 {
     const std::string reference = Utf8ToCp932("※ファイル参照 missing.bmp\n");
