@@ -180,6 +180,10 @@ SettingsStatus SettingsLock::Replace(const std::string& bytes) const
     struct stat old {};
     if (fstat(m_hFile, &old) != 0)
         return Fault(SettingsFault::Unsaved, errno);
+    // A file its owner made read-only is left alone, even where the folder
+    // would let the rename replace it.
+    if ((old.st_mode & 0222) == 0)
+        return Fault(SettingsFault::Unsaved, EACCES);
     const std::string folder = FolderOf(m_strTarget);
     std::string temporary = m_strTarget + ".XXXXXX";
     const int file = mkostemp(temporary.data(), O_CLOEXEC);

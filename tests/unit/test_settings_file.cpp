@@ -161,6 +161,19 @@ TEST_F(SettingsFileTest, SavesFollowSymbolicLinksAndKeepTheMode)
     EXPECT_EQ(std::system(("test $(ls -A '" + m_folder + "/real' | wc -l) -eq 2").c_str()), 0);
 }
 
+TEST_F(SettingsFileTest, AReadOnlyFileIsNotReplaced)
+{
+    WriteBytes(m_path, "[MF]\ncx=640\n");
+    chmod(m_path.c_str(), 0444);
+    Profile profile(m_path);
+    EXPECT_TRUE(profile.ReadStatus());
+    EXPECT_FALSE(profile.WriteProfileInt("MF", "cx", 800));
+    EXPECT_EQ(profile.SaveStatus().fault, SettingsFault::Unsaved);
+    EXPECT_EQ(profile.SaveStatus().error, EACCES);
+    EXPECT_EQ(ReadBytes(m_path), "[MF]\ncx=640\n");
+    EXPECT_EQ(profile.GetProfileInt("MF", "cx", 0), 800);  // kept for this run, and tried again by the next save
+}
+
 // What the program only read back or wrote unchanged is not written, so it
 // cannot undo what another program saved meanwhile.
 TEST_F(SettingsFileTest, TwoProgramsSaveOnlyWhatEachChanged)
