@@ -672,7 +672,7 @@ TEST_F(Window, APictureNamedOnManyLinesIsDecodedOnceForTheDocument)
     for (int n = 0; n < 20; ++n)
         text += Utf8ToCp932("※ファイル参照 ") + picture + "\n";
     OpenAndLoad(m_folder.Write("pictures.etx", text));
-    TitleTree& tree = Frame()->TreeView().GetTreeCtrl();
+    TitleTree& tree = Frame()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     TextBodyView& view = Frame()->TextView();
     ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }, 5000));
