@@ -22,6 +22,14 @@
 namespace orvex {
 namespace {
 
+// Sanitizer builds run the program's own code several times slower; the
+// limits (already well above the goals) grow with it there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kSlower = 4;
+#else
+constexpr double kSlower = 1;
+#endif
+
 using test::Pump;
 using test::PumpUntil;
 
@@ -89,9 +97,9 @@ TEST(Speed, LargeDocumentLoadsWithoutBlockingTheWindow)
     std::printf("main loop blocked at most %.1f ms while loading (goal 50)\n", longestGap);
     std::printf("tree of %d items complete after %.0f ms (goal 2000)\n", kHeadings + 1, treeComplete);
     // Limits well above the goals: the machine may be busy with other work.
-    EXPECT_LT(firstPaint, 400);
-    EXPECT_LT(longestGap, 150);
-    EXPECT_LT(treeComplete, 5000);
+    EXPECT_LT(firstPaint, 400 * kSlower);
+    EXPECT_LT(longestGap, 150 * kSlower);
+    EXPECT_LT(treeComplete, 5000 * kSlower);
 }
 
 TEST(Speed, PaintingAFullWindowWhileScrolling)
@@ -125,8 +133,8 @@ TEST(Speed, PaintingAFullWindowWhileScrolling)
         std::printf("%s: full window (%dx%d) painted in %.2f ms median, %.2f ms worst (goal 8)\n",
                     vertical ? "vertical" : "horizontal", text.ClientSize().width, text.ClientSize().height, median,
                     worst);
-        EXPECT_LT(median, 12);
-        EXPECT_LT(worst, 50);
+        EXPECT_LT(median, 12 * kSlower);
+        EXPECT_LT(worst, 50 * kSlower);
     }
 }
 
@@ -229,10 +237,10 @@ TEST(Speed, ALargeEntryNeverStallsTheWindow)
         std::printf("%s bookmark return 3/4 into it: main loop blocked at most %.1f ms (goal 16)\n", direction,
                     returned);
         // Limits well above the goal: the machine may be busy with other work.
-        EXPECT_LT(shown, 60);
-        EXPECT_LT(atEnd, 60);
-        EXPECT_LT(returned, 60);
-        EXPECT_LT(left, 60);
+        EXPECT_LT(shown, 60 * kSlower);
+        EXPECT_LT(atEnd, 60 * kSlower);
+        EXPECT_LT(returned, 60 * kSlower);
+        EXPECT_LT(left, 60 * kSlower);
     }
     text.m_settings.Vertical = 0;
     text.ShowEntry(nullptr);
