@@ -49,12 +49,14 @@ int TextRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
     std::vector<int> advances;
     int total = 0;
     int first = 0;
-    if (Leads.empty()) {
+    // Emphasised text is drawn at the advances its dots are placed by, so
+    // that a proportional face cannot move the characters off their dots.
+    if (Leads.empty() && !(Style & kEmphasis)) {
         device.ShowText(x, y, Start, length);
         total = TextAdvance(painter, Start, length);
     } else {
         advances.assign(static_cast<std::size_t>(length), 0);
-        first = Leads[0];
+        first = Leads.empty() ? 0 : Leads[0];
         std::size_t c = 1;
         for (const Byte* p = Start; p < End; p += CharLength(p, End), ++c) {
             const int lead = c < Leads.size() ? Leads[c] : 0;

@@ -129,6 +129,9 @@ TEST_F(Runs, RefinedEmphasisDotsStandClearOfTheCharactersAtEverySize)
         EXPECT_EQ(Draw(run, 100, 50), 30);
         ASSERT_EQ(Calls().size(), 3u);
         EXPECT_FALSE(Calls()[0].filled);
+        // Drawn at the advances the dots are placed by.
+        EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kShowSpacedText);
+        EXPECT_EQ(Calls()[0].advances, (std::vector<int>{10, 20, 0}));
         EXPECT_EQ(Calls()[1].bytes, kMark);
         EXPECT_EQ(Calls()[1].x, r.x1);
         EXPECT_EQ(Calls()[1].y, r.y1);
