@@ -204,8 +204,7 @@ bool LayOut(BodyLayout& layout, const DisplaySettings& settings, const ContentsE
         return false;
     }
     layout.AttachSettings(&settings);
-    layout.SetCharSet(kShiftJisCharSet);
-    PictureCache pictures;  // the lines keep the pictures they show
+        PictureCache pictures;  // the lines keep the pictures they show
     layout.SetPictureSource(&pictures);
     layout.SetPictureFailureHook([](const std::string& fileName, PictureFault fault) {
         std::fprintf(stderr, "%s\n", Cp932ToUtf8(PictureFaultText(fileName, fault)).c_str());

@@ -60,8 +60,7 @@ double TimeParse(const std::string& path, long& entries, double* layoutSeconds =
             const ContentsEntry* entry = document.m_contents.FindBySerial(1 + i * (count - 2) / kEntriesLaidOut);
             BodyLayout layout;
             layout.AttachSettings(&settings);
-            layout.SetCharSet(kShiftJisCharSet);
-            layout.LayOutEntry(*entry, *device);
+                        layout.LayOutEntry(*entry, *device);
         }
         *layoutSeconds = Seconds(layStart);
     }

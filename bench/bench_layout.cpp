@@ -85,8 +85,7 @@ int main()
         auto device = CreateImageDevice(1, 1);
         BodyLayout layout;
         layout.AttachSettings(&with);
-        layout.SetCharSet(kShiftJisCharSet);
-        layout.LayOutEntry(entry, *device);
+                layout.LayOutEntry(entry, *device);
         lines = layout.Lines().size();
     };
     // For the record: the same with a proportional face, where every

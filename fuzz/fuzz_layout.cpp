@@ -139,7 +139,7 @@ int MarkerAdvance(const LayoutLine& line)
 DisplaySettings* g_pSettings = nullptr;
 
 void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tokens, Text* texts,
-                 std::size_t count, Byte charSet, int vertical, int widths, int classic)
+                 std::size_t count, bool twoByteMarkers, int vertical, int widths, int classic)
 {
     DisplaySettings& settings = *g_pSettings;
     settings.Vertical = vertical;
@@ -148,7 +148,7 @@ void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tok
     FixedMetricsDevice device;
     BodyLayout layout;
     layout.AttachSettings(&settings);
-    layout.SetCharSet(charSet);
+    layout.SetTwoByteMarkers(twoByteMarkers);
     if (!layout.LayOutEntry(entry, device))
         Fail();
 
@@ -222,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<MarkupToken> tokens;
     MarkupScanner scanner(&tokens);
-    scanner.m_charSet = (data[0] & 8) ? 0 : 128;
+    scanner.m_twoByteMarkers = (data[0] & 8) == 0;
     if (!scanner.ScanEntry(entry))
         Fail();
 
@@ -234,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckTokens(tokens, texts, 2);
     const int widths = (data[0] >> 4) & 3;
     const int classic = (data[0] >> 6) & 1;
-    CheckLayout(entry, tokens, texts, 2, scanner.m_charSet, 0, widths, classic);
-    CheckLayout(entry, tokens, texts, 2, scanner.m_charSet, 1, widths, classic);
+    CheckLayout(entry, tokens, texts, 2, scanner.m_twoByteMarkers, 0, widths, classic);
+    CheckLayout(entry, tokens, texts, 2, scanner.m_twoByteMarkers, 1, widths, classic);
     return 0;
 }

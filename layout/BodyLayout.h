@@ -38,8 +38,8 @@ public:
     // The settings used by the next layouts; not owned, may be null.
     void AttachSettings(const DisplaySettings* settings) { m_settings = settings; }
     const DisplaySettings* Settings() const { return m_settings; }
-    // The character set the two-byte markers need (128, Shift-JIS).
-    void SetCharSet(Byte charSet) { m_scanner.m_charSet = charSet; }
+    // Whether the two-byte Shift-JIS markers are recognised (they are at first).
+    void SetTwoByteMarkers(bool recognised) { m_scanner.m_twoByteMarkers = recognised; }
     // Told the file name when a file reference's picture cannot be attached,
     // each time the entry is laid out: the window shows a message box, the
     // headless modes print the message. May be empty.

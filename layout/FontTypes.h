@@ -34,9 +34,6 @@ struct FontMetrics {
     bool scalable = true;      // false for a bitmap face
 };
 
-// The character set the scanner's two-byte markers are read in.
-constexpr std::uint8_t kShiftJisCharSet = 128;
-
 // Indexes the style fonts. Kinds 0-5 have a profile section; 6 and 7 are derived.
 enum StyleKind {
     Title = 0,

@@ -184,7 +184,7 @@ bool MarkupScanner::ScanTwoByteMarker()
         m_flags.bold = !m_flags.bold;
         return true;
     }
-    if (m_charSet != kShiftJisCharSet)
+    if (!m_twoByteMarkers)
         return false;
     if (MatchTwo(kMarkLinkWhite) || MatchTwo(kMarkLinkBlack)) {
         Toggle(tokLink, 2);

@@ -65,8 +65,9 @@ public:
     // The text holds the internal markers of a translated text
     // (InternalMarkup.h); other texts show those bytes as they show any.
     bool m_internalMarkup = false;
-    // Two-byte markers are recognised only for the Shift-JIS character set.
-    Byte m_charSet = kShiftJisCharSet;
+    // Whether the two-byte Shift-JIS markers (links, ruby, emphasis, ...)
+    // are recognised; without them only the one-byte markers are.
+    bool m_twoByteMarkers = true;
 
 private:
     // Markup state of one line scan; all clear at the start of every line.

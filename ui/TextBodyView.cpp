@@ -102,8 +102,7 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     StopLayout();
     m_measure = std::move(device);
     m_layout.AttachSettings(&m_settings);
-    m_layout.SetCharSet(kShiftJisCharSet);
-    m_pictureFailures.clear();
+        m_pictureFailures.clear();
     // What the pane shows first, and as much more as one slice takes.
     const int shown = m_settings.Vertical ? ClientSize().width : ClientSize().height;
     DiscardLines();

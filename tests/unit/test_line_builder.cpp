@@ -52,8 +52,7 @@ struct Layout {
     explicit Layout(int classic = 1) : settings(*CreateMeasuringDevice(), classic)
     {
         layout.AttachSettings(&settings);
-        layout.SetCharSet(kShiftJisCharSet);
-        layout.SetPictureSource(&pictures);
+                layout.SetPictureSource(&pictures);
         layout.SetPictureFailureHook([this](const std::string& m, PictureFault fault) {
             messages.push_back(m);
             faults.push_back(fault);

@@ -66,8 +66,7 @@ TEST_P(RealFonts, KinsokuHoldsAndNothingIsLostOrDoubled)
         entry.m_length = static_cast<int>(body.size());
         BodyLayout layout;
         layout.AttachSettings(&settings);
-        layout.SetCharSet(kShiftJisCharSet);
-        ASSERT_TRUE(layout.LayOutEntry(entry, *device));
+                ASSERT_TRUE(layout.LayOutEntry(entry, *device));
 
         std::string all;
         int wraps = 0;
@@ -181,8 +180,7 @@ BodyLayout& LayOut(BodyLayout& layout, const DisplaySettings& settings, const st
     entry.m_text = reinterpret_cast<const Byte*>(body.data());
     entry.m_length = static_cast<int>(body.size());
     layout.AttachSettings(&settings);
-    layout.SetCharSet(kShiftJisCharSet);
-    auto device = CreateImageDevice(1, 1);
+        auto device = CreateImageDevice(1, 1);
     EXPECT_TRUE(device && layout.LayOutEntry(entry, *device));
     return layout;
 }

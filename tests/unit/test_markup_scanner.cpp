@@ -65,12 +65,12 @@ struct Case {
 
 // Scans `sjis` as one line with ScanLine; returns the printed tokens and
 // where the position stopped.
-std::string ScanOneLine(const std::string& sjis, bool markupOn = true, Byte charSet = 128,
+std::string ScanOneLine(const std::string& sjis, bool markupOn = true, bool twoByteMarkers = true,
                         std::size_t* stop = nullptr, bool* endOfText = nullptr, bool internalMarkup = false)
 {
     std::vector<MarkupToken> tokens;
     MarkupScanner scanner(&tokens);
-    scanner.m_charSet = charSet;
+    scanner.m_twoByteMarkers = twoByteMarkers;
     scanner.m_internalMarkup = internalMarkup;
     const Byte* text = reinterpret_cast<const Byte*>(sjis.data());
     scanner.m_scanStart = scanner.m_pos = text;
@@ -120,7 +120,7 @@ TEST(ScanLine, InternalMarkersOnlyInTranslatedTexts)
     // A translated text: the escaped characters are text, the line marker a
     // token of its own. Any other text shows the bytes as it shows any.
     const std::string line = Utf8ToCp932("\x1Ei23\x1F*\x1F*強\x1F◆x\x1F【y\x1F】\n");
-    EXPECT_EQ(ScanOneLine(line, true, 128, nullptr, nullptr, true),
+    EXPECT_EQ(ScanOneLine(line, true, true, nullptr, nullptr, true),
               "Normal Layout \"*\" \"*強\" \"◆x\" \"【y\" \"】\\n\"");
     EXPECT_EQ(ScanOneLine(line), "Normal \"\x1Ei23\x1F*\x1F*強\x1F\" Ruby(x\x1F|y\x1F) \"\\n\"");
 }
@@ -155,24 +155,24 @@ TEST(ScanLine, EndOfTextAndCharacterSet)
 {
     std::size_t stop = 0;
     bool end = false;
-    EXPECT_EQ(ScanOneLine("ab$$\nmore", true, 128, &stop, &end), "Normal \"ab\"");
+    EXPECT_EQ(ScanOneLine("ab$$\nmore", true, true, &stop, &end), "Normal \"ab\"");
     EXPECT_TRUE(end);
     EXPECT_EQ(stop, 2u);  // the "$$" is not consumed
-    EXPECT_EQ(ScanOneLine("a$$b\n", true, 128, &stop, &end), "Normal \"a$$b\\n\"");
+    EXPECT_EQ(ScanOneLine("a$$b\n", true, true, &stop, &end), "Normal \"a$$b\\n\"");
     EXPECT_FALSE(end);
-    EXPECT_EQ(ScanOneLine("$$", true, 128, &stop, &end), "Normal \"$$\"");
+    EXPECT_EQ(ScanOneLine("$$", true, true, &stop, &end), "Normal \"$$\"");
     EXPECT_FALSE(end);
-    EXPECT_EQ(ScanOneLine("$$\r\n", false, 128, &stop, &end), "Normal \"$$\\r\\n\"");
+    EXPECT_EQ(ScanOneLine("$$\r\n", false, true, &stop, &end), "Normal \"$$\\r\\n\"");
     EXPECT_FALSE(end);
 
     // The line ends after its line break; the rest waits for the next scan.
-    EXPECT_EQ(ScanOneLine("a\r\nb", true, 128, &stop), "Normal \"a\\r\\n\"");
+    EXPECT_EQ(ScanOneLine("a\r\nb", true, true, &stop), "Normal \"a\\r\\n\"");
     EXPECT_EQ(stop, 3u);
-    EXPECT_EQ(ScanOneLine("a\rb", true, 128, &stop), "Normal \"a\\r\"");
+    EXPECT_EQ(ScanOneLine("a\rb", true, true, &stop), "Normal \"a\\r\"");
     EXPECT_EQ(stop, 2u);
 
-    // Another character set: the two-byte markers are plain, the ASCII ones work.
-    EXPECT_EQ(ScanOneLine(Utf8ToCp932("◆漢【か】▽x▽**b** ~i~ _u_ `l`"), true, 0),
+    // Without the two-byte markers they are plain text; the ASCII ones work.
+    EXPECT_EQ(ScanOneLine(Utf8ToCp932("◆漢【か】▽x▽**b** ~i~ _u_ `l`"), true, false),
               "Normal \"" + std::string("◆漢【か】▽x▽") + "\" Bold \"b\" Bold \" \" Italic \"i\" Italic \" \" Under "
               "\"u\" Under \" `l`\"");
     // Markup off: everything is text.
