@@ -150,6 +150,7 @@ MainWindow& Application::Window()
     handlers.returnToBookmark = [this] { ReturnToBookmark(); };
     handlers.readAs = [this](const TextOptions& options) { ReadDocumentAs(options); };
     handlers.followLink = [this](const LinkSpan& span) { FollowLink(*m_window, span, [this] { RememberBookmark(); }); };
+    handlers.reload = [this] { Reload(); };
     m_bookmarks.Read(*m_profile);
     m_window = new MainWindow(*this, *m_profile, std::move(handlers));
     m_window->CurrentDocument()->m_loader.m_options = m_request.textOptions;
@@ -183,6 +184,7 @@ bool Application::Open(const std::string& path)
         return false;
     }
     window.ForgetLoadOutcome();
+    window.DocumentOpened();
     window.ShowDocumentTitle(document.Title());
     AddToRecentFileList(full);
     window.ShowWindow();
@@ -192,8 +194,18 @@ bool Application::Open(const std::string& path)
 void Application::ReadDocumentAs(const TextOptions& options)
 {
     m_request.textOptions = options;
-    if (!m_window)
-        return;
+    if (m_window)
+        OpenAgain(options);
+}
+
+void Application::Reload()
+{
+    if (m_window)
+        OpenAgain(m_window->CurrentDocument()->m_loader.m_options);
+}
+
+void Application::OpenAgain(const TextOptions& options)
+{
     Document& document = *m_window->CurrentDocument();
     // The loader reads its options while it runs: they change once it stops.
     m_return.Cancel();
@@ -205,10 +217,14 @@ void Application::ReadDocumentAs(const TextOptions& options)
     if (path.empty() || path == kStandardInputPath)
         return;  // a pipe cannot be read again; the choice holds for the next document
     if (!document.Open(path)) {
+        // The file is gone or unreadable now: the shown text stays.
         ShowMessageBox(Utf8ToCp932(document.Reason()), m_window);
         return;
     }
     m_window->ForgetLoadOutcome();
+    m_window->DocumentOpened();
+    // Back to the entry as a bookmark return goes, waiting for it to load;
+    // an entry that is no longer there leaves the reader at the start.
     if (placed)
         m_return.Start(*m_window, record);
 }

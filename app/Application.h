@@ -53,6 +53,10 @@ public:
     // from standard input cannot be read again: the choice holds for the
     // next document.
     void ReadDocumentAs(const TextOptions& options);
+    // Opens the shown document again from its file, at the entry and scroll
+    // position shown now when that entry still exists. A message tells why
+    // when it cannot be opened; the shown text then stays.
+    void Reload();
     // The Open dialog: "Open", filters for setext, contents and all files.
     void OnFileOpen();
     void OpenRecentFile(int index);
@@ -104,6 +108,9 @@ private:
     // The recent files in the window's File menu.
     void ShowRecentFiles();
     void DeleteDiscardedFrames();
+    // Reads the open document again with `options`, back at the entry and
+    // place it showed (ReadDocumentAs, Reload).
+    void OpenAgain(const TextOptions& options);
     void StartScreenshotWatch();
     void WatchFirstPaint(MainWindow& frame);
 

@@ -47,6 +47,10 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
     if (known)
         m_chain.push_back(identity);
     frames.push_back(Frame{&parser, known, std::string()});
+    if (std::string path = PathOfOpenFile(file); !path.empty()) {
+        std::lock_guard lock(m_pathsMutex);
+        m_paths.push_back(std::move(path));
+    }
     std::string problem;
     const bool disk = GetFileType(file) == fileTypeDisk;
     std::unique_ptr<TextSource> text = MakeFileSource(file, &StopEvent(), m_options, problem);
@@ -235,6 +239,16 @@ void LoaderThread::Forget()
     m_parsers.clear();
     m_chain.clear();
     m_reason.clear();
+    std::lock_guard lock(m_pathsMutex);
+    m_paths.clear();
+}
+
+std::vector<std::string> LoaderThread::FilePaths(std::size_t from) const
+{
+    std::lock_guard lock(m_pathsMutex);
+    if (from >= m_paths.size())
+        return {};
+    return std::vector<std::string>(m_paths.begin() + static_cast<std::ptrdiff_t>(from), m_paths.end());
 }
 
 bool LoaderThread::Load(const std::string& path, int file, const std::string& folder)

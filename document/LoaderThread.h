@@ -10,6 +10,7 @@
 #include "platform/FileHandle.h"
 
 #include <list>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,12 @@ public:
     void SetReason(const std::string& phrase);
     void SetFailure(const std::string& sentence);
 
+    // The disk files the current load has opened so far, in the order it
+    // opened them, from the `from`th on: absolute paths as the system names
+    // them. Any thread, also while the load runs, so a window can watch the
+    // files as they are read.
+    std::vector<std::string> FilePaths(std::size_t from = 0) const;
+
     // The encoding and format of the first text parsed, and the characters
     // of all of them drawn as the geta mark. Read it only while no load runs.
     TextFacts Facts() const;
@@ -112,6 +119,8 @@ private:
     std::string m_name;              // the file being parsed, for reasons
     std::string m_reason;
     std::vector<FileIdentity> m_chain;  // files being parsed, outermost first
+    mutable std::mutex m_pathsMutex;    // guards m_paths
+    std::vector<std::string> m_paths;   // FilePaths
 };
 
 }  // namespace orvex

@@ -4,6 +4,8 @@
 #include "platform/DocumentName.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,6 +95,22 @@ bool GetFileIdentity(int file, FileIdentity& identity)
     identity.device = st.st_dev;
     identity.inode = st.st_ino;
     return true;
+}
+
+std::string PathOfOpenFile(int file)
+{
+    if (file < 0)
+        return {};
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", file);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(link, target, sizeof target);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target || target[0] != '/')
+        return {};
+    // A removed file is named "PATH (deleted)".
+    if (struct stat st; ::fstat(file, &st) != 0 || st.st_nlink == 0)
+        return {};
+    return std::string(target, static_cast<std::size_t>(n));
 }
 
 void CloseFile(int file)

@@ -60,6 +60,10 @@ std::int64_t GetFileSize(int file);
 
 bool GetFileIdentity(int file, FileIdentity& identity);
 
+// The absolute path under which `file` is open now, links resolved, as the
+// system names it; "" for a pipe, a removed file, or when it cannot be told.
+std::string PathOfOpenFile(int file);
+
 void CloseFile(int file);
 
 }  // namespace orvex

@@ -17,6 +17,7 @@ constexpr StringEntry kStrings[] = {
     {TextId::PictureTooLarge, "Picture %1: too large"},
     {TextId::PictureDamaged, "Picture %1: damaged"},
     {TextId::TooManyFiles, "Too Many File Names in Command Line"},
+    {TextId::FileChanged, "%1 has changed since it was opened."},
     {TextId::CannotOpen, "Cannot open %1: %2"},
     {TextId::CannotStart, "Cannot start %1: %2"},
     {TextId::AppTitle, "Orvex"},

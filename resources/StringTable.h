@@ -16,6 +16,7 @@ enum class TextId {
     PictureTooLarge,
     PictureDamaged,
     TooManyFiles,
+    FileChanged,  // %1 the file's name
     CannotOpen,   // %1 the file, %2 the system's reason
     CannotStart,  // %1 the command, %2 the system's reason
     AppTitle,

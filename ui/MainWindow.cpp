@@ -75,12 +75,14 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     m_loadBar.set_show_close_button(true);
     m_loadBar.signal_response().connect([this](int) { m_loadBar.hide(); });
     m_layout.pack_start(m_loadBar, Gtk::PACK_SHRINK);
+    m_layout.pack_start(m_changeBar, Gtk::PACK_SHRINK);
     m_layout.pack_start(m_splitter, Gtk::PACK_EXPAND_WIDGET);
     m_layout.pack_start(m_statusBar, Gtk::PACK_SHRINK);
     add(m_layout);
     m_layout.show_all();
     m_loadBar.hide();
     m_treeView.signal_load_ended().connect([this] { ShowLoadOutcome(); });
+    BuildChangeBar();
 
     // Link the panes with each other and with the document.
     m_treeView.m_textView = &m_textView;
@@ -89,6 +91,49 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     m_textView.m_onHoverLink = [this](const LinkSpan* span) { SetMessageText(span ? LinkHoverText(*span) : ""); };
     UpdateRecentFileMenu({});
     AcceptDroppedFiles();
+}
+
+// A file of the document that another program changes is not read again
+// behind the reader's back: the bar offers to.
+void MainWindow::BuildChangeBar()
+{
+    m_changeText.set_xalign(0);
+    m_changeText.set_line_wrap(true);
+    static_cast<Gtk::Container*>(m_changeBar.get_content_area())->add(m_changeText);
+    m_changeText.show();
+    m_changeBar.add_button("_Reload", Gtk::RESPONSE_ACCEPT);
+    m_changeBar.set_show_close_button(true);
+    m_changeBar.set_message_type(Gtk::MESSAGE_INFO);
+    m_changeBar.signal_response().connect([this](int response) {
+        m_changeBar.hide();
+        if (response == Gtk::RESPONSE_ACCEPT && m_handlers.reload)
+            m_handlers.reload();
+    });
+    m_changeBar.hide();
+    m_watch.signal_changed().connect(sigc::mem_fun(*this, &MainWindow::OnFileChanged));
+    // The loader names its files as it opens them; they are watched as the
+    // entries arrive and once more when the load ends.
+    m_treeView.signal_entries_linked().connect(sigc::mem_fun(*this, &MainWindow::WatchNewFiles));
+    m_treeView.signal_load_ended().connect(sigc::mem_fun(*this, &MainWindow::WatchNewFiles));
+}
+
+void MainWindow::DocumentOpened()
+{
+    m_watch.Clear();
+    m_changeBar.hide();
+    WatchNewFiles();
+}
+
+void MainWindow::WatchNewFiles()
+{
+    m_watch.Add(m_document.m_loader.FilePaths(m_watch.Count()));
+}
+
+void MainWindow::OnFileChanged(const std::string& path)
+{
+    const std::string name = path.substr(path.rfind('/') + 1);
+    m_changeText.set_text(FormatText(TextId::FileChanged, {Glib::filename_display_name(name).raw()}));
+    m_changeBar.show();
 }
 
 void MainWindow::AcceptDroppedFiles()

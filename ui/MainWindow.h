@@ -8,6 +8,7 @@
 #pragma once
 
 #include "document/Document.h"
+#include "ui/FileWatch.h"
 #include "ui/TextBodyView.h"
 #include "ui/ReadingMenus.h"
 #include "ui/TitlePane.h"
@@ -43,6 +44,7 @@ struct WindowHandlers {
     std::function<void(const LinkSpan& span)> followLink;
     // View > Encoding or View > Text Format chose new options.
     std::function<void(const TextOptions& options)> readAs;
+    std::function<void()> reload;  // Reload on the bar that tells of a changed file
 };
 
 class MainWindow : public Gtk::ApplicationWindow {
@@ -95,6 +97,12 @@ public:
     // Rebuilds the recent-file entries of the File menu, one for each label
     // (the display names, newest first).
     void UpdateRecentFileMenu(const std::vector<std::string>& labels);
+    // A document was opened (or opened again): its files are watched from
+    // the start, and the bar of an earlier change goes. When another program
+    // changes one of them, a bar tells so and offers Reload.
+    void DocumentOpened();
+    Gtk::InfoBar& ChangeBar() { return m_changeBar; }
+    FileWatch& Watch() { return m_watch; }
 
     // The status bar's pane of what the last load found ("UTF-8", a count
     // of characters not shown, why the load failed), and the message above
@@ -134,6 +142,10 @@ private:
     bool PaneHasFocus(Gtk::Widget& pane) const;
     // At the end of a load: its encoding, characters not shown, failure.
     void ShowLoadOutcome();
+    void BuildChangeBar();
+    // Watches the files the loader has opened since the last call.
+    void WatchNewFiles();
+    void OnFileChanged(const std::string& path);
 
     WindowHandlers m_handlers;
     std::unique_ptr<Gtk::Window> m_shortcuts;  // made when first shown
@@ -143,6 +155,9 @@ private:
     Gtk::MenuBar m_menuBar;                  // built from the menu model
     Glib::RefPtr<Gio::Menu> m_recentSection;  // the File menu's recent files
     Gtk::Toolbar m_toolBar;
+    Gtk::InfoBar m_changeBar;
+    Gtk::Label m_changeText;
+    FileWatch m_watch;
     Gtk::Paned m_splitter{Gtk::ORIENTATION_HORIZONTAL};
     TitlePane m_treeView;
     TextBodyView m_textView;

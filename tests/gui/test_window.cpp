@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -625,6 +626,52 @@ TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
     Pump(50);  // the frame and its views are deleted now, without a crash
     EXPECT_EQ(g_app->MainFrame(), nullptr);
+}
+
+TEST_F(Window, AnOpenTextRewrittenInPlaceNeverCrashesTheWindowAndReloadKeepsThePlace)
+{
+    // Mapped (it is large), read up to the end, then rewritten shorter in
+    // place, as `iconv ... > file` does: the old last entries now lie past
+    // the file's end. Showing one of them once raised SIGBUS.
+    const std::string path = m_folder.Write("rewritten.etx", test::SetextText(2000, 60));
+    OpenAndLoad(path);
+    MainWindow& frame = *Frame();
+    ASSERT_FALSE(frame.ChangeBar().get_visible());
+    {
+        const int file = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(file, 0);
+        const std::string shorter = test::SetextText(20, 60);
+        ASSERT_EQ(::write(file, shorter.data(), shorter.size()), static_cast<ssize_t>(shorter.size()));
+        ::close(file);
+    }
+    TitleTree& tree = frame.TreeView().Tree();
+    tree.SelectNode(test::TreeItem(1900));
+    Pump(50);
+    frame.TextView().Area().grab_focus();
+    SendKey(frame, GDK_KEY_Down, GDK_CONTROL_MASK);
+    Pump(20);
+    ASSERT_NE(frame.TextView().m_entry, nullptr);
+    // The bar tells of the change and offers Reload.
+    ASSERT_TRUE(PumpUntil([&] { return frame.ChangeBar().get_visible(); }, 5000));
+
+    // An entry that still exists is shown again at the same place.
+    tree.SelectNode(test::TreeItem(5));
+    Pump(30);
+    frame.TextView().ScrollToPoint(0, 120);
+    Pump(20);
+    ASSERT_EQ(frame.TextView().GetScrollPosition().y, 120);
+    frame.ChangeBar().response(Gtk::RESPONSE_ACCEPT);
+    ASSERT_TRUE(PumpUntil([] { return test::Loaded(*g_app.get()) && !g_app->Return().IsWaiting(); }));
+    Pump(30);
+    EXPECT_FALSE(frame.ChangeBar().get_visible());
+    EXPECT_EQ(Document()->m_contents.Count(), 21);  // "(No Contents)" and the 20 titles
+    ASSERT_NE(frame.TextView().m_entry, nullptr);
+    EXPECT_EQ(frame.TextView().m_entry->m_serial, 5);
+    EXPECT_EQ(frame.TextView().GetScrollPosition().y, 120);
+    // Watched again: a second change is told too.
+    std::ofstream(path, std::ios::app) << "more\n";
+    EXPECT_TRUE(PumpUntil([&] { return frame.ChangeBar().get_visible(); }, 5000));
+    frame.ChangeBar().hide();
 }
 
 TEST_F(Window, PointerTurnsIntoTheHandOverHotTextAndIntoTheDragCursorWhileDragging)
