@@ -8,12 +8,12 @@ BrowserPage::BrowserPage() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6)
 {
     set_border_width(12);
     auto* caption = Gtk::make_managed<Gtk::Label>("_Command Line:", true);
-    caption->set_mnemonic_widget(m_editCommandLine);
+    caption->set_mnemonic_widget(m_commandLineEntry);
     caption->set_xalign(0);
-    m_editCommandLine.set_width_chars(40);
-    m_editCommandLine.set_activates_default(true);
+    m_commandLineEntry.set_width_chars(40);
+    m_commandLineEntry.set_activates_default(true);
     pack_start(*caption, Gtk::PACK_SHRINK);
-    pack_start(m_editCommandLine, Gtk::PACK_SHRINK);
+    pack_start(m_commandLineEntry, Gtk::PACK_SHRINK);
     for (const char* line : {"Example: /usr/bin/xdg-open %", "% will be replaced with URL"}) {
         auto* text = Gtk::make_managed<Gtk::Label>(line);
         text->set_justify(Gtk::JUSTIFY_CENTER);
@@ -25,9 +25,9 @@ BrowserPage::BrowserPage() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6)
 bool BrowserPage::DoDataExchange(bool save)
 {
     if (save)
-        GetFieldText(m_editCommandLine, m_commandLine);
+        GetFieldText(m_commandLineEntry, m_commandLine);
     else
-        SetFieldText(m_editCommandLine, m_commandLine);
+        SetFieldText(m_commandLineEntry, m_commandLine);
     return true;
 }
 

@@ -17,7 +17,7 @@ public:
 
     std::string m_commandLine;  // Shift-JIS copy of the display settings'
 
-    Gtk::Entry m_editCommandLine;  // 1011
+    Gtk::Entry m_commandLineEntry;
 };
 
 }  // namespace orvex

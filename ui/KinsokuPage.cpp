@@ -22,19 +22,19 @@ void AddField(Gtk::Box& page, const char* label, Gtk::Entry& entry)
 KinsokuPage::KinsokuPage() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6)
 {
     set_border_width(12);
-    AddField(*this, "_Oidashi-Kinsoku:", m_editOidashi);
-    AddField(*this, "_Burasage-Kinsoku:", m_editBurasage);
+    AddField(*this, "_Oidashi-Kinsoku:", m_oidashiEntry);
+    AddField(*this, "_Burasage-Kinsoku:", m_burasageEntry);
     show_all_children();
 }
 
 bool KinsokuPage::DoDataExchange(bool save)
 {
     if (save) {
-        GetFieldText(m_editBurasage, m_burasage);
-        GetFieldText(m_editOidashi, m_oidashi);
+        GetFieldText(m_burasageEntry, m_burasage);
+        GetFieldText(m_oidashiEntry, m_oidashi);
     } else {
-        SetFieldText(m_editBurasage, m_burasage);
-        SetFieldText(m_editOidashi, m_oidashi);
+        SetFieldText(m_burasageEntry, m_burasage);
+        SetFieldText(m_oidashiEntry, m_oidashi);
     }
     return true;
 }

@@ -18,8 +18,8 @@ public:
     std::string m_burasage;  // Shift-JIS copies of the display settings
     std::string m_oidashi;
 
-    Gtk::Entry m_editOidashi;   // 1009
-    Gtk::Entry m_editBurasage;  // 1010
+    Gtk::Entry m_oidashiEntry;
+    Gtk::Entry m_burasageEntry;
 };
 
 }  // namespace orvex

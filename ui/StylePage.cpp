@@ -50,28 +50,28 @@ StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18)
     m_numbers.set_row_spacing(6);
     m_numbers.set_column_spacing(6);
 
-    m_checkVertical.set_label("_Vertical Writing(TATEGAKI)");
-    m_checkVertical.set_use_underline(true);
-    m_numbers.attach(m_checkVertical, 0, 0, 3, 1);
-    AddNumberRow(1, "Line _Space:", m_editLineSpace, "%");
-    AddNumberRow(2, "_Normal Width:", m_editWidthNormal, "Pixels");
-    AddNumberRow(3, "_Max Width:", m_editWidthMax, "Pixels");
-    AddNumberRow(4, "_Left Margin:", m_editLeft, "Pixels");
-    AddNumberRow(5, "_Right Margin:", m_editRight, "Pixels");
-    AddNumberRow(6, "_Top Margin:", m_editTop, "Pixels");
-    AddNumberRow(7, "_Bottom Margin:", m_editBottom, "Pixels");
-    m_checkClassic.set_label("_Classic typesetting");
-    m_checkClassic.set_use_underline(true);
-    m_checkClassic.set_tooltip_text("Set lines by the rules of earlier versions: no justification, no punctuation "
+    m_verticalCheck.set_label("_Vertical Writing(TATEGAKI)");
+    m_verticalCheck.set_use_underline(true);
+    m_numbers.attach(m_verticalCheck, 0, 0, 3, 1);
+    AddNumberRow(1, "Line _Space:", m_lineSpaceEntry, "%");
+    AddNumberRow(2, "_Normal Width:", m_widthNormalEntry, "Pixels");
+    AddNumberRow(3, "_Max Width:", m_widthMaxEntry, "Pixels");
+    AddNumberRow(4, "_Left Margin:", m_leftEntry, "Pixels");
+    AddNumberRow(5, "_Right Margin:", m_rightEntry, "Pixels");
+    AddNumberRow(6, "_Top Margin:", m_topEntry, "Pixels");
+    AddNumberRow(7, "_Bottom Margin:", m_bottomEntry, "Pixels");
+    m_classicCheck.set_label("_Classic typesetting");
+    m_classicCheck.set_use_underline(true);
+    m_classicCheck.set_tooltip_text("Set lines by the rules of earlier versions: no justification, no punctuation "
                                     "spacing, ruby and emphasis placed as before");
-    m_numbers.attach(m_checkClassic, 0, 8, 3, 1);
+    m_numbers.attach(m_classicCheck, 0, 8, 3, 1);
 
-    AddFontButton(m_buttonNormal, "Norm_al Font...", Normal);
-    AddFontButton(m_buttonTitle, "Title F_ont...", Title);
-    AddFontButton(m_buttonSub, "Sub_head Font...", Sub);
-    AddFontButton(m_buttonRuby, "R_uby Font...", Ruby);
-    AddFontButton(m_buttonMono, "Mono_space Font...", Mono);
-    AddFontButton(m_buttonBullet, "Bull_et Font...", Bullet);
+    AddFontButton(m_normalFontButton, "Norm_al Font...", Normal);
+    AddFontButton(m_titleFontButton, "Title F_ont...", Title);
+    AddFontButton(m_subFontButton, "Sub_head Font...", Sub);
+    AddFontButton(m_rubyFontButton, "R_uby Font...", Ruby);
+    AddFontButton(m_monoFontButton, "Mono_space Font...", Mono);
+    AddFontButton(m_bulletFontButton, "Bull_et Font...", Bullet);
 
     // Two boxes side by side, so Tab walks the left column before the right.
     pack_start(m_numbers, Gtk::PACK_SHRINK);
@@ -147,29 +147,29 @@ bool StylePage::ExchangeNumber(Gtk::Entry& entry, int& value, bool ranged, int m
 bool StylePage::DoDataExchange(bool save)
 {
     if (!save) {
-        m_editLineSpace.set_text(std::to_string(m_lineSpace));
-        m_editBottom.set_text(std::to_string(m_bottom));
-        m_checkVertical.set_active(m_vertical != 0);
-        m_editLeft.set_text(std::to_string(m_left));
-        m_editWidthMax.set_text(std::to_string(m_widthMax));
-        m_editWidthNormal.set_text(std::to_string(m_widthNormal));
-        m_editRight.set_text(std::to_string(m_right));
-        m_editTop.set_text(std::to_string(m_top));
-        m_checkClassic.set_active(m_classic != 0);
+        m_lineSpaceEntry.set_text(std::to_string(m_lineSpace));
+        m_bottomEntry.set_text(std::to_string(m_bottom));
+        m_verticalCheck.set_active(m_vertical != 0);
+        m_leftEntry.set_text(std::to_string(m_left));
+        m_widthMaxEntry.set_text(std::to_string(m_widthMax));
+        m_widthNormalEntry.set_text(std::to_string(m_widthNormal));
+        m_rightEntry.set_text(std::to_string(m_right));
+        m_topEntry.set_text(std::to_string(m_top));
+        m_classicCheck.set_active(m_classic != 0);
         ShowFontNames();
         return true;
     }
     // This order decides which failing field is reported first.
-    if (!ExchangeNumber(m_editLineSpace, m_lineSpace, true, 100, 500) ||
-        !ExchangeNumber(m_editBottom, m_bottom, true, 0, 9999))
+    if (!ExchangeNumber(m_lineSpaceEntry, m_lineSpace, true, 100, 500) ||
+        !ExchangeNumber(m_bottomEntry, m_bottom, true, 0, 9999))
         return false;
-    m_vertical = m_checkVertical.get_active() ? 1 : 0;
-    m_classic = m_checkClassic.get_active() ? 1 : 0;
-    return ExchangeNumber(m_editLeft, m_left, true, 0, 9999) &&
-           ExchangeNumber(m_editWidthMax, m_widthMax, true, 10, 9999) &&
-           ExchangeNumber(m_editWidthNormal, m_widthNormal, true, 10, 9999) &&
-           ExchangeNumber(m_editRight, m_right, false, 0, 0) &&  // any integer
-           ExchangeNumber(m_editTop, m_top, true, 0, 9999);
+    m_vertical = m_verticalCheck.get_active() ? 1 : 0;
+    m_classic = m_classicCheck.get_active() ? 1 : 0;
+    return ExchangeNumber(m_leftEntry, m_left, true, 0, 9999) &&
+           ExchangeNumber(m_widthMaxEntry, m_widthMax, true, 10, 9999) &&
+           ExchangeNumber(m_widthNormalEntry, m_widthNormal, true, 10, 9999) &&
+           ExchangeNumber(m_rightEntry, m_right, false, 0, 0) &&  // any integer
+           ExchangeNumber(m_topEntry, m_top, true, 0, 9999);
 }
 
 bool StylePage::IsFixedPitchFamily(PangoFontFamily* family)
@@ -180,8 +180,8 @@ bool StylePage::IsFixedPitchFamily(PangoFontFamily* family)
 std::unique_ptr<Gtk::FontChooserDialog> StylePage::MakeFontChooser(int style)
 {
     // The button's text without its mnemonic and dots names the style.
-    Gtk::Button* buttons[] = {&m_buttonTitle, &m_buttonSub, &m_buttonNormal,
-                              &m_buttonBullet, &m_buttonMono, &m_buttonRuby};
+    Gtk::Button* buttons[] = {&m_titleFontButton, &m_subFontButton, &m_normalFontButton,
+                              &m_bulletFontButton, &m_monoFontButton, &m_rubyFontButton};
     std::string title = buttons[style >= 0 && style <= Ruby ? style : Normal]->get_label();
     title.erase(std::remove(title.begin(), title.end(), '_'), title.end());
     if (title.size() > 3 && title.compare(title.size() - 3, 3, "...") == 0)

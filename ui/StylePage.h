@@ -55,21 +55,21 @@ public:
     FontSpec m_fontBullet;
 
     // Controls, in tab order.
-    Gtk::CheckButton m_checkVertical;  // 1006
-    Gtk::Entry m_editLineSpace;        // 1001
-    Gtk::Entry m_editWidthNormal;      // 1007
-    Gtk::Entry m_editWidthMax;         // 1008
-    Gtk::Entry m_editLeft;             // 1002
-    Gtk::Entry m_editRight;            // 1003
-    Gtk::Entry m_editTop;              // 1004
-    Gtk::Entry m_editBottom;           // 1005
-    Gtk::CheckButton m_checkClassic;
-    Gtk::Button m_buttonNormal;        // 1010
-    Gtk::Button m_buttonTitle;         // 1011
-    Gtk::Button m_buttonSub;           // 1015
-    Gtk::Button m_buttonRuby;          // 1012
-    Gtk::Button m_buttonMono;          // 1013
-    Gtk::Button m_buttonBullet;        // 1014
+    Gtk::CheckButton m_verticalCheck;
+    Gtk::Entry m_lineSpaceEntry;
+    Gtk::Entry m_widthNormalEntry;
+    Gtk::Entry m_widthMaxEntry;
+    Gtk::Entry m_leftEntry;
+    Gtk::Entry m_rightEntry;
+    Gtk::Entry m_topEntry;
+    Gtk::Entry m_bottomEntry;
+    Gtk::CheckButton m_classicCheck;
+    Gtk::Button m_normalFontButton;
+    Gtk::Button m_titleFontButton;
+    Gtk::Button m_subFontButton;
+    Gtk::Button m_rubyFontButton;
+    Gtk::Button m_monoFontButton;
+    Gtk::Button m_bulletFontButton;
 
 private:
     void AddNumberRow(int row, const char* label, Gtk::Entry& entry, const char* unit);

@@ -41,21 +41,21 @@ TEST_F(Preferences, StylePageRefusesValuesOutsideTheirRanges)
         const char* text;
         const char* message;  // null: accepted
     } cases[] = {
-        {&StylePage::m_editLineSpace, "99", "Please enter an integer between 100 and 500."},
-        {&StylePage::m_editLineSpace, "501", "Please enter an integer between 100 and 500."},
-        {&StylePage::m_editLineSpace, "100", nullptr},
-        {&StylePage::m_editLineSpace, "500", nullptr},
-        {&StylePage::m_editWidthNormal, "9", "Please enter an integer between 10 and 9999."},
-        {&StylePage::m_editWidthNormal, "10", nullptr},
-        {&StylePage::m_editWidthMax, "9", "Please enter an integer between 10 and 9999."},
-        {&StylePage::m_editWidthMax, "10", nullptr},
-        {&StylePage::m_editRight, "-5", nullptr},
-        {&StylePage::m_editLeft, "-5", "Please enter an integer between 0 and 9999."},
-        {&StylePage::m_editTop, "10000", "Please enter an integer between 0 and 9999."},
-        {&StylePage::m_editBottom, "12px", "Please enter an integer."},
-        {&StylePage::m_editBottom, "", "Please enter an integer."},
-        {&StylePage::m_editRight, "99999999999", "Please enter an integer."},
-        {&StylePage::m_editBottom, " 12 ", nullptr},
+        {&StylePage::m_lineSpaceEntry, "99", "Please enter an integer between 100 and 500."},
+        {&StylePage::m_lineSpaceEntry, "501", "Please enter an integer between 100 and 500."},
+        {&StylePage::m_lineSpaceEntry, "100", nullptr},
+        {&StylePage::m_lineSpaceEntry, "500", nullptr},
+        {&StylePage::m_widthNormalEntry, "9", "Please enter an integer between 10 and 9999."},
+        {&StylePage::m_widthNormalEntry, "10", nullptr},
+        {&StylePage::m_widthMaxEntry, "9", "Please enter an integer between 10 and 9999."},
+        {&StylePage::m_widthMaxEntry, "10", nullptr},
+        {&StylePage::m_rightEntry, "-5", nullptr},
+        {&StylePage::m_leftEntry, "-5", "Please enter an integer between 0 and 9999."},
+        {&StylePage::m_topEntry, "10000", "Please enter an integer between 0 and 9999."},
+        {&StylePage::m_bottomEntry, "12px", "Please enter an integer."},
+        {&StylePage::m_bottomEntry, "", "Please enter an integer."},
+        {&StylePage::m_rightEntry, "99999999999", "Please enter an integer."},
+        {&StylePage::m_bottomEntry, " 12 ", nullptr},
     };
     for (const Case& c : cases) {
         g_messages.clear();
@@ -88,12 +88,12 @@ TEST_F(Preferences, FirstFailingFieldInExchangeOrderIsReported)
     sheet.CopyFrom(settings);
     sheet.show();
     // Tab order puts Left before Bottom; the exchange reads Bottom first.
-    sheet.m_stylePage.m_editLeft.set_text("x");
-    sheet.m_stylePage.m_editBottom.set_text("-1");
+    sheet.m_stylePage.m_leftEntry.set_text("x");
+    sheet.m_stylePage.m_bottomEntry.set_text("-1");
     EXPECT_FALSE(sheet.OnOK());
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0], "Please enter an integer between 0 and 9999.");
-    EXPECT_TRUE(sheet.m_stylePage.m_editBottom.is_focus());
+    EXPECT_TRUE(sheet.m_stylePage.m_bottomEntry.is_focus());
 }
 
 TEST_F(Preferences, LeavingAPageWithABadFieldKeepsIt)
@@ -102,11 +102,11 @@ TEST_F(Preferences, LeavingAPageWithABadFieldKeepsIt)
     PreferencesDialog sheet(nullptr);
     sheet.CopyFrom(settings);
     sheet.show();
-    sheet.m_stylePage.m_editLineSpace.set_text("20");
+    sheet.m_stylePage.m_lineSpaceEntry.set_text("20");
     sheet.m_notebook.set_current_page(2);
     EXPECT_EQ(sheet.m_notebook.get_current_page(), 0);
     ASSERT_EQ(g_messages.size(), 1u);
-    sheet.m_stylePage.m_editLineSpace.set_text("200");
+    sheet.m_stylePage.m_lineSpaceEntry.set_text("200");
     sheet.m_notebook.set_current_page(2);
     EXPECT_EQ(sheet.m_notebook.get_current_page(), 2);
     EXPECT_EQ(sheet.m_stylePage.m_lineSpace, 200);  // read back on leaving
@@ -120,15 +120,15 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
         for (Gtk::Window* w : Gtk::Window::list_toplevels())
             if (auto* sheet = dynamic_cast<PreferencesDialog*>(w)) {
                 StylePage& s = sheet->m_stylePage;
-                s.m_editRight.set_text("-5");
-                s.m_editLineSpace.set_text("200");
-                s.m_checkVertical.set_active(true);
-                s.m_checkClassic.set_active(true);
+                s.m_rightEntry.set_text("-5");
+                s.m_lineSpaceEntry.set_text("200");
+                s.m_verticalCheck.set_active(true);
+                s.m_classicCheck.set_active(true);
                 s.m_fontNormal.family = "IPAGothic";
                 s.m_fontNormal.pixelSize = -20;
                 // The URL page is read when OK is pressed on it.
                 sheet->m_notebook.set_current_page(2);
-                sheet->m_urlPage.m_editCommandLine.set_text("my-browser --tab %");
+                sheet->m_urlPage.m_commandLineEntry.set_text("my-browser --tab %");
                 sheet->response(Gtk::RESPONSE_OK);
             }
     });
@@ -189,9 +189,9 @@ TEST_F(Preferences, CancelChangesNothing)
     Soon([] {
         for (Gtk::Window* w : Gtk::Window::list_toplevels())
             if (auto* sheet = dynamic_cast<PreferencesDialog*>(w)) {
-                sheet->m_stylePage.m_editLeft.set_text("40");
+                sheet->m_stylePage.m_leftEntry.set_text("40");
                 sheet->m_stylePage.m_fontTitle.family = "IPAGothic";
-                sheet->m_kinsokuPage.m_editOidashi.set_text("");
+                sheet->m_kinsokuPage.m_oidashiEntry.set_text("");
                 sheet->response(Gtk::RESPONSE_CANCEL);
             }
     });
@@ -210,8 +210,8 @@ TEST_F(Preferences, EmptyKinsokuFieldsGiveEmptySets)
         for (Gtk::Window* w : Gtk::Window::list_toplevels())
             if (auto* sheet = dynamic_cast<PreferencesDialog*>(w)) {
                 sheet->m_notebook.set_current_page(1);
-                sheet->m_kinsokuPage.m_editOidashi.set_text("");
-                sheet->m_kinsokuPage.m_editBurasage.set_text("");
+                sheet->m_kinsokuPage.m_oidashiEntry.set_text("");
+                sheet->m_kinsokuPage.m_burasageEntry.set_text("");
                 sheet->response(Gtk::RESPONSE_OK);
             }
     });
