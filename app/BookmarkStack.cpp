@@ -74,13 +74,13 @@ void BookmarkStack::ReadSlots(const Profile& profile)
         char section[8];
         SectionName(slot, section);
         BookmarkRecord& r = m_records[slot];
-        r.m_path = profile.GetProfilePath(section, "F", "");
-        r.m_entry = profile.GetProfileInt(section, "I", -1);
-        r.m_scrollX = profile.GetProfileInt(section, "H", -1);
-        r.m_scrollY = profile.GetProfileInt(section, "V", -1);
-        r.m_width = profile.GetProfileInt(section, "X", -1);
-        r.m_height = profile.GetProfileInt(section, "Y", -1);
-        r.m_treeWidth = profile.GetProfileInt(section, "P", -1);
+        r.m_path = profile.ReadPath(section, "F", "");
+        r.m_entry = profile.ReadInt(section, "I", -1);
+        r.m_scrollX = profile.ReadInt(section, "H", -1);
+        r.m_scrollY = profile.ReadInt(section, "V", -1);
+        r.m_width = profile.ReadInt(section, "X", -1);
+        r.m_height = profile.ReadInt(section, "Y", -1);
+        r.m_treeWidth = profile.ReadInt(section, "P", -1);
     }
 }
 
@@ -95,13 +95,13 @@ bool BookmarkStack::Write(Profile& profile)
             char section[8];
             SectionName(slot, section);
             const BookmarkRecord& r = m_records[slot];
-            latest.WriteProfilePath(section, "F", r.m_path);
-            latest.WriteProfileInt(section, "I", r.m_entry);
-            latest.WriteProfileInt(section, "H", r.m_scrollX);
-            latest.WriteProfileInt(section, "V", r.m_scrollY);
-            latest.WriteProfileInt(section, "X", r.m_width);
-            latest.WriteProfileInt(section, "Y", r.m_height);
-            latest.WriteProfileInt(section, "P", r.m_treeWidth);
+            latest.WritePath(section, "F", r.m_path);
+            latest.WriteInt(section, "I", r.m_entry);
+            latest.WriteInt(section, "H", r.m_scrollX);
+            latest.WriteInt(section, "V", r.m_scrollY);
+            latest.WriteInt(section, "X", r.m_width);
+            latest.WriteInt(section, "Y", r.m_height);
+            latest.WriteInt(section, "P", r.m_treeWidth);
         }
     });
     if (saved)

@@ -70,7 +70,7 @@ void RecentFileList::ReadEntries(const Profile& profile)
 {
     m_files.clear();
     for (int i = 0; i < m_size; ++i) {
-        std::string path = profile.GetProfilePath(kSection, KeyOf(i).c_str(), "");
+        std::string path = profile.ReadPath(kSection, KeyOf(i).c_str(), "");
         if (!path.empty() && !IsStandardInput(path))
             m_files.push_back(path);
     }
@@ -83,7 +83,7 @@ bool RecentFileList::Write(Profile& profile)
         for (const Step& step : m_steps)
             Apply(m_files, step, m_size);
         for (int i = 0; i < m_size; ++i)
-            latest.WriteProfilePath(kSection, KeyOf(i).c_str(), i < Count() ? m_files[i] : std::string());
+            latest.WritePath(kSection, KeyOf(i).c_str(), i < Count() ? m_files[i] : std::string());
     });
     if (saved)
         m_steps.clear();

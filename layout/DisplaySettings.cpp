@@ -72,12 +72,12 @@ constexpr GeometryKey kGeometryKeys[] = {
 // defaults of a fresh record).
 int ReadInt(const Profile* profile, const char* section, const char* key, int defaultValue)
 {
-    return profile ? profile->GetProfileInt(section, key, defaultValue) : defaultValue;
+    return profile ? profile->ReadInt(section, key, defaultValue) : defaultValue;
 }
 
 std::string ReadString(const Profile* profile, const char* section, const char* key, const std::string& defaultValue)
 {
-    return profile ? profile->GetProfileString(section, key, defaultValue) : defaultValue;
+    return profile ? profile->ReadString(section, key, defaultValue) : defaultValue;
 }
 
 // A face name as it is kept: up to the first NUL, at most kMaxFamilyBytes.
@@ -176,16 +176,16 @@ void DisplaySettings::SaveSettings(Profile& profile) const
     for (int style = Title; style <= Ruby; ++style) {
         const char* section = kStyleDefaults[style].section;
         const FontSpec& font = Styles[style].Font;
-        profile.WriteProfileInt(section, "Sz", font.pixelSize);
-        profile.WriteProfileInt(section, "Wt", font.weight);
-        profile.WriteProfileInt(section, "It", font.italic ? 1 : 0);
-        profile.WriteProfileString(section, "Fc", font.family);
+        profile.WriteInt(section, "Sz", font.pixelSize);
+        profile.WriteInt(section, "Wt", font.weight);
+        profile.WriteInt(section, "It", font.italic ? 1 : 0);
+        profile.WriteString(section, "Fc", font.family);
     }
     for (const GeometryKey& g : kGeometryKeys)
-        profile.WriteProfileInt("Stl", g.key, this->*g.field);
-    profile.WriteProfileString("Kinsoku", "Burasage", Burasage);
-    profile.WriteProfileString("Kinsoku", "Oidashi", Oidashi);
-    profile.WriteProfileString("URL", "CommandLine", CommandLine);
+        profile.WriteInt("Stl", g.key, this->*g.field);
+    profile.WriteString("Kinsoku", "Burasage", Burasage);
+    profile.WriteString("Kinsoku", "Oidashi", Oidashi);
+    profile.WriteString("URL", "CommandLine", CommandLine);
 }
 
 void DisplaySettings::MeasureStyle(int style, const FontSpec& font, PaintDevice& device)

@@ -77,7 +77,7 @@ std::optional<std::string> Profile::Stored(const char* section, const char* key)
     return m_view.Value(section, key);
 }
 
-int Profile::GetProfileInt(const char* section, const char* key, int defaultValue) const
+int Profile::ReadInt(const char* section, const char* key, int defaultValue) const
 {
     const std::optional<std::string> text = Stored(section, key);
     if (!text)
@@ -86,24 +86,24 @@ int Profile::GetProfileInt(const char* section, const char* key, int defaultValu
     return static_cast<int>(std::strtol(text->c_str(), nullptr, 10));
 }
 
-std::string Profile::GetProfileString(const char* section, const char* key, const std::string& defaultValue) const
+std::string Profile::ReadString(const char* section, const char* key, const std::string& defaultValue) const
 {
     const std::optional<std::string> stored = Stored(section, key);
     const std::optional<std::string> text = stored ? SettingsText::UnescapeString(*stored) : std::nullopt;
     return text ? Utf8ToCp932(*text) : defaultValue;
 }
 
-bool Profile::WriteProfileInt(const char* section, const char* key, int value)
+bool Profile::WriteInt(const char* section, const char* key, int value)
 {
     return Write(section, key, std::to_string(value));
 }
 
-bool Profile::WriteProfileString(const char* section, const char* key, const std::string& value)
+bool Profile::WriteString(const char* section, const char* key, const std::string& value)
 {
     return Write(section, key, SettingsText::EscapeString(Cp932ToUtf8(value)));
 }
 
-std::string Profile::GetProfilePath(const char* section, const char* key, const std::string& defaultValue) const
+std::string Profile::ReadPath(const char* section, const char* key, const std::string& defaultValue) const
 {
     const std::optional<std::string> stored = Stored(section, key);
     const std::optional<std::string> text = stored ? SettingsText::UnescapeString(*stored) : std::nullopt;
@@ -117,7 +117,7 @@ std::string Profile::GetProfilePath(const char* section, const char* key, const 
     return value;
 }
 
-bool Profile::WriteProfilePath(const char* section, const char* key, const std::string& path)
+bool Profile::WritePath(const char* section, const char* key, const std::string& path)
 {
     // A name that is not valid in the file system's encoding is stored in its
     // display form: the file holds UTF-8 only.

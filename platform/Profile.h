@@ -29,19 +29,19 @@ public:
     Profile(const Profile&) = delete;
     Profile& operator=(const Profile&) = delete;
 
-    int GetProfileInt(const char* section, const char* key, int defaultValue) const;
+    int ReadInt(const char* section, const char* key, int defaultValue) const;
     // Returns Shift-JIS bytes.
-    std::string GetProfileString(const char* section, const char* key, const std::string& defaultValue) const;
+    std::string ReadString(const char* section, const char* key, const std::string& defaultValue) const;
     // Outside a batch each write is saved to disk at once, so nothing is
     // lost on a crash. Writing the value this program last read or wrote is
     // no change and saves nothing, so it never undoes another program's save.
-    bool WriteProfileInt(const char* section, const char* key, int value);
+    bool WriteInt(const char* section, const char* key, int value);
     // `value` is Shift-JIS bytes.
-    bool WriteProfileString(const char* section, const char* key, const std::string& value);
+    bool WriteString(const char* section, const char* key, const std::string& value);
     // File names stay in the file system's encoding (not Shift-JIS), so a
     // path that has no Shift-JIS form survives the round trip.
-    std::string GetProfilePath(const char* section, const char* key, const std::string& defaultValue) const;
-    bool WriteProfilePath(const char* section, const char* key, const std::string& path);
+    std::string ReadPath(const char* section, const char* key, const std::string& defaultValue) const;
+    bool WritePath(const char* section, const char* key, const std::string& path);
 
     // While a batch lives, writes stay in memory; when the outermost one
     // ends they are saved in one rewrite of the file, so a group of writes

@@ -46,7 +46,7 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     // A size the window system cannot make (a profile edited by hand) gives
     // the default size instead.
     auto size = [&profile](const char* key, int fallback) {
-        const int value = profile.GetProfileInt(kFrameSection, key, fallback);
+        const int value = profile.ReadInt(kFrameSection, key, fallback);
         return value >= 1 && value <= kLargestWindowSize ? value : fallback;
     };
     set_default_size(size("cx", kDefaultWidth), size("cy", kDefaultHeight));
@@ -520,8 +520,8 @@ void MainWindow::SaveWindowSize()
     int height = 0;
     get_size(width, height);
     const Profile::Batch batch(m_profile);
-    m_profile.WriteProfileInt(kFrameSection, "cx", width);
-    m_profile.WriteProfileInt(kFrameSection, "cy", height);
+    m_profile.WriteInt(kFrameSection, "cx", width);
+    m_profile.WriteInt(kFrameSection, "cy", height);
 }
 
 // Closing is the application's: it remembers where the user was, keeps the

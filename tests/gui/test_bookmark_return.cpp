@@ -119,9 +119,9 @@ TEST_F(Bookmarks, RememberingAndReturningAreSavedAtOnce)
     ReadAt(2, 40);
     PressRemember();
     const auto savedEntry = [] {
-        return Profile(std::getenv("ORVEX_PROFILE")).GetProfileInt("BM0", "I", -1);
+        return Profile(std::getenv("ORVEX_PROFILE")).ReadInt("BM0", "I", -1);
     };
-    EXPECT_EQ(Profile(std::getenv("ORVEX_PROFILE")).GetProfilePath("BM0", "F", ""), path);
+    EXPECT_EQ(Profile(std::getenv("ORVEX_PROFILE")).ReadPath("BM0", "F", ""), path);
     EXPECT_EQ(savedEntry(), 2);
     PressReturn();
     EXPECT_EQ(savedEntry(), -1);
@@ -338,9 +338,9 @@ TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
     Pump(50);
 
     Profile profile(g_app->UserProfile().Path());
-    EXPECT_EQ(profile.GetProfilePath("BM0", "F", ""), a);
-    EXPECT_EQ(profile.GetProfileInt("BM0", "I", -1), 3);
-    EXPECT_EQ(profile.GetProfileInt("BM0", "V", -1), 200);
+    EXPECT_EQ(profile.ReadPath("BM0", "F", ""), a);
+    EXPECT_EQ(profile.ReadInt("BM0", "I", -1), 3);
+    EXPECT_EQ(profile.ReadInt("BM0", "V", -1), 200);
 
     // The next window reads the stack; Ctrl+B brings the place back.
     OpenAndLoad(b);

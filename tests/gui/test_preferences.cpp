@@ -150,8 +150,8 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
     EXPECT_TRUE(g_messages.empty());
     // Saved when applied: a crash later in the run cannot lose them.
     const Profile saved(std::getenv("ORVEX_PROFILE"));
-    EXPECT_EQ(saved.GetProfileInt("Stl", "LineSpace", -1), 200);
-    EXPECT_EQ(saved.GetProfileString("URL", "CommandLine", ""), "my-browser --tab %");
+    EXPECT_EQ(saved.ReadInt("Stl", "LineSpace", -1), 200);
+    EXPECT_EQ(saved.ReadString("URL", "CommandLine", ""), "my-browser --tab %");
 }
 
 TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)

@@ -108,8 +108,8 @@ TEST(Startup, StandardInputIsReadAndNeverRecorded)
     // was painted.
     EXPECT_TRUE(g_file_test(picture.c_str(), G_FILE_TEST_EXISTS));
     Profile profile(home.Path() + "/orvex.ini");
-    EXPECT_EQ(profile.GetProfilePath("Recent File List", "File1", ""), "");
-    EXPECT_GT(profile.GetProfileInt("MF", "cx", 0), 0);  // the window was there and closed
+    EXPECT_EQ(profile.ReadPath("Recent File List", "File1", ""), "");
+    EXPECT_GT(profile.ReadInt("MF", "cx", 0), 0);  // the window was there and closed
 }
 
 TEST(Startup, ClosedStandardInputGivesAnEmptyWindow)
@@ -122,7 +122,7 @@ TEST(Startup, ClosedStandardInputGivesAnEmptyWindow)
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(g_file_test(picture.c_str(), G_FILE_TEST_EXISTS));
     Profile profile(home.Path() + "/orvex.ini");
-    EXPECT_GT(profile.GetProfileInt("MF", "cx", 0), 0);
+    EXPECT_GT(profile.ReadInt("MF", "cx", 0), 0);
 }
 
 // A message bus of the tests' own, as a desktop session has.
@@ -159,7 +159,7 @@ private:
 std::string RecentFirst(const test::TempFolder& home)
 {
     Profile profile(home.Path() + "/orvex.ini");
-    return profile.GetProfilePath("Recent File List", "File1", "");
+    return profile.ReadPath("Recent File List", "File1", "");
 }
 
 TEST(Startup, AFileOpenedWhileTheProgramRunsGoesToTheRunningWindow)

@@ -406,8 +406,8 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
 
     // What the next run reads from the profile.
     Profile profile(g_app->UserProfile().Path());
-    EXPECT_EQ(profile.GetProfileInt("MF", "cx", 0), 777);
-    EXPECT_EQ(profile.GetProfileInt("MF", "cy", 0), 555);
+    EXPECT_EQ(profile.ReadInt("MF", "cx", 0), 777);
+    EXPECT_EQ(profile.ReadInt("MF", "cy", 0), 555);
     RecentFileList recent;
     recent.Read(profile);
     ASSERT_GE(recent.Count(), 2);
@@ -756,8 +756,8 @@ TEST_F(Window, SizesTheWindowSystemCannotMakeGiveTheDefaultSize)
     Frame()->close();
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
     Pump(20);
-    g_app->UserProfile().WriteProfileInt("MF", "cx", 100000);
-    g_app->UserProfile().WriteProfileInt("MF", "cy", -7);
+    g_app->UserProfile().WriteInt("MF", "cx", 100000);
+    g_app->UserProfile().WriteInt("MF", "cy", -7);
     OpenAndLoad(a);
     int w = 0, h = 0;
     Frame()->get_size(w, h);
@@ -783,9 +783,9 @@ TEST_F(Window, SettingsThatCannotBeReadAreToldOnceAndNeverWrittenOver)
     const std::string bad("[MF]\ncx=640\n\0\1binary", 20);
     std::ofstream(profile.Path(), std::ios::binary) << bad;
     profile.Reload();
-    EXPECT_FALSE(profile.WriteProfileInt("MF", "cx", 321));
+    EXPECT_FALSE(profile.WriteInt("MF", "cx", 321));
     ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }, 2000));
-    EXPECT_FALSE(profile.WriteProfileInt("MF", "cy", 123));
+    EXPECT_FALSE(profile.WriteInt("MF", "cy", 123));
     Pump(50);
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_NE(g_messages.front().find("could not be read"), std::string::npos) << g_messages.front();

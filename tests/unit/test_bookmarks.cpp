@@ -126,10 +126,10 @@ TEST_F(BookmarkProfile, RoundTripThroughTheProfile)
     for (int slot = 0; slot < BookmarkStack::kSlots; ++slot)
         ExpectSame(read.Slot(slot), stack.Slot(slot));
     // The newest record is in section BM0, with the keys of the format.
-    EXPECT_EQ(again.GetProfileInt("BM0", "I", 0), 2);
-    EXPECT_EQ(again.GetProfileInt("BM1", "H", 0), 10);
-    EXPECT_EQ(again.GetProfileInt("BM1", "P", 0), 101);
-    EXPECT_EQ(again.GetProfileInt("BM4", "I", 0), -1);  // empty slots are written too
+    EXPECT_EQ(again.ReadInt("BM0", "I", 0), 2);
+    EXPECT_EQ(again.ReadInt("BM1", "H", 0), 10);
+    EXPECT_EQ(again.ReadInt("BM1", "P", 0), 101);
+    EXPECT_EQ(again.ReadInt("BM4", "I", 0), -1);  // empty slots are written too
 }
 
 }  // namespace

@@ -41,14 +41,14 @@ TEST(Profile, StoresUtf8AndReturnsShiftJis)
     close(fd);
     {
         Profile profile(path);
-        EXPECT_EQ(profile.GetProfileInt("Stl", "Top", 8), 8);
-        EXPECT_EQ(profile.GetProfileString("Normal", "Fc", "x"), "x");
-        EXPECT_TRUE(profile.WriteProfileInt("Stl", "Top", -3));
-        EXPECT_TRUE(profile.WriteProfileString("Normal", "Fc", "\x82\x6c\x82\x72 \x96\xbe\x92\xa9"));
+        EXPECT_EQ(profile.ReadInt("Stl", "Top", 8), 8);
+        EXPECT_EQ(profile.ReadString("Normal", "Fc", "x"), "x");
+        EXPECT_TRUE(profile.WriteInt("Stl", "Top", -3));
+        EXPECT_TRUE(profile.WriteString("Normal", "Fc", "\x82\x6c\x82\x72 \x96\xbe\x92\xa9"));
     }
     Profile again(path);
-    EXPECT_EQ(again.GetProfileInt("Stl", "Top", 8), -3);
-    EXPECT_EQ(again.GetProfileString("Normal", "Fc", ""), "\x82\x6c\x82\x72 \x96\xbe\x92\xa9");
+    EXPECT_EQ(again.ReadInt("Stl", "Top", 8), -3);
+    EXPECT_EQ(again.ReadString("Normal", "Fc", ""), "\x82\x6c\x82\x72 \x96\xbe\x92\xa9");
     FILE* f = std::fopen(path, "r");
     char text[256] = {};
     std::fread(text, 1, sizeof text - 1, f);
@@ -67,19 +67,19 @@ TEST(Profile, WritesInABatchReachTheFileWhenTheOutermostBatchEnds)
     Profile reader(path);
     {
         const Profile::Batch outer(profile);
-        EXPECT_TRUE(profile.WriteProfileInt("Stl", "Top", 5));
+        EXPECT_TRUE(profile.WriteInt("Stl", "Top", 5));
         {
             const Profile::Batch inner(profile);
-            EXPECT_TRUE(profile.WriteProfileString("URL", "CommandLine", "open %s"));
+            EXPECT_TRUE(profile.WriteString("URL", "CommandLine", "open %s"));
         }
-        EXPECT_EQ(profile.GetProfileInt("Stl", "Top", 8), 5);  // kept in memory meanwhile
+        EXPECT_EQ(profile.ReadInt("Stl", "Top", 8), 5);  // kept in memory meanwhile
         reader.Reload();
-        EXPECT_EQ(reader.GetProfileInt("Stl", "Top", 8), 8);
-        EXPECT_EQ(reader.GetProfileString("URL", "CommandLine", "none"), "none");
+        EXPECT_EQ(reader.ReadInt("Stl", "Top", 8), 8);
+        EXPECT_EQ(reader.ReadString("URL", "CommandLine", "none"), "none");
     }
     reader.Reload();
-    EXPECT_EQ(reader.GetProfileInt("Stl", "Top", 8), 5);
-    EXPECT_EQ(reader.GetProfileString("URL", "CommandLine", "none"), "open %s");
+    EXPECT_EQ(reader.ReadInt("Stl", "Top", 8), 5);
+    EXPECT_EQ(reader.ReadString("URL", "CommandLine", "none"), "open %s");
     std::remove(path);
 }
 

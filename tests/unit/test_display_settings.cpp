@@ -118,7 +118,7 @@ TEST_F(DisplaySettingsTest, RefinedTypesettingHasItsOwnDefaultsAndKeepsStoredVal
             Profile profile(m_path);
             for (const auto& [key, value] : c.stored) {
                 const std::size_t slash = key.find('/');
-                profile.WriteProfileInt(key.substr(0, slash).c_str(), key.substr(slash + 1).c_str(), value);
+                profile.WriteInt(key.substr(0, slash).c_str(), key.substr(slash + 1).c_str(), value);
             }
         }
         Profile profile(m_path);
@@ -136,7 +136,7 @@ TEST_F(DisplaySettingsTest, RefinedTypesettingHasItsOwnDefaultsAndKeepsStoredVal
         EXPECT_EQ(settings.Oidashi.size(), 34u);
         settings.SaveSettings(profile);
         profile.Reload();
-        EXPECT_EQ(profile.GetProfileInt("Stl", "Classic", -1), c.classic);
+        EXPECT_EQ(profile.ReadInt("Stl", "Classic", -1), c.classic);
     }
 }
 
@@ -144,15 +144,15 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
 {
     {
         Profile profile(m_path);
-        profile.WriteProfileInt("Title", "Sz", -30);
-        profile.WriteProfileInt("Title", "Wt", 900);
-        profile.WriteProfileInt("Title", "It", 257);  // only the low byte counts
-        profile.WriteProfileString("Normal", "Fc", std::string(40, 'F'));
-        profile.WriteProfileInt("Stl", "LineSpace", 0);
-        profile.WriteProfileInt("Stl", "WidthNormal", -5);
-        profile.WriteProfileInt("Stl", "Vertical", 1);
-        profile.WriteProfileString("Kinsoku", "Burasage", "");
-        profile.WriteProfileString("URL", "CommandLine", "firefox --new-tab %");
+        profile.WriteInt("Title", "Sz", -30);
+        profile.WriteInt("Title", "Wt", 900);
+        profile.WriteInt("Title", "It", 257);  // only the low byte counts
+        profile.WriteString("Normal", "Fc", std::string(40, 'F'));
+        profile.WriteInt("Stl", "LineSpace", 0);
+        profile.WriteInt("Stl", "WidthNormal", -5);
+        profile.WriteInt("Stl", "Vertical", 1);
+        profile.WriteString("Kinsoku", "Burasage", "");
+        profile.WriteString("URL", "CommandLine", "firefox --new-tab %");
     }
     Profile profile(m_path);
     auto device = CreateMeasuringDevice();
@@ -175,15 +175,15 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
     settings.Oidashi = "\x81\x75";
     settings.SaveSettings(profile);
     profile.Reload();
-    EXPECT_EQ(profile.GetProfileInt("Title", "It", -1), 1);
-    EXPECT_EQ(profile.GetProfileInt("Title", "Sz", 0), -30);
-    EXPECT_EQ(profile.GetProfileInt("Bullet", "Sz", 0), 18);
-    EXPECT_EQ(profile.GetProfileInt("Bullet", "Wt", 0), 400);  // every key is written
-    EXPECT_EQ(profile.GetProfileString("Mono", "Fc", ""), kMincho);
-    EXPECT_EQ(profile.GetProfileInt("Stl", "Left", 0), 20);
-    EXPECT_EQ(profile.GetProfileInt("Stl", "Bottom", 0), 8);
-    EXPECT_EQ(profile.GetProfileString("Kinsoku", "Burasage", "x"), "");
-    EXPECT_EQ(profile.GetProfileString("Kinsoku", "Oidashi", ""), "\x81\x75");
+    EXPECT_EQ(profile.ReadInt("Title", "It", -1), 1);
+    EXPECT_EQ(profile.ReadInt("Title", "Sz", 0), -30);
+    EXPECT_EQ(profile.ReadInt("Bullet", "Sz", 0), 18);
+    EXPECT_EQ(profile.ReadInt("Bullet", "Wt", 0), 400);  // every key is written
+    EXPECT_EQ(profile.ReadString("Mono", "Fc", ""), kMincho);
+    EXPECT_EQ(profile.ReadInt("Stl", "Left", 0), 20);
+    EXPECT_EQ(profile.ReadInt("Stl", "Bottom", 0), 8);
+    EXPECT_EQ(profile.ReadString("Kinsoku", "Burasage", "x"), "");
+    EXPECT_EQ(profile.ReadString("Kinsoku", "Oidashi", ""), "\x81\x75");
 
     DisplaySettings reloaded(*device, 1);
     reloaded.LoadSettings(profile, *device);
@@ -195,13 +195,13 @@ TEST_F(DisplaySettingsTest, OddFontValuesLoadSafelyAndAreKeptAsStored)
 {
     {
         Profile profile(m_path);
-        profile.WriteProfileInt("Title", "Sz", INT_MAX);
-        profile.WriteProfileInt("Sub", "Sz", INT_MIN);
-        profile.WriteProfileInt("Normal", "Sz", 0);
-        profile.WriteProfileInt("Normal", "Wt", -7);
-        profile.WriteProfileString("Bullet", "Fc", "");
-        profile.WriteProfileString("Mono", "Fc", "no such face");
-        profile.WriteProfileString("Ruby", "Sz", "twelve");
+        profile.WriteInt("Title", "Sz", INT_MAX);
+        profile.WriteInt("Sub", "Sz", INT_MIN);
+        profile.WriteInt("Normal", "Sz", 0);
+        profile.WriteInt("Normal", "Wt", -7);
+        profile.WriteString("Bullet", "Fc", "");
+        profile.WriteString("Mono", "Fc", "no such face");
+        profile.WriteString("Ruby", "Sz", "twelve");
     }
     Profile profile(m_path);
     auto device = CreateMeasuringDevice();
@@ -214,11 +214,11 @@ TEST_F(DisplaySettingsTest, OddFontValuesLoadSafelyAndAreKeptAsStored)
     }
     settings.SaveSettings(profile);
     profile.Reload();
-    EXPECT_EQ(profile.GetProfileInt("Title", "Sz", 0), INT_MAX);
-    EXPECT_EQ(profile.GetProfileInt("Sub", "Sz", 0), INT_MIN);
-    EXPECT_EQ(profile.GetProfileInt("Normal", "Wt", 0), -7);
-    EXPECT_EQ(profile.GetProfileInt("Ruby", "Sz", -1), 0);  // read as 0, as the platform's reader does
-    EXPECT_EQ(profile.GetProfileString("Mono", "Fc", ""), "no such face");
+    EXPECT_EQ(profile.ReadInt("Title", "Sz", 0), INT_MAX);
+    EXPECT_EQ(profile.ReadInt("Sub", "Sz", 0), INT_MIN);
+    EXPECT_EQ(profile.ReadInt("Normal", "Wt", 0), -7);
+    EXPECT_EQ(profile.ReadInt("Ruby", "Sz", -1), 0);  // read as 0, as the platform's reader does
+    EXPECT_EQ(profile.ReadString("Mono", "Fc", ""), "no such face");
 }
 
 // Every group, key and value of a GKeyFile-readable file, in UTF-8.

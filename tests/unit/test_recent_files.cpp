@@ -55,9 +55,9 @@ TEST(RecentFiles, ProfileKeepsTheListUnderFileOneToFour)
         list.Write(profile);
     }
     Profile profile(ini);
-    EXPECT_EQ(profile.GetProfilePath("Recent File List", "File1", ""), "/docs/読書.etx");
-    EXPECT_EQ(profile.GetProfilePath("Recent File List", "File2", ""), "/docs/old.etx");
-    EXPECT_EQ(profile.GetProfilePath("Recent File List", "File3", "none"), "");
+    EXPECT_EQ(profile.ReadPath("Recent File List", "File1", ""), "/docs/読書.etx");
+    EXPECT_EQ(profile.ReadPath("Recent File List", "File2", ""), "/docs/old.etx");
+    EXPECT_EQ(profile.ReadPath("Recent File List", "File3", "none"), "");
     RecentFileList read;
     read.Read(profile);
     EXPECT_EQ(Paths(read), (std::vector<std::string>{"/docs/読書.etx", "/docs/old.etx"}));

@@ -63,11 +63,11 @@ TEST_F(SettingsFileTest, FilesGKeyFileRejectsAreReadAndKeptLineForLine)
         WriteBytes(m_path, c.bytes);
         Profile profile(m_path);
         EXPECT_TRUE(profile.ReadStatus());
-        EXPECT_EQ(profile.GetProfileInt("Stl", "Vt", 0), 1);
-        EXPECT_EQ(profile.GetProfileString("URL", "CommandLine", ""), "firefox %s ; x");
-        EXPECT_EQ(profile.GetProfileString("Mine", "own", ""), "kept");
-        ASSERT_TRUE(profile.WriteProfileInt("Stl", "Vt", 0));
-        ASSERT_TRUE(profile.WriteProfileInt("MF", "cx", 640));
+        EXPECT_EQ(profile.ReadInt("Stl", "Vt", 0), 1);
+        EXPECT_EQ(profile.ReadString("URL", "CommandLine", ""), "firefox %s ; x");
+        EXPECT_EQ(profile.ReadString("Mine", "own", ""), "kept");
+        ASSERT_TRUE(profile.WriteInt("Stl", "Vt", 0));
+        ASSERT_TRUE(profile.WriteInt("MF", "cx", 640));
 
         std::string expected = c.bytes;
         const bool crlf = expected.find("\r\n") != std::string::npos;
@@ -76,19 +76,19 @@ TEST_F(SettingsFileTest, FilesGKeyFileRejectsAreReadAndKeptLineForLine)
             expected += '\n';
         expected += crlf ? "\r\n[MF]\r\ncx=640\r\n" : "\n[MF]\ncx=640\n";
         EXPECT_EQ(ReadBytes(m_path), expected);
-        EXPECT_EQ(Profile(m_path).GetProfileInt("MF", "cx", 0), 640);
+        EXPECT_EQ(Profile(m_path).ReadInt("MF", "cx", 0), 640);
     }
 }
 
 TEST_F(SettingsFileTest, StringsKeepTheStoredFormat)
 {
     Profile profile(m_path);
-    profile.WriteProfileString("Kinsoku", "Burasage", " \x81\x41\x81\x42");  // leading blank, 、。
-    profile.WriteProfilePath("BM0", "F", "/d\xc3\xa9j\xc3\xa0/a\\b.etx");
+    profile.WriteString("Kinsoku", "Burasage", " \x81\x41\x81\x42");  // leading blank, 、。
+    profile.WritePath("BM0", "F", "/d\xc3\xa9j\xc3\xa0/a\\b.etx");
     EXPECT_EQ(ReadBytes(m_path), "[Kinsoku]\nBurasage=\\s\xE3\x80\x81\xE3\x80\x82\n\n[BM0]\nF=/d\xc3\xa9j\xc3\xa0/a\\\\b.etx\n");
     Profile again(m_path);
-    EXPECT_EQ(again.GetProfileString("Kinsoku", "Burasage", ""), " \x81\x41\x81\x42");
-    EXPECT_EQ(again.GetProfilePath("BM0", "F", ""), "/d\xc3\xa9j\xc3\xa0/a\\b.etx");
+    EXPECT_EQ(again.ReadString("Kinsoku", "Burasage", ""), " \x81\x41\x81\x42");
+    EXPECT_EQ(again.ReadPath("BM0", "F", ""), "/d\xc3\xa9j\xc3\xa0/a\\b.etx");
 }
 
 // Files that cannot be read at all: never written over, the fault told once.
@@ -117,9 +117,9 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverWrittenOver)
         Profile profile(path);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));  // a pipe does not block
         EXPECT_EQ(profile.ReadStatus().fault, c.fault);
-        EXPECT_EQ(profile.GetProfileInt("Stl", "Vt", 7), 7);
-        EXPECT_FALSE(profile.WriteProfileInt("Stl", "Vt", 0));
-        EXPECT_FALSE(profile.WriteProfileInt("MF", "cx", 1));
+        EXPECT_EQ(profile.ReadInt("Stl", "Vt", 7), 7);
+        EXPECT_FALSE(profile.WriteInt("Stl", "Vt", 0));
+        EXPECT_FALSE(profile.WriteInt("MF", "cx", 1));
 
         struct stat after {};
         lstat(path.c_str(), &after);
@@ -140,7 +140,7 @@ TEST_F(SettingsFileTest, SavesFollowSymbolicLinksAndKeepTheMode)
     WriteBytes(real, "[Mine]\nown=kept\n");
     chmod(real.c_str(), 0640);
     symlink("real/orvex.ini", m_path.c_str());
-    ASSERT_TRUE(Profile(m_path).WriteProfileInt("MF", "cx", 640));
+    ASSERT_TRUE(Profile(m_path).WriteInt("MF", "cx", 640));
 
     struct stat link {};
     ASSERT_EQ(lstat(m_path.c_str(), &link), 0);
@@ -153,7 +153,7 @@ TEST_F(SettingsFileTest, SavesFollowSymbolicLinksAndKeepTheMode)
     // A link whose target is not there yet: the target is made.
     const std::string dangling = m_folder + "/dangling.ini";
     symlink("real/new.ini", dangling.c_str());
-    ASSERT_TRUE(Profile(dangling).WriteProfileInt("MF", "cy", 480));
+    ASSERT_TRUE(Profile(dangling).WriteInt("MF", "cy", 480));
     ASSERT_EQ(lstat(dangling.c_str(), &link), 0);
     EXPECT_TRUE(S_ISLNK(link.st_mode));
     EXPECT_EQ(ReadBytes(m_folder + "/real/new.ini"), "[MF]\ncy=480\n");
@@ -167,11 +167,11 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsNotReplaced)
     chmod(m_path.c_str(), 0444);
     Profile profile(m_path);
     EXPECT_TRUE(profile.ReadStatus());
-    EXPECT_FALSE(profile.WriteProfileInt("MF", "cx", 800));
+    EXPECT_FALSE(profile.WriteInt("MF", "cx", 800));
     EXPECT_EQ(profile.SaveStatus().fault, SettingsFault::Unsaved);
     EXPECT_EQ(profile.SaveStatus().error, EACCES);
     EXPECT_EQ(ReadBytes(m_path), "[MF]\ncx=640\n");
-    EXPECT_EQ(profile.GetProfileInt("MF", "cx", 0), 800);  // kept for this run, and tried again by the next save
+    EXPECT_EQ(profile.ReadInt("MF", "cx", 0), 800);  // kept for this run, and tried again by the next save
 }
 
 // What the program only read back or wrote unchanged is not written, so it
@@ -180,20 +180,20 @@ TEST_F(SettingsFileTest, TwoProgramsSaveOnlyWhatEachChanged)
 {
     Profile first(m_path);
     Profile second(m_path);
-    ASSERT_TRUE(first.WriteProfileString("Stl", "Fc", "Gothic"));
-    ASSERT_TRUE(second.WriteProfileInt("MF", "cx", 800));
-    ASSERT_TRUE(second.WriteProfileString("Stl", "Fc", ""));  // second saw no face: the default it had
-    ASSERT_TRUE(first.WriteProfileInt("MF", "cy", 600));
+    ASSERT_TRUE(first.WriteString("Stl", "Fc", "Gothic"));
+    ASSERT_TRUE(second.WriteInt("MF", "cx", 800));
+    ASSERT_TRUE(second.WriteString("Stl", "Fc", ""));  // second saw no face: the default it had
+    ASSERT_TRUE(first.WriteInt("MF", "cy", 600));
     Profile read(m_path);
-    EXPECT_EQ(read.GetProfileString("Stl", "Fc", "?"), "");  // second changed it last
-    EXPECT_EQ(read.GetProfileInt("MF", "cx", 0), 800);
-    EXPECT_EQ(read.GetProfileInt("MF", "cy", 0), 600);
+    EXPECT_EQ(read.ReadString("Stl", "Fc", "?"), "");  // second changed it last
+    EXPECT_EQ(read.ReadInt("MF", "cx", 0), 800);
+    EXPECT_EQ(read.ReadInt("MF", "cy", 0), 600);
 
     Profile third(m_path);
-    ASSERT_TRUE(third.WriteProfileInt("MF", "cx", 800));  // as it read it: no change
-    ASSERT_TRUE(first.WriteProfileInt("MF", "cx", 1024));
-    ASSERT_TRUE(third.WriteProfileInt("MF", "cx", 800));  // still as third saw it
-    EXPECT_EQ(Profile(m_path).GetProfileInt("MF", "cx", 0), 1024);
+    ASSERT_TRUE(third.WriteInt("MF", "cx", 800));  // as it read it: no change
+    ASSERT_TRUE(first.WriteInt("MF", "cx", 1024));
+    ASSERT_TRUE(third.WriteInt("MF", "cx", 800));  // still as third saw it
+    EXPECT_EQ(Profile(m_path).ReadInt("MF", "cx", 0), 1024);
 }
 
 // Eight processes save at the same moment, each its own key: all survive.
@@ -212,7 +212,7 @@ TEST_F(SettingsFileTest, EightProcessesSavingAtOnceLoseNothing)
             (void)!read(gate[0], &c, 1);  // all start together when the gate closes
             bool ok = true;
             for (int round = 0; round < 5; ++round)
-                ok = profile.WriteProfileInt("Own", ("k" + std::to_string(n) + "_" + std::to_string(round)).c_str(), n) && ok;
+                ok = profile.WriteInt("Own", ("k" + std::to_string(n) + "_" + std::to_string(round)).c_str(), n) && ok;
             _exit(ok ? 0 : 1);
         }
         children.push_back(pid);
@@ -227,7 +227,7 @@ TEST_F(SettingsFileTest, EightProcessesSavingAtOnceLoseNothing)
     Profile profile(m_path);
     for (int n = 0; n < 8; ++n)
         for (int round = 0; round < 5; ++round)
-            EXPECT_EQ(profile.GetProfileInt("Own", ("k" + std::to_string(n) + "_" + std::to_string(round)).c_str(), -1), n);
+            EXPECT_EQ(profile.ReadInt("Own", ("k" + std::to_string(n) + "_" + std::to_string(round)).c_str(), -1), n);
 }
 
 TEST_F(SettingsFileTest, ARelativeProfileNameIsTakenFromTheStartFolder)
