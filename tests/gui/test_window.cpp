@@ -618,14 +618,21 @@ TEST_F(Window, MenusRunTheWindowsActions)
 
 TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
 {
+    // By the window's close button and by File > Exit: queued insertions
+    // and a scheduled idle call once still pointed into the freed document.
     const std::string big = m_folder.Write("closing.etx", test::SetextText(300000, 0, "Big"));
-    ASSERT_TRUE(g_app->Open(big));
-    ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 10; }));
-    EXPECT_TRUE(Document()->m_loader.IsRunning());
-    Frame()->close();
-    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
-    Pump(50);  // the frame and its views are deleted now, without a crash
-    EXPECT_EQ(g_app->MainFrame(), nullptr);
+    for (const bool byExit : {false, true}) {
+        ASSERT_TRUE(g_app->Open(big));
+        ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 10; }));
+        EXPECT_TRUE(Document()->m_loader.IsRunning());
+        if (byExit)
+            Frame()->activate_action("quit");
+        else
+            Frame()->close();
+        ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+        Pump(50);  // the frame and its views are deleted now, without a crash
+        EXPECT_EQ(g_app->MainFrame(), nullptr);
+    }
 }
 
 TEST_F(Window, AnOpenTextRewrittenInPlaceNeverCrashesTheWindowAndReloadKeepsThePlace)
