@@ -148,6 +148,7 @@ MainWindow& Application::Window()
     handlers.close = [this] { CloseMainFrame(); };
     handlers.rememberBookmark = [this] { RememberBookmark(); };
     handlers.returnToBookmark = [this] { ReturnToBookmark(); };
+    handlers.goToBookmark = [this](int slot) { GoToBookmark(slot); };
     handlers.readAs = [this](const TextOptions& options) { ReadDocumentAs(options); };
     handlers.followLink = [this](const LinkSpan& span) { FollowLink(*m_window, span, [this] { RememberBookmark(); }); };
     handlers.reload = [this] { Reload(); };
@@ -159,6 +160,7 @@ MainWindow& Application::Window()
     add_window(*m_window);
     WatchFirstPaint(*m_window);
     ShowRecentFiles();
+    ShowBookmarks();
     return *m_window;
 }
 
@@ -173,6 +175,7 @@ bool Application::Open(const std::string& path)
         window.present();
         return true;
     }
+    RememberPosition();
     m_return.Cancel();
     if (!document.Open(full)) {
         if (made) {
@@ -188,7 +191,28 @@ bool Application::Open(const std::string& path)
     window.ShowDocumentTitle(document.Title());
     AddToRecentFileList(full);
     window.ShowWindow();
+    // A document read before opens where the reader stopped.
+    ReadingPosition position;
+    if (full != kStandardInputPath && m_positions.Find(full, position)) {
+        BookmarkRecord record;
+        record.m_path = full;
+        record.m_entry = position.entry;
+        record.m_scrollX = position.scrollX;
+        record.m_scrollY = position.scrollY;
+        m_return.Start(window, record, true);
+    }
+    ShowBookmarks();
     return true;
+}
+
+void Application::RememberPosition()
+{
+    BookmarkRecord record;
+    if (!m_window || m_return.IsWaiting() || !GetReadingPosition(*m_window, record))
+        return;
+    // A position that cannot be saved is only lost; the reader goes on.
+    m_positions.Remember({record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
+                          m_window->TextView().m_entry->m_title});
 }
 
 void Application::ReadDocumentAs(const TextOptions& options)
@@ -385,6 +409,13 @@ void Application::RememberBookmark(bool quiet)
         m_bookmarks.Push(record);
         // Saved at once, not only when the window closes.
         m_bookmarks.Write(*m_profile);
+        if (!quiet) {
+            // Its title too, so the menu can name the entry later.
+            m_bookmarkTitles.Remember({record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
+                                       m_window->TextView().m_entry->m_title});
+            m_window->SetMessageText("Bookmark remembered: " + BookmarkLabel(record));
+            ShowBookmarks();
+        }
     } else if (!quiet) {
         ErrorBeep();
     }
@@ -398,7 +429,52 @@ void Application::ReturnToBookmark()
         return;
     }
     m_bookmarks.Write(*m_profile);
+    ShowBookmarks();
     ReturnTo(record);
+}
+
+void Application::GoToBookmark(int slot)
+{
+    if (slot < 0 || slot >= BookmarkStack::kSlots || m_bookmarks.Slot(slot).IsEmpty()) {
+        ErrorBeep();
+        return;
+    }
+    const BookmarkRecord record = m_bookmarks.Slot(slot);
+    ReturnTo(record);
+}
+
+std::string Application::BookmarkLabel(const BookmarkRecord& record) const
+{
+    // The entry's title from the shown document, else as it was when the
+    // bookmark was made, else as the last reading of its document saw it.
+    std::string title;
+    if (m_window && record.m_path == m_window->CurrentDocument()->Path()) {
+        if (const ContentsEntry* entry = m_window->CurrentDocument()->m_contents.FindBySerial(record.m_entry))
+            title = Cp932ToUtf8(entry->m_title);
+    }
+    ReadingPosition position;
+    if (title.empty() && (m_bookmarkTitles.Find(record.m_path, position, record.m_entry) ||
+                          (m_positions.Find(record.m_path, position) && position.entry == record.m_entry)))
+        title = Cp932ToUtf8(position.title);
+    if (title.empty())
+        title = "Entry " + std::to_string(record.m_entry + 1);
+    gchar* name = g_filename_display_basename(record.m_path.c_str());
+    title += " \u2014 ";
+    title += name;
+    g_free(name);
+    return title;
+}
+
+void Application::ShowBookmarks()
+{
+    if (!m_window)
+        return;
+    std::vector<std::string> labels;
+    for (int slot = 0; slot < BookmarkStack::kSlots; ++slot) {
+        const BookmarkRecord& record = m_bookmarks.Slot(slot);
+        labels.push_back(record.IsEmpty() ? std::string() : BookmarkLabel(record));
+    }
+    m_window->UpdateBookmarkMenu(labels);
 }
 
 void Application::ReturnTo(const BookmarkRecord& record)
@@ -423,6 +499,7 @@ void Application::CloseMainFrame()
 {
     if (!m_window)
         return;
+    RememberPosition();
     // A return still waiting for its entry ends first: it uses the window.
     m_return.Cancel();
     RememberBookmark(true);

@@ -11,6 +11,7 @@
 #include "app/BookmarkStack.h"
 #include "app/RecentFileList.h"
 #include "document/TextOptions.h"
+#include "platform/ReadingPositions.h"
 
 #include <gtkmm/application.h>
 
@@ -90,7 +91,15 @@ public:
     // Opens the record's document when it is not the shown one, then goes
     // back to the record's entry.
     void ReturnTo(const BookmarkRecord& record);
+    // Goes back to bookmark `slot` (0 the newest) without taking it off
+    // the stack; a beep when the slot is empty.
+    void GoToBookmark(int slot);
     const BookmarkReturn& Return() const { return m_return; }
+    // Where each document was read; a document opened again goes back there.
+    const ReadingPositions& Positions() const { return m_positions; }
+    // Records the shown document's reading position (not while a return
+    // still looks for its entry, nor for standard input).
+    void RememberPosition();
 
 protected:
     Application(const StartupRequest& request, Gio::ApplicationFlags flags);
@@ -107,6 +116,10 @@ private:
     void DiscardWindow();
     // The recent files in the window's File menu.
     void ShowRecentFiles();
+    // The five bookmarks in the window's Bookmarks menu.
+    void ShowBookmarks();
+    // "title — document" for a bookmark's menu item.
+    std::string BookmarkLabel(const BookmarkRecord& record) const;
     void DeleteDiscardedFrames();
     // Reads the open document again with `options`, back at the entry and
     // place it showed (ReadDocumentAs, Reload).
@@ -120,6 +133,9 @@ private:
     RecentFileList m_recentFiles;
     BookmarkStack m_bookmarks;
     BookmarkReturn m_return;
+    ReadingPositions m_positions;
+    // The entry titles of bookmarks, for the menu.
+    ReadingPositions m_bookmarkTitles{{}, ReadingPositions::Key::entry, "bookmark-titles"};
     std::vector<MainWindow*> m_discardedFrames;
     sigc::connection m_recentFilesChanged;  // the pending save of the list
     bool m_handledCommandLine = false;

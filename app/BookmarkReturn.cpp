@@ -24,18 +24,21 @@ bool GetReadingPosition(MainWindow& window, BookmarkRecord& record)
     return true;
 }
 
-void BookmarkReturn::Start(MainWindow& window, const BookmarkRecord& record)
+void BookmarkReturn::Start(MainWindow& window, const BookmarkRecord& record, bool placeOnly)
 {
     Cancel();
     // Sizes come from the profile as they are; the window cannot be made
     // smaller than nothing.
-    if (record.m_width > 0 && record.m_height > 0)
-        window.resize(record.m_width, record.m_height);
-    window.SetTreeColumnWidth(record.m_treeWidth < 0 ? 0 : record.m_treeWidth);
-    window.queue_draw();
+    if (!placeOnly) {
+        if (record.m_width > 0 && record.m_height > 0)
+            window.resize(record.m_width, record.m_height);
+        window.SetTreeColumnWidth(record.m_treeWidth < 0 ? 0 : record.m_treeWidth);
+        window.queue_draw();
+    }
 
     m_window = &window;
     m_record = record;
+    m_placeOnly = placeOnly;
     // What the loader has found so far goes into the tree now; the end of
     // the load, if it is among it, has then been told already.
     TitlePane& tree = window.TreeView();
@@ -46,7 +49,8 @@ void BookmarkReturn::Start(MainWindow& window, const BookmarkRecord& record)
     }
     if (!window.CurrentDocument()->IsLoading() && !tree.HasQueuedInsertions()) {
         m_window = nullptr;
-        ErrorBeep();
+        if (!placeOnly)
+            ErrorBeep();
         return;
     }
     window.SetBusy(true);
@@ -94,7 +98,7 @@ void BookmarkReturn::LoadEnded()
 void BookmarkReturn::Finish(bool shown)
 {
     Cancel();
-    if (!shown)
+    if (!shown && !m_placeOnly)
         ErrorBeep();
 }
 

@@ -28,8 +28,10 @@ public:
     // Goes to `record` in `window` (not owned; it outlives the return or
     // cancels it first), whose document is the record's: restores the window
     // size and the tree width, then shows the entry, at once or once it has
-    // arrived.
-    void Start(MainWindow& window, const BookmarkRecord& record);
+    // arrived. With `placeOnly` (a reopened document going back to where it
+    // was read) the window keeps its size and tree, and an entry that is
+    // gone leaves the document at its start without a beep.
+    void Start(MainWindow& window, const BookmarkRecord& record, bool placeOnly = false);
     // Ends a waiting return and gives the window back, without a beep.
     void Cancel();
     bool IsWaiting() const { return m_window != nullptr; }
@@ -45,6 +47,7 @@ private:
 
     MainWindow* m_window = nullptr;  // while waiting; not owned
     BookmarkRecord m_record;
+    bool m_placeOnly = false;
     sigc::connection m_batches;
     sigc::connection m_end;
 };

@@ -54,6 +54,8 @@ int main()
         std::fclose(f);
     }
     ::setenv("ORVEX_NON_UNIQUE", "1", 1);
+    // Reading positions of these runs stay in the bench folder.
+    ::setenv("XDG_STATE_HOME", folder.File("state").c_str(), 1);
     const std::string orvex = Binary("orvex");
 
     const double toc = Best(kRuns, [&] { return TimeRun({orvex, "--toc", file}); });

@@ -249,6 +249,10 @@ void MainWindow::AddActions(Gtk::Application& application)
             m_handlers.openRecent(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(index).get());
     });
     add_action(kNoRecentFile)->set_enabled(false);
+    add_action_with_parameter(kGoToBookmark, Glib::VARIANT_TYPE_INT32, [this](const Glib::VariantBase& slot) {
+        if (m_handlers.goToBookmark)
+            m_handlers.goToBookmark(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(slot).get());
+    });
     m_readingMenus.AddActions(*this);
     m_readingMenus.m_onChoose = [this](const TextOptions& options) {
         if (m_handlers.readAs)
@@ -271,7 +275,10 @@ void MainWindow::AddActions(Gtk::Application& application)
 
 void MainWindow::BuildMenus()
 {
-    m_menuBar.bind_model(BuildMenuModel(m_recentSection), true);
+    Glib::RefPtr<Gio::Menu> bar = BuildMenuModel(m_recentSection);
+    // Bookmarks comes before Help, the last menu.
+    bar->insert_submenu(bar->get_n_items() - 1, "_Bookmarks", BuildBookmarksMenu(m_bookmarkSection));
+    m_menuBar.bind_model(bar, true);
     HookMenuPrompts(m_menuBar, [this](const std::string& prompt) { SetMessageText(prompt); });
 }
 
@@ -392,6 +399,12 @@ std::string MainWindow::GetMessageText() const
 void MainWindow::UpdateRecentFileMenu(const std::vector<std::string>& labels)
 {
     FillRecentSection(m_recentSection, labels);
+    HookMenuPrompts(m_menuBar, [this](const std::string& prompt) { SetMessageText(prompt); });
+}
+
+void MainWindow::UpdateBookmarkMenu(const std::vector<std::string>& labels)
+{
+    FillBookmarkSection(m_bookmarkSection, labels);
     HookMenuPrompts(m_menuBar, [this](const std::string& prompt) { SetMessageText(prompt); });
 }
 

@@ -41,6 +41,7 @@ struct WindowHandlers {
     std::function<void()> close;  // the user closes the window
     std::function<void()> rememberBookmark;
     std::function<void()> returnToBookmark;
+    std::function<void(int slot)> goToBookmark;  // chosen in the Bookmarks menu
     std::function<void(const LinkSpan& span)> followLink;
     // View > Encoding or View > Text Format chose new options.
     std::function<void(const TextOptions& options)> readAs;
@@ -103,6 +104,8 @@ public:
     void DocumentOpened();
     Gtk::InfoBar& ChangeBar() { return m_changeBar; }
     FileWatch& Watch() { return m_watch; }
+    // Rebuilds the Bookmarks menu's slots, one label a slot ("" when empty).
+    void UpdateBookmarkMenu(const std::vector<std::string>& labels);
 
     // The status bar's pane of what the last load found ("UTF-8", a count
     // of characters not shown, why the load failed), and the message above
@@ -154,6 +157,7 @@ private:
     Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};
     Gtk::MenuBar m_menuBar;                  // built from the menu model
     Glib::RefPtr<Gio::Menu> m_recentSection;  // the File menu's recent files
+    Glib::RefPtr<Gio::Menu> m_bookmarkSection;  // the Bookmarks menu's five slots
     Gtk::Toolbar m_toolBar;
     Gtk::InfoBar m_changeBar;
     Gtk::Label m_changeText;

@@ -45,6 +45,7 @@ const std::vector<CommandInfo>& Commands()
          "Previous pane (also Shift+Tab)"},
         {command::kReturnBookmark, {"<Control>b"}, "Return to last BookMark", nullptr, "Return to the last bookmark"},
         {command::kRememberBookmark, {"<Control>m"}, "remember BookMark here", nullptr, "Remember a bookmark here"},
+        {command::kGoToBookmark, {}, "Return to this bookmark", nullptr, nullptr},
     };
     return commands;
 }
@@ -69,7 +70,11 @@ constexpr MenuEntry kMenuEntries[] = {
     {"_Preferences...", command::kPreferences}, {"_Toolbar", command::kShowToolbar},
     {"_Status Bar", command::kShowStatusBar}, {"S_plit", command::kSplit},
     {"_Keyboard Shortcuts", command::kShortcuts}, {"_About Orvex...", command::kAbout},
+    {"_Remember Bookmark", command::kRememberBookmark}, {"Return to _Last Bookmark", command::kReturnBookmark},
 };
+
+// Bookmark items name their document after this; recent files do not.
+constexpr char kBookmarkSeparator[] = " \u2014 ";
 
 Glib::ustring Win(const char* action)
 {
@@ -91,7 +96,8 @@ std::string PromptOfLabel(const std::string& label)
         if (label == entry.label)
             return CommandPrompt(entry.action);
     if (label.size() > 2 && label[0] == '_' && label[1] >= '1' && label[1] <= '9')
-        return CommandPrompt(command::kOpenRecent);
+        return CommandPrompt(label.find(kBookmarkSeparator) != std::string::npos ? command::kGoToBookmark
+                                                                                 : command::kOpenRecent);
     return {};
 }
 
@@ -180,6 +186,36 @@ void FillRecentSection(const Glib::RefPtr<Gio::Menu>& section, const std::vector
             label += c == '_' ? std::string("__") : std::string(1, c);
         auto item = Gio::MenuItem::create(label, "");
         item->set_action_and_target(Win(command::kOpenRecent), Glib::Variant<gint32>::create(static_cast<gint32>(i)));
+        section->append_item(item);
+    }
+}
+
+Glib::RefPtr<Gio::Menu> BuildBookmarksMenu(Glib::RefPtr<Gio::Menu>& slotSection)
+{
+    auto menu = Gio::Menu::create();
+    auto commands = Gio::Menu::create();
+    AppendEntry(commands, command::kRememberBookmark);
+    AppendEntry(commands, command::kReturnBookmark);
+    menu->append_section(commands);
+    slotSection = Gio::Menu::create();
+    FillBookmarkSection(slotSection, std::vector<std::string>(5));
+    menu->append_section(slotSection);
+    return menu;
+}
+
+void FillBookmarkSection(const Glib::RefPtr<Gio::Menu>& section, const std::vector<std::string>& labels)
+{
+    section->remove_all();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        std::string label = "_" + std::to_string(i + 1) + " ";
+        if (labels[i].empty()) {
+            section->append(label + "(empty)", Win(command::kNoRecentFile));
+            continue;
+        }
+        for (char c : labels[i])
+            label += c == '_' ? std::string("__") : std::string(1, c);
+        auto item = Gio::MenuItem::create(label, "");
+        item->set_action_and_target(Win(command::kGoToBookmark), Glib::Variant<gint32>::create(static_cast<gint32>(i)));
         section->append_item(item);
     }
 }

@@ -42,6 +42,7 @@ inline constexpr char kNextPane[] = "next-pane";
 inline constexpr char kPreviousPane[] = "previous-pane";
 inline constexpr char kReturnBookmark[] = "return-bookmark";
 inline constexpr char kRememberBookmark[] = "remember-bookmark";
+inline constexpr char kGoToBookmark[] = "go-to-bookmark";  // an int32 parameter: the slot, 0 the newest
 }  // namespace command
 
 // A command's keys as the shortcuts window lists them.
@@ -66,6 +67,12 @@ Glib::RefPtr<Gio::Menu> BuildMenuModel(Glib::RefPtr<Gio::Menu>& recentSection);
 // Replaces the section's items with "_1 name", "_2 name", ... for `names`
 // (UTF-8), or with the disabled "Recent File" when there are none.
 void FillRecentSection(const Glib::RefPtr<Gio::Menu>& section, const std::vector<std::string>& names);
+
+// The Bookmarks menu: remember, return, and a section of the five slots,
+// filled by FillBookmarkSection.
+Glib::RefPtr<Gio::Menu> BuildBookmarksMenu(Glib::RefPtr<Gio::Menu>& slotSection);
+// One item a slot, "_1 label", ...; an empty label gives a disabled "(empty)".
+void FillBookmarkSection(const Glib::RefPtr<Gio::Menu>& section, const std::vector<std::string>& labels);
 
 // The status-bar prompt of each menu item in `shell` and its submenus, the
 // recent files' included: `show` is called with the prompt while an item is

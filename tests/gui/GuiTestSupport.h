@@ -230,6 +230,23 @@ inline void OpenAndLoad(const std::string& path)
     Pump(20);
 }
 
+// Opens "stdin:" with the file `path` as standard input, as a pipe in the
+// shell would give it, and waits until it is loaded.
+inline void OpenAsStandardInput(const std::string& path)
+{
+    const int input = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(input, 0) << path;
+    const int saved = ::dup(STDIN_FILENO);
+    ASSERT_EQ(::dup2(input, STDIN_FILENO), STDIN_FILENO);
+    ::close(input);
+    const bool opened = g_app->Open("stdin:");
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()); }));
+    Pump(20);
+}
+
 // The tree item of the entry with `serial`, once the tree holds it.
 inline TitleNode* TreeItem(int serial)
 {
@@ -249,6 +266,7 @@ inline Glib::RefPtr<Application> StartApplication(StartupRequest::Kind request, 
 {
     g_setenv("ORVEX_PROFILE", (home.Path() + "/orvex.ini").c_str(), TRUE);
     g_setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), TRUE);
+    g_setenv("XDG_STATE_HOME", (home.Path() + "/state").c_str(), TRUE);
     SetMessageBoxHook([](const std::string& text) { g_messages.push_back(text); });
     SetBeepHook([] { ++g_beeps; });
     StartupRequest startup;

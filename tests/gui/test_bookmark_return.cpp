@@ -307,16 +307,7 @@ TEST_F(Bookmarks, ADocumentReadFromAPipeIsNeverRemembered)
 {
     // Its bookmark would point nowhere: remembering beeps and records
     // nothing, and so does closing the window.
-    const int input = ::open(m_folder.Write("in.etx", test::SetextText(3, 5)).c_str(), O_RDONLY);
-    const int saved = ::dup(STDIN_FILENO);
-    ASSERT_EQ(::dup2(input, STDIN_FILENO), STDIN_FILENO);
-    ::close(input);
-    const bool opened = g_app->Open("stdin:");
-    ::dup2(saved, STDIN_FILENO);
-    ::close(saved);
-    ASSERT_TRUE(opened);
-    ASSERT_TRUE(PumpUntil([] { return test::Loaded(*g_app.get()); }));
-    Pump(20);
+    test::OpenAsStandardInput(m_folder.Write("in.etx", test::SetextText(3, 5)));
     ASSERT_EQ(Document()->Path(), "stdin:");
     ReadAt(2, 0);
     PressRemember();

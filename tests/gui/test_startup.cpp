@@ -24,7 +24,8 @@ struct ProgramRun {
 std::vector<std::string> ProgramEnvironment(const test::TempFolder& home, const std::vector<std::string>& extra)
 {
     std::vector<std::string> environment = {"ORVEX_PROFILE=" + home.Path() + "/orvex.ini",
-                                            "XDG_DATA_HOME=" + home.Path() + "/data"};
+                                            "XDG_DATA_HOME=" + home.Path() + "/data",
+                                            "XDG_STATE_HOME=" + home.Path() + "/state"};
     // The suite's process mark and the sanitizers' settings go along, so the
     // program is checked, and found if it is left behind, like the tests.
     for (const char* name : {"DISPLAY", "PATH", "HOME", "XAUTHORITY", "ORVEX_TEST_RUN", "ASAN_OPTIONS", "LSAN_OPTIONS",

@@ -1,0 +1,166 @@
+// The reading position of each document, kept across documents and window
+// restarts, and the Bookmarks menu: its five slots named by entry and
+// document, a choice going back there, Ctrl+M confirmed in the status bar.
+#include "GuiTestSupport.h"
+
+#include "app/BookmarkReturn.h"
+#include "platform/ReadingPositions.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orvex {
+namespace {
+
+using test::Document;
+using test::Frame;
+using test::g_app;
+using test::OpenAndLoad;
+using test::Pump;
+using test::PumpUntil;
+
+void ReadAt(int serial, int y)
+{
+    Frame()->TreeView().Tree().SelectNode(test::TreeItem(serial));
+    Pump(20);
+    Frame()->TextView().ScrollToPoint(0, y);
+    ASSERT_TRUE(PumpUntil([y] { return Frame()->TextView().GetScrollPosition().y == y; }));
+}
+
+int ShownSerial()
+{
+    const ContentsEntry* entry = Frame()->TextView().m_entry;
+    return entry ? entry->m_serial : -1;
+}
+
+int ScrollY()
+{
+    return Frame()->TextView().GetScrollPosition().y;
+}
+
+// Opens `path` and waits until the return to its last position is over.
+void OpenAndSettle(const std::string& path)
+{
+    OpenAndLoad(path);
+    ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }));
+    // The entry is laid out in slices; the scroll lands once it is there.
+    ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().IsLaidOut(); }));
+    Pump(30);
+}
+
+// The labels of the Bookmarks menu's items, as the menu bar shows them.
+std::vector<std::string> BookmarkMenuLabels()
+{
+    std::vector<std::string> labels;
+    MainWindow& frame = *Frame();
+    for (Gtk::Widget* child : static_cast<Gtk::MenuShell*>(frame.FileMenu().get_attach_widget()->get_parent())->get_children()) {
+        auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+        if (!item || item->get_label() != "_Bookmarks")
+            continue;
+        for (Gtk::Widget* entry : item->get_submenu()->get_children())
+            if (auto* menuItem = dynamic_cast<Gtk::MenuItem*>(entry); menuItem && !menuItem->get_label().empty())
+                labels.push_back(menuItem->get_label());
+    }
+    return labels;
+}
+
+class Positions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BookmarkRecord r;
+        while (g_app->Bookmarks().Pop(r)) {
+        }
+    }
+    test::TempFolder m_folder;
+};
+
+TEST_F(Positions, ADocumentOpenedAgainReturnsToItsEntryAndScrollAlsoAfterARestart)
+{
+    // Long entries: the far scroll point is laid out only slices later.
+    const std::string a = m_folder.Write("a.etx", test::SetextText(6, 4000, "Long"));
+    const std::string b = m_folder.Write("b.etx", test::SetextText(3, 5, "Short"));
+    OpenAndSettle(a);
+    ReadAt(4, 30000);
+    OpenAndSettle(b);
+    ReadAt(2, 0);
+    OpenAndSettle(a);
+    EXPECT_EQ(ShownSerial(), 4);
+    EXPECT_EQ(ScrollY(), 30000);
+    EXPECT_TRUE(Frame()->get_sensitive());
+
+    // The window closes and a new one comes: the place is read from the file.
+    ReadAt(5, 12345);
+    Frame()->close();
+    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    Pump(30);
+    ReadingPosition saved;
+    ASSERT_TRUE(ReadingPositions(std::string(g_get_user_state_dir()) + "/orvex/positions").Find(a, saved));
+    EXPECT_EQ(saved, (ReadingPosition{a, 5, 0, 12345, "Long 4"}));
+    OpenAndSettle(a);
+    EXPECT_EQ(ShownSerial(), 5);
+    EXPECT_EQ(ScrollY(), 12345);
+    OpenAndSettle(b);
+    EXPECT_EQ(ShownSerial(), 2);
+}
+
+TEST_F(Positions, AnEntryThatIsGoneOpensQuietlyAndAPipeIsNeverRecorded)
+{
+    const std::string a = m_folder.Write("a.etx", test::SetextText(6, 10));
+    OpenAndSettle(a);
+    ReadAt(5, 0);
+    OpenAndSettle(m_folder.Write("other.etx", test::SetextText(1, 1)));
+    m_folder.Write("a.etx", test::SetextText(2, 10));  // shortened meanwhile
+    test::g_beeps = 0;
+    OpenAndSettle(a);
+    EXPECT_EQ(test::g_beeps, 0);
+    EXPECT_TRUE(Frame()->get_sensitive());
+
+    test::OpenAsStandardInput(m_folder.Write("in.etx", test::SetextText(3, 5)));
+    ReadAt(2, 0);
+    OpenAndSettle(a);
+    gchar* bytes = nullptr;
+    ASSERT_TRUE(g_file_get_contents((std::string(g_get_user_state_dir()) + "/orvex/positions").c_str(), &bytes,
+                                    nullptr, nullptr));
+    EXPECT_EQ(std::string(bytes).find("stdin:"), std::string::npos);
+    g_free(bytes);
+}
+
+TEST_F(Positions, TheBookmarksMenuNamesTheFiveAndAChoiceReturnsThere)
+{
+    const std::string a = m_folder.Write("alpha.etx", test::SetextText(5, 60, "Alpha"));
+    const std::string b = m_folder.Write("beta.etx", test::SetextText(3, 5, "Beta"));
+    OpenAndSettle(a);
+    ReadAt(2, 100);
+    test::SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);
+    EXPECT_EQ(Frame()->GetMessageText(), "Bookmark remembered: Alpha 1 \u2014 alpha.etx");
+    OpenAndSettle(b);
+    ReadAt(3, 0);
+    test::SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);
+    ReadAt(1, 0);
+
+    const std::vector<std::string> labels = BookmarkMenuLabels();
+    const std::vector<std::string> expected = {"_Remember Bookmark", "Return to _Last Bookmark",
+                                               "_1 Beta 2 \u2014 beta.etx", "_2 Alpha 1 \u2014 alpha.etx",
+                                               "_3 (empty)", "_4 (empty)", "_5 (empty)"};
+    EXPECT_EQ(labels, expected);
+
+    // The older one, in the other document: opened, entry and scroll back,
+    // the stack unchanged.
+    Frame()->activate_action("go-to-bookmark", Glib::Variant<gint32>::create(1));
+    ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }));
+    Pump(30);
+    EXPECT_EQ(Document()->Path(), a);
+    EXPECT_EQ(ShownSerial(), 2);
+    EXPECT_EQ(ScrollY(), 100);
+    EXPECT_EQ(g_app->Bookmarks().Slot(1).m_path, a);
+    EXPECT_EQ(BookmarkMenuLabels(), expected);
+}
+
+}  // namespace
+}  // namespace orvex
+
+int main(int argc, char** argv)
+{
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
+}
