@@ -136,12 +136,12 @@ int MarkerAdvance(const LayoutLine& line)
 
 // Made once before the first input: measuring the default fonts fills the
 // font library's caches, which live as long as the process.
-DisplaySettings* g_pSettings = nullptr;
+DisplaySettings* g_settings = nullptr;
 
 void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tokens, Text* texts,
                  std::size_t count, bool twoByteMarkers, int vertical, int widths, int classic)
 {
-    DisplaySettings& settings = *g_pSettings;
+    DisplaySettings& settings = *g_settings;
     settings.Vertical = vertical;
     settings.Classic = classic;
     SetWidths(settings, widths);
@@ -198,7 +198,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_pSettings = new DisplaySettings(*CreateMeasuringDevice());
+    g_settings = new DisplaySettings(*CreateMeasuringDevice());
     return 0;
 }
 

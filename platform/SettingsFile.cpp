@@ -116,26 +116,26 @@ SettingsStatus ReadSettingsFile(const std::string& path, std::string& bytes)
     return status;
 }
 
-SettingsLock::SettingsLock(std::string target) : m_strTarget(std::move(target))
+SettingsLock::SettingsLock(std::string target) : m_target(std::move(target))
 {
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     for (;;) {
         struct stat info {};
-        if (lstat(m_strTarget.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (lstat(m_target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
             m_status = Fault(SettingsFault::NotRegular);
             return;
         }
-        m_hFile = open(m_strTarget.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (m_hFile < 0) {
+        m_lockFile = open(m_target.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_lockFile < 0) {
             m_status = Fault(errno == ELOOP ? SettingsFault::NotRegular : SettingsFault::Unsaved, errno);
             return;
         }
         struct stat opened {};
-        if (fstat(m_hFile, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        if (fstat(m_lockFile, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             m_status = Fault(SettingsFault::NotRegular);
             break;
         }
-        while (flock(m_hFile, LOCK_EX | LOCK_NB) != 0) {
+        while (flock(m_lockFile, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR) {
                 m_status = Fault(SettingsFault::Unsaved, errno);
                 break;
@@ -151,26 +151,26 @@ SettingsLock::SettingsLock(std::string target) : m_strTarget(std::move(target))
         // Another program may have renamed its new file over the name while
         // this one waited: then the lock is on the old inode, so try again.
         struct stat named {};
-        if (stat(m_strTarget.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        if (stat(m_target.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
             return;
-        close(m_hFile);
-        m_hFile = -1;
+        close(m_lockFile);
+        m_lockFile = -1;
     }
-    close(m_hFile);
-    m_hFile = -1;
+    close(m_lockFile);
+    m_lockFile = -1;
 }
 
 SettingsLock::~SettingsLock()
 {
-    if (m_hFile >= 0)
-        close(m_hFile);
+    if (m_lockFile >= 0)
+        close(m_lockFile);
 }
 
 SettingsStatus SettingsLock::Read(std::string& bytes) const
 {
     if (!m_status)
         return m_status;
-    return ReadAll(m_hFile, bytes);
+    return ReadAll(m_lockFile, bytes);
 }
 
 SettingsStatus SettingsLock::Replace(const std::string& bytes) const
@@ -178,14 +178,14 @@ SettingsStatus SettingsLock::Replace(const std::string& bytes) const
     if (!m_status)
         return m_status;
     struct stat old {};
-    if (fstat(m_hFile, &old) != 0)
+    if (fstat(m_lockFile, &old) != 0)
         return Fault(SettingsFault::Unsaved, errno);
     // A file its owner made read-only is left alone, even where the folder
     // would let the rename replace it.
     if ((old.st_mode & 0222) == 0)
         return Fault(SettingsFault::Unsaved, EACCES);
-    const std::string folder = FolderOf(m_strTarget);
-    std::string temporary = m_strTarget + ".XXXXXX";
+    const std::string folder = FolderOf(m_target);
+    std::string temporary = m_target + ".XXXXXX";
     const int file = mkostemp(temporary.data(), O_CLOEXEC);
     if (file < 0)
         return Fault(SettingsFault::Unsaved, errno);
@@ -199,7 +199,7 @@ SettingsStatus SettingsLock::Replace(const std::string& bytes) const
         done = false;
         error = errno;
     }
-    if (done && rename(temporary.c_str(), m_strTarget.c_str()) != 0) {
+    if (done && rename(temporary.c_str(), m_target.c_str()) != 0) {
         done = false;
         error = errno;
     }

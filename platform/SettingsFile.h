@@ -53,8 +53,8 @@ public:
     SettingsStatus Replace(const std::string& bytes) const;
 
 private:
-    std::string m_strTarget;
-    int m_hFile = -1;  // owned; holds the lock
+    std::string m_target;
+    int m_lockFile = -1;  // owned; holds the lock
     SettingsStatus m_status;
 };
 

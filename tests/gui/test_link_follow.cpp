@@ -34,7 +34,7 @@ using test::Document;
 using test::Frame;
 using test::g_app;
 
-test::RecordingDesktop* g_pDesktop = nullptr;  // stands in for the browser and the desktop
+test::RecordingDesktop* g_desktop = nullptr;  // stands in for the browser and the desktop
 
 TextBodyView& View()
 {
@@ -50,7 +50,7 @@ bool Exists(const std::string& path)
 // The runs of the recording program, each its list of arguments.
 std::vector<std::vector<std::string>> RecordedRuns()
 {
-    return g_pDesktop->Runs([](int ms) { Pump(ms); });
+    return g_desktop->Runs([](int ms) { Pump(ms); });
 }
 
 const std::string kLinks =
@@ -120,7 +120,7 @@ protected:
     void SetUp() override
     {
         g_messages.clear();
-        g_pDesktop->ClearLog();
+        g_desktop->ClearLog();
     }
     // Opens a text with the links above (and `more`) and shows "Links".
     void OpenLinks(const std::string& url, const std::string& more = {})
@@ -133,7 +133,7 @@ protected:
         Frame()->TreeView().Tree().SelectNode(test::TreeItem(1));
         Pump(30);
         ASSERT_EQ(View().m_entry, links);
-        View().m_settings.CommandLine = "'" + g_pDesktop->Program() + "' --url %";
+        View().m_settings.CommandLine = "'" + g_desktop->Program() + "' --url %";
     }
     test::TempFolder m_folder;
 };
@@ -189,7 +189,7 @@ TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
     ClickLink("both");
     EXPECT_EQ(View().m_entry->m_kind, kindNoteSection);
     EXPECT_EQ(View().m_entry->m_title, "both");
-    EXPECT_FALSE(Exists(g_pDesktop->Log()));
+    EXPECT_FALSE(Exists(g_desktop->Log()));
 }
 
 TEST_F(Links, HostileUrlStartsOneProgramWithTheUrlAsOneArgument)
@@ -268,6 +268,6 @@ int main(int argc, char** argv)
     return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles,
                                        [&](const orvex::test::TempFolder& home) {
                                            desktop = std::make_unique<orvex::test::RecordingDesktop>(home.Path());
-                                           orvex::g_pDesktop = desktop.get();
+                                           orvex::g_desktop = desktop.get();
                                        });
 }
