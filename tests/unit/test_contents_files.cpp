@@ -171,6 +171,12 @@ TEST(ContentsFiles, OneParserPerFileAndTheCollectionTitle)
 
 TEST(ContentsFiles, NoDescriptorLeftIsReportedAsItselfNotAsAMissingFile)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers probe memory through a pipe of their own (UBSan's type
+    // check among them): with no descriptor left they take every object for
+    // a bad one.
+    GTEST_SKIP() << "the sanitizers need free descriptors of their own";
+#endif
     // The list comes through a pipe, which holds its descriptor to the end;
     // every other descriptor is taken, so the listed file cannot be opened.
     test::TempDir dir;
