@@ -6,7 +6,7 @@ void PrintUsage(std::FILE* out)
 {
     std::fputs("usage: orvex [FILE]\n"
                "       orvex --toc FILE\n"
-               "       orvex --lines [--entry SERIAL] [--vertical|--horizontal] FILE\n"
+               "       orvex --lines [--entry SERIAL] [--vertical|--horizontal] [--size WxH] FILE\n"
                "       orvex --render OUT.png [--entry SERIAL] [--vertical|--horizontal] [--size WxH] FILE\n"
                "       orvex --help | --version\n"
                "Each way of reading FILE also takes --encoding NAME (auto, shift-jis, utf-8, euc-jp,\n"

@@ -9,6 +9,7 @@
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
 #include "layout/LineText.h"
+#include "layout/ShownSettings.h"
 #include "render/PagePainter.h"
 #include "render/PangoDevice.h"
 #include "render/PictureCache.h"
@@ -92,7 +93,7 @@ int ParseOptions(int argc, char** argv, bool render, Options& options)
             options.vertical = 1;
         } else if (arg == "--horizontal") {
             options.vertical = 0;
-        } else if (render && arg == "--size") {
+        } else if (arg == "--size") {
             if (i + 1 >= argc || !ParseSize(argv[i + 1], options.width, options.height))
                 return UsageError("--size needs WIDTHxHEIGHT, both above 0");
             ++i;
@@ -290,6 +291,7 @@ bool RenderPage(const BodyLayout& layout, const DisplaySettings& settings, const
     view.ClientHeight = height;
     if (settings.Vertical && width < total)
         view.ScrollX = total - width;
+    FillPageColour(*device, settings);
     cairo_translate(device->Cairo(), -view.ScrollX, -view.ScrollY);
     PaintPage(*device, layout, settings, view);
     if (!device->WritePng(options.output)) {
@@ -305,8 +307,12 @@ int RunMode(int argc, char** argv, bool render, const TextOptions& textOptions)
     if (int status = ParseOptions(argc, argv, render, options))
         return status;
     std::unique_ptr<PangoDevice> measuringDevice = CreateMeasuringDevice();
+    DisplaySettings stored(*measuringDevice);
+    LoadSettings(stored, options, *measuringDevice);
+    // With --size the page is fitted to a pane of that size, as the window
+    // does; without it the stored widths hold.
     DisplaySettings settings(*measuringDevice);
-    LoadSettings(settings, options, *measuringDevice);
+    DeriveShownSettings(stored, options.width, options.height, *measuringDevice, settings);
     LoadedDocument document(textOptions);
     // A load that failed part way still shows what it found, and fails.
     const bool loaded = document.Load(options.file);

@@ -1,6 +1,8 @@
 #include "layout/DisplaySettings.h"
 
+#include "layout/PageTheme.h"
 #include "layout/PaintDevice.h"
+#include "layout/ShownSettings.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 
@@ -65,6 +67,9 @@ constexpr GeometryKey kGeometryKeys[] = {
     {"Bottom", &DisplaySettings::Bottom, 8, kBodyEm},
     {"LineSpace", &DisplaySettings::LineSpace, 150, 150},
     {"Vertical", &DisplaySettings::Vertical, 0, 0},
+    {"Fit", &DisplaySettings::Fit, 1, 1},
+    {"Zoom", &DisplaySettings::Zoom, 100, 100},
+    {"Theme", &DisplaySettings::Theme, 0, 0},
     {"Classic", &DisplaySettings::Classic, 0, 0},  // read first, by itself
 };
 
@@ -151,6 +156,9 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile, PaintDevice& de
             fallback = em > 0 ? em : 16;
         settings.*g.field = ReadInt(profile, "Stl", g.key, fallback);
     }
+    settings.Fit = settings.Fit != 0 ? 1 : 0;
+    settings.Zoom = ClampZoom(settings.Zoom);
+    settings.Theme = static_cast<int>(ClampTheme(settings.Theme));
     settings.Burasage = ReadString(profile, "Kinsoku", "Burasage", kDefaultBurasage);
     settings.Oidashi = ReadString(profile, "Kinsoku", "Oidashi", kDefaultOidashi);
     settings.CommandLine = ReadString(profile, "URL", "CommandLine", kDefaultCommandLine);

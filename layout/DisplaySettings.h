@@ -61,6 +61,12 @@ public:
     // Japanese rules (line breaking, justification, punctuation spacing,
     // ruby and emphasis placement).
     int Classic = 0;
+    // 1: the measure follows the pane, the widths above being its upper
+    // bound; 0: the widths hold as they are.
+    int Fit = 1;
+    // Every style's size in percent of the stored one (kMinZoom ... kMaxZoom).
+    int Zoom = 100;
+    int Theme = 0;  // a PageTheme: the page's colours
     std::string Burasage;     // Shift-JIS bytes
     std::string Oidashi;      // Shift-JIS bytes
     std::string CommandLine;  // Shift-JIS bytes; its first "%" stands for the URL

@@ -2,7 +2,11 @@
 
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
+#include "layout/PageTheme.h"
+#include "render/PangoDevice.h"
 #include "layout/TextPainter.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <climits>
@@ -34,6 +38,16 @@ void DrawLine(TextPainter& painter, const DisplaySettings& settings, const Layou
 }
 
 }  // namespace
+
+void FillPageColour(PangoDevice& device, const DisplaySettings& settings)
+{
+    const std::uint32_t page = ColoursOf(settings.Theme).page;
+    cairo_t* cr = device.Cairo();
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, (page & 0xFF) / 255.0, ((page >> 8) & 0xFF) / 255.0, ((page >> 16) & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
 
 int PageShift(const BodyLayout& layout, const DisplaySettings& settings, int clientWidth)
 {

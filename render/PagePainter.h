@@ -9,6 +9,7 @@ namespace orvex {
 class BodyLayout;
 class DisplaySettings;
 class PaintDevice;
+class PangoDevice;
 
 // What the window shows of the page: the page point at the client area's
 // top-left corner and the client size, in pixels.
@@ -18,6 +19,10 @@ struct PageView {
     int ClientWidth = 0;
     int ClientHeight = 0;
 };
+
+// Paints the whole clip of the device's context in the page colour of the
+// settings' theme.
+void FillPageColour(PangoDevice& device, const DisplaySettings& settings);
 
 // How far a vertical page is moved right so that a page narrower than the
 // window lies against the window's right edge; 0 otherwise.

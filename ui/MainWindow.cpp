@@ -507,7 +507,7 @@ void MainWindow::MaximizeTreePane()
 
 void MainWindow::OnPreferences()
 {
-    EditPreferences(this, m_textView.m_settings, m_profile, [this] { m_textView.ShowEntry(nullptr); });
+    EditPreferences(this, m_textView.m_stored, m_profile, [this] { m_textView.ApplySettings(); });
 }
 
 bool MainWindow::on_key_press_event(GdkEventKey* event)

@@ -24,6 +24,7 @@ constexpr GeometryField kGeometry[] = {
     {&StylePage::m_right, &DisplaySettings::Right},
     {&StylePage::m_top, &DisplaySettings::Top},
     {&StylePage::m_classic, &DisplaySettings::Classic},
+    {&StylePage::m_fit, &DisplaySettings::Fit},
 };
 
 // The style page's font copies, in the order OK measures them again.

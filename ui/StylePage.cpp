@@ -65,6 +65,10 @@ StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18)
     m_classicCheck.set_tooltip_text("Set lines by the rules of earlier versions: no justification, no punctuation "
                                     "spacing, ruby and emphasis placed as before");
     m_numbers.attach(m_classicCheck, 0, 8, 3, 1);
+    m_fitCheck.set_label("_Fit to window");
+    m_fitCheck.set_use_underline(true);
+    m_fitCheck.set_tooltip_text("Lines follow the window, up to the widths above");
+    m_numbers.attach(m_fitCheck, 0, 9, 3, 1);
 
     AddFontButton(m_normalFontButton, "Norm_al Font...", Normal);
     AddFontButton(m_titleFontButton, "Title F_ont...", Title);
@@ -156,6 +160,7 @@ bool StylePage::DoDataExchange(bool save)
         m_rightEntry.set_text(std::to_string(m_right));
         m_topEntry.set_text(std::to_string(m_top));
         m_classicCheck.set_active(m_classic != 0);
+        m_fitCheck.set_active(m_fit != 0);
         ShowFontNames();
         return true;
     }
@@ -165,6 +170,7 @@ bool StylePage::DoDataExchange(bool save)
         return false;
     m_vertical = m_verticalCheck.get_active() ? 1 : 0;
     m_classic = m_classicCheck.get_active() ? 1 : 0;
+    m_fit = m_fitCheck.get_active() ? 1 : 0;
     return ExchangeNumber(m_leftEntry, m_left, true, 0, 9999) &&
            ExchangeNumber(m_widthMaxEntry, m_widthMax, true, 10, 9999) &&
            ExchangeNumber(m_widthNormalEntry, m_widthNormal, true, 10, 9999) &&

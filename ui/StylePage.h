@@ -46,6 +46,7 @@ public:
     int m_widthNormal = 0;
     int m_right = 0;
     int m_top = 0;
+    int m_fit = 0;        // 0 or 1: the measure follows the window
     int m_classic = 0;    // 0 or 1: today's typesetting rules instead of the refined ones
     FontSpec m_fontTitle;
     FontSpec m_fontSub;
@@ -64,6 +65,7 @@ public:
     Gtk::Entry m_topEntry;
     Gtk::Entry m_bottomEntry;
     Gtk::CheckButton m_classicCheck;
+    Gtk::CheckButton m_fitCheck;
     Gtk::Button m_normalFontButton;
     Gtk::Button m_titleFontButton;
     Gtk::Button m_subFontButton;

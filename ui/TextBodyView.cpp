@@ -3,7 +3,9 @@
 #include "layout/LinkHitTest.h"
 #include "render/PagePainter.h"
 #include "render/PangoDevice.h"
+#include "layout/ShownSettings.h"
 #include "layout/TextPainter.h"
+#include "layout/BodyRun.h"
 #include "document/Document.h"
 #include "ui/Cursors.h"
 #include "ui/MessageBox.h"
@@ -36,7 +38,8 @@ constexpr std::size_t kFreedLines = 5000;
 
 TextBodyView::TextBodyView(Profile& profile) : m_profile(profile)
 {
-    m_settings.LoadSettings(m_profile, *m_measuringDevice);
+    m_stored.LoadSettings(m_profile, *m_measuringDevice);
+    DeriveShownSettings(m_stored, 0, 0, *m_measuringDevice, m_settings);
     SetTopStrip(m_focusStrip);
     m_layout.SetPictureSource(&m_pictures);
     m_layout.SetPictureFailureHook([this](const std::string& fileName, PictureFault fault) {
@@ -73,7 +76,7 @@ TextBodyView::~TextBodyView()
     m_pictureMessages.disconnect();
     m_freeing.disconnect();
     StopLayout();
-    m_settings.SaveSettings(m_profile);
+    m_stored.SaveSettings(m_profile);
     m_layout.ClearLines();
 }
 
@@ -100,6 +103,9 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     if (!m_entry)
         return false;
     StopLayout();
+    if (entry)
+        m_anchor = -1;  // a new entry starts at its start
+    FitShownSettings(m_stored, ClientSize().width, ClientSize().height, m_settings);
     m_measure = std::move(device);
     m_layout.AttachSettings(&m_settings);
         m_pictureFailures.clear();
@@ -117,6 +123,7 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     UpdateScrollSizes();
     if (m_settings.Vertical && ClientSize().width < GetTotalSize().width)
         ScrollToPosition({GetTotalSize().width, 0});
+    TakeAnchor();
     if (m_layout.IsComplete())
         m_measure.reset();
     else
@@ -158,6 +165,7 @@ bool TextBodyView::GrowLayout(gint64 microseconds)
     } else if (extent < scroll.y + client.height) {
         Invalidate();  // new lines in view
     }
+    TakeAnchor();
     TakePendingScroll();
     if (!grown || m_layout.IsComplete()) {
         StopLayout();
@@ -257,11 +265,127 @@ void TextBodyView::UpdateScrollSizes()
         SetScrollSizes({t, a}, {std::max(1, w - step), std::max(1, h * 7 / 8)}, {step, std::max(1, h / 8)});
     else
         SetScrollSizes({a, t}, {std::max(1, w * 7 / 8), std::max(1, h - step)}, {std::max(1, w / 8), step});
+    // A scroll bar that came or went changed the client size: the page and
+    // line sizes follow it.
+    const ScrollSize now = ClientSize();
+    if ((now.width != w || now.height != h) && !m_resizing) {
+        m_resizing = true;
+        UpdateScrollSizes();
+        m_resizing = false;
+    }
 }
 
 void TextBodyView::OnSize()
 {
-    UpdateScrollSizes();
+    const ScrollSize client = ClientSize();
+    if (FitShownSettings(m_stored, client.width, client.height, m_settings) && m_entry)
+        Relayout();
+    else
+        UpdateScrollSizes();
+}
+
+void TextBodyView::ApplySettings()
+{
+    const ScrollSize client = ClientSize();
+    DeriveShownSettings(m_stored, client.width, client.height, *m_measuringDevice, m_settings);
+    if (m_entry)
+        Relayout();
+}
+
+void TextBodyView::Relayout()
+{
+    // A layout still going toward an earlier anchor keeps that one: the
+    // lines in view are not yet where the reader was.
+    const long long anchor = m_anchor >= 0 ? m_anchor : FirstVisibleOffset();
+    const bool pending = m_hasPendingScroll;
+    const ScrollPoint pendingScroll = m_pendingScroll;
+    ShowEntry(nullptr);
+    if (pending && anchor < 0)
+        SetPendingScroll(pendingScroll);
+    m_anchor = anchor;
+    TakeAnchor();
+}
+
+namespace {
+
+// The body offset of the first character of `line` that lies in the
+// entry's body, or -1.
+long long LineOffset(const LayoutLine& line, const ContentsEntry& entry)
+{
+    const Byte* begin = entry.m_text;
+    const Byte* end = begin ? begin + entry.m_length : nullptr;
+    for (const auto& run : line.Runs.Items()) {
+        if (!run->IsText())
+            continue;
+        const auto& text = static_cast<const TextRun&>(*run);
+        if (begin && text.Start >= begin && text.Start < end)
+            return text.Start - begin;
+    }
+    return -1;
+}
+
+}  // namespace
+
+long long TextBodyView::FirstVisibleOffset() const
+{
+    if (!m_entry)
+        return -1;
+    const ScrollPoint scroll = GetScrollPosition();
+    const ScrollSize client = ClientSize();
+    // At the page's start the start stays in view, title and all.
+    if (m_settings.Vertical ? scroll.x + client.width >= GetTotalSize().width : scroll.y <= 0)
+        return -1;
+    const long long shift = static_cast<long long>(PageShift(m_layout, m_settings, client.width)) +
+                            m_layout.PositionShift();
+    bool inView = false;
+    for (const LayoutLine& line : m_layout.Lines()) {
+        if (!inView) {
+            inView = m_settings.Vertical ? line.Position + shift - line.Extent < scroll.x + client.width
+                                         : line.Position + line.Extent > scroll.y;
+            if (!inView)
+                continue;
+        }
+        // The first line in view, or the first after it with body text.
+        const long long offset = LineOffset(line, *m_entry);
+        if (offset >= 0)
+            return offset;
+    }
+    return -1;
+}
+
+void TextBodyView::TakeAnchor()
+{
+    if (m_anchor < 0 || !m_entry)
+        return;
+    // The last line starting at or before the anchor, once a line past it
+    // is laid out (or the whole entry is).
+    const LayoutLine* found = nullptr;
+    bool past = m_layout.IsComplete();
+    for (const LayoutLine& line : m_layout.Lines()) {
+        const long long offset = LineOffset(line, *m_entry);
+        if (offset > m_anchor) {
+            past = true;
+            break;
+        }
+        if (offset >= 0)
+            found = &line;
+    }
+    if (!past)
+        return;
+    m_anchor = -1;
+    if (!found)
+        return;
+    m_hasPendingScroll = false;
+    ScrollPoint p = GetScrollPosition();
+    if (m_settings.Vertical) {
+        const long long right = static_cast<long long>(found->Position) +
+                                PageShift(m_layout, m_settings, ClientSize().width) + m_layout.PositionShift();
+        p.x = static_cast<int>(std::clamp<long long>(right - ClientSize().width, 0, INT_MAX));
+    } else {
+        p.y = found->Position;
+    }
+    ScrollToPosition(p);
+    Invalidate();
 }
 
 bool TextBodyView::IsWide() const
@@ -357,11 +481,10 @@ const LinkSpan* TextBodyView::LinkAt(int x, int y) const
 void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
 {
     const gint64 started = g_get_monotonic_time();
-    cr->set_source_rgb(1, 1, 1);
-    cr->paint();
+    PangoDevice device(cr->cobj());
+    FillPageColour(device, m_settings);
     const ScrollPoint scroll = GetScrollPosition();
     const ScrollSize client = ClientSize();
-    PangoDevice device(cr->cobj());
     PaintPage(device, m_layout, m_settings, {scroll.x, scroll.y, client.width, client.height});
     m_lastPaintMicroseconds = g_get_monotonic_time() - started;
     if (m_entry)

@@ -6,7 +6,8 @@
 // vertical pages start at the right edge and scroll leftward.
 //
 // Owns its display settings (loaded from the application profile when the
-// view is made, saved when it is destroyed) and the layout of the shown
+// view is made, saved when it is destroyed), the settings the page is laid
+// out with, derived from them (zoomed, fitted to the pane), and the layout of the shown
 // entry. The entry belongs to the document's contents list; the document
 // clears the view (ClearBody) before it frees the entries.
 #pragma once
@@ -61,6 +62,13 @@ public:
     // Recomputes the total, page and line sizes from the layout and the
     // client size.
     void UpdateScrollSizes();
+    // Derives the shown settings from the stored ones again (after they
+    // changed) and lays the shown entry out anew, keeping the reading
+    // position: the first character in view stays first.
+    void ApplySettings();
+    // Lays the shown entry out anew with the shown settings, keeping the
+    // first character in view first.
+    void Relayout();
 
     // n = +1 or -1 steps toward the end / the start of the text.
     void ScrollByLines(int n);
@@ -71,6 +79,10 @@ public:
     // page) is reached once the layout gets there, unless the reader
     // scrolls first.
     void ScrollToPoint(int x, int y);
+
+    // The body offset of the first character in view, or -1 at the page's
+    // start or when no body text is in view.
+    long long FirstVisibleOffset() const;
 
     // Depth-first search from `first` (the item, its children, then its
     // following siblings) for the item whose data is `entry`; null if none.
@@ -90,6 +102,10 @@ public:
     BodyLayout m_layout;
     PictureCache m_pictures;  // the shown document's, cleared with its body
     std::unique_ptr<PangoDevice> m_measuringDevice = CreateMeasuringDevice();  // measures m_settings' fonts
+    // As stored and edited in the preferences; saved with the profile.
+    DisplaySettings m_stored{*m_measuringDevice};
+    // What the page is laid out and painted with: m_stored zoomed and
+    // fitted to the pane (DeriveShownSettings).
     DisplaySettings m_settings{*m_measuringDevice};
     Profile& m_profile;  // the application's
     ScrollPoint m_dragStart;
@@ -135,12 +151,17 @@ private:
     void DiscardLines();
     void SetPendingScroll(ScrollPoint p);
     void TakePendingScroll();
+    // Scrolls the line holding m_anchor to the start of the view once the
+    // layout has got past it; then forgets the anchor.
+    void TakeAnchor();
 
     std::unique_ptr<PangoDevice> m_measure;  // measures the slices; while laying out only
     sigc::connection m_layoutSlices;          // the idle source of the slices
     ScrollPoint m_pendingScroll;              // where to scroll once laid out that far
     const LinkSpan* m_hoveredLink = nullptr;  // under the pointer; one of m_layout's lines' spans
     bool m_hasPendingScroll = false;
+    bool m_resizing = false;  // in UpdateScrollSizes' second pass
+    long long m_anchor = -1;  // body offset to keep first in view across a new layout; -1 none
     BodyLayout::LineList m_discarded;  // lines still to free
     sigc::connection m_freeing;        // the idle source that frees them
 

@@ -267,8 +267,13 @@ TEST_F(DisplaySettingsTest, SettingsOfThePreviousBuildReadAndSaveUnchanged)
 
     settings.SaveSettings(profile);
     auto after = KeysOf(m_path);
-    EXPECT_EQ(after["Stl/Classic"], "0");  // the one key that is new: the typesetting rules
-    after.erase("Stl/Classic");
+    // The keys that are new: the typesetting rules, fitting, zoom and theme.
+    const std::pair<const char*, const char*> added[] = {
+        {"Stl/Classic", "0"}, {"Stl/Fit", "1"}, {"Stl/Zoom", "100"}, {"Stl/Theme", "0"}};
+    for (const auto& [key, value] : added) {
+        EXPECT_EQ(after[key], value) << key;
+        after.erase(key);
+    }
     EXPECT_EQ(after, before);
 }
 

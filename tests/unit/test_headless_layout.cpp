@@ -110,6 +110,39 @@ TEST(HeadlessLines, PrintsEveryLineOfTheFirstTextEntry)
     EXPECT_EQ(link.substr(link.size() - std::string("禁則処理").size()), "禁則処理");
 }
 
+// --size is the pane the measure fits: never longer than the pane less the
+// margins (one body em each by default), never longer than the stored
+// widths; without --size, or in a pane wider than them, the stored widths.
+TEST(HeadlessLines, SizeFitsTheMeasureToThePane)
+{
+    Scratch scratch;
+    const Result stored = RunOrvex(scratch, "--lines --horizontal '" + kRich + "'");
+    ASSERT_EQ(stored.status, 0) << stored.err;
+    struct Case {
+        const char* options;
+        int pane;  // the extent along the lines
+        bool asStored;
+    } cases[] = {
+        {"--horizontal --size 2000x100", 2000, true},
+        {"--horizontal --size 300x100", 300, false},
+        {"--vertical --size 100x260", 260, false},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunOrvex(scratch, std::string("--lines ") + c.options + " '" + kRich + "'");
+        ASSERT_EQ(r.status, 0) << c.options << r.err;
+        if (c.asStored) {
+            EXPECT_EQ(r.out, stored.out) << c.options;
+            continue;
+        }
+        EXPECT_GT(Rows(r.out).size(), Rows(stored.out).size()) << c.options;
+        for (const auto& row : Rows(r.out)) {
+            ASSERT_GE(row.size(), 6u);
+            if (row[4] != "image")
+                EXPECT_LE(std::stoi(row[2]) + std::stoi(row[3]), c.pane - 32) << c.options << " " << row[5];
+        }
+    }
+}
+
 TEST(HeadlessLines, VerticalColumnsRunRightToLeftAndEntriesArePicked)
 {
     Scratch scratch;
@@ -271,6 +304,8 @@ TEST(HeadlessRender, RelativeOutputGoesToTheCurrentFolder)
 TEST(HeadlessRender, SizeShowsTheStartAsTheWindowWould)
 {
     Scratch scratch;
+    // Not fitted: the picture is the start of the page as laid out.
+    std::ofstream(scratch.dir + "/orvex.ini") << "[Stl]\nFit=0\n";
     const std::string whole = scratch.dir + "/whole.png";
     const std::string part = scratch.dir + "/part.png";
     ASSERT_EQ(RunOrvex(scratch, "--render '" + whole + "' --vertical '" + kRich + "'").status, 0);

@@ -1,0 +1,42 @@
+// The page colours the reader can choose, and what each draws with: text,
+// links and emphasis dots stay readable on every page; pictures are drawn as
+// they are, with a frame on the darker pages so their edge shows.
+#pragma once
+
+#include "layout/PaintDevice.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace orvex {
+
+enum class PageTheme { Light = 0, Sepia = 1, Dark = 2 };
+
+struct ThemeColours {
+    std::uint32_t page;
+    std::uint32_t text;
+    std::uint32_t link;
+    std::uint32_t frame;  // around pictures; 0xFFFFFFFF: none
+};
+
+inline constexpr std::uint32_t kNoFrame = 0xFFFFFFFF;
+
+inline PageTheme ClampTheme(int theme)
+{
+    return static_cast<PageTheme>(std::clamp(theme, 0, 2));
+}
+
+inline ThemeColours ColoursOf(int theme)
+{
+    switch (ClampTheme(theme)) {
+    case PageTheme::Sepia:
+        return {Rgb(244, 236, 216), Rgb(64, 48, 32), Rgb(0, 112, 0), Rgb(160, 140, 110)};
+    case PageTheme::Dark:
+        return {Rgb(32, 32, 32), Rgb(220, 220, 214), Rgb(120, 208, 120), Rgb(128, 128, 128)};
+    case PageTheme::Light:
+        break;
+    }
+    return {Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(0, 128, 0), kNoFrame};
+}
+
+}  // namespace orvex

@@ -1,0 +1,31 @@
+// The settings a page is laid out with, derived from the stored ones: every
+// style scaled by the zoom, and, with fitting on, the line length fitted to
+// the pane it is shown in. The stored widths are then the upper bound of
+// the measure (scaled by the zoom too); the hanging allowance (WidthMax -
+// WidthNormal) is kept; a measure narrower than the pane stands in its
+// middle. Without a pane, or with fitting off, the stored widths hold as
+// they are.
+#pragma once
+
+namespace orvex {
+
+class DisplaySettings;
+class PaintDevice;
+
+inline constexpr int kMinZoom = 50;   // percent
+inline constexpr int kMaxZoom = 400;  // percent
+
+// The zoom within kMinZoom ... kMaxZoom.
+int ClampZoom(int percent);
+
+// `shown` = `stored` with its fonts scaled by stored.Zoom and measured on
+// `device`, and its measure fitted to a pane of paneWidth x paneHeight
+// pixels (0 x 0: no pane).
+void DeriveShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeight, PaintDevice& device,
+                         DisplaySettings& shown);
+// Fits only the measure and margins of `shown` (already derived from
+// `stored`) to a new pane; true when they changed and the page must be
+// laid out again.
+bool FitShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeight, DisplaySettings& shown);
+
+}  // namespace orvex

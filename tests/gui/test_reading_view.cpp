@@ -1,0 +1,119 @@
+// How the text pane follows the window and the reader: the measure fitted
+// to the pane and kept in place across a resize.
+#include "GuiTestSupport.h"
+
+#include "app/Application.h"
+#include "document/Document.h"
+#include "ui/MainWindow.h"
+#include "ui/TextBodyView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvex {
+namespace {
+
+using test::Frame;
+using test::OpenAndLoad;
+using test::Pump;
+using test::PumpUntil;
+
+// Titles of long paragraphs, which wrap at any width the tests use.
+std::string ParagraphText(int titles, int paragraphs)
+{
+    std::string text;
+    for (int t = 0; t < titles; ++t) {
+        const std::string title = "Part " + std::to_string(t);
+        text += title + "\n" + std::string(title.size(), '=') + "\n";
+        for (int p = 0; p < paragraphs; ++p) {
+            for (int w = 0; w < 40; ++w)
+                text += "word" + std::to_string(p) + "." + std::to_string(w) + " ";
+            text += "\n\n";
+        }
+    }
+    return text;
+}
+
+class ReadingView : public ::testing::Test {
+protected:
+    TextBodyView& View() { return Frame()->TextView(); }
+    void ShowFirstTitle()
+    {
+        TitleTree& tree = Frame()->TreeView().Tree();
+        tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
+        ASSERT_TRUE(PumpUntil([&] { return View().m_entry && View().IsLaidOut(); }));
+        Pump(30);
+    }
+    // Resizes the window and waits until the pane has the new size and the
+    // page is laid out again.
+    void ResizeTo(int width, int height)
+    {
+        const ScrollSize before = View().ClientSize();
+        Frame()->resize(width, height);
+        ASSERT_TRUE(PumpUntil([&] {
+            const ScrollSize now = View().ClientSize();
+            return (now.width != before.width || now.height != before.height) && View().IsLaidOut();
+        }));
+        Pump(50);
+    }
+    test::TempFolder m_folder;
+};
+
+// The measure follows the pane, up to the stored widths, with the hanging
+// allowance kept; fitting off gives the stored widths exactly. A resize
+// keeps the first character in view first, in both writing directions.
+TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
+{
+    OpenAndLoad(m_folder.Write("paragraphs.etx", ParagraphText(1, 120)));
+    TextBodyView& view = View();
+    for (int vertical : {0, 1}) {
+        view.m_stored.Vertical = vertical;
+        Frame()->resize(1000, 760);
+        Pump(50);
+        view.ApplySettings();
+        ShowFirstTitle();
+        view.ScrollToPoint(vertical ? view.GetTotalSize().width : 0, 0);
+        const DisplaySettings& shown = view.m_settings;
+        const int pane = vertical ? view.ClientSize().height : view.ClientSize().width;
+        EXPECT_EQ(shown.WidthMax - shown.WidthNormal, view.m_stored.WidthMax - view.m_stored.WidthNormal);
+        EXPECT_LE(shown.WidthNormal, view.m_stored.WidthNormal);
+        EXPECT_LE(shown.WidthMax + 2 * view.m_stored.Left, pane);
+
+        for (int i = 0; i < 6; ++i)
+            view.ScrollByPages(+1);
+        Pump(20);
+        const long long first = view.FirstVisibleOffset();
+        ASSERT_GT(first, 0);
+        const int widthBefore = shown.WidthNormal;
+        ResizeTo(vertical ? 1000 : 420, vertical ? 330 : 760);
+        EXPECT_LT(shown.WidthNormal, widthBefore) << "vertical " << vertical;
+        const long long now = view.FirstVisibleOffset();
+        // The line now first in view holds the character that was first.
+        EXPECT_LE(now, first) << "vertical " << vertical;
+        EXPECT_GT(now, first - 120) << "vertical " << vertical;
+        ResizeTo(1000, 760);
+        EXPECT_EQ(shown.WidthNormal, widthBefore);
+        EXPECT_LE(view.FirstVisibleOffset(), first);
+        EXPECT_GT(view.FirstVisibleOffset(), first - 240);
+    }
+
+    // Fitting off: the stored widths, whatever the pane.
+    view.m_stored.Fit = 0;
+    view.ApplySettings();
+    ResizeTo(420, 760);
+    EXPECT_EQ(view.m_settings.WidthNormal, view.m_stored.WidthNormal);
+    EXPECT_EQ(view.m_settings.WidthMax, view.m_stored.WidthMax);
+    EXPECT_EQ(view.m_settings.Left, view.m_stored.Left);
+    view.m_stored.Fit = 1;
+    view.m_stored.Vertical = 0;
+    view.ApplySettings();
+}
+
+}  // namespace
+}  // namespace orvex
+
+int main(int argc, char** argv)
+{
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+}
