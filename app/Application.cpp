@@ -124,6 +124,8 @@ void Application::InitInstance()
 {
     Cursors::Load();
     m_profile = std::make_unique<Profile>();
+    // The disk's sync never holds up the window (a bookmark, a recent file).
+    m_profile->SaveInBackground(true);
     m_recentFiles.Read(*m_profile);
     // Told when the window is up, and a failed save after the next turn of
     // the loop, never from inside the save (a window may be closing then).

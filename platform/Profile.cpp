@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <glib.h>
 #include <glib/gstdio.h>
 
@@ -49,6 +50,8 @@ Profile::~Profile() = default;
 
 void Profile::Reload()
 {
+    m_saver.Wait();
+    TakeSaveOutcome();
     std::string bytes;
     m_readStatus = ReadSettingsFile(m_path, bytes);
     if (!m_readStatus)
@@ -63,6 +66,7 @@ void Profile::Reload()
 
 SettingsStatus Profile::TakeFaultToReport()
 {
+    TakeSaveOutcome();
     if (m_faultReported)
         return {};
     const SettingsStatus status = !m_readStatus ? m_readStatus : m_saveStatus;
@@ -169,21 +173,15 @@ bool Profile::Save()
 
 bool Profile::Update(const std::function<void(Profile&)>& change)
 {
+    TakeSaveOutcome();
     if (!change && m_changes.empty())
         return true;
     // A file that could not be read is never written over: what it holds
     // would be lost.
     if (!m_readStatus)
         return Refused(m_readStatus);
-    const std::string target = FollowSymbolicLinks(m_path);
-    gchar* folder = g_path_get_dirname(target.c_str());
-    g_mkdir_with_parents(folder, 0700);
-    g_free(folder);
-
-    const SettingsLock lock(target);
-    std::string bytes;
-    m_saveStatus = lock.Read(bytes);
-    if (m_saveStatus) {
+    // The file's latest bytes with this program's changes, and `change`'s.
+    auto merge = [&](const std::string& bytes) {
         m_view = SettingsText(bytes);
         for (const Change& c : m_changes)
             m_view.SetValue(c.group, c.key, c.stored);
@@ -194,14 +192,61 @@ bool Profile::Update(const std::function<void(Profile&)>& change)
             --m_batchDepth;
             m_updating = false;
         }
-        const std::string merged = m_view.Bytes();
-        if (merged != bytes)
-            m_saveStatus = lock.Replace(merged);
+        return m_view.Bytes();
+    };
+    if (m_saver.MergeWhileHeld(merge)) {
+        HandChangesOver();
+        return true;
+    }
+    const std::string target = FollowSymbolicLinks(m_path);
+    gchar* folder = g_path_get_dirname(target.c_str());
+    g_mkdir_with_parents(folder, 0700);
+    g_free(folder);
+
+    auto lock = std::make_unique<SettingsLock>(target);
+    std::string bytes;
+    m_saveStatus = lock->Read(bytes);
+    if (m_saveStatus) {
+        std::string merged = merge(bytes);
+        if (merged != bytes) {
+            auto replacement = std::make_unique<SettingsLock::Replacement>();
+            m_saveStatus = lock->Prepare(merged, *replacement);
+            if (m_saveStatus && m_inBackground)
+                m_saver.Hand(std::move(lock), std::move(replacement), std::move(merged));
+            else if (m_saveStatus)
+                m_saveStatus = lock->Commit(*replacement);
+        }
     }
     if (!m_saveStatus)
         return Refused(m_saveStatus);
-    m_changes.clear();
+    HandChangesOver();
     return true;
+}
+
+void Profile::HandChangesOver()
+{
+    m_inFlight.insert(m_inFlight.end(), m_changes.begin(), m_changes.end());
+    m_changes.clear();
+}
+
+void Profile::TakeSaveOutcome()
+{
+    SettingsStatus fault;
+    if (m_inFlight.empty() || !m_saver.Idle(fault))
+        return;
+    std::vector<Change> handed;
+    handed.swap(m_inFlight);
+    if (fault)
+        return;
+    // Changes whose save failed on the worker are saved again with the next
+    // one, unless changed again since.
+    for (auto c = handed.rbegin(); c != handed.rend(); ++c) {
+        const bool newer = std::any_of(m_changes.begin(), m_changes.end(),
+                                       [&](const Change& n) { return n.group == c->group && n.key == c->key; });
+        if (!newer)
+            m_changes.insert(m_changes.begin(), *c);
+    }
+    Refused(fault);
 }
 
 }  // namespace orvex

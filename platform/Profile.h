@@ -7,10 +7,13 @@
 // Nothing in the file is lost: it is read leniently (SettingsText), and a
 // file that cannot be read at all is never written over. Programs sharing
 // the file merge: each save reads the file again under its lock and writes
-// back only the keys this program changed (SettingsFile).
+// back only the keys this program changed (SettingsFile). In the window the
+// disk sync of a save finishes on a worker (SettingsSaver), so a save never
+// holds up the main loop.
 #pragma once
 
 #include "platform/SettingsFile.h"
+#include "platform/SettingsSaver.h"
 #include "platform/SettingsText.h"
 
 #include <functional>
@@ -74,6 +77,12 @@ public:
     // Called when a save fails (then TakeFaultToReport tells whether it is new).
     void SetFaultHook(std::function<void()> hook) { m_faultHook = std::move(hook); }
 
+    // Whether saves finish on a worker: the caller then never waits for the
+    // disk, and a save's failure is reported by the next save or
+    // TakeFaultToReport. The window's profile does; by default saves are
+    // done when the write returns (a process that ends abruptly loses none).
+    void SaveInBackground(bool background) { m_inBackground = background; }
+
     // Reads the file again (tests use this to see what another writer saved).
     void Reload();
     const std::string& Path() const { return m_path; }
@@ -87,6 +96,11 @@ private:
     };
 
     bool Save();
+    // Moves the changes just saved (or handed to the saver) out of m_changes.
+    void HandChangesOver();
+    // Once the saver is idle: forgets the changes it saved, or puts those
+    // of a failed save back in m_changes and reports the fault.
+    void TakeSaveOutcome();
     // Records why a save did not happen and tells the fault hook; false.
     bool Refused(const SettingsStatus& status);
     // Records a changed value; then saves, or marks it for the end of the open batch.
@@ -97,12 +111,15 @@ private:
     SettingsText m_view;   // the file as last read or saved, with this program's changes
     SettingsText m_seen;   // what this program has read and written: a write equal to it is no change
     std::vector<Change> m_changes;  // not saved yet, in the order made
+    std::vector<Change> m_inFlight;  // handed to the saver, not known to be saved yet
     SettingsStatus m_readStatus;
     SettingsStatus m_saveStatus;
     bool m_faultReported = false;
     std::function<void()> m_faultHook;
     int m_batchDepth = 0;
     bool m_updating = false;  // inside Update's change: writes are compared with the file's latest contents
+    bool m_inBackground = false;
+    SettingsSaver m_saver;  // finishes background saves; waits for them when the profile goes
 };
 
 }  // namespace orvex

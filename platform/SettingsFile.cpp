@@ -108,12 +108,32 @@ SettingsStatus ReadSettingsFile(const std::string& path, std::string& bytes)
     // Told apart before opening: opening a device or a pipe can block or act.
     if (!S_ISREG(info.st_mode))
         return Fault(SettingsFault::NotRegular);
-    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (file < 0)
-        return errno == ENOENT ? SettingsStatus{} : Fault(SettingsFault::Unreadable, errno);
-    const SettingsStatus status = ReadAll(file, bytes);
-    close(file);
-    return status;
+    // A save in progress (this program's, finishing on its worker, or
+    // another's) holds the lock until the new file has its name: wait for
+    // it, with a shared lock, and read the file the name leads to then.
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (file < 0)
+            return errno == ENOENT ? SettingsStatus{} : Fault(SettingsFault::Unreadable, errno);
+        bool waited = false;
+        while (flock(file, LOCK_SH | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR) &&
+               std::chrono::steady_clock::now() < deadline) {
+            waited = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (waited && fstat(file, &opened) == 0 && stat(path.c_str(), &named) == 0 &&
+            (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) &&
+            std::chrono::steady_clock::now() < deadline) {
+            close(file);  // replaced meanwhile: read the new one
+            continue;
+        }
+        const SettingsStatus status = ReadAll(file, bytes);
+        close(file);
+        return status;
+    }
 }
 
 SettingsLock::SettingsLock(std::string target) : m_target(std::move(target))
@@ -175,6 +195,13 @@ SettingsStatus SettingsLock::Read(std::string& bytes) const
 
 SettingsStatus SettingsLock::Replace(const std::string& bytes) const
 {
+    Replacement replacement;
+    const SettingsStatus prepared = Prepare(bytes, replacement);
+    return prepared ? Commit(replacement) : prepared;
+}
+
+SettingsStatus SettingsLock::Prepare(const std::string& bytes, Replacement& replacement) const
+{
     if (!m_status)
         return m_status;
     struct stat old {};
@@ -184,35 +211,58 @@ SettingsStatus SettingsLock::Replace(const std::string& bytes) const
     // would let the rename replace it.
     if ((old.st_mode & 0222) == 0)
         return Fault(SettingsFault::Unsaved, EACCES);
-    const std::string folder = FolderOf(m_target);
     std::string temporary = m_target + ".XXXXXX";
     const int file = mkostemp(temporary.data(), O_CLOEXEC);
     if (file < 0)
         return Fault(SettingsFault::Unsaved, errno);
     // The new file keeps the old one's mode, and its owner where allowed
     // (another owner's file stays this user's when that is not permitted).
-    bool done = fchmod(file, old.st_mode & 07777) == 0 && WriteAll(file, bytes) && fsync(file) == 0;
-    int error = done ? 0 : errno;
+    const bool done = fchmod(file, old.st_mode & 07777) == 0 && WriteAll(file, bytes);
+    const int error = done ? 0 : errno;
     if (done && fchown(file, old.st_uid, old.st_gid) != 0)
         errno = 0;
+    if (!done) {
+        close(file);
+        unlink(temporary.c_str());
+        return Fault(SettingsFault::Unsaved, error);
+    }
+    replacement.m_temporary = std::move(temporary);
+    replacement.m_file = file;
+    return {};
+}
+
+SettingsStatus SettingsLock::Commit(Replacement& replacement) const
+{
+    const int file = replacement.m_file;
+    replacement.m_file = -1;
+    bool done = fsync(file) == 0;
+    int error = done ? 0 : errno;
     if (close(file) != 0 && done) {
         done = false;
         error = errno;
     }
-    if (done && rename(temporary.c_str(), m_target.c_str()) != 0) {
+    if (done && rename(replacement.m_temporary.c_str(), m_target.c_str()) != 0) {
         done = false;
         error = errno;
     }
     if (done) {
-        const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int dir = open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             fsync(dir);
             close(dir);
         }
         return {};
     }
-    unlink(temporary.c_str());
+    unlink(replacement.m_temporary.c_str());
     return Fault(SettingsFault::Unsaved, error);
+}
+
+SettingsLock::Replacement::~Replacement()
+{
+    if (m_file >= 0) {
+        close(m_file);
+        unlink(m_temporary.c_str());
+    }
 }
 
 }  // namespace orvex

@@ -1,4 +1,4 @@
-// Reading and saving the settings file safely. Reading never blocks and
+// Reading and saving the settings file safely. Reading never blocks on a pipe or a device and
 // never opens anything but a regular file (a named pipe or a device given as
 // the settings file is refused before it is opened). Saving follows symbolic
 // links to the file they name, takes an exclusive lock (flock) on it so that
@@ -30,8 +30,9 @@ struct SettingsStatus {
 // whose target does not exist yet). A relative link is taken from its own folder.
 std::string FollowSymbolicLinks(const std::string& path);
 
-// Reads the whole file without blocking. A file that does not exist reads
-// as empty, successfully.
+// Reads the whole file without blocking on a pipe or a device. A save in
+// progress is waited for (a shared lock). A file that does not exist reads as
+// empty, successfully.
 SettingsStatus ReadSettingsFile(const std::string& path, std::string& bytes);
 
 // An exclusive lock on the settings file at `target` (symbolic links already
@@ -49,8 +50,26 @@ public:
     const SettingsStatus& Status() const { return m_status; }
     // The file's bytes as they are now, under the lock.
     SettingsStatus Read(std::string& bytes) const;
-    // Replaces the file atomically with `bytes`, keeping its mode.
+    // Replaces the file atomically with `bytes`, keeping its mode:
+    // Prepare, then Commit.
     SettingsStatus Replace(const std::string& bytes) const;
+
+    // A temporary file holding the new bytes, not yet synced or renamed;
+    // removed when dropped uncommitted.
+    struct Replacement {
+        Replacement() = default;
+        ~Replacement();
+        Replacement(const Replacement&) = delete;
+        Replacement& operator=(const Replacement&) = delete;
+        std::string m_temporary;
+        int m_file = -1;  // owned until committed
+    };
+    // Writes `bytes` to a temporary file beside the target, with its mode:
+    // what can fail at once (a read-only file, a full disk) fails here.
+    SettingsStatus Prepare(const std::string& bytes, Replacement& replacement) const;
+    // Syncs the temporary file and renames it over the target; the slow part,
+    // which may run on another thread than Prepare.
+    SettingsStatus Commit(Replacement& replacement) const;
 
 private:
     std::string m_target;
