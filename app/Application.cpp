@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/InstallPaths.h"
 #include "platform/FileHandle.h"
+#include "platform/HeapTuning.h"
 #include "platform/Profile.h"
 #include "render/FontMap.h"
 #include "resources/Artwork.h"
@@ -123,6 +124,7 @@ void Application::on_startup()
 void Application::InitInstance()
 {
     Cursors::Load();
+    MergeFreedBlocksAtOnce();
     m_profile = std::make_unique<Profile>();
     // The disk's sync never holds up the window (a bookmark, a recent file).
     m_profile->SaveInBackground(true);

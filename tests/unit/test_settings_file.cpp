@@ -196,6 +196,36 @@ TEST_F(SettingsFileTest, TwoProgramsSaveOnlyWhatEachChanged)
     EXPECT_EQ(Profile(m_path).ReadInt("MF", "cx", 0), 1024);
 }
 
+// The window's saves finish on a worker: saves made while it still holds
+// the lock merge with what it was handed, another program's save waits for
+// it, a reader sees all of it, and what fails at once still fails at once.
+TEST_F(SettingsFileTest, SavesFinishedInTheBackgroundMergeAndAreSeenByReaders)
+{
+    Profile window(m_path);
+    window.SaveInBackground(true);
+    Profile other(m_path);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(window.WriteInt("Own", ("w" + std::to_string(i)).c_str(), i));
+        if (i % 5 == 0)
+            ASSERT_TRUE(other.WriteInt("Other", ("o" + std::to_string(i)).c_str(), i));
+    }
+    ASSERT_TRUE(window.Update([](Profile& latest) { latest.WriteInt("List", "n", latest.ReadInt("Other", "o15", 0)); }));
+    Profile read(m_path);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(read.ReadInt("Own", ("w" + std::to_string(i)).c_str(), -1), i) << i;
+        if (i % 5 == 0)
+            EXPECT_EQ(read.ReadInt("Other", ("o" + std::to_string(i)).c_str(), -1), i) << i;
+    }
+    EXPECT_EQ(read.ReadInt("List", "n", -1), 15);
+    EXPECT_EQ(std::system(("test $(ls -A '" + m_folder + "' | wc -l) -eq 1").c_str()), 0);  // no temporary left
+
+    window.Reload();
+    chmod(m_path.c_str(), 0444);
+    EXPECT_FALSE(window.WriteInt("Own", "w0", 100));
+    EXPECT_EQ(window.SaveStatus().error, EACCES);
+    EXPECT_EQ(Profile(m_path).ReadInt("Own", "w0", -1), 0);
+}
+
 // Eight processes save at the same moment, each its own key: all survive.
 TEST_F(SettingsFileTest, EightProcessesSavingAtOnceLoseNothing)
 {
