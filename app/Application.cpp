@@ -18,6 +18,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/MainWindow.h"
 
+#include <glib/gi18n.h>
 #include <glibmm/main.h>
 #include <glibmm/miscutils.h>
 #include <gtkmm/filechooserdialog.h>
@@ -31,6 +32,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "platform/TextFormat.h"
 
 namespace orvex {
 
@@ -281,7 +283,7 @@ void Application::on_open(const type_vec_files& files, const Glib::ustring&)
     const bool first = !m_handledCommandLine;
     m_handledCommandLine = true;
     if (!Open(path) && first && !MainFrame()) {
-        std::fprintf(stderr, "orvex: %s: cannot be opened\n", path.c_str());
+        std::fprintf(stderr, _("orvex: %s: cannot be opened\n"), path.c_str());
         m_exitStatus = 1;
     }
 }
@@ -294,13 +296,13 @@ void Application::HandleCommandLine()
         if (m_request.inputClosed) {
             NewEmptyDocument();
         } else if (!Open(kStandardInputPath)) {
-            std::fprintf(stderr, "orvex: standard input cannot be read\n");
+            std::fputs(_("orvex: standard input cannot be read\n"), stderr);
             m_exitStatus = 1;
         }
         break;
     case StartupRequest::oneFile:
         if (!Open(m_request.path) && !MainFrame()) {
-            std::fprintf(stderr, "orvex: %s: cannot be opened\n", m_request.path.c_str());
+            std::fprintf(stderr, _("orvex: %s: cannot be opened\n"), m_request.path.c_str());
             m_exitStatus = 1;
         }
         break;
@@ -322,17 +324,17 @@ void Application::NewEmptyDocument()
 
 void Application::OnFileOpen()
 {
-    Gtk::FileChooserDialog dialog("Open", Gtk::FILE_CHOOSER_ACTION_OPEN);
+    Gtk::FileChooserDialog dialog(_("Open"), Gtk::FILE_CHOOSER_ACTION_OPEN);
     if (MainWindow* frame = MainFrame())
         dialog.set_transient_for(*frame);
-    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-    dialog.add_button("_Open", Gtk::RESPONSE_ACCEPT);
+    dialog.add_button(_("_Cancel"), Gtk::RESPONSE_CANCEL);
+    dialog.add_button(_("_Open"), Gtk::RESPONSE_ACCEPT);
     dialog.set_default_response(Gtk::RESPONSE_ACCEPT);
     // The first filter takes every kind of text the reader opens.
-    dialog.add_filter(MakeFilter("Texts (*.etx, *.ctt, *.txt)", {"*.[eE][tT][xX]", "*.[cC][tT][tT]", "*.[tT][xX][tT]"}));
-    dialog.add_filter(MakeFilter("setext Files (*.etx)", {"*.[eE][tT][xX]"}));
-    dialog.add_filter(MakeFilter("contents Files (*.ctt)", {"*.[cC][tT][tT]"}));
-    dialog.add_filter(MakeFilter("All Files (*.*)", {"*"}));
+    dialog.add_filter(MakeFilter(_("Texts (*.etx, *.ctt, *.txt)"), {"*.[eE][tT][xX]", "*.[cC][tT][tT]", "*.[tT][xX][tT]"}));
+    dialog.add_filter(MakeFilter(_("setext Files (*.etx)"), {"*.[eE][tT][xX]"}));
+    dialog.add_filter(MakeFilter(_("contents Files (*.ctt)"), {"*.[cC][tT][tT]"}));
+    dialog.add_filter(MakeFilter(_("All Files (*.*)"), {"*"}));
     // In the folder of the shown document, or at home; never on the empty
     // recent page.
     const Document* shown = MainFrame() ? MainFrame()->CurrentDocument() : nullptr;
@@ -417,7 +419,7 @@ void Application::RememberBookmark(bool quiet)
             // Its title too, so the menu can name the entry later.
             m_bookmarkTitles.Remember({record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
                                        m_window->TextView().m_entry->m_title});
-            m_window->SetMessageText("Bookmark remembered: " + BookmarkLabel(record));
+            m_window->SetMessageText(_("Bookmark remembered: ") + BookmarkLabel(record));
             ShowBookmarks();
         }
     } else if (!quiet) {
@@ -461,7 +463,7 @@ std::string Application::BookmarkLabel(const BookmarkRecord& record) const
                           (m_positions.Find(record.m_path, position) && position.entry == record.m_entry)))
         title = Cp932ToUtf8(position.title);
     if (title.empty())
-        title = "Entry " + std::to_string(record.m_entry + 1);
+        title = FormatText(_("Entry %d"), record.m_entry + 1);
     gchar* name = g_filename_display_basename(record.m_path.c_str());
     title += " \u2014 ";
     title += name;
@@ -593,7 +595,7 @@ void Application::StartScreenshotWatch()
                     GdkPixbuf* picture = gdk_pixbuf_get_from_window(window->gobj(), 0, 0, window->get_width(),
                                                                     window->get_height());
                     if (!picture || !gdk_pixbuf_save(picture, path.c_str(), "png", nullptr, nullptr)) {
-                        std::fprintf(stderr, "orvex: the picture could not be saved to %s\n", path.c_str());
+                        std::fprintf(stderr, _("orvex: the picture could not be saved to %s\n"), path.c_str());
                         m_exitStatus = 1;
                     }
                     if (picture)

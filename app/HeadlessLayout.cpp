@@ -17,6 +17,7 @@
 #include "document/ContentsList.h"
 #include "document/Document.h"
 #include "platform/Profile.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -80,14 +82,14 @@ int ParseOptions(int argc, char** argv, bool render, Options& options)
     int i = 2;
     if (render) {
         if (i >= argc)
-            return UsageError("--render needs an output file");
+            return UsageError(_("--render needs an output file"));
         options.output = argv[i++];
     }
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--entry") {
             if (i + 1 >= argc || !ParseNumber(argv[i + 1], options.serial))
-                return UsageError("--entry needs a serial number");
+                return UsageError(_("--entry needs a serial number"));
             ++i;
         } else if (arg == "--vertical") {
             options.vertical = 1;
@@ -95,18 +97,18 @@ int ParseOptions(int argc, char** argv, bool render, Options& options)
             options.vertical = 0;
         } else if (arg == "--size") {
             if (i + 1 >= argc || !ParseSize(argv[i + 1], options.width, options.height))
-                return UsageError("--size needs WIDTHxHEIGHT, both above 0");
+                return UsageError(_("--size needs WIDTHxHEIGHT, both above 0"));
             ++i;
         } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            return UsageError("unknown option " + arg);
+            return UsageError(FormatText(_("unknown option %s"), arg.c_str()));
         } else if (options.file.empty()) {
             options.file = arg;
         } else {
-            return UsageError("only one file can be laid out");
+            return UsageError(_("only one file can be laid out"));
         }
     }
     if (options.file.empty())
-        return UsageError("no file given");
+        return UsageError(_("no file given"));
     return 0;
 }
 
@@ -115,7 +117,7 @@ int ParseOptions(int argc, char** argv, bool render, Options& options)
 bool HasDocumentText(const ContentsEntry& entry)
 {
     return entry.m_kind != kindTop && entry.m_kind != kindNotes && entry.m_text &&
-           entry.m_text != ContentsList::kEmptyText && entry.m_length > 0;
+           entry.m_text != reinterpret_cast<const Byte*>(ContentsList::EmptyText().data()) && entry.m_length > 0;
 }
 
 // The tree of titles the loader fills, here only a source of item handles
@@ -139,7 +141,7 @@ public:
     bool Load(const std::string& path)
     {
         if (!m_document.Open(path)) {
-            Fail(m_document.Reason().empty() ? "cannot open " + path : m_document.Reason());
+            Fail(m_document.Reason().empty() ? FormatText(_("cannot open %s"), path.c_str()) : m_document.Reason());
             return false;
         }
         m_loader.WaitForEnd();
@@ -150,7 +152,7 @@ public:
             Fail(note);
         // A reason without a failure tells of an incomplete load.
         if (code != parseDone || !m_loader.Reason().empty()) {
-            Fail(m_loader.Reason().empty() ? "cannot load " + path : m_loader.Reason());
+            Fail(m_loader.Reason().empty() ? FormatText(_("cannot load %s"), path.c_str()) : m_loader.Reason());
             return false;
         }
         return true;
@@ -162,7 +164,7 @@ public:
         if (serial >= 0) {
             const ContentsEntry* entry = m_list.FindBySerial(serial);
             if (!entry)
-                Fail("no entry " + std::to_string(serial));
+                Fail(FormatText(_("no entry %d"), serial));
             return entry;
         }
         std::vector<const ContentsEntry*> entries;  // newest first
@@ -171,7 +173,7 @@ public:
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
             if (HasDocumentText(**it))
                 return *it;
-        Fail("no entry holds text of the document");
+        Fail(_("no entry holds text of the document"));
         return nullptr;
     }
 
@@ -201,7 +203,7 @@ bool LayOut(BodyLayout& layout, const DisplaySettings& settings, const ContentsE
 {
     std::unique_ptr<PangoDevice> device = CreateImageDevice(1, 1);
     if (!device) {
-        Fail("not enough memory to measure text");
+        Fail(_("not enough memory to measure text"));
         return false;
     }
     layout.AttachSettings(&settings);
@@ -213,7 +215,7 @@ bool LayOut(BodyLayout& layout, const DisplaySettings& settings, const ContentsE
     const bool laidOut = layout.LayOutEntry(entry, *device);
     layout.SetPictureSource(nullptr);
     if (!laidOut) {
-        Fail("the entry could not be laid out");
+        Fail(_("the entry could not be laid out"));
         return false;
     }
     return true;
@@ -274,14 +276,14 @@ bool RenderPage(const BodyLayout& layout, const DisplaySettings& settings, const
             drawnHeight = static_cast<int>(kMaxPixels / drawnWidth);
     }
     if (drawnWidth != width || drawnHeight != height)
-        std::fprintf(stderr, "orvex: the page is %dx%d pixels; drawing its first %dx%d\n", width, height,
+        std::fprintf(stderr, _("orvex: the page is %dx%d pixels; drawing its first %dx%d\n"), width, height,
                      drawnWidth, drawnHeight);
     width = drawnWidth;
     height = drawnHeight;
 
     std::unique_ptr<PangoDevice> device = CreateImageDevice(width, height);
     if (!device) {
-        Fail("not enough memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
+        Fail(FormatText(_("not enough memory for a %dx%d picture"), width, height));
         return false;
     }
     // Scrolled to the start, as the window shows a new page: the top, or in
@@ -295,7 +297,7 @@ bool RenderPage(const BodyLayout& layout, const DisplaySettings& settings, const
     cairo_translate(device->Cairo(), -view.ScrollX, -view.ScrollY);
     PaintPage(*device, layout, settings, view);
     if (!device->WritePng(options.output)) {
-        Fail("cannot write " + options.output);
+        Fail(FormatText(_("cannot write %s"), options.output.c_str()));
         return false;
     }
     return true;

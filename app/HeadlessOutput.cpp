@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -17,7 +18,7 @@ bool HeadlessOutput::Finish(std::FILE* errors)
         m_error = errno ? errno : EIO;
     if (m_error == 0)
         return true;
-    std::fprintf(errors, "orvex: cannot write the output: %s\n", std::strerror(m_error));
+    std::fprintf(errors, _("orvex: cannot write the output: %s\n"), std::strerror(m_error));
     return false;
 }
 

@@ -4,6 +4,9 @@
 #include "ui/TextFactsText.h"
 
 #include "document/Document.h"
+#include "platform/TextFormat.h"
+
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -61,7 +64,8 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, c
         return written ? 0 : 1;
     std::string reason = document.Reason();
     if (reason.empty())
-        reason = path + (result == 2 ? " was not read to its end: stopped" : " cannot be loaded");
+        reason = FormatText(result == 2 ? _("%s was not read to its end: stopped") : _("%s cannot be loaded"),
+                            path.c_str());
     std::fprintf(errors, "orvex: %s\n", reason.c_str());
     return 1;
 }

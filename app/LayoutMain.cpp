@@ -7,10 +7,12 @@
 #include "app/Translations.h"
 #include "render/FontMap.h"
 #include "platform/FileHandle.h"
+#include "platform/TextFormat.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
+#include <glib/gi18n.h>
 
 int main(int argc, char** argv)
 {
@@ -27,5 +29,5 @@ int main(int argc, char** argv)
         return orvex::RunLinesMode(count, args.data(), options);
     if (count >= 2 && std::strcmp(args[1], "--render") == 0)
         return orvex::RunRenderMode(count, args.data(), options);
-    return orvex::UsageError(count >= 2 ? std::string("unknown option ") + args[1] : "no layout mode given");
+    return orvex::UsageError(count >= 2 ? orvex::FormatText(_("unknown option %s"), args[1]) : _("no layout mode given"));
 }

@@ -5,6 +5,7 @@
 #include "platform/FileHandle.h"
 #include "platform/InstallPaths.h"
 #include "app/TextOptionArgs.h"
+#include "platform/TextFormat.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -26,13 +28,13 @@ int StartHelper(char** argv, std::string (*locate)(const std::string&))
 {
     const std::string self = ProgramPath();
     if (self.empty()) {
-        std::fprintf(stderr, "orvex: cannot find the program's own path: %s\n", std::strerror(errno));
+        std::fprintf(stderr, _("orvex: cannot find the program's own path: %s\n"), std::strerror(errno));
         return 1;
     }
     std::string helper = locate(self);
     argv[0] = helper.data();
     execv(helper.c_str(), argv);
-    std::fprintf(stderr, "orvex: cannot start %s: %s\n", helper.c_str(), std::strerror(errno));
+    std::fprintf(stderr, _("orvex: cannot start %s: %s\n"), helper.c_str(), std::strerror(errno));
     return 1;
 }
 
@@ -44,13 +46,13 @@ int OrvexMain(int argc, char** argv)
 {
     if (argc >= 2 && (Is(argv[1], "--help") || Is(argv[1], "-h"))) {
         if (argc > 2)
-            return UsageError(std::string(argv[1]) + " takes no arguments");
+            return UsageError(FormatText(_("%s takes no arguments"), argv[1]));
         PrintUsage(stdout);
         return 0;
     }
     if (argc >= 2 && Is(argv[1], "--version")) {
         if (argc > 2)
-            return UsageError("--version takes no arguments");
+            return UsageError(FormatText(_("%s takes no arguments"), argv[1]));
         std::printf("orvex %s\n", ORVEX_VERSION);
         return 0;
     }
@@ -64,7 +66,7 @@ int OrvexMain(int argc, char** argv)
         return UsageError(error);
     if (count >= 2 && Is(args[1], "--toc")) {
         if (count != 3)
-            return UsageError("--toc needs exactly one file");
+            return UsageError(_("--toc needs exactly one file"));
         // The helper programs guard their own descriptors and must see them
         // as given.
         GuardStandardDescriptors();
@@ -77,7 +79,7 @@ int OrvexMain(int argc, char** argv)
     // No option: the window, on standard input, one file, or refusing more.
     if (count < 2 || std::strncmp(args[1], "--", 2) != 0)
         return StartHelper(argv, WindowProgramForCommand);
-    return UsageError(std::string("unknown option ") + argv[1]);
+    return UsageError(FormatText(_("unknown option %s"), argv[1]));
 }
 
 }  // namespace orvex

@@ -9,11 +9,11 @@ namespace orvex {
 
 namespace {
 
-constexpr const char* kSection = "Recent File List";
+constexpr const char* kSection = "Recent File List";  // untranslated: a settings section
 
 std::string KeyOf(int index)
 {
-    return "File" + std::to_string(index + 1);
+    return "File" + std::to_string(index + 1);  // untranslated: a settings key
 }
 
 // Characters, not bytes: a UTF-8 path is shortened by what the user sees.

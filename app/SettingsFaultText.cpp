@@ -1,23 +1,29 @@
 #include "app/SettingsFaultText.h"
+#include "platform/TextFormat.h"
 
 #include <cstring>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
 std::string SettingsFaultText(const SettingsStatus& status, const std::string& path)
 {
-    const std::string notSaved = ". They are not saved this time.";
     switch (status.fault) {
     case SettingsFault::None:
         return {};
     case SettingsFault::Unreadable:
-        return "The settings in " + path + " could not be read (" + std::strerror(status.error) + ")" + notSaved;
+        return FormatText(_("The settings in %s could not be read (%s). They are not saved this time."), path.c_str(),
+                          std::strerror(status.error));
     case SettingsFault::NotRegular:
-        return "The settings in " + path + " could not be read: it is not a regular file" + notSaved;
+        return FormatText(
+            _("The settings in %s could not be read: it is not a regular file. They are not saved this time."),
+            path.c_str());
     case SettingsFault::NotText:
-        return "The settings in " + path + " could not be read: it is not a settings file" + notSaved;
+        return FormatText(
+            _("The settings in %s could not be read: it is not a settings file. They are not saved this time."),
+            path.c_str());
     case SettingsFault::Unsaved:
-        return "The settings could not be saved to " + path + " (" + std::strerror(status.error) + ").";
+        return FormatText(_("The settings could not be saved to %s (%s)."), path.c_str(), std::strerror(status.error));
     }
     return {};
 }

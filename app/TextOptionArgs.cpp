@@ -1,6 +1,8 @@
 #include "app/TextOptionArgs.h"
+#include "platform/TextFormat.h"
 
 #include <cstring>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -36,19 +38,20 @@ bool TakeTextOptions(int& argc, char** argv, TextOptions& options, std::string& 
             continue;
         }
         if (i + 1 >= argc) {
-            error = std::string(argv[i]) + " needs a name";
+            error = FormatText(_("%s needs a name"), argv[i]);
             return false;
         }
         const std::string name = argv[++i];
         if (encoding) {
             const auto choice = ParseEncodingName(name);
             if (!choice) {
-                error = "unknown encoding " + name + " (auto, shift-jis, utf-8, euc-jp, utf-16, utf-16le, utf-16be)";
+                error = FormatText(_("unknown encoding %s (auto, shift-jis, utf-8, euc-jp, utf-16, utf-16le, utf-16be)"),
+                                   name.c_str());
                 return false;
             }
             options.encoding = *choice;
         } else if (!ParseFormatName(name, options.format)) {
-            error = "unknown text format " + name + " (auto, setext, etext)";
+            error = FormatText(_("unknown text format %s (auto, setext, etext)"), name.c_str());
             return false;
         }
     }

@@ -19,6 +19,7 @@ void SetUpTranslations()
     const std::string& data = DataFolder();
     if (data.empty()) {
         const std::string program = ProgramPath();
+        // untranslated: without the data folder there is no catalogue either
         std::fprintf(stderr, "orvex: no data folder share/orvex/ near %s: the fonts are the system's choice and "
                              "the texts English\n", program.c_str());
     } else {

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 
 #include <string>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -25,7 +26,7 @@ enum EntryKind {
 
 // The title of the entry that stands for a listed file that cannot be
 // opened: this text, then the file's full path.
-inline constexpr char kMissingFileTitle[] = "File Not Found: ";
+inline constexpr char kMissingFileTitle[] = N_("File Not Found: ");
 
 struct ContentsEntry {
     SetextParser* m_parser = nullptr;  // not owned; resolves the body's hot text; null for contents-file entries

@@ -1,12 +1,21 @@
 #include "document/ContentsList.h"
+#include "platform/TextFormat.h"
 
 #include <new>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
-const Byte ContentsList::kEmptyText[] = "(empty)";
+const std::string& ContentsList::EmptyText()
+{
+    static const std::string text = Cp932Text(N_("(empty)"));
+    return text;
+}
 
 namespace {
+
+const Byte* EmptyBody() { return reinterpret_cast<const Byte*>(ContentsList::EmptyText().data()); }
+int EmptyLength() { return static_cast<int>(ContentsList::EmptyText().size()); }
 
 void FreeChain(ContentsEntry* newest)
 {
@@ -64,12 +73,13 @@ bool ContentsList::Append(SetextParser* parser, const std::string& title, int ki
                           int length)
 {
     if (kind != kindTop && m_topItem == 0) {
-        m_topItem = AddEntry(0, parser, "(No Contents)", kindTop, kEmptyText, kEmptyLength);
+        m_topItem = AddEntry(0, parser, Cp932Text(N_("(No Contents)")), kindTop, EmptyBody(), EmptyLength());
         if (m_topItem == 0)
             return false;
     }
     if (kind == kindSubhead && m_titleItem == 0) {
-        m_titleItem = AddEntry(m_topItem, parser, "(No Named Title)", kindTitle, kEmptyText, kEmptyLength);
+        m_titleItem = AddEntry(m_topItem, parser, Cp932Text(N_("(No Named Title)")), kindTitle, EmptyBody(),
+                              EmptyLength());
         if (m_titleItem == 0)
             return false;
     }

@@ -36,9 +36,9 @@ public:
     // Number of entries made since the last Clear; the serial of the next.
     int Count() const { return m_count; }
 
-    // Body of the placeholders, 7 bytes.
-    static const Byte kEmptyText[];
-    static constexpr int kEmptyLength = 7;
+    // Body of the placeholders, "(empty)" in the user's language (Shift-JIS),
+    // made once and kept for the life of the process.
+    static const std::string& EmptyText();
 
     TreeItem m_topItem = 0;              // item of the newest kindTop entry
     TreeItem m_titleItem = 0;            // item of the newest kindTitle or kindNotes entry

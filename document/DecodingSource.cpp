@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -18,7 +19,7 @@ DecodingSource::DecodingSource(std::unique_ptr<ByteSource> raw, EncodingChoice c
 
 std::string DecodingSource::Problem() const
 {
-    return IsValid() ? std::string() : "cannot be read: no room for its bytes";
+    return IsValid() ? std::string() : _("cannot be read: no room for its bytes");
 }
 
 bool DecodingSource::HasWaitingBytes() const

@@ -2,6 +2,9 @@
 // "△name△target") and the contents file that lists other files to load.
 #include "document/ContentsEntry.h"
 #include "document/SetextParser.h"
+#include "platform/TextFormat.h"
+
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -113,7 +116,7 @@ void SetextParser::ParseDotDotLine()
     if (!TargetCanFollow())
         return;
     int kind = linkUrl;
-    if (MatchMarker("Note:"))
+    if (MatchMarker("Note:"))  // untranslated: a marker of the text format
         kind = linkNote;
     else if (MatchMarker("file:"))
         kind = linkFile;
@@ -179,7 +182,7 @@ ParseResult SetextParser::ParseContents()
 {
     SkipBlanks();
     if (m_atEnd) {
-        m_sink->OnFailure("has nothing after \"Title:\"");
+        m_sink->OnFailure(_("has nothing after \"Title:\""));
         return parseFailed;
     }
     m_sink->OnCollectionTitle(TakeRestOfLine());
@@ -222,7 +225,7 @@ ParseResult SetextParser::ListLoop()
         SkipBlanks();
         const std::string title = TakeRestOfLine();
         if (!title.empty() && !m_sink->OnEntry(*this, title, kindTop, nullptr, 0)) {
-            m_sink->OnFailure("cannot add an entry to the contents");
+            m_sink->OnFailure(_("cannot add an entry to the contents"));
             return parseFailed;
         }
         if (!m_sink->OpenListedFile(*this, TrimListedName(name)))

@@ -3,10 +3,12 @@
 #include "document/ContentsList.h"
 #include "platform/CodePage.h"
 #include "platform/PathName.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -35,7 +37,7 @@ bool LoaderThread::RefuseCycle(int file, const std::string& name)
     if (!GetFileIdentity(file, identity) || std::find(m_chain.begin(), m_chain.end(), identity) == m_chain.end())
         return false;
     CloseFile(file);
-    SetFailure(name + " is already being read: a contents file lists itself");
+    SetFailure(FormatText(_("%s is already being read: a contents file lists itself"), name.c_str()));
     return true;
 }
 
@@ -105,9 +107,9 @@ bool LoaderThread::OpenListedFile(const SetextParser& from, const std::string& n
                 const std::size_t n = from.Folder().size() - 1;
                 full = Utf8ToCp932(full.substr(0, n)) + full.substr(n);
             }
-            m_list->Append(nullptr, kMissingFileTitle + full, kindTitle, nullptr, 0);
+            m_list->Append(nullptr, Cp932Text(kMissingFileTitle) + full, kindTitle, nullptr, 0);
         }
-        SetFailure("cannot open " + Cp932ToUtf8(name) + ": " + std::strerror(error));
+        SetFailure(FormatText(_("cannot open %s: %s"), Cp932ToUtf8(name).c_str(), std::strerror(error)));
         return false;
     }
     CloseFile(m_listed.file);
@@ -194,7 +196,7 @@ bool LoaderThread::Begin(int file, const std::string& folder)
         m_file = kInvalidFile;
     }
     if (!(started && lowered && resumed))
-        SetFailure("cannot start the loader thread");
+        SetFailure(_("cannot start the loader thread"));
     return started && lowered && resumed;
 }
 
@@ -204,19 +206,19 @@ bool LoaderThread::OpenForLoad(const std::string& path, int& file, std::string& 
     if (path == kStandardInputPath) {
         file = DuplicateStandardInput();
         if (file < 0) {
-            reason = "cannot read stdin: standard input is closed";
+            reason = _("cannot read stdin: standard input is closed");
             return false;
         }
         folder = CurrentFolder();
     } else {
         const std::string full = GetFullPathName(path);
         if (full.empty()) {
-            reason = "cannot open " + path + ": the path is empty or too long";
+            reason = FormatText(_("cannot open %s: the path is empty or too long"), path.c_str());
             return false;
         }
         file = OpenFileForRead(full);
         if (file < 0) {
-            reason = "cannot open " + path + ": " + std::strerror(errno);
+            reason = FormatText(_("cannot open %s: %s"), path.c_str(), std::strerror(errno));
             return false;
         }
         folder = DirectoryPart(full);
@@ -224,9 +226,9 @@ bool LoaderThread::OpenForLoad(const std::string& path, int& file, std::string& 
     // What the parser would refuse at once, refused before anything changes.
     const FileType type = GetFileType(file);
     if (type != fileTypeDisk && type != fileTypePipe)
-        reason = path + " is not a file or a pipe";
+        reason = path + " " + _("is not a file or a pipe");
     else if (type == fileTypeDisk && GetFileSize(file) == 0)
-        reason = path + " is empty";
+        reason = path + " " + _("is empty");
     if (reason.empty())
         return true;
     CloseFile(file);

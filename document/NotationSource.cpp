@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -17,7 +18,7 @@ NotationSource::NotationSource(std::unique_ptr<ByteSource> inner, std::size_t in
 
 std::string NotationSource::Problem() const
 {
-    return IsValid() ? std::string() : "cannot be read: no room for its bytes";
+    return IsValid() ? std::string() : _("cannot be read: no room for its bytes");
 }
 
 bool NotationSource::Append(const std::string& bytes)

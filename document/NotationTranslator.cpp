@@ -520,7 +520,7 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
         std::string title = plain.substr(start);
         if (!title.empty()) {
             const Code first = ToCodes(reinterpret_cast<const Byte*>(title.data()), title.size())[0];
-            if (IsLineStartMarker(first) || title.compare(0, 6, "Title:") == 0)
+            if (IsLineStartMarker(first) || title.compare(0, 6, "Title:") == 0)  // untranslated: the contents file marker
                 title.insert(0, "\x81\x40");
             // The underline must be a line of its own even at the text's end.
             out += title + (lineEnd.empty() ? std::string("\r\n") : lineEnd) +

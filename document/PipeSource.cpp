@@ -1,9 +1,11 @@
 #include "document/PipeSource.h"
 
 #include "platform/PipeRead.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -17,7 +19,7 @@ PipeSource::PipeSource(int pipe, const WakeEvent* wake, std::size_t limit)
 
 std::string PipeSource::Problem() const
 {
-    return IsValid() ? std::string() : "cannot be read: no room for its bytes";
+    return IsValid() ? std::string() : _("cannot be read: no room for its bytes");
 }
 
 bool PipeSource::HasWaitingBytes() const

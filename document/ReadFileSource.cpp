@@ -1,11 +1,13 @@
 #include "document/ReadFileSource.h"
 
 #include "platform/FileHandle.h"
+#include "platform/TextFormat.h"
 
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <unistd.h>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -13,17 +15,17 @@ ReadFileSource::ReadFileSource(int file)
 {
     const std::int64_t size = GetFileSize(file);
     if (size < 0) {
-        m_problem = std::string("cannot be measured: ") + std::strerror(errno);
+        m_problem = FormatText(_("cannot be measured: %s"), std::strerror(errno));
         return;
     }
     if (size == 0) {
-        m_problem = "is empty";
+        m_problem = _("is empty");
         return;
     }
     const auto wanted = static_cast<std::size_t>(size);
     m_bytes.reset(new (std::nothrow) Byte[wanted]);
     if (!m_bytes) {
-        m_problem = "cannot be read: out of memory";
+        m_problem = _("cannot be read: out of memory");
         return;
     }
     std::size_t got = 0;
@@ -32,7 +34,7 @@ ReadFileSource::ReadFileSource(int file)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            m_problem = std::string("cannot be read: ") + std::strerror(errno);
+            m_problem = FormatText(_("cannot be read: %s"), std::strerror(errno));
             m_bytes.reset();
             return;
         }
@@ -44,7 +46,7 @@ ReadFileSource::ReadFileSource(int file)
     }
     // Cut to nothing between measuring and reading.
     if (got == 0) {
-        m_problem = "changed while it was read";
+        m_problem = _("changed while it was read");
         m_bytes.reset();
         return;
     }

@@ -5,6 +5,7 @@
 #include "document/PipeSource.h"
 #include "document/ReadFileSource.h"
 #include "platform/FileHandle.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <glib/gi18n.h>
 #endif
 
 namespace orvex {
@@ -44,14 +46,14 @@ std::unique_ptr<TextSource> MakeFileSource(int file, const WakeEvent* wake, cons
         limit = PipeSource::kLimit;
         break;
     default:
-        problem = "is not a file or a pipe";
+        problem = _("is not a file or a pipe");
         return nullptr;
     }
     std::unique_ptr<TextSource> text;
     if (raw)
         text.reset(new (std::nothrow) TextSource(std::move(raw), whole, limit, options));
     if (!text)
-        problem = "cannot be read: out of memory";
+        problem = _("cannot be read: out of memory");
     return text;
 }
 
@@ -171,7 +173,7 @@ ParseResult SetextParser::Parse(std::unique_ptr<TextSource> text, ParseSink& sin
     m_text = std::move(text);
     m_source = m_text ? m_text->Get() : nullptr;
     if (!m_source) {
-        sink.OnFailure("cannot be read: out of memory");
+        sink.OnFailure(_("cannot be read: out of memory"));
         return parseFailed;
     }
     if (!m_source->IsValid()) {
@@ -184,11 +186,11 @@ ParseResult SetextParser::Parse(std::unique_ptr<TextSource> text, ParseSink& sin
     if (m_cursor == m_end)
         Refill();
 
-    if (Need(6) && std::memcmp(m_cursor, "Title:", 6) == 0) {
+    if (Need(6) && std::memcmp(m_cursor, "Title:", 6) == 0) {  // untranslated: the contents file marker
         Skip(6);
         return EndUnlessListed(ParseContents());
     }
-    m_pendingTitle = "(Top)";
+    m_pendingTitle = Cp932Text(N_("(Top)"));
     m_pendingKind = kindTitle;
     return EndParse(LineLoop());
 }
@@ -310,7 +312,7 @@ bool SetextParser::EndSection(const Byte* end, const std::string& title, int kin
         record.m_kind = linkNoteSection;
         if (AddLink(std::move(record)))
             return true;
-        m_sink->OnFailure("cannot record a note: out of memory");
+        m_sink->OnFailure(_("cannot record a note: out of memory"));
         return false;
     }
     // An empty "(Top)" before a heading on the first line.
@@ -318,7 +320,7 @@ bool SetextParser::EndSection(const Byte* end, const std::string& title, int kin
         return true;
     if (m_sink->OnEntry(*this, title, kind, m_sectionStart, length))
         return true;
-    m_sink->OnFailure("cannot add an entry to the contents");
+    m_sink->OnFailure(_("cannot add an entry to the contents"));
     return false;
 }
 
@@ -338,7 +340,7 @@ ParseResult SetextParser::Finish()
                 continue;
             bool ok = true;
             if (!grouped) {
-                ok = m_sink->OnEntry(*this, "(Notes)", kindNotes, nullptr, 0);
+                ok = m_sink->OnEntry(*this, Cp932Text(N_("(Notes)")), kindNotes, nullptr, 0);
                 grouped = true;
             }
             if (ok && record.m_kind == linkNoteSection)
@@ -348,13 +350,13 @@ ParseResult SetextParser::Finish()
                                      reinterpret_cast<const Byte*>(record.m_target.data()),
                                      static_cast<int>(record.m_target.size()));
             if (!ok) {
-                m_sink->OnFailure("cannot add an entry to the contents");
+                m_sink->OnFailure(_("cannot add an entry to the contents"));
                 return parseFailed;
             }
         }
     }
     if (m_source->IsTruncated())
-        m_sink->OnFailure("is larger than 2 GiB: only its first 2 GiB were read");
+        m_sink->OnFailure(_("is larger than 2 GiB: only its first 2 GiB were read"));
     return parseDone;
 }
 
@@ -368,16 +370,16 @@ ParseResult SetextParser::EndParse(ParseResult result)
     CloseFile(m_file);
     m_file = kInvalidFile;
     if (m_source->HasChanged())
-        m_sink->OnFailure("changed while it was read");
+        m_sink->OnFailure(_("changed while it was read"));
     if (result != parseDone)
         return result;
     if (const int error = m_source->ReadError()) {
-        m_sink->OnFailure(std::string("cannot be read: ") + std::strerror(error));
+        m_sink->OnFailure(FormatText(_("cannot be read: %s"), std::strerror(error)));
         return parseFailed;
     }
     // A pipe that brought nothing is as empty as an empty file.
     if (m_source->Size() == 0) {
-        m_sink->OnFailure("is empty");
+        m_sink->OnFailure(_("is empty"));
         return parseFailed;
     }
     return result;

@@ -7,6 +7,7 @@
 
 namespace orvex {
 
+// untranslated: the encodings' own names
 const char* EncodingName(TextEncoding encoding)
 {
     switch (encoding) {

@@ -28,6 +28,7 @@ constexpr char kPGothic[] = "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x6
 constexpr char kMincho[] = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";
 constexpr char kPMincho[] = "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9";
 
+// untranslated: settings sections, keys and stored face names
 constexpr StyleDefault kStyleDefaults[] = {
     {"Title", 22, kPGothic}, {"Sub", 20, kPGothic}, {"Normal", 16, kMincho},
     {"Bullet", 16, kPMincho}, {"Mono", 16, kMincho}, {"Ruby", 12, kMincho},
@@ -58,6 +59,7 @@ struct GeometryKey {
     int refinedDefault;
 };
 
+// untranslated: settings keys
 constexpr GeometryKey kGeometryKeys[] = {
     {"WidthNormal", &DisplaySettings::WidthNormal, 600, 600},
     {"WidthMax", &DisplaySettings::WidthMax, 624, 624},
@@ -132,6 +134,7 @@ bool InSet(const unsigned char* c, const std::string& single, const std::string&
 // refined rules unless `classic`.
 void LoadFrom(DisplaySettings& settings, const Profile* profile, PaintDevice& device, bool classic)
 {
+    // untranslated: a settings section and key
     settings.Classic = ReadInt(profile, "Stl", "Classic", classic ? 1 : 0) != 0 ? 1 : 0;
     for (int style = Title; style <= Ruby; ++style) {
         const StyleDefault& d = kStyleDefaults[style];
@@ -147,6 +150,7 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile, PaintDevice& de
         settings.MeasureStyle(style, font, device);
     }
     settings.DeriveSymbolStyles(device);
+    // untranslated: settings sections and keys
     const int em = std::abs(settings.Styles[Normal].Font.pixelSize);
     for (const GeometryKey& g : kGeometryKeys) {
         if (g.field == &DisplaySettings::Classic)
@@ -189,6 +193,7 @@ void DisplaySettings::SaveSettings(Profile& profile) const
         profile.WriteInt(section, "It", font.italic ? 1 : 0);
         profile.WriteString(section, "Fc", font.family);
     }
+    // untranslated: settings sections and keys
     for (const GeometryKey& g : kGeometryKeys)
         profile.WriteInt("Stl", g.key, this->*g.field);
     profile.WriteString("Kinsoku", "Burasage", Burasage);

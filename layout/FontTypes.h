@@ -48,7 +48,7 @@ enum StyleKind {
 };
 
 // The family of the symbol face the bullet and quote markers are drawn in.
-inline constexpr char kSymbolFamily[] = "Wingdings";
+inline constexpr char kSymbolFamily[] = "Wingdings";  // untranslated: a face name
 
 // Bytes of the symbol face as the UTF-8 text they show: the bullet (0x6C)
 // and quote (0xD8) markers as their symbols, ASCII as it reads, anything else

@@ -24,6 +24,7 @@ FontMetrics FixedMetricsDevice::MetricsOf(const FontSpec& font)
     m.ascent = m.height - m.descent;
     m.averageCharWidth = kSingleWidth;
     m.maxCharWidth = kDoubleWidth;
+    // untranslated: parts of face names
     m.fixedPitch = FamilyContains(font, "Mono");
     m.scalable = !FamilyContains(font, "Bitmap");
     return m;

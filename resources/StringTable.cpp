@@ -1,38 +1,62 @@
 #include "resources/StringTable.h"
 
+#include "platform/CodePage.h"
+
+#include <glib/gi18n.h>
+
+#include <mutex>
+#include <unordered_map>
+
 namespace orvex {
 
 namespace {
 
 struct StringEntry {
     TextId id;
-    const char* text;
+    const char* text;  // English
+    bool translated = true;
 };
 
 constexpr StringEntry kStrings[] = {
-    {TextId::StillLoading, "Not Found. File is still loading. Try again later."},
-    {TextId::NotFound, "Not Found in the document(s)"},
-    {TextId::PictureNotFound, "File Not Found:  %1"},
-    {TextId::PictureNotBmp, "Picture %1: not a BMP picture"},
-    {TextId::PictureTooLarge, "Picture %1: too large"},
-    {TextId::PictureDamaged, "Picture %1: damaged"},
-    {TextId::TooManyFiles, "Too Many File Names in Command Line"},
-    {TextId::FileChanged, "%1 has changed since it was opened."},
-    {TextId::CannotOpen, "Cannot open %1: %2"},
-    {TextId::CannotStart, "Cannot start %1: %2"},
-    {TextId::AppTitle, "Orvex"},
-    {TextId::Untitled, "Untitled"},
-    {TextId::ParseInt, "Please enter an integer."},
-    {TextId::ParseIntRange, "Please enter an integer between %1 and %2."},
+    {TextId::StillLoading, N_("Not Found. File is still loading. Try again later.")},
+    {TextId::NotFound, N_("Not Found in the document(s)")},
+    {TextId::PictureNotFound, N_("File Not Found:  %1")},
+    {TextId::PictureNotBmp, N_("Picture %1: not a BMP picture")},
+    {TextId::PictureTooLarge, N_("Picture %1: too large")},
+    {TextId::PictureDamaged, N_("Picture %1: damaged")},
+    {TextId::TooManyFiles, N_("Too Many File Names in Command Line")},
+    {TextId::FileChanged, N_("%1 has changed since it was opened.")},
+    {TextId::CannotOpen, N_("Cannot open %1: %2")},
+    {TextId::CannotStart, N_("Cannot start %1: %2")},
+    // untranslated: the application's name
+    {TextId::AppTitle, "Orvex", false},
+    {TextId::Untitled, N_("Untitled")},
+    {TextId::ParseInt, N_("Please enter an integer.")},
+    {TextId::ParseIntRange, N_("Please enter an integer between %1 and %2.")},
 };
 
 }  // namespace
 
 const char* TextOf(TextId id)
 {
-    for (const StringEntry& entry : kStrings)
-        if (entry.id == id)
+    for (const StringEntry& entry : kStrings) {
+        if (entry.id != id)
+            continue;
+        if (!entry.translated)
             return entry.text;
+        const char* translated = gettext(entry.text);
+        if (translated == entry.text)
+            return entry.text;
+        // The table's texts are Shift-JIS, as the texts they are joined with;
+        // catalogues give UTF-8. Each translation is converted once and kept.
+        static std::mutex mutex;
+        static std::unordered_map<int, std::string> converted;
+        const std::lock_guard<std::mutex> lock(mutex);
+        auto [it, added] = converted.try_emplace(static_cast<int>(id));
+        if (added)
+            it->second = Utf8ToCp932(translated);
+        return it->second.c_str();
+    }
     return "";
 }
 

@@ -1,5 +1,6 @@
-// The string table: every message text the program shows, by name.
-// Texts are ASCII, so they serve as Shift-JIS and UTF-8 alike.
+// The string table: every message text the program shows, by name, in the
+// user's language (through gettext) and in Shift-JIS, like the names and
+// texts they are joined with. The application's name is never translated.
 #pragma once
 
 #include <initializer_list>

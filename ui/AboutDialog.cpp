@@ -6,25 +6,26 @@
 #include <gtkmm/dialog.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
 void ShowAboutDialog(Gtk::Window* owner)
 {
     constexpr int kIconSize = 64;
-    Gtk::Dialog dialog("About Orvex", true);
+    Gtk::Dialog dialog(_("About Orvex"), true);
     if (owner)
         dialog.set_transient_for(*owner);
     dialog.set_resizable(false);
-    dialog.add_button("OK", Gtk::RESPONSE_OK);
+    dialog.add_button(_("OK"), Gtk::RESPONSE_OK);
     dialog.set_default_response(Gtk::RESPONSE_OK);
 
     cairo_surface_t* surface = MakeAppIconSurface(kIconSize);
     Gtk::Image icon(Glib::wrap(gdk_pixbuf_get_from_surface(surface, 0, 0, kIconSize, kIconSize)));
     cairo_surface_destroy(surface);
-    Gtk::Label version("Orvex Version 0.03");
-    Gtk::Label purpose("A reader for Japanese setext texts and collections.");
-    Gtk::Label reading("Titles grow in the tree while the text loads; pages run across or down.");
+    Gtk::Label version(_("Orvex Version 0.03"));
+    Gtk::Label purpose(_("A reader for Japanese setext texts and collections."));
+    Gtk::Label reading(_("Titles grow in the tree while the text loads; pages run across or down."));
     for (Gtk::Label* label : {&version, &purpose, &reading})
         label->set_xalign(0);
 

@@ -1,6 +1,7 @@
 #include "ui/KinsokuPage.h"
 
 #include "ui/DialogText.h"
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -22,8 +23,8 @@ void AddField(Gtk::Box& page, const char* label, Gtk::Entry& entry)
 KinsokuPage::KinsokuPage() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6)
 {
     set_border_width(12);
-    AddField(*this, "_Oidashi-Kinsoku:", m_oidashiEntry);
-    AddField(*this, "_Burasage-Kinsoku:", m_burasageEntry);
+    AddField(*this, _("_Oidashi-Kinsoku:"), m_oidashiEntry);
+    AddField(*this, _("_Burasage-Kinsoku:"), m_burasageEntry);
     show_all_children();
 }
 

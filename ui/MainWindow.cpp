@@ -12,7 +12,9 @@
 #include "ui/TextFactsText.h"
 #include "ui/WindowCommands.h"
 #include "ui/ShortcutsWindow.h"
+#include "platform/TextFormat.h"
 
+#include <glib/gi18n.h>
 #include <glibmm/main.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/image.h>
@@ -101,7 +103,7 @@ void MainWindow::BuildChangeBar()
     m_changeText.set_line_wrap(true);
     static_cast<Gtk::Container*>(m_changeBar.get_content_area())->add(m_changeText);
     m_changeText.show();
-    m_changeBar.add_button("_Reload", Gtk::RESPONSE_ACCEPT);
+    m_changeBar.add_button(_("_Reload"), Gtk::RESPONSE_ACCEPT);
     m_changeBar.set_show_close_button(true);
     m_changeBar.set_message_type(Gtk::MESSAGE_INFO);
     m_changeBar.signal_response().connect([this](int response) {
@@ -132,7 +134,8 @@ void MainWindow::WatchNewFiles()
 void MainWindow::OnFileChanged(const std::string& path)
 {
     const std::string name = path.substr(path.rfind('/') + 1);
-    m_changeText.set_text(FormatText(TextId::FileChanged, {Glib::filename_display_name(name).raw()}));
+    // The string table's texts are Shift-JIS; the label takes UTF-8.
+    m_changeText.set_text(Cp932ToUtf8(FormatText(TextId::FileChanged, {Utf8ToCp932(Glib::filename_display_name(name).raw())})));
     m_changeBar.show();
 }
 
@@ -167,7 +170,7 @@ void MainWindow::ShowLoadOutcome()
     if (reason.empty()) {
         m_loadBar.hide();
     } else {
-        m_loadMessage.set_text(reason + ". What was read is shown.");
+        m_loadMessage.set_text(FormatText(_("%s. What was read is shown."), reason.c_str()));
         m_loadBar.show();
     }
     ++m_loadsShown;
@@ -277,7 +280,7 @@ void MainWindow::BuildMenus()
 {
     Glib::RefPtr<Gio::Menu> bar = BuildMenuModel(m_recentSection);
     // Bookmarks comes before Help, the last menu.
-    bar->insert_submenu(bar->get_n_items() - 1, "_Bookmarks", BuildBookmarksMenu(m_bookmarkSection));
+    bar->insert_submenu(bar->get_n_items() - 1, _("_Bookmarks"), BuildBookmarksMenu(m_bookmarkSection));
     m_menuBar.bind_model(bar, true);
     HookMenuPrompts(m_menuBar, [this](const std::string& prompt) { SetMessageText(prompt); });
 }
@@ -381,14 +384,14 @@ std::string MainWindow::LinkHoverText(const LinkSpan& span) const
         if (record.m_kind == linkUrl)
             return Cp932ToUtf8(record.m_target);
         if (record.m_kind == linkFile)
-            return "file: " + Cp932ToUtf8(record.m_target);
+            return "file: " + Cp932ToUtf8(record.m_target);  // untranslated: the link's own marker
     }
-    return "Note: " + Cp932ToUtf8(span.Target);
+    return FormatText(_("Note: %s"), Cp932ToUtf8(span.Target).c_str());
 }
 
 void MainWindow::SetMessageText(const std::string& text)
 {
-    m_messagePane.set_text(text.empty() ? std::string("Ready") : text);
+    m_messagePane.set_text(text.empty() ? std::string(_("Ready")) : text);
 }
 
 std::string MainWindow::GetMessageText() const

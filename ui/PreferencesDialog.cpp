@@ -4,6 +4,8 @@
 #include "platform/Profile.h"
 #include "render/PangoDevice.h"
 
+#include <glib/gi18n.h>
+
 namespace orvex {
 
 namespace {
@@ -41,19 +43,19 @@ constexpr FontField kFonts[] = {
 
 PreferencesDialog::PreferencesDialog(Gtk::Window* parent)
 {
-    set_title("Preferences");
+    set_title(_("Preferences"));
     set_modal(true);
     if (parent)
         set_transient_for(*parent);
     set_resizable(false);
-    m_notebook.append_page(m_stylePage, "Display Style");
-    m_notebook.append_page(m_kinsokuPage, "Kinsoku Characters");
-    m_notebook.append_page(m_urlPage, "URL");
+    m_notebook.append_page(m_stylePage, _("Display Style"));
+    m_notebook.append_page(m_kinsokuPage, _("Kinsoku Characters"));
+    m_notebook.append_page(m_urlPage, _("URL"));
     // Connected before the notebook's own handler, so it can keep the page.
     m_notebook.signal_switch_page().connect(sigc::mem_fun(*this, &PreferencesDialog::OnSwitchPage), false);
     get_content_area()->pack_start(m_notebook, Gtk::PACK_EXPAND_WIDGET);
-    add_button("OK", Gtk::RESPONSE_OK);
-    add_button("Cancel", Gtk::RESPONSE_CANCEL);
+    add_button(_("OK"), Gtk::RESPONSE_OK);
+    add_button(_("Cancel"), Gtk::RESPONSE_CANCEL);
     set_default_response(Gtk::RESPONSE_OK);
     m_notebook.show_all();
 }

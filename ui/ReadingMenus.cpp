@@ -1,5 +1,7 @@
 #include "ui/ReadingMenus.h"
 
+#include <glib/gi18n.h>
+
 namespace orvex {
 
 namespace {
@@ -7,13 +9,14 @@ namespace {
 constexpr char kEncodingAction[] = "encoding";
 constexpr char kFormatAction[] = "text-format";
 
-// The menu's items: label and action target.
+// The menu's items: label and action target. The encodings' names stay as
+// they are.
 constexpr std::pair<const char*, const char*> kEncodings[] = {
-    {"_Automatic", "auto"}, {"_Shift-JIS", "shift-jis"}, {"_UTF-8", "utf-8"},
+    {N_("_Automatic"), "auto"}, {"_Shift-JIS", "shift-jis"}, {"_UTF-8", "utf-8"},  // untranslated: names
     {"_EUC-JP", "euc-jp"},  {"UTF-_16", "utf-16"},
 };
 constexpr std::pair<const char*, const char*> kFormats[] = {
-    {"_Automatic", "auto"}, {"_setext", "setext"}, {"_e-text notation", "etext"}};
+    {N_("_Automatic"), "auto"}, {"_setext", "setext"}, {N_("_e-text notation"), "etext"}};
 
 // UTF-16 in either byte order is the one item: the byte-order mark decides.
 Glib::ustring EncodingTarget(const EncodingChoice& choice)
@@ -65,12 +68,12 @@ void ReadingMenus::AppendTo(const Glib::RefPtr<Gio::Menu>& view)
     auto section = Gio::Menu::create();
     auto encoding = Gio::Menu::create();
     for (const auto& [label, target] : kEncodings)
-        encoding->append(label, std::string("win.") + kEncodingAction + "::" + target);
-    section->append_submenu("_Encoding", encoding);
+        encoding->append(gettext(label), std::string("win.") + kEncodingAction + "::" + target);
+    section->append_submenu(_("_Encoding"), encoding);
     auto format = Gio::Menu::create();
     for (const auto& [label, target] : kFormats)
-        format->append(label, std::string("win.") + kFormatAction + "::" + target);
-    section->append_submenu("Text _Format", format);
+        format->append(gettext(label), std::string("win.") + kFormatAction + "::" + target);
+    section->append_submenu(_("Text _Format"), format);
     view->append_section(section);
 }
 

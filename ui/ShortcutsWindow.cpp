@@ -7,6 +7,7 @@ namespace orvex {
 
 std::unique_ptr<Gtk::Window> MakeShortcutsWindow(Gtk::Window& parent, const std::vector<CommandShortcut>& shortcuts)
 {
+    // untranslated: the window's description for GtkBuilder
     std::string ui =
         "<interface><object class='GtkShortcutsWindow' id='shortcuts'><property name='modal'>1</property>"
         "<child><object class='GtkShortcutsSection'><property name='visible'>1</property>"
@@ -14,6 +15,7 @@ std::unique_ptr<Gtk::Window> MakeShortcutsWindow(Gtk::Window& parent, const std:
         "<child><object class='GtkShortcutsGroup'><property name='visible'>1</property>"
         "<property name='title'>Orvex</property>";
     for (const CommandShortcut& shortcut : shortcuts)
+        // untranslated: the window's description for GtkBuilder
         ui += "<child><object class='GtkShortcutsShortcut'><property name='visible'>1</property>"
               "<property name='title'>" + Glib::Markup::escape_text(shortcut.title).raw() +
               "</property><property name='accelerator'>" + Glib::Markup::escape_text(shortcut.accelerators).raw() +

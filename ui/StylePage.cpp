@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <pango/pangocairo.h>
+#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -50,32 +51,32 @@ StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18)
     m_numbers.set_row_spacing(6);
     m_numbers.set_column_spacing(6);
 
-    m_verticalCheck.set_label("_Vertical Writing(TATEGAKI)");
+    m_verticalCheck.set_label(_("_Vertical Writing(TATEGAKI)"));
     m_verticalCheck.set_use_underline(true);
     m_numbers.attach(m_verticalCheck, 0, 0, 3, 1);
-    AddNumberRow(1, "Line _Space:", m_lineSpaceEntry, "%");
-    AddNumberRow(2, "_Normal Width:", m_widthNormalEntry, "Pixels");
-    AddNumberRow(3, "_Max Width:", m_widthMaxEntry, "Pixels");
-    AddNumberRow(4, "_Left Margin:", m_leftEntry, "Pixels");
-    AddNumberRow(5, "_Right Margin:", m_rightEntry, "Pixels");
-    AddNumberRow(6, "_Top Margin:", m_topEntry, "Pixels");
-    AddNumberRow(7, "_Bottom Margin:", m_bottomEntry, "Pixels");
-    m_classicCheck.set_label("_Classic typesetting");
+    AddNumberRow(1, _("Line _Space:"), m_lineSpaceEntry, "%");
+    AddNumberRow(2, _("_Normal Width:"), m_widthNormalEntry, _("Pixels"));
+    AddNumberRow(3, _("_Max Width:"), m_widthMaxEntry, _("Pixels"));
+    AddNumberRow(4, _("_Left Margin:"), m_leftEntry, _("Pixels"));
+    AddNumberRow(5, _("_Right Margin:"), m_rightEntry, _("Pixels"));
+    AddNumberRow(6, _("_Top Margin:"), m_topEntry, _("Pixels"));
+    AddNumberRow(7, _("_Bottom Margin:"), m_bottomEntry, _("Pixels"));
+    m_classicCheck.set_label(_("_Classic typesetting"));
     m_classicCheck.set_use_underline(true);
-    m_classicCheck.set_tooltip_text("Set lines by the rules of earlier versions: no justification, no punctuation "
-                                    "spacing, ruby and emphasis placed as before");
+    m_classicCheck.set_tooltip_text(_("Set lines by the rules of earlier versions: no justification, no "
+                                      "punctuation spacing, ruby and emphasis placed as before"));
     m_numbers.attach(m_classicCheck, 0, 8, 3, 1);
-    m_fitCheck.set_label("_Fit to window");
+    m_fitCheck.set_label(_("_Fit to window"));
     m_fitCheck.set_use_underline(true);
-    m_fitCheck.set_tooltip_text("Lines follow the window, up to the widths above");
+    m_fitCheck.set_tooltip_text(_("Lines follow the window, up to the widths above"));
     m_numbers.attach(m_fitCheck, 0, 9, 3, 1);
 
-    AddFontButton(m_normalFontButton, "Norm_al Font...", Normal);
-    AddFontButton(m_titleFontButton, "Title F_ont...", Title);
-    AddFontButton(m_subFontButton, "Sub_head Font...", Sub);
-    AddFontButton(m_rubyFontButton, "R_uby Font...", Ruby);
-    AddFontButton(m_monoFontButton, "Mono_space Font...", Mono);
-    AddFontButton(m_bulletFontButton, "Bull_et Font...", Bullet);
+    AddFontButton(m_normalFontButton, _("Norm_al Font..."), Normal);
+    AddFontButton(m_titleFontButton, _("Title F_ont..."), Title);
+    AddFontButton(m_subFontButton, _("Sub_head Font..."), Sub);
+    AddFontButton(m_rubyFontButton, _("R_uby Font..."), Ruby);
+    AddFontButton(m_monoFontButton, _("Mono_space Font..."), Mono);
+    AddFontButton(m_bulletFontButton, _("Bull_et Font..."), Bullet);
 
     // Two boxes side by side, so Tab walks the left column before the right.
     pack_start(m_numbers, Gtk::PACK_SHRINK);

@@ -1,19 +1,23 @@
 #include "ui/TextFactsText.h"
 
+#include "platform/TextFormat.h"
+
+#include <glib/gi18n.h>
+
 namespace orvex {
 
 std::string UnshownNote(std::size_t count)
 {
     if (count == 0)
         return std::string();
-    return std::to_string(count) + (count == 1 ? " character could not be shown" : " characters could not be shown");
+    return FormatText(ngettext("%zu character could not be shown", "%zu characters could not be shown", count), count);
 }
 
 std::string TextFactsStatus(const TextFacts& facts)
 {
     std::string status = EncodingName(facts.encoding);
     if (facts.format == TextFormat::Notation)
-        status += ", e-text notation";
+        status += _(", e-text notation");
     if (facts.unshown > 0)
         status += " \u2014 " + UnshownNote(facts.unshown);
     return status;

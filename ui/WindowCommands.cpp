@@ -2,6 +2,7 @@
 
 #include "ui/ReadingMenus.h"
 
+#include <glib/gi18n.h>
 #include <gtkmm/application.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
@@ -22,30 +23,30 @@ struct CommandInfo {
 const std::vector<CommandInfo>& Commands()
 {
     static const std::vector<CommandInfo> commands = {
-        {command::kOpen, {"<Control>o"}, "Open an existing document", "Open", "Open a document"},
-        {command::kOpenRecent, {}, "Open this document", nullptr, nullptr},
-        {command::kQuit, {"<Control>q"}, "Quit the application; prompts to save documents", "Exit", "Quit"},
-        {command::kPreferences, {}, "Change settings of Orvex", "Change settings", nullptr},
-        {command::kShowToolbar, {}, "Show or hide the toolbar", "Toggle ToolBar", nullptr},
-        {command::kShowStatusBar, {}, "Show or hide the status bar", "Toggle StatusBar", nullptr},
-        {command::kSplit, {}, "Split the active window into panes", "Split", nullptr},
-        {command::kAbout, {}, "Display program information and version number", "About", nullptr},
-        {command::kShortcuts, {"F1"}, "Show the keyboard shortcuts", nullptr, "Keyboard shortcuts"},
-        {command::kLineDown, {"space"}, nullptr, nullptr, "Scroll a line toward the end"},
-        {command::kLineUp, {"BackSpace", "<Shift>space"}, nullptr, nullptr, "Scroll a line toward the start"},
-        {command::kPageDown, {"Return", "KP_Enter"}, nullptr, nullptr, "Scroll a page toward the end"},
-        {command::kPageUp, {"<Shift>Return", "<Shift>KP_Enter"}, nullptr, nullptr, "Scroll a page toward the start"},
-        {command::kNextTitle, {"<Control>Down"}, nullptr, nullptr, "Next title"},
-        {command::kPreviousTitle, {"<Control>Up"}, nullptr, nullptr, "Previous title"},
-        {command::kMaximizeTree, {"<Control>Right"}, "Maximize Tree Pane", nullptr, "Widen the tree of titles"},
-        {command::kMaximizeText, {"<Control>Left"}, "Maximize Text Body Pane", nullptr, "Widen the text"},
+        {command::kOpen, {"<Control>o"}, N_("Open an existing document"), N_("Open"), N_("Open a document")},
+        {command::kOpenRecent, {}, N_("Open this document"), nullptr, nullptr},
+        {command::kQuit, {"<Control>q"}, N_("Quit the application; prompts to save documents"), N_("Exit"), N_("Quit")},
+        {command::kPreferences, {}, N_("Change settings of Orvex"), N_("Change settings"), nullptr},
+        {command::kShowToolbar, {}, N_("Show or hide the toolbar"), N_("Toggle ToolBar"), nullptr},
+        {command::kShowStatusBar, {}, N_("Show or hide the status bar"), N_("Toggle StatusBar"), nullptr},
+        {command::kSplit, {}, N_("Split the active window into panes"), N_("Split"), nullptr},
+        {command::kAbout, {}, N_("Display program information and version number"), N_("About"), nullptr},
+        {command::kShortcuts, {"F1"}, N_("Show the keyboard shortcuts"), nullptr, N_("Keyboard shortcuts")},
+        {command::kLineDown, {"space"}, nullptr, nullptr, N_("Scroll a line toward the end")},
+        {command::kLineUp, {"BackSpace", "<Shift>space"}, nullptr, nullptr, N_("Scroll a line toward the start")},
+        {command::kPageDown, {"Return", "KP_Enter"}, nullptr, nullptr, N_("Scroll a page toward the end")},  // untranslated: keys
+        {command::kPageUp, {"<Shift>Return", "<Shift>KP_Enter"}, nullptr, nullptr, N_("Scroll a page toward the start")},
+        {command::kNextTitle, {"<Control>Down"}, nullptr, nullptr, N_("Next title")},
+        {command::kPreviousTitle, {"<Control>Up"}, nullptr, nullptr, N_("Previous title")},
+        {command::kMaximizeTree, {"<Control>Right"}, N_("Maximize Tree Pane"), nullptr, N_("Widen the tree of titles")},
+        {command::kMaximizeText, {"<Control>Left"}, N_("Maximize Text Body Pane"), nullptr, N_("Widen the text")},
         // Tab and Shift+Tab are not accelerators to GTK; the window maps them.
-        {command::kNextPane, {"F6"}, "Switch to the next window pane", "Next Pane", "Next pane (also Tab)"},
-        {command::kPreviousPane, {"<Shift>F6"}, "Switch back to the previous window pane", "Previous Pane",
-         "Previous pane (also Shift+Tab)"},
-        {command::kReturnBookmark, {"<Control>b"}, "Return to last BookMark", nullptr, "Return to the last bookmark"},
-        {command::kRememberBookmark, {"<Control>m"}, "remember BookMark here", nullptr, "Remember a bookmark here"},
-        {command::kGoToBookmark, {}, "Return to this bookmark", nullptr, nullptr},
+        {command::kNextPane, {"F6"}, N_("Switch to the next window pane"), N_("Next Pane"), N_("Next pane (also Tab)")},
+        {command::kPreviousPane, {"<Shift>F6"}, N_("Switch back to the previous window pane"), N_("Previous Pane"),
+         N_("Previous pane (also Shift+Tab)")},
+        {command::kReturnBookmark, {"<Control>b"}, N_("Return to last BookMark"), nullptr, N_("Return to the last bookmark")},
+        {command::kRememberBookmark, {"<Control>m"}, N_("remember BookMark here"), nullptr, N_("Remember a bookmark here")},
+        {command::kGoToBookmark, {}, N_("Return to this bookmark"), nullptr, nullptr},
     };
     return commands;
 }
@@ -66,11 +67,11 @@ struct MenuEntry {
 };
 
 constexpr MenuEntry kMenuEntries[] = {
-    {"_Open...", command::kOpen},          {"E_xit", command::kQuit},
-    {"_Preferences...", command::kPreferences}, {"_Toolbar", command::kShowToolbar},
-    {"_Status Bar", command::kShowStatusBar}, {"S_plit", command::kSplit},
-    {"_Keyboard Shortcuts", command::kShortcuts}, {"_About Orvex...", command::kAbout},
-    {"_Remember Bookmark", command::kRememberBookmark}, {"Return to _Last Bookmark", command::kReturnBookmark},
+    {N_("_Open..."), command::kOpen},          {N_("E_xit"), command::kQuit},
+    {N_("_Preferences..."), command::kPreferences}, {N_("_Toolbar"), command::kShowToolbar},
+    {N_("_Status Bar"), command::kShowStatusBar}, {N_("S_plit"), command::kSplit},
+    {N_("_Keyboard Shortcuts"), command::kShortcuts}, {N_("_About Orvex..."), command::kAbout},
+    {N_("_Remember Bookmark"), command::kRememberBookmark}, {N_("Return to _Last Bookmark"), command::kReturnBookmark},
 };
 
 // Bookmark items name their document after this; recent files do not.
@@ -85,7 +86,7 @@ void AppendEntry(const Glib::RefPtr<Gio::Menu>& menu, const char* action)
 {
     for (const MenuEntry& entry : kMenuEntries)
         if (std::string_view(entry.action) == action)
-            menu->append(entry.label, Win(action));
+            menu->append(gettext(entry.label), Win(action));
 }
 
 // The prompt of a menu item by its label: a listed entry, or a recent file
@@ -93,7 +94,7 @@ void AppendEntry(const Glib::RefPtr<Gio::Menu>& menu, const char* action)
 std::string PromptOfLabel(const std::string& label)
 {
     for (const MenuEntry& entry : kMenuEntries)
-        if (label == entry.label)
+        if (label == gettext(entry.label))
             return CommandPrompt(entry.action);
     if (label.size() > 2 && label[0] == '_' && label[1] >= '1' && label[1] <= '9')
         return CommandPrompt(label.find(kBookmarkSeparator) != std::string::npos ? command::kGoToBookmark
@@ -115,7 +116,7 @@ void SetCommandAccelerators(Gtk::Application& application)
 std::string CommandPrompt(std::string_view action)
 {
     const CommandInfo* info = Find(action);
-    return info && info->prompt ? info->prompt : "";
+    return info && info->prompt ? gettext(info->prompt) : "";
 }
 
 std::vector<CommandShortcut> CommandShortcuts()
@@ -127,7 +128,7 @@ std::vector<CommandShortcut> CommandShortcuts()
         std::string keys;
         for (const Glib::ustring& accelerator : info.accelerators)
             keys += (keys.empty() ? "" : " ") + accelerator.raw();
-        shortcuts.push_back({info.title, keys});
+        shortcuts.push_back({gettext(info.title), keys});
     }
     return shortcuts;
 }
@@ -135,7 +136,7 @@ std::vector<CommandShortcut> CommandShortcuts()
 std::string CommandToolTip(std::string_view action)
 {
     const CommandInfo* info = Find(action);
-    return info && info->toolTip ? info->toolTip : "";
+    return info && info->toolTip ? gettext(info->toolTip) : "";
 }
 
 Glib::RefPtr<Gio::Menu> BuildMenuModel(Glib::RefPtr<Gio::Menu>& recentSection)
@@ -152,23 +153,23 @@ Glib::RefPtr<Gio::Menu> BuildMenuModel(Glib::RefPtr<Gio::Menu>& recentSection)
     auto quitSection = Gio::Menu::create();
     AppendEntry(quitSection, command::kQuit);
     file->append_section(quitSection);
-    bar->append_submenu("_File", file);
+    bar->append_submenu(_("_File"), file);
 
     auto option = Gio::Menu::create();
     AppendEntry(option, command::kPreferences);
-    bar->append_submenu("_Option", option);
+    bar->append_submenu(_("_Option"), option);
 
     auto view = Gio::Menu::create();
     AppendEntry(view, command::kShowToolbar);
     AppendEntry(view, command::kShowStatusBar);
     AppendEntry(view, command::kSplit);
     ReadingMenus::AppendTo(view);
-    bar->append_submenu("_View", view);
+    bar->append_submenu(_("_View"), view);
 
     auto help = Gio::Menu::create();
     AppendEntry(help, command::kShortcuts);
     AppendEntry(help, command::kAbout);
-    bar->append_submenu("_Help", help);
+    bar->append_submenu(_("_Help"), help);
     return bar;
 }
 
@@ -176,7 +177,7 @@ void FillRecentSection(const Glib::RefPtr<Gio::Menu>& section, const std::vector
 {
     section->remove_all();
     if (names.empty()) {
-        section->append("Recent File", Win(command::kNoRecentFile));
+        section->append(_("Recent File"), Win(command::kNoRecentFile));
         return;
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -209,7 +210,7 @@ void FillBookmarkSection(const Glib::RefPtr<Gio::Menu>& section, const std::vect
     for (std::size_t i = 0; i < labels.size(); ++i) {
         std::string label = "_" + std::to_string(i + 1) + " ";
         if (labels[i].empty()) {
-            section->append(label + "(empty)", Win(command::kNoRecentFile));
+            section->append(label + _("(empty)"), Win(command::kNoRecentFile));
             continue;
         }
         for (char c : labels[i])
