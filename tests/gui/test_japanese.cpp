@@ -1,0 +1,140 @@
+// The window in Japanese: under ja_JP.UTF-8 the menus, the status bar, a
+// message and the preferences sheet speak Japanese, through the program's
+// own catalogue found from the test's place in the build tree.
+#include "GuiTestSupport.h"
+
+#include "app/Translations.h"
+#include "layout/DisplaySettings.h"
+#include "platform/CodePage.h"
+#include "render/PangoDevice.h"
+#include "ui/PreferencesDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+using test::Frame;
+using test::g_messages;
+
+// The recorded messages, which are Shift-JIS, in UTF-8.
+std::vector<std::string> Messages()
+{
+    std::vector<std::string> texts;
+    for (const std::string& message : g_messages)
+        texts.push_back(Cp932ToUtf8(message));
+    return texts;
+}
+
+// Every text a widget and its children show: labels, buttons, menu items
+// with their submenus, notebook tabs and tool tips.
+void CollectTexts(Gtk::Widget& widget, std::vector<std::string>& texts)
+{
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && !label->get_label().empty())
+        texts.push_back(label->get_label());
+    if (widget.get_has_tooltip() && !widget.get_tooltip_text().empty())
+        texts.push_back(widget.get_tooltip_text());
+    if (auto* item = dynamic_cast<Gtk::MenuItem*>(&widget); item && item->get_submenu())
+        CollectTexts(*item->get_submenu(), texts);
+    if (auto* notebook = dynamic_cast<Gtk::Notebook*>(&widget)) {
+        for (int i = 0; i < notebook->get_n_pages(); ++i)
+            if (Gtk::Widget* tab = notebook->get_tab_label(*notebook->get_nth_page(i)))
+                CollectTexts(*tab, texts);
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+        for (Gtk::Widget* child : container->get_children())
+            CollectTexts(*child, texts);
+}
+
+// English words left in `texts`: runs of three or more Latin letters other
+// than the names that stay as they are in Japanese programs and than the
+// words of a command or path.
+std::vector<std::string> EnglishWords(const std::vector<std::string>& texts)
+{
+    static const std::regex word("[A-Za-z]{3,}");
+    static const std::regex command("\\S*/\\S*");
+    const std::vector<std::string> kept = {"Orvex", "setext", "URL", "CAP", "NUM", "SCRL", "etx", "ctt",
+                                           "Shift", "JIS", "UTF", "EUC"};
+    std::vector<std::string> found;
+    for (const std::string& shown : texts) {
+        const std::string text = std::regex_replace(shown, command, " ");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
+            if (std::find(kept.begin(), kept.end(), it->str()) == kept.end())
+                found.push_back(it->str() + " in \"" + shown + "\"");
+    }
+    return found;
+}
+
+Gtk::MenuBar* FindMenuBar(Gtk::Widget& widget)
+{
+    if (auto* bar = dynamic_cast<Gtk::MenuBar*>(&widget))
+        return bar;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+        for (Gtk::Widget* child : container->get_children())
+            if (Gtk::MenuBar* bar = FindMenuBar(*child))
+                return bar;
+    return nullptr;
+}
+
+TEST(Japanese, MenusStatusBarAndMessagesAreJapanese)
+{
+    test::g_app->activate();
+    test::Pump(50);
+    ASSERT_NE(Frame(), nullptr);
+    Gtk::MenuBar* bar = FindMenuBar(*Frame());
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> titles;
+    for (Gtk::Widget* child : bar->get_children())
+        if (auto* item = dynamic_cast<Gtk::MenuItem*>(child))
+            titles.push_back(item->get_label());
+    EXPECT_EQ(titles, (std::vector<std::string>{"ファイル(_F)", "オプション(_O)", "表示(_V)", "しおり(_B)", "ヘルプ(_H)"}));
+
+    std::vector<std::string> texts;
+    CollectTexts(*Frame(), texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "準備完了"), texts.end()) << "the status bar's idle text";
+    EXPECT_EQ(EnglishWords(texts), std::vector<std::string>{});
+    // Started with two file names: the message, and the new document's name.
+    EXPECT_EQ(Messages(), std::vector<std::string>{"コマンドラインのファイル名が多すぎます"});
+    EXPECT_NE(Frame()->get_title().find("無題"), std::string::npos) << Frame()->get_title();
+}
+
+TEST(Japanese, PreferencesSheetAndItsMessagesAreJapanese)
+{
+    g_messages.clear();
+    DisplaySettings settings{*CreateMeasuringDevice()};
+    PreferencesDialog sheet(Frame());
+    sheet.CopyFrom(settings);
+    sheet.show();
+    std::vector<std::string> texts;
+    CollectTexts(sheet, texts);
+    for (const char* expected : {"表示スタイル", "禁則文字", "縦書き(_V)", "キャンセル", "行間(_S):"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+    EXPECT_EQ(EnglishWords(texts), std::vector<std::string>{});
+
+    sheet.m_stylePage.m_lineSpaceEntry.set_text("99");
+    EXPECT_FALSE(sheet.OnOK());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"100 から 500 までの整数を入力してください。"});
+}
+
+}  // namespace
+}  // namespace orvex
+
+int main(int argc, char** argv)
+{
+    g_setenv("LANG", "ja_JP.UTF-8", TRUE);
+    g_unsetenv("LC_ALL");
+    g_unsetenv("LC_MESSAGES");
+    g_unsetenv("LANGUAGE");
+    orvex::SetUpTranslations();
+    if (!std::setlocale(LC_MESSAGES, nullptr) || std::string(std::setlocale(LC_MESSAGES, nullptr)) != "ja_JP.UTF-8") {
+        std::fprintf(stderr, "the ja_JP.UTF-8 locale is missing (scripts/install-deps generates it)\n");
+        return 1;
+    }
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
+}
