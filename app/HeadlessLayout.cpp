@@ -112,14 +112,6 @@ int ParseOptions(int argc, char** argv, bool render, Options& options)
     return 0;
 }
 
-// An entry whose body is text of the document: not a group and not the
-// placeholder of a missing title or of empty contents.
-bool HasDocumentText(const ContentsEntry& entry)
-{
-    return entry.m_kind != kindTop && entry.m_kind != kindNotes && entry.m_text &&
-           entry.m_text != reinterpret_cast<const Byte*>(ContentsList::EmptyText().data()) && entry.m_length > 0;
-}
-
 // The tree of titles the loader fills, here only a source of item handles
 // (serial + 1, so that 0 stays the top level). Loader thread only.
 class HandleTreeView : public ContentsTreeView {
@@ -171,7 +163,7 @@ public:
         for (const ContentsEntry* e = m_list.m_newest; e; e = e->m_older)
             entries.push_back(e);
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            if (HasDocumentText(**it))
+            if (HasBodyText(**it))
                 return *it;
         Fail(_("no entry holds text of the document"));
         return nullptr;

@@ -12,6 +12,12 @@ const std::string& ContentsList::EmptyText()
     return text;
 }
 
+bool HasBodyText(const ContentsEntry& entry)
+{
+    return entry.m_kind != kindTop && entry.m_kind != kindNotes && entry.m_text &&
+           entry.m_text != reinterpret_cast<const Byte*>(ContentsList::EmptyText().data()) && entry.m_length > 0;
+}
+
 namespace {
 
 const Byte* EmptyBody() { return reinterpret_cast<const Byte*>(ContentsList::EmptyText().data()); }

@@ -11,6 +11,10 @@
 
 namespace orvex {
 
+// An entry whose body is text of the document: not a group and not the
+// placeholder of a missing title or of empty contents.
+bool HasBodyText(const ContentsEntry& entry);
+
 class ContentsList {
 public:
     ContentsList() = default;

@@ -91,6 +91,12 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     m_textView.AttachDocument(&m_document);
     m_textView.m_onFollowLink = m_handlers.followLink;
     m_textView.m_onHoverLink = [this](const LinkSpan* span) { SetMessageText(span ? LinkHoverText(*span) : ""); };
+    // Reading on past the end of an entry goes to the start of the next
+    // one with text; back past the start, to the end of the previous one.
+    m_textView.m_onReadPast = [this](int direction) {
+        if (m_treeView.SelectEntryWithText(direction) && direction < 0)
+            m_textView.ScrollToEnd();
+    };
     UpdateRecentFileMenu({});
     AcceptDroppedFiles();
 }

@@ -400,10 +400,11 @@ bool TextBodyView::IsTall() const
 
 // Along the reading order only, and only when the page can scroll that way:
 // leftward in vertical writing, downward in horizontal writing.
-void TextBodyView::ScrollBySteps(int n, ScrollSize step)
+void TextBodyView::ScrollBySteps(int n, ScrollSize step, bool readOn)
 {
     m_hasPendingScroll = false;  // the reader scrolls on from here
-    ScrollPoint p = GetScrollPosition();
+    const ScrollPoint before = GetScrollPosition();
+    ScrollPoint p = before;
     if (m_settings.Vertical) {
         if (IsWide())
             p.x -= n * step.width;
@@ -411,16 +412,39 @@ void TextBodyView::ScrollBySteps(int n, ScrollSize step)
         p.y += n * step.height;
     }
     ScrollToPosition(p);
+    // A step that cannot move reads on into the next (previous) entry; the
+    // end of a page still being laid out is not its end yet.
+    const ScrollPoint after = GetScrollPosition();
+    if (readOn && n != 0 && after.x == before.x && after.y == before.y && m_entry && m_onReadPast &&
+        (n < 0 || m_layout.IsComplete()))
+        m_onReadPast(n > 0 ? +1 : -1);
 }
 
 void TextBodyView::ScrollByLines(int n)
 {
-    ScrollBySteps(n, GetLineSize());
+    ScrollBySteps(n, GetLineSize(), true);
 }
 
 void TextBodyView::ScrollByPages(int n)
 {
-    ScrollBySteps(n, GetPageSize());
+    ScrollBySteps(n, GetPageSize(), true);
+}
+
+void TextBodyView::ScrollToEnd()
+{
+    const bool vertical = m_settings.Vertical != 0;
+    ScrollPoint p = GetScrollPosition();
+    // The end of a page still being laid out is reached once it is.
+    if (!m_layout.IsComplete() && m_entry) {
+        SetPendingScroll({vertical ? 0 : p.x, vertical ? p.y : INT_MAX});
+        return;
+    }
+    m_hasPendingScroll = false;
+    if (IsWide())
+        p.x = 0;
+    if (IsTall())
+        p.y = vertical ? 0 : GetTotalSize().height;
+    ScrollToPosition(p);
 }
 
 void TextBodyView::ScrollToPoint(int x, int y)
@@ -515,16 +539,8 @@ bool TextBodyView::OnKeyPress(GdkEventKey* event)
         break;
     case GDK_KEY_End:
     case GDK_KEY_KP_End:
-        // The end of a page still being laid out is reached once it is.
-        if (!m_layout.IsComplete() && m_entry) {
-            SetPendingScroll({vertical ? 0 : p.x, vertical ? p.y : INT_MAX});
-            return true;
-        }
-        if (IsWide())
-            p.x = 0;
-        if (IsTall())
-            p.y = vertical ? 0 : total.height;
-        break;
+        ScrollToEnd();
+        return true;
     case GDK_KEY_Left:
     case GDK_KEY_KP_Left:
         if (IsWide())
@@ -625,10 +641,10 @@ bool TextBodyView::OnScroll(GdkEventScroll* event)
 {
     if (event->direction == GDK_SCROLL_DOWN) {
         for (int i = 0; i < kWheelLines; ++i)
-            ScrollByLines(+1);
+            ScrollBySteps(+1, GetLineSize(), false);
     } else if (event->direction == GDK_SCROLL_UP) {
         for (int i = 0; i < kWheelLines; ++i)
-            ScrollByLines(-1);
+            ScrollBySteps(-1, GetLineSize(), false);
     } else {
         return false;
     }

@@ -71,8 +71,12 @@ public:
     void Relayout();
 
     // n = +1 or -1 steps toward the end / the start of the text.
+    // At the end of an entry laid out to its end (at its start), a step
+    // forward (back) calls m_onReadPast instead.
     void ScrollByLines(int n);
     void ScrollByPages(int n);
+    // Scrolls to the end of the entry, at once or once it is laid out.
+    void ScrollToEnd();
     // Scrolls to page point (x, y), each coordinate only in a direction the
     // page can scroll in. A point past the part laid out so far (in
     // vertical writing, any point: x counts from the left end of the whole
@@ -96,6 +100,10 @@ public:
     // Called when the pointer comes onto a link (its span) or leaves the
     // last one (null), so the window can say where the link goes.
     std::function<void(const LinkSpan* span)> m_onHoverLink;
+    // Called with +1 when a step forward cannot move because the entry's
+    // end is in view, with -1 for a step back at its start: the window
+    // reads on into the next or the previous entry with text.
+    std::function<void(int direction)> m_onReadPast;
 
     ContentsEntry* m_entry = nullptr;  // the shown entry; not owned
     Document* m_doc = nullptr;        // not owned
@@ -130,7 +138,9 @@ private:
     bool OnMotion(GdkEventMotion* event);
     void SetHoveredLink(const LinkSpan* span);
     bool OnScroll(GdkEventScroll* event);
-    void ScrollBySteps(int n, ScrollSize step);
+    // `readOn`: a step that cannot move calls m_onReadPast (keys and
+    // commands; the wheel stops at the ends).
+    void ScrollBySteps(int n, ScrollSize step, bool readOn);
     bool IsWide() const;
     bool IsTall() const;
     bool TreeIsClearing() const;

@@ -2,6 +2,7 @@
 
 #include "ui/TextBodyView.h"
 #include "document/ContentsEntry.h"
+#include "document/ContentsList.h"
 
 #include <glib.h>
 
@@ -133,8 +134,40 @@ void TitlePane::Link(QueuedInsertion& insertion)
     TitleNode* parent = node->parent;
     if (parent && parent->parent && parent->children.size() == 1 && parent->expanded)
         m_tree.Expand(parent);
-    if (m_model.Count() == 1)
+    const bool hasText = node->entry && HasBodyText(*node->entry);
+    if (m_model.Count() == 1 || (m_choosingOpening && hasText)) {
+        m_selecting = true;
         m_tree.SelectNode(node);
+        m_selecting = false;
+        m_choosingOpening = !hasText;
+    }
+}
+
+bool TitlePane::SelectEntryWithText(int direction)
+{
+    TitleNode* selected = m_tree.SelectedNode();
+    if (!selected)
+        return false;
+    TitleNode* found = nullptr;
+    bool passed = false;
+    ContentsTreeModel::FindDepthFirst(m_model.FirstTopLevel(), [&](const TitleNode& node) {
+        if (&node == selected) {
+            passed = true;
+            return direction < 0;
+        }
+        const bool hasText = node.entry && HasBodyText(*node.entry);
+        if (hasText && direction < 0)
+            found = const_cast<TitleNode*>(&node);
+        if (hasText && direction > 0 && passed) {
+            found = const_cast<TitleNode*>(&node);
+            return true;
+        }
+        return false;
+    });
+    if (!found)
+        return false;
+    m_tree.SelectNode(found);
+    return true;
 }
 
 void TitlePane::FlushInsertions()
@@ -157,6 +190,7 @@ bool TitlePane::DeleteAllEntries()
         m_queued.clear();
     }
     m_taken.clear();
+    m_choosingOpening = false;
     m_model.Clear();
     m_clearing = 0;
     return true;
@@ -167,6 +201,8 @@ void TitlePane::OnSelectionChanged()
     if (m_clearing)
         return;
     TitleNode* node = m_tree.SelectedNode();
+    if (!m_selecting)
+        m_choosingOpening = false;  // the reader's choice
     if (node && m_textView)
         m_textView->ShowEntry(node->entry);
 }

@@ -38,6 +38,14 @@ public:
     TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override;
     // Window thread: deletes every item, and every insertion still queued.
     bool DeleteAllEntries() override;
+    // Selects the first entry with body text after (+1) or the last before
+    // (-1) the selected one, in the tree's order; false when there is none.
+    bool SelectEntryWithText(int direction);
+    // A new document opens on its first entry with body text: while the
+    // window's own first choice shows none, the first one that arrives is
+    // selected. Ends when the reader selects an entry, or when whoever
+    // restores a remembered position calls this.
+    void KeepSelection() { m_choosingOpening = false; }
     bool IsClearing() const override { return m_clearing != 0; }
     // Loader thread: queues the end of the load behind its insertions.
     void LoadEnded() override;
@@ -58,6 +66,8 @@ public:
 
     TextBodyView* m_textView = nullptr;  // the frame's text pane; not owned
     int m_clearing = 0;
+    bool m_choosingOpening = false;  // see KeepSelection
+    bool m_selecting = false;        // the pane itself selects
 
 private:
     struct QueuedInsertion {

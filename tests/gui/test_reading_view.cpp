@@ -1,5 +1,5 @@
 // How the text pane follows the window and the reader: the measure fitted
-// to the pane and kept in place across a resize.
+// to the pane and kept in place across a resize, reading on across entries.
 #include "GuiTestSupport.h"
 
 #include "app/Application.h"
@@ -108,6 +108,51 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
     view.m_stored.Fit = 1;
     view.m_stored.Vertical = 0;
     view.ApplySettings();
+}
+
+// A document opens on its first entry with text; paging on at an entry's
+// end goes to the start of the next one, paging back at the start to the
+// end of the previous one; past the last one nothing moves.
+TEST_F(ReadingView, PagingReadsOnAcrossEntries)
+{
+    OpenAndLoad(m_folder.Write("parts.etx", ParagraphText(3, 30)));
+    TextBodyView& view = View();
+    MainWindow& frame = *Frame();
+    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
+    auto title = [&] { return view.m_entry ? view.m_entry->m_title : std::string(); };
+    EXPECT_EQ(title(), "Part 0");
+    view.Area().grab_focus();
+    auto atEnd = [&] { return view.GetScrollPosition().y == view.GetTotalSize().height - view.ClientSize().height; };
+    for (guint key : {GDK_KEY_Return, GDK_KEY_space, GDK_KEY_Page_Down}) {
+        test::SendKey(frame, GDK_KEY_End);
+        ASSERT_TRUE(atEnd());
+        const std::string before = title();
+        test::SendKey(frame, key);
+        Pump(20);
+        EXPECT_NE(title(), before) << gdk_keyval_name(key);
+        EXPECT_EQ(view.GetScrollPosition().y, 0) << gdk_keyval_name(key);
+        if (title() == "Part 2")
+            break;
+    }
+    EXPECT_EQ(title(), "Part 2");
+    test::SendKey(frame, GDK_KEY_End);
+    test::SendKey(frame, GDK_KEY_Return);
+    EXPECT_EQ(title(), "Part 2");  // the last one
+    test::SendKey(frame, GDK_KEY_Home);
+    test::SendKey(frame, GDK_KEY_Return, GDK_SHIFT_MASK);
+    ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
+    Pump(20);
+    EXPECT_EQ(title(), "Part 1");
+    EXPECT_TRUE(atEnd());
+    test::SendKey(frame, GDK_KEY_Home);
+    test::SendKey(frame, GDK_KEY_BackSpace);
+    Pump(20);
+    EXPECT_EQ(title(), "Part 0");
+    EXPECT_TRUE(atEnd());
+    // Before the first entry with text there is only the document's group.
+    test::SendKey(frame, GDK_KEY_Home);
+    test::SendKey(frame, GDK_KEY_Page_Up);
+    EXPECT_EQ(title(), "Part 0");
 }
 
 }  // namespace

@@ -95,9 +95,10 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     ASSERT_TRUE(g_app->Open(pipe.Path()));
     TitlePane& tree = Frame()->TreeView();
     ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 0; }));
-    // The first item is selected and shown as soon as it is there.
-    ASSERT_TRUE(PumpUntil([&] { return Frame()->TextView().m_entry != nullptr; }));
-    ContentsEntry* first = tree.Model().FirstTopLevel()->entry;
+    // The first entry with body text is selected and shown as soon as it
+    // is there: not the "(No Contents)" placeholder before it.
+    ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 1 && Frame()->TextView().m_entry != nullptr; }));
+    ContentsEntry* first = tree.Model().FirstTopLevel()->children.front()->entry;
     EXPECT_EQ(tree.Tree().SelectedNode()->entry, first);
     EXPECT_EQ(Frame()->TextView().m_entry, first);
     const bool partial = Document()->m_loader.IsRunning() || tree.HasQueuedInsertions();
@@ -113,7 +114,7 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     for (int i = 0; i < static_cast<int>(serials.size()); ++i)
         ASSERT_EQ(serials[i], i);
     EXPECT_EQ(Frame()->TextView().m_entry, first);
-    EXPECT_EQ(first->m_title, "(No Contents)");
+    EXPECT_EQ(tree.Model().FirstTopLevel()->entry->m_title, "(No Contents)");
     // Kind 0 opened with its children.
     EXPECT_TRUE(tree.Tree().IsExpanded(tree.Model().FirstTopLevel()));
 }
@@ -134,7 +135,7 @@ TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
     ASSERT_EQ(top->children.size(), 3u);
     for (const auto& child : top->children)
         EXPECT_EQ(child->entry->m_title.rfind("Small", 0), 0u) << child->entry->m_title;
-    EXPECT_EQ(Frame()->TextView().m_entry, top->entry);
+    EXPECT_EQ(Frame()->TextView().m_entry, top->children.front()->entry);  // the first with text
     EXPECT_EQ(Document()->Path(), small);
 }
 
@@ -175,6 +176,7 @@ TextBodyView& ShowLongEntry(const test::TempFolder& folder, int vertical)
     view.m_settings.Vertical = vertical;
     TitleTree& tree = Frame()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
+    view.ShowEntry(nullptr);  // the document may have opened on it already
     Pump(50);
     view.Area().grab_focus();
     Pump(20);
@@ -751,6 +753,10 @@ TEST_F(Window, MissingPictureIsReportedInAMessageBoxAfterTheLayout)
     OpenAndLoad(m_folder.Write("picture.etx", "Pictures\n========\n" + reference + "after\n"));
     TitleTree& tree = Frame()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
+    // The document opened on this entry already: lay it out once more.
+    Pump(50);
+    g_messages.clear();
+    Frame()->TextView().ShowEntry(nullptr);
     EXPECT_TRUE(g_messages.empty());  // not from inside the layout
     ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }, 2000));
     EXPECT_NE(g_messages.front().find("missing.bmp"), std::string::npos) << g_messages.front();
