@@ -1,13 +1,12 @@
 #include "layout/TextPainter.h"
 
 #include "layout/DisplaySettings.h"
+#include "layout/PageTheme.h"
 
 namespace orvex {
 
 namespace {
 
-constexpr std::uint32_t kBlack = Rgb(0, 0, 0);
-constexpr std::uint32_t kLinkColor = Rgb(0, 128, 0);
 
 // A rotated bitmap face reports its extents turned: the advance is the height.
 int AdvanceFromHeight(bool rotated, const FontMetrics& metrics)
@@ -58,7 +57,7 @@ void TextPainter::ApplyRunStyle(RunStyle style, const DisplaySettings& settings)
             CurrentRotated = BaseRotated;
             CurrentAdvanceFromHeight = BaseAdvanceFromHeight;
         }
-        Device->SetTextColor(kBlack);
+        Device->SetTextColor(ColoursOf(settings.Theme).text);
         return;
     }
     // Bits 0-3 may name a kind beyond the eight styles only in a corrupt
@@ -78,7 +77,8 @@ void TextPainter::ApplyRunStyle(RunStyle style, const DisplaySettings& settings)
     CurrentMetrics = Device->CurrentMetrics();
     CurrentFixedPitch = CurrentMetrics.fixedPitch;
     CurrentAdvanceFromHeight = AdvanceFromHeight(CurrentRotated, CurrentMetrics);
-    Device->SetTextColor((style & kLink) ? kLinkColor : kBlack);
+    const ThemeColours colours = ColoursOf(settings.Theme);
+    Device->SetTextColor((style & kLink) ? colours.link : colours.text);
 }
 
 TextExtent TextPainter::MeasureText(const Byte* bytes, int count)

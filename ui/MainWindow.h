@@ -10,6 +10,7 @@
 #include "document/Document.h"
 #include "ui/FileWatch.h"
 #include "ui/TextBodyView.h"
+#include "ui/PageLookActions.h"
 #include "ui/ReadingMenus.h"
 #include "ui/TitlePane.h"
 
@@ -172,6 +173,7 @@ private:
     Gtk::InfoBar m_loadBar;  // a failed or incomplete load
     Gtk::Label m_loadMessage;
     ReadingMenus m_readingMenus;
+    PageLookActions m_pageLook;
     unsigned m_loadsShown = 0;
     Gtk::Label m_capsIndicator{"CAP"};
     Gtk::Label m_numIndicator{"NUM"};

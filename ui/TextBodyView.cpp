@@ -3,6 +3,7 @@
 #include "layout/LinkHitTest.h"
 #include "render/PagePainter.h"
 #include "render/PangoDevice.h"
+#include "layout/PageTheme.h"
 #include "layout/ShownSettings.h"
 #include "layout/TextPainter.h"
 #include "layout/BodyRun.h"
@@ -290,6 +291,22 @@ void TextBodyView::ApplySettings()
     DeriveShownSettings(m_stored, client.width, client.height, *m_measuringDevice, m_settings);
     if (m_entry)
         Relayout();
+}
+
+void TextBodyView::SetZoom(int percent)
+{
+    percent = ClampZoom(percent);
+    if (percent == m_stored.Zoom)
+        return;
+    m_stored.Zoom = percent;
+    ApplySettings();
+}
+
+void TextBodyView::SetTheme(int theme)
+{
+    m_stored.Theme = static_cast<int>(ClampTheme(theme));
+    m_settings.Theme = m_stored.Theme;
+    Invalidate();
 }
 
 void TextBodyView::Relayout()
@@ -639,6 +656,11 @@ bool TextBodyView::OnButtonRelease(GdkEventButton* event)
 // writing direction.
 bool TextBodyView::OnScroll(GdkEventScroll* event)
 {
+    if ((event->state & GDK_CONTROL_MASK) && m_onZoomStep &&
+        (event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_DOWN)) {
+        m_onZoomStep(event->direction == GDK_SCROLL_UP ? +1 : -1);
+        return true;
+    }
     if (event->direction == GDK_SCROLL_DOWN) {
         for (int i = 0; i < kWheelLines; ++i)
             ScrollBySteps(+1, GetLineSize(), false);

@@ -66,6 +66,12 @@ public:
     // changed) and lays the shown entry out anew, keeping the reading
     // position: the first character in view stays first.
     void ApplySettings();
+    // Sets the stored zoom (clamped to its bounds) and lays out again.
+    void SetZoom(int percent);
+    // Sets the stored page colours (a PageTheme) and repaints.
+    void SetTheme(int theme);
+    // Called with +1 / -1 for the wheel turned with Ctrl held: zoom steps.
+    std::function<void(int direction)> m_onZoomStep;
     // Lays the shown entry out anew with the shown settings, keeping the
     // first character in view first.
     void Relayout();

@@ -1,5 +1,6 @@
 #include "ui/WindowCommands.h"
 
+#include "ui/PageLookActions.h"
 #include "ui/ReadingMenus.h"
 
 #include <glib/gi18n.h>
@@ -164,6 +165,7 @@ Glib::RefPtr<Gio::Menu> BuildMenuModel(Glib::RefPtr<Gio::Menu>& recentSection)
     AppendEntry(view, command::kShowStatusBar);
     AppendEntry(view, command::kSplit);
     ReadingMenus::AppendTo(view);
+    PageLookActions::AppendTo(view);
     bar->append_submenu(_("_View"), view);
 
     auto help = Gio::Menu::create();

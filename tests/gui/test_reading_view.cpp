@@ -1,14 +1,21 @@
 // How the text pane follows the window and the reader: the measure fitted
-// to the pane and kept in place across a resize, reading on across entries.
+// to the pane and kept in place across a resize, reading on across
+// entries, zoom, page colours and full screen.
 #include "GuiTestSupport.h"
 
 #include "app/Application.h"
 #include "document/Document.h"
 #include "ui/MainWindow.h"
 #include "ui/TextBodyView.h"
+#include "layout/PageTheme.h"
+#include "layout/ShownSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace orvex {
@@ -153,6 +160,117 @@ TEST_F(ReadingView, PagingReadsOnAcrossEntries)
     test::SendKey(frame, GDK_KEY_Home);
     test::SendKey(frame, GDK_KEY_Page_Up);
     EXPECT_EQ(title(), "Part 0");
+}
+
+// Zoom scales every style together, within its bounds, and Ctrl+0 gives
+// the stored sizes back; the zoom is kept in the stored settings.
+TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
+{
+    OpenAndLoad(m_folder.Write("zoom.etx", ParagraphText(1, 40)));
+    TextBodyView& view = View();
+    MainWindow& frame = *Frame();
+    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
+    view.Area().grab_focus();
+    const int line = view.GetLineSize().height;
+    auto sizeOf = [&](int style) { return view.m_settings.Styles[style].Font.pixelSize; };
+    auto storedOf = [&](int style) { return view.m_stored.Styles[style].Font.pixelSize; };
+    test::SendKey(frame, GDK_KEY_equal, GDK_CONTROL_MASK);
+    Pump(20);
+    EXPECT_EQ(view.m_stored.Zoom, 110);
+    for (int style : {Title, Sub, Normal, Bullet, Mono, Ruby})
+        EXPECT_EQ(sizeOf(style), (storedOf(style) * 110 + (storedOf(style) < 0 ? -50 : 50)) / 100) << style;
+    EXPECT_GT(view.GetLineSize().height, line);
+    struct Case {
+        guint key;
+        int presses;
+        int zoom;
+    } cases[] = {{GDK_KEY_minus, 30, kMinZoom}, {GDK_KEY_plus, 30, kMaxZoom}, {GDK_KEY_0, 1, 100}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.presses; ++i)
+            test::SendKey(frame, c.key, GDK_CONTROL_MASK);
+        Pump(20);
+        EXPECT_EQ(view.m_stored.Zoom, c.zoom) << gdk_keyval_name(c.key);
+    }
+    for (int style : {Title, Sub, Normal, Bullet, Mono, Ruby})
+        EXPECT_EQ(sizeOf(style), storedOf(style)) << style;
+    EXPECT_EQ(view.GetLineSize().height, line);
+}
+
+// The page as the pane draws it, read back from a snapshot.
+struct Snapshot {
+    explicit Snapshot(Gtk::Widget& widget)
+    {
+        const int w = widget.get_allocated_width();
+        const int h = widget.get_allocated_height();
+        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_t* cr = cairo_create(surface);
+        gtk_widget_draw(widget.gobj(), cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+    }
+    ~Snapshot() { cairo_surface_destroy(surface); }
+    std::uint32_t At(int x, int y) const  // 0xRRGGBB
+    {
+        const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+    // Pixels within `tolerance` per channel of `rgb` (0xRRGGBB).
+    int Near(std::uint32_t rgb, int tolerance) const
+    {
+        int count = 0;
+        for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+            for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+                const std::uint32_t p = At(x, y);
+                bool near = true;
+                for (int shift : {0, 8, 16})
+                    near = near && std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) <= tolerance;
+                count += near;
+            }
+        return count;
+    }
+    cairo_surface_t* surface;
+};
+
+std::uint32_t ToRrggbb(std::uint32_t bgr)
+{
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+// Each theme's page and text colours are what the pane draws; the menu's
+// radio items choose them; the choice is stored.
+TEST_F(ReadingView, ThemesDrawTheirPageAndTextColours)
+{
+    OpenAndLoad(m_folder.Write("theme.etx", ParagraphText(1, 40)));
+    TextBodyView& view = View();
+    MainWindow& frame = *Frame();
+    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
+    const char* names[] = {"light", "sepia", "dark"};
+    for (int theme : {2, 1, 0}) {
+        frame.activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
+        Pump(20);
+        EXPECT_EQ(view.m_stored.Theme, theme);
+        const ThemeColours colours = ColoursOf(theme);
+        Snapshot shot(view.Area());
+        EXPECT_EQ(shot.At(2, view.ClientSize().height - 3), ToRrggbb(colours.page)) << names[theme];
+        EXPECT_GT(shot.Near(ToRrggbb(colours.text), 24), 200) << names[theme];
+    }
+}
+
+// F11 makes the window full screen and Esc leaves it (under a display
+// without a window manager there is no full screen to enter).
+TEST_F(ReadingView, F11EntersFullScreenAndEscapeLeavesIt)
+{
+    MainWindow& frame = *Frame();
+    auto fullScreen = [&] {
+        const Glib::RefPtr<Gdk::Window> window = frame.get_window();
+        return window && (window->get_state() & Gdk::WINDOW_STATE_FULLSCREEN);
+    };
+    ASSERT_FALSE(fullScreen());
+    test::SendKey(frame, GDK_KEY_F11);
+    if (!PumpUntil(fullScreen, 2000))
+        GTEST_SKIP() << "the display does not make windows full screen";
+    test::SendKey(frame, GDK_KEY_Escape);
+    EXPECT_TRUE(PumpUntil([&] { return !fullScreen(); }, 2000));
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "ui/PageLookActions.h"
+
+#include "layout/PageTheme.h"
+#include "layout/ShownSettings.h"
+#include "ui/TextBodyView.h"
+
+#include <glib/gi18n.h>
+#include <gtkmm/application.h>
+#include <gtkmm/applicationwindow.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace orvex {
+
+namespace {
+
+constexpr int kZoomSteps[] = {50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300, 400};
+constexpr const char* kThemeNames[] = {"light", "sepia", "dark"};
+
+std::string Win(const char* action)
+{
+    return std::string("win.") + action;
+}
+
+}  // namespace
+
+int NextZoom(int percent, int direction)
+{
+    percent = ClampZoom(percent);
+    if (direction > 0) {
+        const int* next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), percent);
+        return next == std::end(kZoomSteps) ? kMaxZoom : *next;
+    }
+    const int* at = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), percent);
+    return at == std::begin(kZoomSteps) ? kMinZoom : *std::prev(at);
+}
+
+void PageLookActions::AddActions(Gtk::ApplicationWindow& window, Gtk::Application& application, TextBodyView& view)
+{
+    TextBodyView* pane = &view;
+    window.add_action(command::kZoomIn, [pane] { pane->SetZoom(NextZoom(pane->m_stored.Zoom, +1)); });
+    window.add_action(command::kZoomOut, [pane] { pane->SetZoom(NextZoom(pane->m_stored.Zoom, -1)); });
+    window.add_action(command::kZoomReset, [pane] { pane->SetZoom(100); });
+    pane->m_onZoomStep = [pane](int direction) { pane->SetZoom(NextZoom(pane->m_stored.Zoom, direction)); };
+
+    const int theme = static_cast<int>(ClampTheme(view.m_stored.Theme));
+    m_theme = Gio::SimpleAction::create_radio_string(command::kTheme, kThemeNames[theme]);
+    Gio::SimpleAction* themeAction = m_theme.get();
+    m_theme->signal_activate().connect([themeAction, pane](const Glib::VariantBase& value) {
+        const std::string name = Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(value).get();
+        for (int i = 0; i < static_cast<int>(std::size(kThemeNames)); ++i) {
+            if (name == kThemeNames[i]) {
+                themeAction->change_state(value);
+                pane->SetTheme(i);
+            }
+        }
+    });
+    window.add_action(m_theme);
+
+    m_fullScreen = Gio::SimpleAction::create_bool(command::kFullScreen, false);
+    Gtk::ApplicationWindow* frame = &window;
+    m_fullScreen->signal_activate().connect([this, frame](const Glib::VariantBase&) {
+        if (m_isFullScreen)
+            frame->unfullscreen();
+        else
+            frame->fullscreen();
+    });
+    window.add_action(m_fullScreen);
+    window.signal_window_state_event().connect([this](GdkEventWindowState* event) {
+        m_isFullScreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+        m_fullScreen->change_state(m_isFullScreen);
+        return false;
+    });
+    // Esc leaves full screen when nothing in the window took it (a bar
+    // that Esc closes goes first).
+    window.signal_key_press_event().connect(
+        [this, frame](GdkEventKey* event) {
+            if (event->keyval != GDK_KEY_Escape || !m_isFullScreen)
+                return false;
+            frame->unfullscreen();
+            return true;
+        },
+        true);
+
+    application.set_accels_for_action(Win(command::kZoomIn), {"<Control>plus", "<Control>equal", "<Control>KP_Add"});
+    application.set_accels_for_action(Win(command::kZoomOut), {"<Control>minus", "<Control>KP_Subtract"});
+    application.set_accels_for_action(Win(command::kZoomReset), {"<Control>0", "<Control>KP_0"});
+    application.set_accels_for_action(Win(command::kFullScreen), {"F11"});
+}
+
+void PageLookActions::AppendTo(const Glib::RefPtr<Gio::Menu>& menu)
+{
+    auto zoom = Gio::Menu::create();
+    zoom->append(_("Zoom _In"), Win(command::kZoomIn));
+    zoom->append(_("Zoom _Out"), Win(command::kZoomOut));
+    zoom->append(_("_Normal Size"), Win(command::kZoomReset));
+    menu->append_section(zoom);
+    auto themes = Gio::Menu::create();
+    const char* labels[] = {N_("_Light"), N_("_Sepia"), N_("_Dark")};
+    for (int i = 0; i < static_cast<int>(std::size(kThemeNames)); ++i)
+        themes->append(gettext(labels[i]), Win(command::kTheme) + "::" + kThemeNames[i]);
+    auto screen = Gio::Menu::create();
+    screen->append_submenu(_("_Theme"), themes);
+    screen->append(_("_Full Screen"), Win(command::kFullScreen));
+    menu->append_section(screen);
+}
+
+}  // namespace orvex

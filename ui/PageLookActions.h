@@ -1,0 +1,45 @@
+// The window's commands for how the page looks: zoom in, out and back to
+// the stored sizes (Ctrl+plus, Ctrl+minus, Ctrl+0; Ctrl+wheel in the text
+// pane), the page colours (View > Theme) and full screen (F11; Esc leaves
+// it). The text pane keeps the zoom and theme in its stored settings.
+#pragma once
+
+#include <giomm/menu.h>
+#include <giomm/simpleaction.h>
+
+namespace Gtk {
+class Application;
+class ApplicationWindow;
+}  // namespace Gtk
+
+namespace orvex {
+
+class TextBodyView;
+
+namespace command {
+inline constexpr char kZoomIn[] = "zoom-in";
+inline constexpr char kZoomOut[] = "zoom-out";
+inline constexpr char kZoomReset[] = "zoom-reset";
+inline constexpr char kTheme[] = "theme";  // a string state: "light", "sepia" or "dark"
+inline constexpr char kFullScreen[] = "full-screen";  // a boolean state
+}  // namespace command
+
+// The zoom one step larger (+1) or smaller (-1) than `percent`, within the
+// bounds.
+int NextZoom(int percent, int direction);
+
+class PageLookActions {
+public:
+    // Adds the actions to `window` and their keys to `application`; the
+    // view (not owned) outlives the window's actions.
+    void AddActions(Gtk::ApplicationWindow& window, Gtk::Application& application, TextBodyView& view);
+    // Appends the zoom items, the Theme submenu and Full Screen to `menu`.
+    static void AppendTo(const Glib::RefPtr<Gio::Menu>& menu);
+
+private:
+    Glib::RefPtr<Gio::SimpleAction> m_theme;
+    Glib::RefPtr<Gio::SimpleAction> m_fullScreen;
+    bool m_isFullScreen = false;
+};
+
+}  // namespace orvex
