@@ -564,10 +564,14 @@ TEST_F(Window, MenusRunTheWindowsActions)
 
     Gtk::Menu& view = *items(*bar)[2]->get_submenu();
     auto viewItems = items(view);
-    ASSERT_EQ(viewItems.size(), 5u);
+    ASSERT_EQ(viewItems.size(), 10u);
     EXPECT_EQ(viewItems[0]->get_label(), "_Toolbar");
     EXPECT_EQ(viewItems[3]->get_label(), "_Encoding");
     EXPECT_EQ(viewItems[4]->get_label(), "Text _Format");
+    EXPECT_EQ(viewItems[5]->get_label(), "Zoom _In");
+    EXPECT_EQ(viewItems[8]->get_label(), "_Theme");
+    EXPECT_EQ(items(*viewItems[8]->get_submenu()).size(), 3u);  // light, sepia, dark
+    EXPECT_EQ(viewItems[9]->get_label(), "_Full Screen");
     EXPECT_EQ(items(*viewItems[3]->get_submenu()).size(), 5u);  // Automatic and four encodings
     EXPECT_EQ(items(*viewItems[4]->get_submenu()).size(), 3u);
     auto* toolbar = dynamic_cast<Gtk::CheckMenuItem*>(viewItems[0]);
