@@ -77,6 +77,7 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     m_loadBar.set_show_close_button(true);
     m_loadBar.signal_response().connect([this](int) { m_loadBar.hide(); });
     m_layout.pack_start(m_loadBar, Gtk::PACK_SHRINK);
+    m_layout.pack_start(m_findBar, Gtk::PACK_SHRINK);
     m_layout.pack_start(m_changeBar, Gtk::PACK_SHRINK);
     m_layout.pack_start(m_splitter, Gtk::PACK_EXPAND_WIDGET);
     m_layout.pack_start(m_statusBar, Gtk::PACK_SHRINK);
@@ -250,6 +251,9 @@ void MainWindow::AddActions(Gtk::Application& application)
         {kPreviousPane, [this] { FocusOtherPane(); }},
         {kReturnBookmark, call(m_handlers.returnToBookmark)},
         {kRememberBookmark, call(m_handlers.rememberBookmark)},
+        {kFind, [this] { m_findBar.Open(); }},
+        {kFindNext, [this] { m_findBar.FindNext(); }},
+        {kFindPrevious, [this] { m_findBar.FindPrevious(); }},
     };
     for (const auto& [name, run] : plain)
         add_action(name, run);
@@ -288,6 +292,7 @@ void MainWindow::BuildMenus()
     Glib::RefPtr<Gio::Menu> bar = BuildMenuModel(m_recentSection);
     // Bookmarks comes before Help, the last menu.
     bar->insert_submenu(bar->get_n_items() - 1, _("_Bookmarks"), BuildBookmarksMenu(m_bookmarkSection));
+    bar->insert_submenu(1, _("_Edit"), BuildEditMenu());
     m_menuBar.bind_model(bar, true);
     HookMenuPrompts(m_menuBar, [this](const std::string& prompt) { SetMessageText(prompt); });
 }
@@ -524,6 +529,10 @@ bool MainWindow::on_key_press_event(GdkEventKey* event)
 {
     // A busy window takes no key at all, accelerators included.
     if (m_busy)
+        return true;
+    // Typing in the find bar goes to its entry before the accelerators
+    // (Space, Enter, BackSpace scroll the text otherwise).
+    if (m_findBar.Entry().has_focus() && gtk_window_propagate_key_event(GTK_WINDOW(gobj()), event))
         return true;
     // GTK takes no Tab as an accelerator; here Tab moves between the two
     // panes as F6 does, before the focus chain sees it.

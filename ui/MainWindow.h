@@ -10,6 +10,7 @@
 #include "document/Document.h"
 #include "ui/FileWatch.h"
 #include "ui/TextBodyView.h"
+#include "ui/FindBar.h"
 #include "ui/PageLookActions.h"
 #include "ui/ReadingMenus.h"
 #include "ui/TitlePane.h"
@@ -123,6 +124,7 @@ public:
     TitlePane& TreeView() { return m_treeView; }
     TextBodyView& TextView() { return m_textView; }
     Document* CurrentDocument() { return &m_document; }
+    FindBar& Finder() { return m_findBar; }
     Gtk::Paned& Splitter() { return m_splitter; }
     Gtk::Menu& FileMenu();
 
@@ -167,6 +169,7 @@ private:
     TitlePane m_treeView;
     TextBodyView m_textView;
     Document m_document{m_treeView, &m_textView};  // after the views it reports to
+    FindBar m_findBar{m_document, m_treeView, m_textView};
     Gtk::Box m_statusBar{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Label m_messagePane;
     Gtk::Label m_loadPane;   // encoding, characters not shown, failure

@@ -1,5 +1,7 @@
 #include "ui/TextBodyView.h"
 
+#include "ui/MatchMarkDevice.h"
+
 #include "layout/LinkHitTest.h"
 #include "render/PagePainter.h"
 #include "render/PangoDevice.h"
@@ -99,6 +101,8 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     std::unique_ptr<PangoDevice> device = CreateImageDevice(1, 1);
     if (!device)
         return false;
+    if (entry && entry != m_entry)
+        ShowMatch(nullptr, nullptr);
     if (entry)
         m_entry = entry;
     if (!m_entry)
@@ -168,6 +172,7 @@ bool TextBodyView::GrowLayout(gint64 microseconds)
     }
     TakeAnchor();
     TakePendingScroll();
+    TakePendingMatch();
     if (!grown || m_layout.IsComplete()) {
         StopLayout();
         return false;
@@ -240,8 +245,65 @@ void TextBodyView::ShowPictureFailures()
     });
 }
 
+void TextBodyView::ShowMatch(const Byte* start, const Byte* end)
+{
+    m_matchStart = start;
+    m_matchEnd = end;
+    m_matchPending = start != nullptr;
+    if (start)
+        TakePendingMatch();
+    Invalidate();
+}
+
+bool TextBodyView::TakePendingMatch()
+{
+    if (!m_matchPending)
+        return true;
+    // The line holding the match's first byte: the last one whose text
+    // starts at or before it.
+    const auto match = reinterpret_cast<std::uintptr_t>(m_matchStart);
+    const LayoutLine* found = nullptr;
+    bool beyond = false;
+    for (const LayoutLine& line : m_layout.Lines()) {
+        for (const auto& run : line.Runs.Items()) {
+            if (!run->IsText())
+                continue;
+            const auto* text = static_cast<const TextRun*>(run.get());
+            const auto start = reinterpret_cast<std::uintptr_t>(text->Start);
+            if (start <= match)
+                found = &line;
+            else if (start > match && found)
+                beyond = true;
+            break;
+        }
+        if (beyond)
+            break;
+    }
+    if (!found || (!beyond && !m_layout.IsComplete()))
+        return false;
+    m_matchPending = false;
+    m_hasPendingScroll = false;
+    const ScrollSize client = ClientSize();
+    if (m_settings.Vertical) {
+        // Columns stand from the right: the match's column a little in from the right edge.
+        ScrollPoint p = GetScrollPosition();
+        const int right = found->Position + m_layout.PositionShift();
+        p.x = std::max(0, right - client.width + m_settings.Right);
+        ScrollToPosition(p);
+    } else {
+        ScrollPoint p = GetScrollPosition();
+        p.y = std::max(0, found->Position - client.height / 3);
+        ScrollToPosition(p);
+    }
+    Invalidate();
+    return true;
+}
+
 void TextBodyView::ClearBody()
 {
+    if (m_onCleared)
+        m_onCleared();
+    ShowMatch(nullptr, nullptr);
     StopLayout();
     m_hasPendingScroll = false;
     m_entry = nullptr;
@@ -526,7 +588,14 @@ void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
     FillPageColour(device, m_settings);
     const ScrollPoint scroll = GetScrollPosition();
     const ScrollSize client = ClientSize();
-    PaintPage(device, m_layout, m_settings, {scroll.x, scroll.y, client.width, client.height});
+    if (m_matchStart) {
+        MatchMarkDevice marking(device, cr->cobj(), m_matchStart, m_matchEnd);
+        PaintPage(marking, m_layout, m_settings, {scroll.x, scroll.y, client.width, client.height});
+        m_markedInLastPaint = marking.Marked();
+    } else {
+        PaintPage(device, m_layout, m_settings, {scroll.x, scroll.y, client.width, client.height});
+        m_markedInLastPaint = 0;
+    }
     m_lastPaintMicroseconds = g_get_monotonic_time() - started;
     if (m_entry)
         ++m_paints;

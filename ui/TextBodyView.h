@@ -93,6 +93,16 @@ public:
     // The body offset of the first character in view, or -1 at the page's
     // start or when no body text is in view.
     long long FirstVisibleOffset() const;
+    // Marks the shown entry's bytes [start, end) (a find match) and scrolls
+    // its first line into view, once the layout has reached it; null clears
+    // the mark. Showing another entry clears it too.
+    void ShowMatch(const Byte* start, const Byte* end);
+    bool HasMatch() const { return m_matchStart != nullptr; }
+    // Called when the body is cleared, before the document frees its
+    // entries (a search holding one lets go).
+    std::function<void()> m_onCleared;
+    // Pieces of text the last paint marked.
+    int MarkedInLastPaint() const { return m_markedInLastPaint; }
 
     // Depth-first search from `first` (the item, its children, then its
     // following siblings) for the item whose data is `entry`; null if none.
@@ -166,6 +176,8 @@ private:
     // long entry at once would hold up the window.
     void DiscardLines();
     void SetPendingScroll(ScrollPoint p);
+    // Scrolls to the marked match when its line is laid out; false while not.
+    bool TakePendingMatch();
     void TakePendingScroll();
     // Scrolls the line holding m_anchor to the start of the view once the
     // layout has got past it; then forgets the anchor.
@@ -178,6 +190,10 @@ private:
     bool m_hasPendingScroll = false;
     bool m_resizing = false;  // in UpdateScrollSizes' second pass
     long long m_anchor = -1;  // body offset to keep first in view across a new layout; -1 none
+    const Byte* m_matchStart = nullptr;  // the marked match in m_entry's text
+    const Byte* m_matchEnd = nullptr;
+    bool m_matchPending = false;  // not scrolled to yet
+    int m_markedInLastPaint = 0;
     BodyLayout::LineList m_discarded;  // lines still to free
     sigc::connection m_freeing;        // the idle source that frees them
 

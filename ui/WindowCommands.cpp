@@ -48,6 +48,10 @@ const std::vector<CommandInfo>& Commands()
         {command::kReturnBookmark, {"<Control>b"}, N_("Return to last BookMark"), nullptr, N_("Return to the last bookmark")},
         {command::kRememberBookmark, {"<Control>m"}, N_("remember BookMark here"), nullptr, N_("Remember a bookmark here")},
         {command::kGoToBookmark, {}, N_("Return to this bookmark"), nullptr, nullptr},
+        {command::kFind, {"<Control>f"}, N_("Find text in the document"), nullptr, N_("Find")},
+        {command::kFindNext, {"F3"}, N_("Find the next match"), nullptr, N_("Find the next match (also Enter in the bar)")},
+        {command::kFindPrevious, {"<Shift>F3"}, N_("Find the previous match"), nullptr,
+         N_("Find the previous match (also Shift+Enter)")},
     };
     return commands;
 }
@@ -72,6 +76,7 @@ constexpr MenuEntry kMenuEntries[] = {
     {N_("_Preferences..."), command::kPreferences}, {N_("_Toolbar"), command::kShowToolbar},
     {N_("_Status Bar"), command::kShowStatusBar}, {N_("S_plit"), command::kSplit},
     {N_("_Keyboard Shortcuts"), command::kShortcuts}, {N_("_About Orvex..."), command::kAbout},
+    {N_("_Find..."), command::kFind}, {N_("Find _Next"), command::kFindNext}, {N_("Find _Previous"), command::kFindPrevious},
     {N_("_Remember Bookmark"), command::kRememberBookmark}, {N_("Return to _Last Bookmark"), command::kReturnBookmark},
 };
 
@@ -191,6 +196,17 @@ void FillRecentSection(const Glib::RefPtr<Gio::Menu>& section, const std::vector
         item->set_action_and_target(Win(command::kOpenRecent), Glib::Variant<gint32>::create(static_cast<gint32>(i)));
         section->append_item(item);
     }
+}
+
+Glib::RefPtr<Gio::Menu> BuildEditMenu()
+{
+    auto menu = Gio::Menu::create();
+    auto find = Gio::Menu::create();
+    AppendEntry(find, command::kFind);
+    AppendEntry(find, command::kFindNext);
+    AppendEntry(find, command::kFindPrevious);
+    menu->append_section(find);
+    return menu;
 }
 
 Glib::RefPtr<Gio::Menu> BuildBookmarksMenu(Glib::RefPtr<Gio::Menu>& slotSection)

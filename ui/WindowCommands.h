@@ -42,6 +42,9 @@ inline constexpr char kNextPane[] = "next-pane";
 inline constexpr char kPreviousPane[] = "previous-pane";
 inline constexpr char kReturnBookmark[] = "return-bookmark";
 inline constexpr char kRememberBookmark[] = "remember-bookmark";
+inline constexpr char kFind[] = "find";
+inline constexpr char kFindNext[] = "find-next";
+inline constexpr char kFindPrevious[] = "find-previous";
 inline constexpr char kGoToBookmark[] = "go-to-bookmark";  // an int32 parameter: the slot, 0 the newest
 }  // namespace command
 
@@ -68,6 +71,8 @@ Glib::RefPtr<Gio::Menu> BuildMenuModel(Glib::RefPtr<Gio::Menu>& recentSection);
 // (UTF-8), or with the disabled "Recent File" when there are none.
 void FillRecentSection(const Glib::RefPtr<Gio::Menu>& section, const std::vector<std::string>& names);
 
+// The Edit menu: Find, Find Next, Find Previous.
+Glib::RefPtr<Gio::Menu> BuildEditMenu();
 // The Bookmarks menu: remember, return, and a section of the five slots,
 // filled by FillBookmarkSection.
 Glib::RefPtr<Gio::Menu> BuildBookmarksMenu(Glib::RefPtr<Gio::Menu>& slotSection);

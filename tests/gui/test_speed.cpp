@@ -246,6 +246,51 @@ TEST(Speed, ALargeEntryNeverStallsTheWindow)
     text.ShowEntry(nullptr);
 }
 
+TEST(Speed, FindingIn64MiBNeverBlocksTheWindow)
+{
+    // 64 entries of 1 MiB of Japanese text; the only match is in the last.
+    std::string text;
+    const std::string line = Utf8ToCp932("\u6587\u66f8\u3092\u8aad\u3080\u3001\u5168\u89d2\u3068\uff21\uff22\uff23\u3002") + " line\r\n";
+    for (int entry = 0; entry < 64; ++entry) {
+        const std::string title = "Part " + std::to_string(entry);
+        text += title + "\r\n" + std::string(title.size(), '=') + "\r\n";
+        for (std::size_t bytes = 0; bytes < (1u << 20); bytes += line.size())
+            text += line;
+        text += "\r\n";
+    }
+    text += "Goal\r\n====\r\nthe needle\r\n";
+    test::TempFolder folder;
+    test::OpenAndLoad(folder.Write("big.etx", text));
+    MainWindow& frame = *test::Frame();
+    FindBar& bar = frame.Finder();
+    frame.activate_action("find");
+    ASSERT_TRUE(PumpUntil([&] { return bar.get_search_mode(); }));
+    LoopWatch watch;
+    const gint64 started = g_get_monotonic_time();
+    bar.Entry().set_text("needle");
+    ASSERT_TRUE(PumpUntil([&] { return bar.IsSearching(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !bar.IsSearching(); }, 120000));
+    const double took = (g_get_monotonic_time() - started) / 1000.0;
+    Pump(50);
+    const double gap = watch.LongestGapMilliseconds();
+    EXPECT_EQ(frame.TextView().m_entry->m_title, "Goal");
+    // The same scan in one go, for the ratio.
+    const TextMatcher matcher("needle", false);
+    const gint64 once = g_get_monotonic_time();
+    std::size_t matches = 0;
+    matcher.Scan(reinterpret_cast<const Byte*>(text.data()), text.size(), 0, text.size(), text.size(),
+                 [&](const TextMatcher::Match&) { return ++matches, true; });
+    const double whole = (g_get_monotonic_time() - once) / 1000.0;
+    EXPECT_EQ(matches, 1u);
+    std::printf("find over 64 MiB: found after %.0f ms (%.2f x one blocking scan of %.0f ms), longest search slice "
+                "%.1f ms, main loop blocked at most %.1f ms (goal 16)\n",
+                took, took / whole, whole, bar.LongestSlice() / 1000.0, gap);
+    // Limits above the goal: the machine may be busy with other work.
+    EXPECT_LT(bar.LongestSlice() / 1000.0, 40 * kSlower);
+    EXPECT_LT(gap, 60 * kSlower);
+    bar.set_search_mode(false);
+}
+
 }  // namespace
 }  // namespace orvex
 

@@ -560,9 +560,9 @@ TEST_F(Window, MenusRunTheWindowsActions)
     std::vector<std::string> titles;
     for (Gtk::MenuItem* item : items(*bar))
         titles.push_back(item->get_label());
-    EXPECT_EQ(titles, (std::vector<std::string>{"_File", "_Option", "_View", "_Bookmarks", "_Help"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"_File", "_Edit", "_Option", "_View", "_Bookmarks", "_Help"}));
 
-    Gtk::Menu& view = *items(*bar)[2]->get_submenu();
+    Gtk::Menu& view = *items(*bar)[3]->get_submenu();
     auto viewItems = items(view);
     ASSERT_EQ(viewItems.size(), 10u);
     EXPECT_EQ(viewItems[0]->get_label(), "_Toolbar");

@@ -1,0 +1,137 @@
+// The find bar in the reader window: a search across entries while the text
+// still loads, next and previous round the document, "Not found", full- and
+// half-width forms alike, and the match marked in both writing directions.
+#include "GuiTestSupport.h"
+
+namespace orvex {
+namespace {
+
+using test::Document;
+using test::Frame;
+using test::g_app;
+using test::OpenAndLoad;
+using test::Pump;
+using test::PumpUntil;
+using test::SendKey;
+
+int ShownSerial()
+{
+    const ContentsEntry* entry = Frame()->TextView().m_entry;
+    return entry ? entry->m_serial : -1;
+}
+
+// Types `text` into the bar (opened with Ctrl+F) and waits for the search.
+void Search(const std::string& text)
+{
+    SendKey(*Frame(), GDK_KEY_f, GDK_CONTROL_MASK);
+    FindBar& bar = Frame()->Finder();
+    ASSERT_TRUE(bar.get_search_mode());
+    ASSERT_TRUE(PumpUntil([&] { return bar.Entry().has_focus(); }));
+    bar.Entry().set_text(text);
+    // The entry tells of a change after a short pause.
+    ASSERT_TRUE(PumpUntil([&] { return bar.IsSearching() || !bar.StatusText().empty() || Frame()->TextView().HasMatch(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !bar.IsSearching(); }));
+    Pump(30);
+}
+
+// Waits until the search has ended.
+void Settle()
+{
+    ASSERT_TRUE(PumpUntil([] { return !Frame()->Finder().IsSearching(); }));
+    Pump(30);
+}
+
+class Find : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (Frame())
+            Frame()->Finder().WidthCheck().set_active(false);
+    }
+    test::TempFolder m_folder;
+};
+
+TEST_F(Find, FindsAcrossEntriesWhileTheTextLoadsAndMarksTheMatch)
+{
+    test::HeldPipe pipe(m_folder, "long.etx");
+    ASSERT_TRUE(pipe.IsOpen());
+    pipe.Feed(test::SetextText(3000, 3, "Early"));
+    ASSERT_TRUE(g_app->Open(pipe.Path()));
+    ASSERT_TRUE(PumpUntil([] { return Document()->m_contents.Count() > 100; }));
+    SendKey(*Frame(), GDK_KEY_f, GDK_CONTROL_MASK);
+    Frame()->Finder().Entry().set_text("needle");
+    ASSERT_TRUE(PumpUntil([] { return Frame()->Finder().IsSearching(); }));
+    Pump(100);
+    // Nothing yet, and the load goes on: the search waits for more.
+    EXPECT_TRUE(Document()->m_loader.IsRunning());
+    EXPECT_TRUE(Frame()->Finder().IsSearching());
+    EXPECT_EQ(Frame()->Finder().StatusText(), "Searching\u2026");
+    pipe.Feed("Late\n====\nA needle in the hay, and another needle.\n\nLast\n====\nno match\n");
+    pipe.End();
+    Settle();
+    ASSERT_NE(Frame()->TextView().m_entry, nullptr);
+    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Late");
+    EXPECT_EQ(Frame()->Finder().StatusText(), "");
+    EXPECT_TRUE(Frame()->TextView().HasMatch());
+    ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().MarkedInLastPaint() > 0; }));
+    EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), test::TreeItem(Frame()->TextView().m_entry->m_serial));
+}
+
+TEST_F(Find, NextAndPreviousGoAcrossEntriesAndRoundTheDocument)
+{
+    OpenAndLoad(m_folder.Write("a.etx", "One\n===\nfind me here\n\nTwo\n===\nnothing\n\nThree\n=====\nfind me, find me\n\n"));
+    Search("find me");
+    const int one = ShownSerial();
+    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "One");
+    // Enter in the entry finds the next one (it does not page the text).
+    SendKey(*Frame(), GDK_KEY_Return);
+    Settle();
+    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Three");
+    Frame()->activate_action("find-next");  // F3: the second in the same entry
+    Settle();
+    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Three");
+    Frame()->activate_action("find-next");  // round the end
+    Settle();
+    EXPECT_EQ(ShownSerial(), one);
+    SendKey(*Frame(), GDK_KEY_Return, GDK_SHIFT_MASK);  // back round the start
+    Settle();
+    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Three");
+    Frame()->activate_action("find-previous");
+    Settle();
+    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Three");
+    Frame()->activate_action("find-previous");
+    Settle();
+    EXPECT_EQ(ShownSerial(), one);
+}
+
+TEST_F(Find, NotFoundAndWidthFormsInBothDirections)
+{
+    OpenAndLoad(m_folder.Write("w.etx", test::SetextText(4, 3) + "Kana\n====\n\x83\x4a\x83\x5e " "\xb6\xc0\xb6\xc5\n\n"));
+    Search("\xe3\x82\xab\xe3\x82\xbf\xe3\x82\xab\xe3\x83\x8a");  // カタカナ; only ｶﾀｶﾅ is there
+    EXPECT_EQ(Frame()->Finder().StatusText(), "Not found");
+    EXPECT_FALSE(Frame()->TextView().HasMatch());
+    Frame()->Finder().WidthCheck().set_active(true);
+    Settle();
+    EXPECT_EQ(Frame()->Finder().StatusText(), "");
+    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Kana");
+    ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().MarkedInLastPaint() > 0; }));
+
+    // Vertical writing marks the match too.
+    TextBodyView& view = Frame()->TextView();
+    view.m_settings.Vertical = true;
+    view.ShowEntry(nullptr);
+    Frame()->activate_action("find-next");
+    Settle();
+    ASSERT_TRUE(view.HasMatch());
+    ASSERT_TRUE(PumpUntil([&] { return view.MarkedInLastPaint() > 0; }));
+    view.m_settings.Vertical = false;
+    view.ShowEntry(nullptr);
+}
+
+}  // namespace
+}  // namespace orvex
+
+int main(int argc, char** argv)
+{
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
+}

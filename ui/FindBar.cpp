@@ -1,0 +1,279 @@
+#include "ui/FindBar.h"
+
+#include "document/Document.h"
+#include "platform/CodePage.h"
+#include "ui/TextBodyView.h"
+#include "ui/TitlePane.h"
+
+#include <glib/gi18n.h>
+#include <glibmm/main.h>
+
+#include <mutex>
+
+namespace orvex {
+
+namespace {
+
+// One slice of searching: short beside a frame, so input and paints go on.
+constexpr gint64 kSliceMicroseconds = 4000;
+// Bytes scanned between looks at the clock.
+constexpr std::size_t kStepBytes = 64 * 1024;
+// How long a search at the end of what is loaded waits for more.
+constexpr unsigned kWaitMilliseconds = 20;
+
+bool HasBody(const ContentsEntry* entry)
+{
+    return entry->m_text && entry->m_length > 0 && entry->m_text != ContentsList::kEmptyText;
+}
+
+}  // namespace
+
+FindBar::FindBar(Document& document, TitlePane& tree, TextBodyView& text)
+    : m_document(document), m_tree(tree), m_text(text)
+{
+    m_width.set_label(_("Match full and half width"));
+    m_text.m_onCleared = [this] { Reset(); };
+    m_entry.set_width_chars(28);
+    m_box.pack_start(m_entry, Gtk::PACK_SHRINK);
+    m_box.pack_start(m_width, Gtk::PACK_SHRINK);
+    m_box.pack_start(m_status, Gtk::PACK_SHRINK);
+    add(m_box);
+    set_show_close_button(true);
+    connect_entry(m_entry);
+    // Enter and Shift+Enter in the entry; F3 reaches the window's action.
+    m_entry.signal_key_press_event().connect(
+        [this](GdkEventKey* event) {
+            if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter)
+                return false;
+            Start(!(event->state & GDK_SHIFT_MASK));
+            return true;
+        },
+        false);
+    m_entry.signal_search_changed().connect([this] {
+        // A new pattern starts again from where the reader is.
+        m_matchEntry = nullptr;
+        m_text.ShowMatch(nullptr, nullptr);
+        if (m_entry.get_text().empty()) {
+            m_slices.disconnect();
+            m_status.set_text("");
+        } else {
+            Start(true);
+        }
+    });
+    m_width.signal_toggled().connect([this] {
+        m_matchEntry = nullptr;
+        if (!m_entry.get_text().empty())
+            Start(true);
+    });
+    signal_hide().connect([this] { m_slices.disconnect(); });
+    property_search_mode_enabled().signal_changed().connect([this] {
+        if (!get_search_mode()) {
+            m_slices.disconnect();
+            m_text.ShowMatch(nullptr, nullptr);
+        }
+    });
+}
+
+FindBar::~FindBar()
+{
+    m_slices.disconnect();
+}
+
+void FindBar::Open()
+{
+    // Opened once the key that asked has been released: the bar gives its
+    // entry the keyboard, and the release must not reach the entry before
+    // it is realized.
+    if (get_search_mode()) {
+        m_entry.grab_focus();
+        return;
+    }
+    Glib::signal_idle().connect_once([this] {
+        set_search_mode(true);
+        m_entry.grab_focus();
+    });
+}
+
+void FindBar::Reset()
+{
+    m_slices.disconnect();
+    m_matchEntry = nullptr;
+    m_at = m_startEntry = nullptr;
+    m_status.set_text("");
+}
+
+ContentsEntry* FindBar::Neighbour(ContentsEntry* entry, bool forward) const
+{
+    // The loader links newer entries while the window reads the chain.
+    std::lock_guard lock(m_document.m_contents.m_mutex);
+    return forward ? entry->m_newer : entry->m_older;
+}
+
+ContentsEntry* FindBar::End(bool forward) const
+{
+    if (forward)
+        return m_document.m_contents.FindBySerial(0);
+    std::lock_guard lock(m_document.m_contents.m_mutex);
+    return m_document.m_contents.m_newest;
+}
+
+void FindBar::Start(bool forward)
+{
+    if (!get_search_mode())
+        Open();
+    const std::string pattern = Utf8ToCp932(m_entry.get_text().raw());
+    m_slices.disconnect();
+    if (pattern.empty())
+        return;
+    m_matcher = std::make_unique<TextMatcher>(pattern, m_width.get_active());
+    m_forward = forward;
+    m_wrapped = false;
+    m_hasCandidate = false;
+    m_scanned = 0;
+    // From the last match, else from the start of the shown entry (its end
+    // going back), else from the document's first entry.
+    if (m_matchEntry && m_matchEntry == m_text.m_entry) {
+        m_at = m_matchEntry;
+        m_offset = forward ? m_matchOffset + TextMatcher::CharLength(m_at->m_text, m_at->m_length, m_matchOffset)
+                           : m_matchOffset;
+    } else if (m_text.m_entry) {
+        m_at = m_text.m_entry;
+        m_offset = forward ? 0 : static_cast<std::size_t>(m_at->m_length);
+    } else {
+        m_at = End(true);
+        m_offset = 0;
+    }
+    m_startEntry = m_at;
+    m_startOffset = m_offset;
+    m_status.set_text(_("Searching\u2026"));
+    m_slices = Glib::signal_idle().connect([this] { return Slice(); }, Glib::PRIORITY_DEFAULT_IDLE);
+}
+
+bool FindBar::Slice()
+{
+    const gint64 started = g_get_monotonic_time();
+    gint64 searched = 0;  // when a match was found; showing it is the text view's work
+    bool more = true;
+    while (more && g_get_monotonic_time() - started < kSliceMicroseconds) {
+        if (!m_at) {
+            m_at = End(m_forward);
+            if (!m_at && !m_document.IsLoading()) {
+                NotFound();
+                more = false;
+            }
+            if (!m_at) {
+                WaitForEntries();
+                return false;
+            }
+            m_offset = m_forward ? 0 : static_cast<std::size_t>(m_at->m_length);
+        }
+        ContentsEntry* entry = m_at;
+        const std::size_t length = HasBody(entry) ? static_cast<std::size_t>(entry->m_length) : 0;
+        const bool last = m_wrapped && entry == m_startEntry;
+        if (m_forward) {
+            // Round the end, the start entry is searched up to where it began.
+            const std::size_t to = last ? std::min(m_startOffset, length) : length;
+            bool found = false;
+            TextMatcher::Match match;
+            if (m_offset < to)
+                m_offset = m_matcher->Scan(entry->m_text, length, m_offset, to, kStepBytes,
+                                           [&](const TextMatcher::Match& m) {
+                                               match = m;
+                                               found = true;
+                                               return false;
+                                           });
+            if (found) {
+                searched = g_get_monotonic_time();
+                Found(entry, match.offset, match.length);
+                more = false;
+                break;
+            }
+            if (m_offset < to)
+                continue;
+        } else {
+            // Backward: the last match starting before m_offset (round the
+            // start, at or after the start offset).
+            const std::size_t limit = std::min(m_offset, length);
+            if (m_scanned < limit) {
+                m_scanned = m_matcher->Scan(entry->m_text, length, m_scanned, limit, kStepBytes,
+                                            [&](const TextMatcher::Match& m) {
+                                                if (!last || m.offset >= m_startOffset) {
+                                                    m_candidate = m;
+                                                    m_hasCandidate = true;
+                                                }
+                                                return true;
+                                            });
+                if (m_scanned < limit)
+                    continue;
+            }
+            if (m_hasCandidate) {
+                searched = g_get_monotonic_time();
+                Found(entry, m_candidate.offset, m_candidate.length);
+                more = false;
+                break;
+            }
+        }
+        if (last) {
+            NotFound();
+            more = false;
+            break;
+        }
+        // On to the next entry; at the end of the chain, wait for the loader
+        // or go round.
+        ContentsEntry* next = Neighbour(entry, m_forward);
+        if (!next) {
+            if (m_forward && m_document.IsLoading()) {
+                // More entries are coming: look again in a moment, not at
+                // every turn of the loop.
+                m_longestSlice = std::max(m_longestSlice, g_get_monotonic_time() - started);
+                WaitForEntries();
+                return false;
+            }
+            next = End(m_forward);
+            m_wrapped = true;
+        }
+        if (next == m_startEntry)
+            m_wrapped = true;
+        m_at = next;
+        m_offset = m_forward ? 0 : static_cast<std::size_t>(next->m_length);
+        m_scanned = 0;
+        m_hasCandidate = false;
+    }
+    m_longestSlice = std::max(m_longestSlice, (searched ? searched : g_get_monotonic_time()) - started);
+    return more;
+}
+
+void FindBar::WaitForEntries()
+{
+    m_slices = Glib::signal_timeout().connect(
+        [this] {
+            m_slices = Glib::signal_idle().connect([this] { return Slice(); }, Glib::PRIORITY_DEFAULT_IDLE);
+            return false;
+        },
+        kWaitMilliseconds);
+}
+
+void FindBar::Found(ContentsEntry* entry, std::size_t offset, std::size_t length)
+{
+    m_matchEntry = entry;
+    m_matchOffset = offset;
+    m_matchLength = length;
+    m_status.set_text("");
+    if (m_text.m_entry != entry) {
+        m_tree.FlushInsertions();
+        ContentsTreeModel& model = m_tree.Model();
+        if (TitleNode* node = TextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), entry))
+            m_tree.Tree().SelectNode(node);
+        else
+            m_text.ShowEntry(entry);
+    }
+    m_text.ShowMatch(entry->m_text + offset, entry->m_text + offset + length);
+}
+
+void FindBar::NotFound()
+{
+    m_status.set_text(_("Not found"));
+    m_text.ShowMatch(nullptr, nullptr);
+}
+
+}  // namespace orvex
