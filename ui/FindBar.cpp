@@ -23,7 +23,7 @@ constexpr unsigned kWaitMilliseconds = 20;
 
 bool HasBody(const ContentsEntry* entry)
 {
-    return entry->m_text && entry->m_length > 0 && entry->m_text != ContentsList::kEmptyText;
+    return entry->m_text && entry->m_length > 0 && reinterpret_cast<const char*>(entry->m_text) != ContentsList::EmptyText().data();
 }
 
 }  // namespace
