@@ -59,7 +59,7 @@ private:
     TextBodyView& m_text;
     Gtk::Box m_box{Gtk::ORIENTATION_HORIZONTAL, 6};
     Gtk::SearchEntry m_entry;
-    Gtk::CheckButton m_width{"Match full and half width"};
+    Gtk::CheckButton m_width;
     Gtk::Label m_status;
 
     // The search under way.

@@ -93,7 +93,7 @@ TEST(Japanese, MenusStatusBarAndMessagesAreJapanese)
     for (Gtk::Widget* child : bar->get_children())
         if (auto* item = dynamic_cast<Gtk::MenuItem*>(child))
             titles.push_back(item->get_label());
-    EXPECT_EQ(titles, (std::vector<std::string>{"ファイル(_F)", "オプション(_O)", "表示(_V)", "しおり(_B)", "ヘルプ(_H)"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"ファイル(_F)", "編集(_E)", "オプション(_O)", "表示(_V)", "しおり(_B)", "ヘルプ(_H)"}));
 
     std::vector<std::string> texts;
     CollectTexts(*Frame(), texts);
