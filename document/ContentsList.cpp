@@ -53,14 +53,14 @@ ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const std::string& 
         entry->m_kind = kind;
         entry->m_text = text;
         entry->m_length = length;
-        entry->m_serial = m_count;
+        entry->m_serial = m_count.load(std::memory_order_relaxed);
         entry->m_list = this;
         entry->m_older = m_newest;
         if (m_newest)
             m_newest->m_newer = entry;
         m_newest = entry;
     }
-    ++m_count;
+    m_count.fetch_add(1, std::memory_order_release);
     return entry;
 }
 

@@ -6,6 +6,7 @@
 #include "document/ContentsEntry.h"
 #include "document/ContentsViews.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -38,7 +39,8 @@ public:
     bool Clear();
 
     // Number of entries made since the last Clear; the serial of the next.
-    int Count() const { return m_count; }
+    // Any thread: the window reads it while the loader adds entries.
+    int Count() const { return m_count.load(std::memory_order_acquire); }
 
     // Body of the placeholders, "(empty)" in the user's language (Shift-JIS),
     // made once and kept for the life of the process.
@@ -47,7 +49,7 @@ public:
     TreeItem m_topItem = 0;              // item of the newest kindTop entry
     TreeItem m_titleItem = 0;            // item of the newest kindTitle or kindNotes entry
     ContentsEntry* m_newest = nullptr;   // head of the chain; guarded by m_mutex
-    int m_count = 0;                     // written by the loader thread only
+    std::atomic<int> m_count{0};         // written by the loader thread only
     // Guards the chain links and FindBySerial. Never held while the tree
     // view is called.
     std::mutex m_mutex;
