@@ -133,7 +133,7 @@ SettingsStatus ReadingPositions::Remember(const ReadingPosition& position) const
     g_free(folder);
     if (made != 0)
         return {SettingsFault::Unsaved, error};
-    const SettingsLock lock(FollowSymbolicLinks(m_file));
+    SettingsLock lock(FollowSymbolicLinks(m_file));
     std::string bytes;
     if (const SettingsStatus read = lock.Read(bytes); !read)
         return read;

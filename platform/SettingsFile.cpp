@@ -193,7 +193,7 @@ SettingsStatus SettingsLock::Read(std::string& bytes) const
     return ReadAll(m_lockFile, bytes);
 }
 
-SettingsStatus SettingsLock::Replace(const std::string& bytes) const
+SettingsStatus SettingsLock::Replace(const std::string& bytes)
 {
     Replacement replacement;
     const SettingsStatus prepared = Prepare(bytes, replacement);
@@ -217,7 +217,10 @@ SettingsStatus SettingsLock::Prepare(const std::string& bytes, Replacement& repl
         return Fault(SettingsFault::Unsaved, errno);
     // The new file keeps the old one's mode, and its owner where allowed
     // (another owner's file stays this user's when that is not permitted).
-    const bool done = fchmod(file, old.st_mode & 07777) == 0 && WriteAll(file, bytes);
+    // Locked before it has the name, so whoever opens the name after the
+    // rename waits for this lock to be released.
+    const bool done = flock(file, LOCK_EX | LOCK_NB) == 0 && fchmod(file, old.st_mode & 07777) == 0 &&
+                      WriteAll(file, bytes);
     const int error = done ? 0 : errno;
     if (done && fchown(file, old.st_uid, old.st_gid) != 0)
         errno = 0;
@@ -231,30 +234,30 @@ SettingsStatus SettingsLock::Prepare(const std::string& bytes, Replacement& repl
     return {};
 }
 
-SettingsStatus SettingsLock::Commit(Replacement& replacement) const
+SettingsStatus SettingsLock::Commit(Replacement& replacement)
 {
     const int file = replacement.m_file;
     replacement.m_file = -1;
     bool done = fsync(file) == 0;
     int error = done ? 0 : errno;
-    if (close(file) != 0 && done) {
-        done = false;
-        error = errno;
-    }
     if (done && rename(replacement.m_temporary.c_str(), m_target.c_str()) != 0) {
         done = false;
         error = errno;
     }
-    if (done) {
-        const int dir = open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            fsync(dir);
-            close(dir);
-        }
-        return {};
+    if (!done) {
+        close(file);
+        unlink(replacement.m_temporary.c_str());
+        return Fault(SettingsFault::Unsaved, error);
     }
-    unlink(replacement.m_temporary.c_str());
-    return Fault(SettingsFault::Unsaved, error);
+    // The new file holds the lock now; the old inode's goes.
+    close(m_lockFile);
+    m_lockFile = file;
+    const int dir = open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return {};
 }
 
 SettingsLock::Replacement::~Replacement()

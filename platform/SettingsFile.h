@@ -52,10 +52,10 @@ public:
     SettingsStatus Read(std::string& bytes) const;
     // Replaces the file atomically with `bytes`, keeping its mode:
     // Prepare, then Commit.
-    SettingsStatus Replace(const std::string& bytes) const;
+    SettingsStatus Replace(const std::string& bytes);
 
-    // A temporary file holding the new bytes, not yet synced or renamed;
-    // removed when dropped uncommitted.
+    // A temporary file holding the new bytes, locked from the start, not
+    // yet synced or renamed; removed when dropped uncommitted.
     struct Replacement {
         Replacement() = default;
         ~Replacement();
@@ -68,12 +68,14 @@ public:
     // what can fail at once (a read-only file, a full disk) fails here.
     SettingsStatus Prepare(const std::string& bytes, Replacement& replacement) const;
     // Syncs the temporary file and renames it over the target; the slow part,
-    // which may run on another thread than Prepare.
-    SettingsStatus Commit(Replacement& replacement) const;
+    // which may run on another thread than Prepare. The lock moves to the new
+    // file, so the name stays locked until this lock is released: a reader or
+    // another program never sees a save half-way through a series.
+    SettingsStatus Commit(Replacement& replacement);
 
 private:
     std::string m_target;
-    int m_lockFile = -1;  // owned; holds the lock
+    int m_lockFile = -1;  // owned; holds the lock on the file the name leads to
     SettingsStatus m_status;
 };
 

@@ -2,6 +2,7 @@
 // files that cannot be read at all, symbolic links, devices and pipes, and
 // several programs saving at once.
 #include "platform/Profile.h"
+#include "platform/SettingsFile.h"
 #include "tests/unit/DocumentTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,6 +226,31 @@ TEST_F(SettingsFileTest, SavesFinishedInTheBackgroundMergeAndAreSeenByReaders)
     EXPECT_FALSE(window.WriteInt("Own", "w0", 100));
     EXPECT_EQ(window.SaveStatus().error, EACCES);
     EXPECT_EQ(Profile(m_path).ReadInt("Own", "w0", -1), 0);
+}
+
+// A lock held over a series of saves keeps the name locked after each
+// rename: the new file is locked before it has the name.
+TEST_F(SettingsFileTest, TheNameStaysLockedAcrossASeriesOfReplacements)
+{
+    auto lockedByOther = [&] {
+        const int file = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool locked = flock(file, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        close(file);
+        return locked;
+    };
+    {
+        SettingsLock lock(m_path);
+        ASSERT_TRUE(lock.Status());
+        for (const char* bytes : {"[A]\nk=1\n", "[A]\nk=2\n"}) {
+            ASSERT_TRUE(lock.Replace(bytes));
+            EXPECT_TRUE(lockedByOther()) << bytes;
+            std::string read;
+            ASSERT_TRUE(lock.Read(read));
+            EXPECT_EQ(read, bytes);  // the lock is on the file the name now leads to
+        }
+    }
+    EXPECT_FALSE(lockedByOther());
+    EXPECT_EQ(ReadBytes(m_path), "[A]\nk=2\n");
 }
 
 // Eight processes save at the same moment, each its own key: all survive.
