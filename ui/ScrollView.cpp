@@ -36,6 +36,8 @@ void ScrollView::SetScrollSizes(ScrollSize total, ScrollSize page, ScrollSize li
     m_line = line;
     const bool wereH = m_needH;
     const bool wereV = m_needV;
+    const ScrollPoint scrollBefore = GetScrollPosition();
+    const ScrollSize clientBefore = m_client;
     const bool resized = DecideLayout();
     ConfigureAdjustments();
     if (wereH != m_needH || wereV != m_needV)
@@ -44,7 +46,7 @@ void ScrollView::SetScrollSizes(ScrollSize total, ScrollSize page, ScrollSize li
     // and line sizes depend on it.
     if (resized && !m_inOnSize) {
         m_inOnSize = true;
-        OnSize();
+        OnSize(scrollBefore, clientBefore);
         m_inOnSize = false;
     }
 }
@@ -109,6 +111,8 @@ bool ScrollView::DecideLayout()
 void ScrollView::on_size_allocate(Gtk::Allocation& allocation)
 {
     m_full = {allocation.get_width(), allocation.get_height()};
+    const ScrollPoint scrollBefore = GetScrollPosition();
+    const ScrollSize clientBefore = m_client;
     const bool resized = DecideLayout();
     // The grid does its own bookkeeping first; then the children get the
     // places decided here.
@@ -134,7 +138,7 @@ void ScrollView::on_size_allocate(Gtk::Allocation& allocation)
     ConfigureAdjustments();
     if (resized && !m_inOnSize) {
         m_inOnSize = true;
-        OnSize();
+        OnSize(scrollBefore, clientBefore);
         m_inOnSize = false;
     }
 }

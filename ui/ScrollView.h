@@ -51,8 +51,10 @@ protected:
     // Paints the page; `cr` is already moved by the scroll position, so the
     // view draws in page coordinates.
     virtual void OnDraw(const Cairo::RefPtr<Cairo::Context>& cr) = 0;
-    // The client area got a new size.
-    virtual void OnSize() {}
+    // The client area got a new size; `scrollBefore` and `clientBefore` are
+    // the scroll position and client size the reader saw until now (the
+    // position may since have been clamped to the new size).
+    virtual void OnSize(ScrollPoint /*scrollBefore*/, ScrollSize /*clientBefore*/) {}
 
     void on_size_allocate(Gtk::Allocation& allocation) override;
 

@@ -109,7 +109,7 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
         return false;
     StopLayout();
     if (entry)
-        m_anchor = -1;  // a new entry starts at its start
+        m_anchor = m_keptAnchor = m_keptLineStart = -1;  // a new entry starts at its start
     FitShownSettings(m_stored, ClientSize().width, ClientSize().height, m_settings);
     m_measure = std::move(device);
     m_layout.AttachSettings(&m_settings);
@@ -307,6 +307,7 @@ void TextBodyView::ClearBody()
     StopLayout();
     m_hasPendingScroll = false;
     m_entry = nullptr;
+    m_anchor = m_keptAnchor = m_keptLineStart = -1;
     DiscardLines();
     m_pictures.Clear();  // a new document, or the same one read again
     ScrollToPosition({0, 0});
@@ -338,13 +339,18 @@ void TextBodyView::UpdateScrollSizes()
     }
 }
 
-void TextBodyView::OnSize()
+void TextBodyView::OnSize(ScrollPoint scrollBefore, ScrollSize clientBefore)
 {
     const ScrollSize client = ClientSize();
-    if (FitShownSettings(m_stored, client.width, client.height, m_settings) && m_entry)
-        Relayout();
-    else
-        UpdateScrollSizes();
+    if (FitShownSettings(m_stored, client.width, client.height, m_settings) && m_entry) {
+        Relayout(scrollBefore, clientBefore);
+        return;
+    }
+    UpdateScrollSizes();
+    // Vertical columns are read from the right: the right edge of the view
+    // stays on the same column when only the width changes.
+    if (m_settings.Vertical && m_entry)
+        ScrollToPosition({scrollBefore.x + clientBefore.width - ClientSize().width, scrollBefore.y});
 }
 
 void TextBodyView::ApplySettings()
@@ -373,9 +379,19 @@ void TextBodyView::SetTheme(int theme)
 
 void TextBodyView::Relayout()
 {
+    Relayout(GetScrollPosition(), ClientSize());
+}
+
+void TextBodyView::Relayout(ScrollPoint scroll, ScrollSize client)
+{
     // A layout still going toward an earlier anchor keeps that one: the
     // lines in view are not yet where the reader was.
-    const long long anchor = m_anchor >= 0 ? m_anchor : FirstVisibleOffset();
+    long long anchor = m_anchor;
+    if (anchor < 0) {
+        anchor = FirstVisibleOffset(scroll, client);
+        if (anchor >= 0 && anchor == m_keptLineStart)
+            anchor = m_keptAnchor;
+    }
     const bool pending = m_hasPendingScroll;
     const ScrollPoint pendingScroll = m_pendingScroll;
     ShowEntry(nullptr);
@@ -407,10 +423,13 @@ long long LineOffset(const LayoutLine& line, const ContentsEntry& entry)
 
 long long TextBodyView::FirstVisibleOffset() const
 {
+    return FirstVisibleOffset(GetScrollPosition(), ClientSize());
+}
+
+long long TextBodyView::FirstVisibleOffset(ScrollPoint scroll, ScrollSize client) const
+{
     if (!m_entry)
         return -1;
-    const ScrollPoint scroll = GetScrollPosition();
-    const ScrollSize client = ClientSize();
     // At the page's start the start stays in view, title and all.
     if (m_settings.Vertical ? scroll.x + client.width >= GetTotalSize().width : scroll.y <= 0)
         return -1;
@@ -451,9 +470,13 @@ void TextBodyView::TakeAnchor()
     }
     if (!past)
         return;
+    m_keptAnchor = m_anchor;
     m_anchor = -1;
-    if (!found)
+    if (!found) {
+        m_keptAnchor = m_keptLineStart = -1;
         return;
+    }
+    m_keptLineStart = LineOffset(*found, *m_entry);
     m_hasPendingScroll = false;
     ScrollPoint p = GetScrollPosition();
     if (m_settings.Vertical) {

@@ -145,7 +145,7 @@ public:
 
 protected:
     void OnDraw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-    void OnSize() override;
+    void OnSize(ScrollPoint scrollBefore, ScrollSize clientBefore) override;
 
 private:
     bool OnKeyPress(GdkEventKey* event);
@@ -182,6 +182,10 @@ private:
     // Scrolls the line holding m_anchor to the start of the view once the
     // layout has got past it; then forgets the anchor.
     void TakeAnchor();
+    // FirstVisibleOffset for the view at `scroll` with a client of `client`.
+    long long FirstVisibleOffset(ScrollPoint scroll, ScrollSize client) const;
+    // Relayout for a reader who saw the page at `scroll` in `client`.
+    void Relayout(ScrollPoint scroll, ScrollSize client);
 
     std::unique_ptr<PangoDevice> m_measure;  // measures the slices; while laying out only
     sigc::connection m_layoutSlices;          // the idle source of the slices
@@ -190,6 +194,11 @@ private:
     bool m_hasPendingScroll = false;
     bool m_resizing = false;  // in UpdateScrollSizes' second pass
     long long m_anchor = -1;  // body offset to keep first in view across a new layout; -1 none
+    // The last anchor scrolled to and the offset of the line it put first:
+    // while that line is still first, the next layout keeps the anchor
+    // itself rather than the line's start, so resizes do not creep back.
+    long long m_keptAnchor = -1;
+    long long m_keptLineStart = -1;
     const Byte* m_matchStart = nullptr;  // the marked match in m_entry's text
     const Byte* m_matchEnd = nullptr;
     bool m_matchPending = false;  // not scrolled to yet

@@ -93,7 +93,9 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
         const long long first = view.FirstVisibleOffset();
         ASSERT_GT(first, 0);
         const int widthBefore = shown.WidthNormal;
-        ResizeTo(vertical ? 1000 : 420, vertical ? 330 : 760);
+        // Narrower too in vertical writing: the columns are read from the
+        // right edge, which moves with the width.
+        ResizeTo(vertical ? 760 : 420, vertical ? 330 : 760);
         EXPECT_LT(shown.WidthNormal, widthBefore) << "vertical " << vertical;
         const long long now = view.FirstVisibleOffset();
         // The line now first in view holds the character that was first.
@@ -101,8 +103,8 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
         EXPECT_GT(now, first - 120) << "vertical " << vertical;
         ResizeTo(1000, 760);
         EXPECT_EQ(shown.WidthNormal, widthBefore);
-        EXPECT_LE(view.FirstVisibleOffset(), first);
-        EXPECT_GT(view.FirstVisibleOffset(), first - 240);
+        // Back at the first size the same line is first, not one before.
+        EXPECT_EQ(view.FirstVisibleOffset(), first) << "vertical " << vertical;
     }
 
     // Fitting off: the stored widths, whatever the pane.

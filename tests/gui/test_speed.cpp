@@ -246,6 +246,50 @@ TEST(Speed, ALargeEntryNeverStallsTheWindow)
     text.ShowEntry(nullptr);
 }
 
+// One entry of 1 MiB of Japanese prose: the window resized while it is
+// read half way down lays it out again in slices, never holding up the
+// main loop for long, and keeps the first character in view.
+TEST(Speed, ResizingALargeEntryNeverStallsTheWindow)
+{
+    test::TempFolder folder;
+    std::string text = LargeEntryText();
+    text.resize(std::size_t{1} << 20);
+    text = text.substr(0, text.rfind("\r\n") + 2);
+    test::OpenAndLoad(folder.Write("resize.etx", text));
+    MainWindow& frame = *test::Frame();
+    frame.resize(1000, 760);
+    TextBodyView& view = frame.TextView();
+    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }, 60000));
+    Pump(50);
+    for (int vertical : {0, 1}) {
+        view.m_stored.Vertical = vertical;
+        view.ApplySettings();
+        ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }, 60000));
+        const ScrollSize total = view.GetTotalSize();
+        view.ScrollToPoint(vertical ? total.width / 2 : 0, vertical ? 0 : total.height / 2);
+        Pump(50);
+        const long long first = view.FirstVisibleOffset();
+        LoopWatch watch;
+        const gint64 started = g_get_monotonic_time();
+        for (const auto& [w, h] : {std::pair{800, 600}, {1100, 800}, {700, 500}, {1000, 760}}) {
+            frame.resize(w, h);
+            Pump(30);  // the next size comes before the layout is done
+        }
+        ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }, 60000));
+        Pump(50);
+        const double blocked = watch.LongestGapMilliseconds();
+        const double settled = (g_get_monotonic_time() - started) / 1000.0;
+        std::printf("%s 1 MiB entry resized four times: main loop blocked at most %.1f ms (goal 16), laid out "
+                    "again %.0f ms after the first resize\n",
+                    vertical ? "vertical" : "horizontal", blocked, settled);
+        // Back at the size it started with: the same line first.
+        EXPECT_EQ(view.FirstVisibleOffset(), first) << (vertical ? "vertical" : "horizontal");
+        EXPECT_LT(blocked, 60 * kSlower);
+    }
+    view.m_stored.Vertical = 0;
+    view.ApplySettings();
+}
+
 TEST(Speed, FindingIn64MiBNeverBlocksTheWindow)
 {
     // 64 entries of 1 MiB of Japanese text; the only match is in the last.
