@@ -74,17 +74,82 @@ struct Fit {
 
 bool InRange(Byte b, Byte low, Byte high) { return b >= low && b <= high; }
 
-Fit FitUtf8(const Byte* p, const Byte* end, bool whole)
+// One reading's rules, as the guess needs them: how many bytes the
+// sequence a byte at or above 0x80 leads takes (0 when it leads none), and
+// what a whole sequence of that length is.
+enum class Sequence { Invalid, Valid, Typical };
+
+struct Utf8Rules {
+    static int Length(Byte lead) { return Utf8SequenceLength(lead); }
+    static Sequence Judge(const Byte* p, int length)
+    {
+        char32_t c = p[0] & (0x7F >> length);
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return Sequence::Invalid;
+            c = c << 6 | (p[i] & 0x3F);
+        }
+        if (c < Utf8SequenceMinimum(length) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return Sequence::Invalid;
+        return Sequence::Typical;
+    }
+};
+
+struct ShiftJisRules {
+    static int Length(Byte lead)
+    {
+        if (InRange(lead, 0xA1, 0xDF))
+            return 1;  // half-width katakana: valid but rare in prose
+        return IsLeadByte(lead) ? 2 : 0;
+    }
+    static Sequence Judge(const Byte* p, int length)
+    {
+        if (length == 1)
+            return Sequence::Valid;
+        const Byte b = p[0];
+        const Byte t = p[1];
+        if (!InRange(t, 0x40, 0x7E) && !InRange(t, 0x80, 0xFC))
+            return Sequence::Invalid;
+        // Symbols, kana, and the kanji of both levels.
+        if (b <= 0x84 || InRange(b, 0x88, 0x9F) || InRange(b, 0xE0, 0xEA))
+            return Sequence::Typical;
+        return Sequence::Valid;
+    }
+};
+
+struct EucJpRules {
+    static int Length(Byte lead)
+    {
+        if (lead == 0x8F)
+            return 3;
+        return lead == 0x8E || InRange(lead, 0xA1, 0xFE) ? 2 : 0;
+    }
+    static Sequence Judge(const Byte* p, int length)
+    {
+        const Byte b = p[0];
+        bool ok;
+        if (b == 0x8E)
+            ok = InRange(p[1], 0xA1, 0xDF);
+        else
+            ok = InRange(p[1], 0xA1, 0xFE) && (length == 2 || InRange(p[2], 0xA1, 0xFE));
+        if (!ok)
+            return Sequence::Invalid;
+        return InRange(b, 0xA1, 0xA5) || InRange(b, 0xB0, 0xF4) ? Sequence::Typical : Sequence::Valid;
+    }
+};
+
+// Reads [p, end) by `Rules`. An invalid sequence counts once and the reading
+// goes on at its next byte.
+template <typename Rules>
+Fit FitReading(const Byte* p, const Byte* end, bool whole)
 {
     Fit fit;
     while (p < end) {
-        const Byte b = *p;
-        if (b < 0x80) {
+        if (*p < 0x80) {
             ++p;
             continue;
         }
-        const int length = Utf8SequenceLength(b);
-        const char32_t min = Utf8SequenceMinimum(length);
+        const int length = Rules::Length(*p);
         if (length == 0) {
             ++fit.invalid;
             ++p;
@@ -95,87 +160,13 @@ Fit FitUtf8(const Byte* p, const Byte* end, bool whole)
                 ++fit.invalid;
             break;
         }
-        char32_t c = b & (0x7F >> length);
-        bool ok = true;
-        for (int i = 1; i < length && ok; ++i) {
-            ok = (p[i] & 0xC0) == 0x80;
-            c = c << 6 | (p[i] & 0x3F);
-        }
-        if (!ok || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        const Sequence sequence = Rules::Judge(p, length);
+        if (sequence == Sequence::Invalid) {
             ++fit.invalid;
             ++p;
             continue;
         }
-        ++fit.typical;
-        p += length;
-    }
-    return fit;
-}
-
-Fit FitShiftJis(const Byte* p, const Byte* end, bool whole)
-{
-    Fit fit;
-    while (p < end) {
-        const Byte b = *p;
-        if (b < 0x80) {
-            ++p;
-        } else if (InRange(b, 0xA1, 0xDF)) {
-            ++p;  // half-width katakana: valid but rare in prose
-        } else if (IsLeadByte(b)) {
-            if (end - p < 2) {
-                if (whole)
-                    ++fit.invalid;
-                break;
-            }
-            const Byte t = p[1];
-            if (InRange(t, 0x40, 0x7E) || InRange(t, 0x80, 0xFC)) {
-                // Symbols, kana, and the kanji of both levels.
-                if (b <= 0x84 || InRange(b, 0x88, 0x9F) || InRange(b, 0xE0, 0xEA))
-                    ++fit.typical;
-                p += 2;
-            } else {
-                ++fit.invalid;
-                ++p;
-            }
-        } else {
-            ++fit.invalid;
-            ++p;
-        }
-    }
-    return fit;
-}
-
-Fit FitEucJp(const Byte* p, const Byte* end, bool whole)
-{
-    Fit fit;
-    while (p < end) {
-        const Byte b = *p;
-        if (b < 0x80) {
-            ++p;
-            continue;
-        }
-        const int length = b == 0x8F ? 3 : 2;
-        if (!(b == 0x8E || b == 0x8F || InRange(b, 0xA1, 0xFE))) {
-            ++fit.invalid;
-            ++p;
-            continue;
-        }
-        if (end - p < length) {
-            if (whole)
-                ++fit.invalid;
-            break;
-        }
-        bool ok;
-        if (b == 0x8E)
-            ok = InRange(p[1], 0xA1, 0xDF);
-        else
-            ok = InRange(p[1], 0xA1, 0xFE) && (length == 2 || InRange(p[2], 0xA1, 0xFE));
-        if (!ok) {
-            ++fit.invalid;
-            ++p;
-            continue;
-        }
-        if (InRange(b, 0xA1, 0xA5) || InRange(b, 0xB0, 0xF4))
+        if (sequence == Sequence::Typical)
             ++fit.typical;
         p += length;
     }
@@ -207,9 +198,9 @@ EncodingGuess GuessEncoding(const Byte* data, std::size_t size, bool whole, bool
     if (span == 0)
         return guess;
 
-    const Fit utf8 = FitUtf8(begin, end, windowWhole);
-    const Fit shiftJis = FitShiftJis(begin, end, windowWhole);
-    const Fit eucJp = FitEucJp(begin, end, windowWhole);
+    const Fit utf8 = FitReading<Utf8Rules>(begin, end, windowWhole);
+    const Fit shiftJis = FitReading<ShiftJisRules>(begin, end, windowWhole);
+    const Fit eucJp = FitReading<EucJpRules>(begin, end, windowWhole);
     // Valid UTF-8 sequences seldom happen by chance, while UTF-8 Japanese
     // often reads as valid Shift-JIS: strictly valid UTF-8 wins, and its
     // characters weigh more than the others' in a damaged text.
