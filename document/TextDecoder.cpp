@@ -31,6 +31,17 @@ std::size_t CopyAscii(const Byte* p, const Byte* end, Byte* out)
     return n;
 }
 
+// Bytes of the `length`-byte sequence at `p` that are there and pass
+// `isTrail`, the lead included: `length` when the sequence is whole.
+template <typename IsTrail>
+int PresentBytes(const Byte* p, const Byte* end, int length, IsTrail isTrail)
+{
+    int present = 1;
+    while (present < length && p + present < end && isTrail(p[present]))
+        ++present;
+    return present;
+}
+
 class Writer {
 public:
     explicit Writer(Byte* out) : m_out(out) {}
@@ -69,9 +80,20 @@ public:
         *m_out++ = a;
         *m_out++ = b;
     }
+    // Copies the ASCII run at the start of [p, end); its length.
+    std::size_t Ascii(const Byte* p, const Byte* end)
+    {
+        const std::size_t n = CopyAscii(p, end, m_out);
+        m_out += n;
+        return n;
+    }
     Byte* Position() const { return m_out; }
     void Skip(std::size_t n) { m_out += n; }
-    std::size_t Unshown() const { return m_unshown; }
+    // What a decoder that stopped at `p` of the input `in` did.
+    DecodeResult Result(const Byte* in, const Byte* p, const Byte* out) const
+    {
+        return {static_cast<std::size_t>(p - in), static_cast<std::size_t>(m_out - out), m_unshown};
+    }
 
 private:
     Byte* m_out;
@@ -86,9 +108,7 @@ DecodeResult DecodeUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
     const Byte* end = in + size;
     while (p < end) {
         if (*p < 0x80) {
-            const std::size_t n = CopyAscii(p, end, w.Position());
-            p += n;
-            w.Skip(n);
+            p += w.Ascii(p, end);
             continue;
         }
         // Japanese text is mostly three-byte sequences of two-byte
@@ -132,9 +152,7 @@ DecodeResult DecodeUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
         }
         // Continuation bytes present so far; a sequence broken before its
         // end is one invalid sequence up to the break.
-        int present = 1;
-        while (present < length && p + present < end && (p[present] & 0xC0) == 0x80)
-            ++present;
+        const int present = PresentBytes(p, end, length, [](Byte t) { return (t & 0xC0) == 0x80; });
         if (present < length) {
             if (p + present == end && !final)
                 break;  // the rest may come with the next piece
@@ -151,7 +169,7 @@ DecodeResult DecodeUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
             w.Put(c);
         p += length;
     }
-    return {static_cast<std::size_t>(p - in), static_cast<std::size_t>(w.Position() - out), w.Unshown()};
+    return w.Result(in, p, out);
 }
 
 // JIS X 0208 row and cell (1..94) to the Shift-JIS pair.
@@ -171,9 +189,7 @@ DecodeResult DecodeEucJp(const Byte* in, std::size_t size, bool final, Byte* out
     const Byte* end = in + size;
     while (p < end) {
         if (*p < 0x80) {
-            const std::size_t n = CopyAscii(p, end, w.Position());
-            p += n;
-            w.Skip(n);
+            p += w.Ascii(p, end);
             continue;
         }
         const Byte b = *p;
@@ -183,9 +199,7 @@ DecodeResult DecodeEucJp(const Byte* in, std::size_t size, bool final, Byte* out
             continue;
         }
         const int length = b == 0x8F ? 3 : 2;
-        int present = 1;
-        while (present < length && p + present < end && InRange(p[present], 0xA1, 0xFE))
-            ++present;
+        const int present = PresentBytes(p, end, length, [](Byte t) { return InRange(t, 0xA1, 0xFE); });
         if (present < length) {
             if (p + present == end && !final)
                 break;
@@ -210,7 +224,7 @@ DecodeResult DecodeEucJp(const Byte* in, std::size_t size, bool final, Byte* out
         }
         p += length;
     }
-    return {static_cast<std::size_t>(p - in), static_cast<std::size_t>(w.Position() - out), w.Unshown()};
+    return w.Result(in, p, out);
 }
 
 DecodeResult DecodeUtf16(bool bigEndian, const Byte* in, std::size_t size, bool final, Byte* out)
@@ -250,7 +264,7 @@ DecodeResult DecodeUtf16(bool bigEndian, const Byte* in, std::size_t size, bool 
         w.Geta();
         p = end;
     }
-    return {static_cast<std::size_t>(p - in), static_cast<std::size_t>(w.Position() - out), w.Unshown()};
+    return w.Result(in, p, out);
 }
 
 }  // namespace
