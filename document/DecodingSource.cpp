@@ -1,5 +1,6 @@
 #include "document/DecodingSource.h"
 
+#include "document/ConvertingRead.h"
 #include "document/TextDecoder.h"
 
 #include <algorithm>
@@ -129,29 +130,22 @@ bool DecodingSource::ReadMore()
 {
     if (!IsValid())
         return false;
-    const std::size_t before = m_size;
-    for (;;) {
-        if (m_full)
-            return m_size > before;
-        if (!m_decided)
-            TryDecide();
-        if (m_decided)
-            Convert();
-        if (m_size > before)
-            return true;
-        if (m_rawEnded && m_rawDone >= m_raw->Size())
-            return false;
-        if (m_rawEnded) {
+    return ReadConverted(
+        *m_raw, m_rawEnded, m_rawDone, m_size, m_full,
+        [this] {
+            if (!m_decided)
+                TryDecide();
+            if (m_decided)
+                Convert();
+        },
+        [this] {
             // Converting at the end takes every byte left, so a decided
             // source that gave nothing is done.
             if (m_decided)
-                return false;
+                return true;
             m_decided = true;
-            continue;
-        }
-        if (!m_raw->ReadMore())
-            m_rawEnded = true;
-    }
+            return false;
+        });
 }
 
 }  // namespace orvex

@@ -1,5 +1,7 @@
 #include "document/NotationSource.h"
 
+#include "document/ConvertingRead.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -75,20 +77,10 @@ bool NotationSource::ReadMore()
 {
     if (!IsValid())
         return false;
-    const std::size_t before = m_size;
-    for (;;) {
-        if (m_full)
-            return m_size > before;
-        Translate();
-        if (m_size > before)
-            return true;
-        if (m_innerEnded && m_done >= m_inner->Size())
-            return false;
-        if (m_innerEnded)
-            continue;  // lines of notes alone wrote nothing; go on with the rest
-        if (!m_inner->ReadMore())
-            m_innerEnded = true;
-    }
+    // Lines of notes alone write nothing: at the inner end the rest is
+    // translated on.
+    return ReadConverted(
+        *m_inner, m_innerEnded, m_done, m_size, m_full, [this] { Translate(); }, [] { return false; });
 }
 
 }  // namespace orvex
