@@ -41,7 +41,7 @@ std::string CommandText(const std::string& commandLine, const std::string& url)
 // for "%1" and the system's reason for "%2".
 void ShowLaunchError(TextId messageId, const std::string& subject, const LaunchResult& result, Gtk::Window* owner)
 {
-    ShowMessageBox(FormatText(messageId, {subject, Utf8ToCp932(result.reason)}), owner);
+    ShowMessageBox(TextOf(messageId, {subject, Utf8ToCp932(result.reason)}), owner);
 }
 
 }  // namespace

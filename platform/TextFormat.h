@@ -7,6 +7,7 @@
 
 namespace orvex {
 
+// `format` filled in as printf does.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The translation of `text` (a message id) in Shift-JIS, for texts that join

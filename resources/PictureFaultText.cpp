@@ -10,15 +10,15 @@ std::string PictureFaultText(const std::string& fileName, PictureFault fault)
     case PictureFault::None:
         return {};
     case PictureFault::NotBmp:
-        return FormatText(TextId::PictureNotBmp, {fileName});
+        return TextOf(TextId::PictureNotBmp, {fileName});
     case PictureFault::TooLarge:
-        return FormatText(TextId::PictureTooLarge, {fileName});
+        return TextOf(TextId::PictureTooLarge, {fileName});
     case PictureFault::Damaged:
-        return FormatText(TextId::PictureDamaged, {fileName});
+        return TextOf(TextId::PictureDamaged, {fileName});
     case PictureFault::NotFound:
         break;
     }
-    return FormatText(TextId::PictureNotFound, {fileName});
+    return TextOf(TextId::PictureNotFound, {fileName});
 }
 
 }  // namespace orvex

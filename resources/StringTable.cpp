@@ -60,7 +60,7 @@ const char* TextOf(TextId id)
     return "";
 }
 
-std::string FormatText(TextId id, std::initializer_list<std::string_view> arguments)
+std::string TextOf(TextId id, std::initializer_list<std::string_view> arguments)
 {
     const std::string_view text = TextOf(id);
     std::string result;

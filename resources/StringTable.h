@@ -31,6 +31,6 @@ const char* TextOf(TextId id);
 
 // The text of `id` with each of "%1", "%2", ... replaced by the argument of
 // that number.
-std::string FormatText(TextId id, std::initializer_list<std::string_view> arguments);
+std::string TextOf(TextId id, std::initializer_list<std::string_view> arguments);
 
 }  // namespace orvex

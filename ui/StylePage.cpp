@@ -38,7 +38,7 @@ bool ParseInteger(const std::string& text, int& value)
 
 std::string RangeMessage(int min, int max)
 {
-    return FormatText(TextId::ParseIntRange, {std::to_string(min), std::to_string(max)});
+    return TextOf(TextId::ParseIntRange, {std::to_string(min), std::to_string(max)});
 }
 
 }  // namespace
