@@ -1,6 +1,7 @@
 // Helpers of the window tests: turning the main loop, waiting for a
 // condition, synthesized key and pointer events, and setext texts made on
-// the fly in a temporary folder.
+// the fly in a temporary folder. A test file's own helpers and tests go in
+// orvex::test, which sees all of these by their plain names.
 #pragma once
 
 #include "ui/TextBodyView.h"
@@ -253,6 +254,19 @@ inline TitleNode* TreeItem(int serial)
     ContentsTreeModel& model = Frame()->TreeView().Model();
     ContentsEntry* entry = Document()->m_contents.FindBySerial(serial);
     return entry ? TextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), entry) : nullptr;
+}
+
+// The serial of the entry the text pane shows, or -1 when none.
+inline int ShownSerial()
+{
+    const ContentsEntry* entry = Frame()->TextView().m_entry;
+    return entry ? entry->m_serial : -1;
+}
+
+// How far down the text pane is scrolled.
+inline int ScrollY()
+{
+    return Frame()->TextView().GetScrollPosition().y;
 }
 
 // Messages and beeps the program gave, recorded instead of shown.

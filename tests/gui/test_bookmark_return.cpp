@@ -17,40 +17,17 @@
 
 #include <vector>
 
-namespace orvex {
+namespace orvex::test {
 namespace {
-
-using test::Pump;
-using test::PumpUntil;
-using test::PutKey;
-using test::SendKey;
-
-using test::g_beeps;
-
-using test::Document;
-using test::Frame;
-using test::g_app;
-using test::OpenAndLoad;
 
 // Shows the entry with `serial` scrolled down to `y`, as a reader gets there.
 void ReadAt(int serial, int y)
 {
     MainWindow& frame = *Frame();
-    frame.TreeView().Tree().SelectNode(test::TreeItem(serial));
+    frame.TreeView().Tree().SelectNode(TreeItem(serial));
     Pump(20);
     frame.TextView().ScrollToPoint(0, y);
     Pump(20);
-}
-
-int ShownSerial()
-{
-    ContentsEntry* entry = Frame()->TextView().m_entry;
-    return entry ? entry->m_serial : -1;
-}
-
-int ScrollY()
-{
-    return Frame()->TextView().GetScrollPosition().y;
 }
 
 // Ctrl+B, then the main loop turns until the return has finished.
@@ -78,12 +55,12 @@ protected:
             }
         }
     }
-    test::TempFolder m_folder;
+    TempFolder m_folder;
 };
 
 TEST_F(Bookmarks, ReturningWithNothingRememberedBeeps)
 {
-    OpenAndLoad(m_folder.Write("a.etx", test::SetextText(3, 5)));
+    OpenAndLoad(m_folder.Write("a.etx", SetextText(3, 5)));
     ASSERT_TRUE(g_app->Bookmarks().IsEmpty());
     PressReturn();
     EXPECT_EQ(g_beeps, 1);
@@ -91,7 +68,7 @@ TEST_F(Bookmarks, ReturningWithNothingRememberedBeeps)
 
 TEST_F(Bookmarks, SixRemembersThenFiveReturnsNewestFirstAndTheSixthBeeps)
 {
-    OpenAndLoad(m_folder.Write("long.etx", test::SetextText(8, 120)));
+    OpenAndLoad(m_folder.Write("long.etx", SetextText(8, 120)));
     for (int serial = 1; serial <= 6; ++serial) {
         ReadAt(serial, serial * 50);
         ASSERT_EQ(ScrollY(), serial * 50);
@@ -103,7 +80,7 @@ TEST_F(Bookmarks, SixRemembersThenFiveReturnsNewestFirstAndTheSixthBeeps)
         PressReturn();
         EXPECT_EQ(ShownSerial(), serial);
         EXPECT_EQ(ScrollY(), serial * 50);
-        EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), test::TreeItem(serial));
+        EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), TreeItem(serial));
     }
     EXPECT_EQ(g_beeps, 0);
     PressReturn();  // the oldest one was dropped
@@ -114,7 +91,7 @@ TEST_F(Bookmarks, SixRemembersThenFiveReturnsNewestFirstAndTheSixthBeeps)
 TEST_F(Bookmarks, RememberingAndReturningAreSavedAtOnce)
 {
     // Saved only when the window closed, a bookmark died with a crash.
-    const std::string path = m_folder.Write("a.etx", test::SetextText(3, 20));
+    const std::string path = m_folder.Write("a.etx", SetextText(3, 20));
     OpenAndLoad(path);
     ReadAt(2, 40);
     PressRemember();
@@ -129,7 +106,7 @@ TEST_F(Bookmarks, RememberingAndReturningAreSavedAtOnce)
 
 TEST_F(Bookmarks, RememberingWithNothingShownRecordsNothingAndBeeps)
 {
-    OpenAndLoad(m_folder.Write("a.etx", test::SetextText(2, 5)));
+    OpenAndLoad(m_folder.Write("a.etx", SetextText(2, 5)));
     Frame()->TextView().ClearBody();
     PressRemember();
     EXPECT_EQ(g_beeps, 1);
@@ -138,8 +115,8 @@ TEST_F(Bookmarks, RememberingWithNothingShownRecordsNothingAndBeeps)
 
 TEST_F(Bookmarks, ReturnIntoAnotherDocumentRestoresItsEntryScrollWindowAndTree)
 {
-    const std::string a = m_folder.Write("a.etx", test::SetextText(5, 120, "First"));
-    const std::string b = m_folder.Write("b.etx", test::SetextText(3, 10, "Second"));
+    const std::string a = m_folder.Write("a.etx", SetextText(5, 120, "First"));
+    const std::string b = m_folder.Write("b.etx", SetextText(3, 10, "Second"));
     OpenAndLoad(a);
     MainWindow& frame = *Frame();
     frame.resize(820, 600);
@@ -178,11 +155,11 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
 {
     // The long text comes through a pipe that gets its end only once the
     // locked window has been seen, however fast the machine loads.
-    test::HeldPipe big(m_folder, "big.etx");
+    HeldPipe big(m_folder, "big.etx");
     ASSERT_TRUE(big.IsOpen());
-    big.Feed(test::SetextText(250000, 0, "Big") + "Last\n====\n" + test::SetextText(1, 200, "Body"));
+    big.Feed(SetextText(250000, 0, "Big") + "Last\n====\n" + SetextText(1, 200, "Body"));
     const int last = 250001;  // "Last", after "(No Contents)" and the 250,000 titles
-    const std::string small = m_folder.Write("small.etx", test::SetextText(2, 2));
+    const std::string small = m_folder.Write("small.etx", SetextText(2, 2));
     OpenAndLoad(small);
     // A record for the far entry, as an earlier run left it.
     BookmarkRecord far;
@@ -241,10 +218,10 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
 TEST_F(Bookmarks, ClosingTheWindowWhileAReturnWaitsEndsBoth)
 {
     // The text never ends: the return is surely still waiting at the close.
-    test::HeldPipe big(m_folder, "big.etx");
+    HeldPipe big(m_folder, "big.etx");
     ASSERT_TRUE(big.IsOpen());
-    big.Feed(test::SetextText(3000, 0, "Big"));
-    const std::string small = m_folder.Write("small.etx", test::SetextText(2, 2));
+    big.Feed(SetextText(3000, 0, "Big"));
+    const std::string small = m_folder.Write("small.etx", SetextText(2, 2));
     OpenAndLoad(small);
     BookmarkRecord far;
     far.m_path = big.Path();
@@ -265,7 +242,7 @@ TEST_F(Bookmarks, ClosingTheWindowWhileAReturnWaitsEndsBoth)
 
 TEST_F(Bookmarks, EntryBeyondTheEndBeepsAndLeavesTheWindowUsable)
 {
-    const std::string a = m_folder.Write("a.etx", test::SetextText(3, 120));
+    const std::string a = m_folder.Write("a.etx", SetextText(3, 120));
     OpenAndLoad(a);
     BookmarkRecord gone;
     gone.m_path = a;
@@ -286,7 +263,7 @@ TEST_F(Bookmarks, EntryBeyondTheEndBeepsAndLeavesTheWindowUsable)
 
 TEST_F(Bookmarks, AReturnToAFileThatIsGoneBeepsAndLeavesTheWindowAsItIs)
 {
-    const std::string a = m_folder.Write("a.etx", test::SetextText(3, 5));
+    const std::string a = m_folder.Write("a.etx", SetextText(3, 5));
     OpenAndLoad(a);
     ReadAt(2, 0);
     for (const std::string& path : {m_folder.Path() + "/deleted.etx", std::string("stdin:")}) {
@@ -307,7 +284,7 @@ TEST_F(Bookmarks, ADocumentReadFromAPipeIsNeverRemembered)
 {
     // Its bookmark would point nowhere: remembering beeps and records
     // nothing, and so does closing the window.
-    test::OpenAsStandardInput(m_folder.Write("in.etx", test::SetextText(3, 5)));
+    OpenAsStandardInput(m_folder.Write("in.etx", SetextText(3, 5)));
     ASSERT_EQ(Document()->Path(), "stdin:");
     ReadAt(2, 0);
     PressRemember();
@@ -319,8 +296,8 @@ TEST_F(Bookmarks, ADocumentReadFromAPipeIsNeverRemembered)
 
 TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
 {
-    const std::string a = m_folder.Write("a.etx", test::SetextText(6, 120));
-    const std::string b = m_folder.Write("b.etx", test::SetextText(2, 2));
+    const std::string a = m_folder.Write("a.etx", SetextText(6, 120));
+    const std::string b = m_folder.Write("b.etx", SetextText(2, 2));
     OpenAndLoad(a);
     ReadAt(3, 200);
     MainWindow* old = Frame();
@@ -344,7 +321,7 @@ TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
 }
 
 }  // namespace
-}  // namespace orvex
+}  // namespace orvex::test
 
 int main(int argc, char** argv)
 {

@@ -3,22 +3,8 @@
 // half-width forms alike, and the match marked in both writing directions.
 #include "GuiTestSupport.h"
 
-namespace orvex {
+namespace orvex::test {
 namespace {
-
-using test::Document;
-using test::Frame;
-using test::g_app;
-using test::OpenAndLoad;
-using test::Pump;
-using test::PumpUntil;
-using test::SendKey;
-
-int ShownSerial()
-{
-    const ContentsEntry* entry = Frame()->TextView().m_entry;
-    return entry ? entry->m_serial : -1;
-}
 
 // Types `text` into the bar (opened with Ctrl+F) and waits for the search.
 void Search(const std::string& text)
@@ -48,14 +34,14 @@ protected:
         if (Frame())
             Frame()->Finder().WidthCheck().set_active(false);
     }
-    test::TempFolder m_folder;
+    TempFolder m_folder;
 };
 
 TEST_F(Find, FindsAcrossEntriesWhileTheTextLoadsAndMarksTheMatch)
 {
-    test::HeldPipe pipe(m_folder, "long.etx");
+    HeldPipe pipe(m_folder, "long.etx");
     ASSERT_TRUE(pipe.IsOpen());
-    pipe.Feed(test::SetextText(3000, 3, "Early"));
+    pipe.Feed(SetextText(3000, 3, "Early"));
     ASSERT_TRUE(g_app->Open(pipe.Path()));
     ASSERT_TRUE(PumpUntil([] { return Document()->m_contents.Count() > 100; }));
     SendKey(*Frame(), GDK_KEY_f, GDK_CONTROL_MASK);
@@ -74,7 +60,7 @@ TEST_F(Find, FindsAcrossEntriesWhileTheTextLoadsAndMarksTheMatch)
     EXPECT_EQ(Frame()->Finder().StatusText(), "");
     EXPECT_TRUE(Frame()->TextView().HasMatch());
     ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().MarkedInLastPaint() > 0; }));
-    EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), test::TreeItem(Frame()->TextView().m_entry->m_serial));
+    EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), TreeItem(Frame()->TextView().m_entry->m_serial));
 }
 
 TEST_F(Find, NextAndPreviousGoAcrossEntriesAndRoundTheDocument)
@@ -106,7 +92,7 @@ TEST_F(Find, NextAndPreviousGoAcrossEntriesAndRoundTheDocument)
 
 TEST_F(Find, NotFoundAndWidthFormsInBothDirections)
 {
-    OpenAndLoad(m_folder.Write("w.etx", test::SetextText(4, 3) + "Kana\n====\n\x83\x4a\x83\x5e " "\xb6\xc0\xb6\xc5\n\n"));
+    OpenAndLoad(m_folder.Write("w.etx", SetextText(4, 3) + "Kana\n====\n\x83\x4a\x83\x5e " "\xb6\xc0\xb6\xc5\n\n"));
     Search("\xe3\x82\xab\xe3\x82\xbf\xe3\x82\xab\xe3\x83\x8a");  // カタカナ; only ｶﾀｶﾅ is there
     EXPECT_EQ(Frame()->Finder().StatusText(), "Not found");
     EXPECT_FALSE(Frame()->TextView().HasMatch());
@@ -129,7 +115,7 @@ TEST_F(Find, NotFoundAndWidthFormsInBothDirections)
 }
 
 }  // namespace
-}  // namespace orvex
+}  // namespace orvex::test
 
 int main(int argc, char** argv)
 {

@@ -9,33 +9,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace orvex {
+namespace orvex::test {
 namespace {
-
-using test::Document;
-using test::Frame;
-using test::g_app;
-using test::OpenAndLoad;
-using test::Pump;
-using test::PumpUntil;
 
 void ReadAt(int serial, int y)
 {
-    Frame()->TreeView().Tree().SelectNode(test::TreeItem(serial));
+    Frame()->TreeView().Tree().SelectNode(TreeItem(serial));
     Pump(20);
     Frame()->TextView().ScrollToPoint(0, y);
     ASSERT_TRUE(PumpUntil([y] { return Frame()->TextView().GetScrollPosition().y == y; }));
-}
-
-int ShownSerial()
-{
-    const ContentsEntry* entry = Frame()->TextView().m_entry;
-    return entry ? entry->m_serial : -1;
-}
-
-int ScrollY()
-{
-    return Frame()->TextView().GetScrollPosition().y;
 }
 
 // Opens `path` and waits until the return to its last position is over.
@@ -72,14 +54,14 @@ protected:
         while (g_app->Bookmarks().Pop(r)) {
         }
     }
-    test::TempFolder m_folder;
+    TempFolder m_folder;
 };
 
 TEST_F(Positions, ADocumentOpenedAgainReturnsToItsEntryAndScrollAlsoAfterARestart)
 {
     // Long entries: the far scroll point is laid out only slices later.
-    const std::string a = m_folder.Write("a.etx", test::SetextText(6, 4000, "Long"));
-    const std::string b = m_folder.Write("b.etx", test::SetextText(3, 5, "Short"));
+    const std::string a = m_folder.Write("a.etx", SetextText(6, 4000, "Long"));
+    const std::string b = m_folder.Write("b.etx", SetextText(3, 5, "Short"));
     OpenAndSettle(a);
     ReadAt(4, 30000);
     OpenAndSettle(b);
@@ -106,17 +88,17 @@ TEST_F(Positions, ADocumentOpenedAgainReturnsToItsEntryAndScrollAlsoAfterARestar
 
 TEST_F(Positions, AnEntryThatIsGoneOpensQuietlyAndAPipeIsNeverRecorded)
 {
-    const std::string a = m_folder.Write("a.etx", test::SetextText(6, 10));
+    const std::string a = m_folder.Write("a.etx", SetextText(6, 10));
     OpenAndSettle(a);
     ReadAt(5, 0);
-    OpenAndSettle(m_folder.Write("other.etx", test::SetextText(1, 1)));
-    m_folder.Write("a.etx", test::SetextText(2, 10));  // shortened meanwhile
-    test::g_beeps = 0;
+    OpenAndSettle(m_folder.Write("other.etx", SetextText(1, 1)));
+    m_folder.Write("a.etx", SetextText(2, 10));  // shortened meanwhile
+    g_beeps = 0;
     OpenAndSettle(a);
-    EXPECT_EQ(test::g_beeps, 0);
+    EXPECT_EQ(g_beeps, 0);
     EXPECT_TRUE(Frame()->get_sensitive());
 
-    test::OpenAsStandardInput(m_folder.Write("in.etx", test::SetextText(3, 5)));
+    OpenAsStandardInput(m_folder.Write("in.etx", SetextText(3, 5)));
     ReadAt(2, 0);
     OpenAndSettle(a);
     gchar* bytes = nullptr;
@@ -128,15 +110,15 @@ TEST_F(Positions, AnEntryThatIsGoneOpensQuietlyAndAPipeIsNeverRecorded)
 
 TEST_F(Positions, TheBookmarksMenuNamesTheFiveAndAChoiceReturnsThere)
 {
-    const std::string a = m_folder.Write("alpha.etx", test::SetextText(5, 60, "Alpha"));
-    const std::string b = m_folder.Write("beta.etx", test::SetextText(3, 5, "Beta"));
+    const std::string a = m_folder.Write("alpha.etx", SetextText(5, 60, "Alpha"));
+    const std::string b = m_folder.Write("beta.etx", SetextText(3, 5, "Beta"));
     OpenAndSettle(a);
     ReadAt(2, 100);
-    test::SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);
+    SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);
     EXPECT_EQ(Frame()->GetMessageText(), "Bookmark remembered: Alpha 1 \u2014 alpha.etx");
     OpenAndSettle(b);
     ReadAt(3, 0);
-    test::SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);
+    SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);
     ReadAt(1, 0);
 
     const std::vector<std::string> labels = BookmarkMenuLabels();
@@ -158,7 +140,7 @@ TEST_F(Positions, TheBookmarksMenuNamesTheFiveAndAChoiceReturnsThere)
 }
 
 }  // namespace
-}  // namespace orvex
+}  // namespace orvex::test
 
 int main(int argc, char** argv)
 {

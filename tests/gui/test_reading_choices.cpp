@@ -10,15 +10,8 @@
 
 #include <gtest/gtest.h>
 
-namespace orvex {
+namespace orvex::test {
 namespace {
-
-using test::Document;
-using test::Frame;
-using test::g_app;
-using test::OpenAndLoad;
-using test::Pump;
-using test::PumpUntil;
 
 unsigned Shown()
 {
@@ -29,7 +22,7 @@ unsigned Shown()
 // and has gone back to its place.
 void WaitForStatus(unsigned before)
 {
-    ASSERT_TRUE(PumpUntil([before] { return test::Loaded(*g_app.get()) && Shown() > before && !Frame()->IsBusy(); }));
+    ASSERT_TRUE(PumpUntil([before] { return Loaded(*g_app.get()) && Shown() > before && !Frame()->IsBusy(); }));
     Pump(20);
 }
 
@@ -50,12 +43,6 @@ void Choose(const char* action, const char* target)
     WaitForStatus(before);
 }
 
-int ShownSerial()
-{
-    ContentsEntry* entry = Frame()->TextView().m_entry;
-    return entry ? entry->m_serial : -1;
-}
-
 class ReadingChoices : public ::testing::Test {
 protected:
     void TearDown() override
@@ -63,7 +50,7 @@ protected:
         g_app->ReadDocumentAs(TextOptions());
         Frame()->ShowTextOptions(TextOptions());
     }
-    test::TempFolder m_folder;
+    TempFolder m_folder;
 };
 
 TEST_F(ReadingChoices, TheStatusBarShowsTheEncodingAndCharactersNotShown)
@@ -81,7 +68,7 @@ TEST_F(ReadingChoices, AnotherEncodingOrFormatReadsTheDocumentAgainAtTheSameEntr
     for (const char* title : {"One", "Two", "Six"})
         text += std::string(title) + "\n===\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x9C\xAC\xE6\x96\x87\n";
     OpenAndShow(m_folder.Write("three.etx", text));
-    Frame()->TreeView().Tree().SelectNode(test::TreeItem(2));
+    Frame()->TreeView().Tree().SelectNode(TreeItem(2));
     Pump(20);
     ASSERT_EQ(ShownSerial(), 2);
 
@@ -105,8 +92,8 @@ TEST_F(ReadingChoices, AFailedLoadTellsWhyInTheWindowAndWhatWasReadStays)
     const std::string reason = "cannot open missing.etx: No such file or directory";
     EXPECT_NE(Frame()->GetLoadMessageText().find(reason), std::string::npos) << Frame()->GetLoadMessageText();
     EXPECT_NE(Frame()->GetLoadStatusText().find(reason), std::string::npos) << Frame()->GetLoadStatusText();
-    ASSERT_NE(test::TreeItem(1), nullptr);
-    Frame()->TreeView().Tree().SelectNode(test::TreeItem(1));
+    ASSERT_NE(TreeItem(1), nullptr);
+    Frame()->TreeView().Tree().SelectNode(TreeItem(1));
     Pump(20);
     EXPECT_EQ(ShownSerial(), 1);
 
@@ -117,7 +104,7 @@ TEST_F(ReadingChoices, AFailedLoadTellsWhyInTheWindowAndWhatWasReadStays)
 }
 
 }  // namespace
-}  // namespace orvex
+}  // namespace orvex::test
 
 int main(int argc, char** argv)
 {
