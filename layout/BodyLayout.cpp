@@ -50,7 +50,7 @@ int RubyClearance(const LayoutLine& line, int gapBefore, const DisplaySettings& 
 {
     if (line.Image || !HasRuby(line))
         return 0;
-    int need = settings.Styles[Ruby].Metrics.height - gapBefore;
+    int need = settings.Styles[Ruby].Metrics().height - gapBefore;
     return need > 0 ? need : 0;
 }
 

@@ -94,15 +94,6 @@ std::string StoredFamily(const std::string& face)
     return family;
 }
 
-FontMetrics MeasureFont(const FontSpec& font, PaintDevice& device)
-{
-    const FontSpec previous = device.Font();
-    device.SetFont(font);
-    FontMetrics metrics = device.CurrentMetrics();
-    device.SetFont(previous);
-    return metrics;
-}
-
 // Splits a kinsoku string into its one-byte and two-byte characters; a lead
 // byte without a trail byte is dropped.
 void SplitCharacters(const std::string& text, std::string& single, std::string& dual)
@@ -132,7 +123,7 @@ bool InSet(const unsigned char* c, const std::string& single, const std::string&
 
 // Fills the whole record; a null profile gives every default, those of the
 // refined rules unless `classic`.
-void LoadFrom(DisplaySettings& settings, const Profile* profile, PaintDevice& device, bool classic)
+void LoadFrom(DisplaySettings& settings, const Profile* profile, const PaintDevice& device, bool classic)
 {
     // untranslated: a settings section and key
     settings.Classic = ReadInt(profile, "Stl", "Classic", classic ? 1 : 0) != 0 ? 1 : 0;
@@ -147,7 +138,7 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile, PaintDevice& de
         // Stored as a byte: only its low eight bits count (256 is upright).
         font.italic = (ReadInt(profile, d.section, "It", 0) & 0xFF) != 0;
         font.family = StoredFamily(ReadString(profile, d.section, "Fc", d.face));
-        settings.MeasureStyle(style, font, device);
+        settings.SetStyleFont(style, font, device);
     }
     settings.DeriveSymbolStyles(device);
     // untranslated: settings sections and keys
@@ -171,12 +162,12 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile, PaintDevice& de
 
 }  // namespace
 
-DisplaySettings::DisplaySettings(PaintDevice& device, int classic)
+DisplaySettings::DisplaySettings(const PaintDevice& device, int classic)
 {
     LoadFrom(*this, nullptr, device, classic != 0);
 }
 
-void DisplaySettings::LoadSettings(const Profile& profile, PaintDevice& device)
+void DisplaySettings::LoadSettings(const Profile& profile, const PaintDevice& device)
 {
     // Without a stored Classic key the record keeps the typesetting it has.
     LoadFrom(*this, &profile, device, Classic != 0);
@@ -201,21 +192,21 @@ void DisplaySettings::SaveSettings(Profile& profile) const
     profile.WriteString("URL", "CommandLine", CommandLine);
 }
 
-void DisplaySettings::MeasureStyle(int style, const FontSpec& font, PaintDevice& device)
+void DisplaySettings::SetStyleFont(int style, const FontSpec& font, const PaintDevice& device)
 {
     if (style < 0 || style >= kStyleCount)
         return;
     Styles[style].Font = font;
-    Styles[style].Metrics = MeasureFont(font, device);
+    Styles[style].Measure = device.Measure();
 }
 
-void DisplaySettings::DeriveSymbolStyles(PaintDevice& device)
+void DisplaySettings::DeriveSymbolStyles(const PaintDevice& device)
 {
     const std::pair<int, int> derived[] = {{Bullet, BulletSymbol}, {Mono, MonoSymbol}};
     for (auto [source, target] : derived) {
         FontSpec font = Styles[source].Font;
         font.family = kSymbolFamily;
-        MeasureStyle(target, font, device);
+        SetStyleFont(target, font, device);
     }
 }
 

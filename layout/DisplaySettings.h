@@ -1,9 +1,10 @@
-// How body text looks: the eight style fonts with their measured metrics,
-// the page geometry, the writing direction, the kinsoku strings and the sets
-// built from them, and the browser command line. The text body view owns
-// one; it is loaded from the profile when the view is made and saved when
-// the view is destroyed. Fonts are measured on the device the caller gives,
-// which the settings do not keep.
+// How body text looks: the eight style fonts, the page geometry, the writing
+// direction, the kinsoku strings and the sets built from them, and the
+// browser command line. The text body view owns one; it is loaded from the
+// profile when the view is made and saved when the view is destroyed. A
+// style's font is measured the way the device the caller gives measures
+// (its FontMeasure, kept; not the device), and only when its metrics are
+// first asked for: making and loading settings realises no font.
 #pragma once
 
 #include "layout/FontTypes.h"
@@ -17,23 +18,29 @@ class Profile;
 
 struct StyleFont {
     FontSpec Font;
-    FontMetrics Metrics;
+    // How Metrics measures Font; null measures nothing (all zero).
+    FontMeasure Measure = nullptr;
+
+    // The metrics of Font. The first call for a font realises it on the
+    // measuring device's kind; later calls are a lookup there. On the
+    // thread that measures text (the window's).
+    FontMetrics Metrics() const { return Measure ? Measure(Font) : FontMetrics{}; }
 };
 
 class DisplaySettings {
 public:
     // Every field at the default of that typesetting (as LoadSettings of an
     // empty profile): the refined rules with Classic 0, today's with 1.
-    explicit DisplaySettings(PaintDevice& device, int classic = 0);
+    explicit DisplaySettings(const PaintDevice& device, int classic = 0);
 
     // A profile without the Classic key keeps this record's Classic.
-    void LoadSettings(const Profile& profile, PaintDevice& device);
+    void LoadSettings(const Profile& profile, const PaintDevice& device);
     void SaveSettings(Profile& profile) const;
-    // Copies `font` into the style's Font and measures its Metrics on
-    // `device`, whose own font is left as it was.
-    void MeasureStyle(int style, const FontSpec& font, PaintDevice& device);
+    // Copies `font` into the style's Font, to be measured as `device`
+    // measures; neither the font nor the device is touched now.
+    void SetStyleFont(int style, const FontSpec& font, const PaintDevice& device);
     // Rebuilds BulletSymbol and MonoSymbol from Bullet and Mono.
-    void DeriveSymbolStyles(PaintDevice& device);
+    void DeriveSymbolStyles(const PaintDevice& device);
     // Rebuilds the four character sets from Burasage and Oidashi.
     void RebuildKinsokuSets();
 

@@ -34,6 +34,11 @@ struct FontMetrics {
     bool scalable = true;      // false for a bitmap face
 };
 
+// Measures a font as one kind of paint device does, without the device:
+// the metrics its CurrentMetrics gives after SetFont(font). A plain
+// function, so it stays valid after the device is gone.
+using FontMeasure = FontMetrics (*)(const FontSpec& font);
+
 // Indexes the style fonts. Kinds 0-5 have a profile section; 6 and 7 are derived.
 enum StyleKind {
     Title = 0,

@@ -37,6 +37,9 @@ public:
     virtual const FontSpec& Font() const = 0;
     // Metrics of the current font.
     virtual FontMetrics CurrentMetrics() = 0;
+    // How this device measures fonts, for settings that measure a style
+    // only when it is first used.
+    virtual FontMeasure Measure() const = 0;
     // Extent of `count` Shift-JIS bytes in the current font.
     virtual TextExtent MeasureText(const Byte* bytes, int count) = 0;
 

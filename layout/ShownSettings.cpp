@@ -75,7 +75,7 @@ void DeriveShownSettings(const DisplaySettings& stored, int paneWidth, int paneH
             // 0 is the default size, which is not scaled.
             if (font.pixelSize != 0)
                 font.pixelSize = Scale(font.pixelSize, zoom) != 0 ? Scale(font.pixelSize, zoom) : (font.pixelSize > 0 ? 1 : -1);
-            shown.MeasureStyle(style, font, device);
+            shown.SetStyleFont(style, font, device);
         }
         shown.DeriveSymbolStyles(device);
     }

@@ -44,6 +44,7 @@ public:
     void SetFont(const FontSpec& font) override { m_font = font; }
     const FontSpec& Font() const override { return m_font; }
     FontMetrics CurrentMetrics() override { return MetricsOf(m_font); }
+    FontMeasure Measure() const override { return &MetricsOf; }
     TextExtent MeasureText(const Byte* bytes, int count) override;
 
     void ShowText(int x, int y, const Byte* bytes, int count) override;

@@ -57,9 +57,15 @@ cairo_surface_t* SurfaceOf(GdkPixbuf* picture)
     return surface;
 }
 
+// The metrics a PangoDevice gives for `font`, from the shared realised fonts.
+FontMetrics RealisedMetrics(const FontSpec& font)
+{
+    return RealizedFont::Realise(font)->Metrics();
+}
+
 }  // namespace
 
-PangoDevice::PangoDevice(cairo_t* cr) : m_cairo(cairo_reference(cr)), m_font(RealizedFont::Realise(m_spec))
+PangoDevice::PangoDevice(cairo_t* cr) : m_cairo(cairo_reference(cr))
 {
 }
 
@@ -77,22 +83,34 @@ bool PangoDevice::WritePng(const std::string& path) const
     return cairo_surface_write_to_png(target, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+RealizedFont& PangoDevice::Realised()
+{
+    if (!m_font)
+        m_font = RealizedFont::Realise(m_spec);
+    return *m_font;
+}
+
 void PangoDevice::SetFont(const FontSpec& font)
 {
     if (font == m_spec)
         return;
     m_spec = font;
-    m_font = RealizedFont::Realise(font);
+    m_font.reset();
 }
 
 FontMetrics PangoDevice::CurrentMetrics()
 {
-    return m_font->Metrics();
+    return Realised().Metrics();
+}
+
+FontMeasure PangoDevice::Measure() const
+{
+    return &RealisedMetrics;
 }
 
 TextExtent PangoDevice::MeasureText(const Byte* bytes, int count)
 {
-    return m_font->Measure(bytes, count);
+    return Realised().Measure(bytes, count);
 }
 
 void PangoDevice::ShowText(int x, int y, const Byte* bytes, int count)
@@ -109,7 +127,7 @@ void PangoDevice::ShowSpacedText(int x, int y, const Byte* bytes, int count, con
     }
     if (!bytes || count <= 0)
         return;
-    bool vertical = m_font->Vertical();
+    bool vertical = Realised().Vertical();
     int offset = 0;
     for (int i = 0; i < count;) {
         int length = (IsLeadByte(bytes[i]) && i + 1 < count) ? 2 : 1;
@@ -122,7 +140,7 @@ void PangoDevice::ShowSpacedText(int x, int y, const Byte* bytes, int count, con
 
 void PangoDevice::DrawText(int x, int y, const Byte* bytes, int count)
 {
-    RealizedFont& font = *m_font;
+    RealizedFont& font = Realised();
     PangoLayout* layout = font.PrepareLayout(bytes, count, m_underline);
     // Keep the font's own baseline even where fallback glyphs make the
     // layout's line taller.

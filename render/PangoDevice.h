@@ -2,7 +2,8 @@
 // cairo context, either a window's paint context or an image surface (for
 // layout, rendering to PNG, tests and benchmarks). Fonts come from
 // RealizedFont, so realising a font or measuring a character a second time
-// costs a lookup. Window thread only.
+// costs a lookup; a font is realised when text is first measured or drawn
+// in it, not when it is set. Window thread only.
 #pragma once
 
 #include "layout/PaintDevice.h"
@@ -33,6 +34,7 @@ public:
     void SetFont(const FontSpec& font) override;
     const FontSpec& Font() const override { return m_spec; }
     FontMetrics CurrentMetrics() override;
+    FontMeasure Measure() const override;
     TextExtent MeasureText(const Byte* bytes, int count) override;
     void ShowText(int x, int y, const Byte* bytes, int count) override;
     void ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances) override;
@@ -45,8 +47,13 @@ private:
     void DrawText(int x, int y, const Byte* bytes, int count);
 
     cairo_t* m_cairo = nullptr;  // referenced
+    // The font realised from m_spec, made when text is first measured or
+    // drawn in it: a device that only stands for its way of measuring
+    // realises nothing.
+    RealizedFont& Realised();
+
     FontSpec m_spec;
-    std::shared_ptr<RealizedFont> m_font;  // realised from m_spec
+    std::shared_ptr<RealizedFont> m_font;  // null until Realised
     bool m_underline = false;
     std::uint32_t m_textColor = 0;
     bool m_filledBackground = true;

@@ -22,6 +22,7 @@ public:
     void SetFont(const FontSpec& font) override { m_inner.SetFont(font); }
     const FontSpec& Font() const override { return m_inner.Font(); }
     FontMetrics CurrentMetrics() override { return m_inner.CurrentMetrics(); }
+    FontMeasure Measure() const override { return m_inner.Measure(); }
     TextExtent MeasureText(const Byte* bytes, int count) override { return m_inner.MeasureText(bytes, count); }
     void ShowText(int x, int y, const Byte* bytes, int count) override;
     void ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances) override;

@@ -122,7 +122,7 @@ void PreferencesDialog::ApplyTo(DisplaySettings& settings) const
     settings.CommandLine = m_urlPage.m_commandLine;
     std::unique_ptr<PangoDevice> device = CreateMeasuringDevice();
     for (const FontField& f : kFonts)
-        settings.MeasureStyle(f.style, m_stylePage.*f.page, *device);
+        settings.SetStyleFont(f.style, m_stylePage.*f.page, *device);
     settings.DeriveSymbolStyles(*device);
 }
 

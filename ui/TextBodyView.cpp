@@ -319,7 +319,7 @@ void TextBodyView::UpdateScrollSizes()
     const ScrollSize client = ClientSize();
     const int w = client.width;
     const int h = client.height;
-    const int step = m_settings.Styles[Normal].Metrics.height * m_settings.LineSpace / 100;
+    const int step = m_settings.Styles[Normal].Metrics().height * m_settings.LineSpace / 100;
     const int t = std::max(0, m_layout.TotalExtent());
     const int a = std::max(0, m_settings.WidthMax + m_settings.Left + m_settings.Right);
     // A window narrower (shorter) than one line would make the page step

@@ -145,8 +145,8 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
     FontSpec f = expected.Styles[Normal].Font;
     f.family = "IPAGothic";
     f.pixelSize = -20;
-    expected.MeasureStyle(Normal, f, *CreateMeasuringDevice());
-    EXPECT_EQ(settings.Styles[Normal].Metrics.height, expected.Styles[Normal].Metrics.height);
+    expected.SetStyleFont(Normal, f, *CreateMeasuringDevice());
+    EXPECT_EQ(settings.Styles[Normal].Metrics().height, expected.Styles[Normal].Metrics().height);
     EXPECT_TRUE(g_messages.empty());
     // Saved when applied: a crash later in the run cannot lose them.
     const Profile saved(std::getenv("ORVEX_PROFILE"));
@@ -160,7 +160,7 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
     const DisplaySettings fresh{*CreateMeasuringDevice()};
     // Spoil what OK must derive again.
     for (int style = 0; style < kStyleCount; ++style)
-        settings.Styles[style].Metrics = FontMetrics{};
+        settings.Styles[style].Measure = nullptr;
     settings.BurasageSingle = "junk";
     settings.OidashiDouble = "junk";
     int shown = 0;
@@ -172,8 +172,8 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
     ASSERT_TRUE(EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }));
     EXPECT_EQ(shown, 1);
     for (int style = 0; style < kStyleCount; ++style) {
-        EXPECT_GT(settings.Styles[style].Metrics.height, 0) << style;
-        EXPECT_EQ(settings.Styles[style].Metrics.height, fresh.Styles[style].Metrics.height) << style;
+        EXPECT_GT(settings.Styles[style].Metrics().height, 0) << style;
+        EXPECT_EQ(settings.Styles[style].Metrics().height, fresh.Styles[style].Metrics().height) << style;
     }
     EXPECT_EQ(settings.BurasageSingle, fresh.BurasageSingle);
     EXPECT_EQ(settings.OidashiDouble, fresh.OidashiDouble);

@@ -188,7 +188,7 @@ TEST_F(Window, KeysScrollByTheLineAndPageSizesInHorizontalWriting)
     TextBodyView& view = ShowLongEntry(m_folder, 0);
     MainWindow& frame = *Frame();
     const ScrollSize client = view.ClientSize();
-    const int step = view.m_settings.Styles[Normal].Metrics.height * view.m_settings.LineSpace / 100;
+    const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
     ASSERT_GT(step, 0);
     EXPECT_EQ(view.GetLineSize().height, step);
     EXPECT_EQ(view.GetPageSize().height, client.height - step);
@@ -231,7 +231,7 @@ TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
     TextBodyView& view = ShowLongEntry(m_folder, 1);
     MainWindow& frame = *Frame();
     const ScrollSize client = view.ClientSize();
-    const int step = view.m_settings.Styles[Normal].Metrics.height * view.m_settings.LineSpace / 100;
+    const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
     const int maxX = view.GetTotalSize().width - client.width;
     ASSERT_GT(maxX, 4 * client.width);
     EXPECT_EQ(view.GetTotalSize().height,
@@ -274,7 +274,7 @@ TEST_F(Window, PageDownGoesForwardEvenInAWindowShorterThanALine)
     view.ShowEntry(nullptr);
     frame.resize(width, 1);  // as small as the other bars allow
     ASSERT_TRUE(PumpUntil([&] {
-        const int step = view.m_settings.Styles[Normal].Metrics.height * view.m_settings.LineSpace / 100;
+        const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
         return view.ClientSize().height < step;
     }, 3000)) << "client height " << view.ClientSize().height;
     EXPECT_GE(view.GetPageSize().height, 1);

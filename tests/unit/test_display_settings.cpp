@@ -1,4 +1,6 @@
 #include "layout/DisplaySettings.h"
+#include "layout/ShownSettings.h"
+#include "render/FixedMetricsDevice.h"
 #include "render/PangoDevice.h"
 #include "platform/Profile.h"
 
@@ -67,7 +69,7 @@ TEST_F(DisplaySettingsTest, EmptyProfileGivesEveryDefault)
         EXPECT_FALSE(font.vertical);
         EXPECT_EQ(font.family, faces[style]);
         // Measured with the real fonts the aliases stand in.
-        EXPECT_GT(settings.Styles[style].Metrics.height, 0);
+        EXPECT_GT(settings.Styles[style].Metrics().height, 0);
     }
     EXPECT_EQ(device->Font(), FontSpec{});  // measuring leaves the device's font alone
     EXPECT_EQ(settings.WidthNormal, 600);
@@ -92,7 +94,7 @@ TEST_F(DisplaySettingsTest, EmptyProfileGivesEveryDefault)
     DisplaySettings fresh{*device, 1};
     EXPECT_TRUE(SameStoredFonts(fresh, settings));
     for (int style = 0; style < kStyleCount; ++style)
-        EXPECT_EQ(fresh.Styles[style].Metrics.height, settings.Styles[style].Metrics.height);
+        EXPECT_EQ(fresh.Styles[style].Metrics().height, settings.Styles[style].Metrics().height);
     EXPECT_EQ(fresh.BurasageDouble, settings.BurasageDouble);
     EXPECT_EQ(fresh.CommandLine, settings.CommandLine);
 }
@@ -209,8 +211,8 @@ TEST_F(DisplaySettingsTest, OddFontValuesLoadSafelyAndAreKeptAsStored)
     settings.LoadSettings(profile, *device);
     for (int style = 0; style < kStyleCount; ++style) {
         SCOPED_TRACE(style);
-        EXPECT_GT(settings.Styles[style].Metrics.height, 0);
-        EXPECT_LT(settings.Styles[style].Metrics.height, 2048);
+        EXPECT_GT(settings.Styles[style].Metrics().height, 0);
+        EXPECT_LT(settings.Styles[style].Metrics().height, 2048);
     }
     settings.SaveSettings(profile);
     profile.Reload();
@@ -325,21 +327,80 @@ TEST(DisplaySettings, SymbolStylesFollowTheirSourceStyles)
     bullet.pixelSize = -21;
     bullet.weight = 700;
     bullet.italic = true;
-    settings.MeasureStyle(Bullet, bullet, *device);
+    settings.SetStyleFont(Bullet, bullet, *device);
     settings.DeriveSymbolStyles(*device);
     const FontSpec& symbol = settings.Styles[BulletSymbol].Font;
     EXPECT_EQ(symbol.pixelSize, -21);
     EXPECT_EQ(symbol.family, "Wingdings");
     EXPECT_EQ(symbol.weight, 700);
     EXPECT_TRUE(symbol.italic);
-    EXPECT_GT(settings.Styles[BulletSymbol].Metrics.height, 0);
+    EXPECT_GT(settings.Styles[BulletSymbol].Metrics().height, 0);
     EXPECT_EQ(settings.Styles[MonoSymbol].Font.family, "Wingdings");
     EXPECT_EQ(settings.Styles[MonoSymbol].Font.pixelSize, settings.Styles[Mono].Font.pixelSize);
 
     DisplaySettings before = settings;
-    settings.MeasureStyle(kStyleCount, bullet, *device);  // no such style: nothing changes
-    settings.MeasureStyle(-1, bullet, *device);
+    settings.SetStyleFont(kStyleCount, bullet, *device);  // no such style: nothing changes
+    settings.SetStyleFont(-1, bullet, *device);
     EXPECT_TRUE(SameStoredFonts(before, settings));
+}
+
+// The fonts measured through CountingDevice's way of measuring, in order.
+std::vector<FontSpec> g_measured;
+
+FontMetrics CountedMetrics(const FontSpec& font)
+{
+    g_measured.push_back(font);
+    return FixedMetricsDevice::MetricsOf(font);
+}
+
+// The fixed device, measuring through CountedMetrics.
+class CountingDevice : public FixedMetricsDevice {
+public:
+    FontMeasure Measure() const override { return &CountedMetrics; }
+};
+
+TEST_F(DisplaySettingsTest, StyleFontsAreMeasuredOnlyWhenTheirMetricsAreAskedFor)
+{
+    {
+        Profile profile(m_path);
+        profile.WriteInt("Title", "Sz", -30);
+        profile.WriteInt("Stl", "Zoom", 150);
+    }
+    g_measured.clear();
+    CountingDevice device;
+    DisplaySettings stored(device);
+    stored.LoadSettings(Profile(m_path), device);
+    DisplaySettings shown(device);
+    DeriveShownSettings(stored, 800, 600, device, shown);  // zoomed: every style set anew
+    EXPECT_TRUE(g_measured.empty());
+    EXPECT_EQ(device.Font(), FontSpec{});  // the device is not touched either
+
+    // Each style as the device measures its own font, once per question.
+    struct Case {
+        const DisplaySettings* settings;
+        int style;
+        int height;
+    };
+    const Case cases[] = {{&stored, Title, 30}, {&shown, Title, 45}, {&stored, Normal, 16}, {&shown, Ruby, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        g_measured.clear();
+        EXPECT_EQ(c.settings->Styles[c.style].Metrics().height, c.height);
+        ASSERT_EQ(g_measured.size(), 1u);
+        EXPECT_EQ(g_measured[0], c.settings->Styles[c.style].Font);
+    }
+
+    // A font changed in place is measured as it now is, never as it was.
+    shown.Styles[Normal].Font.pixelSize = -40;
+    EXPECT_EQ(shown.Styles[Normal].Metrics().height, 40);
+    // A copy measures as the record it came from.
+    const DisplaySettings copy = shown;
+    EXPECT_EQ(copy.Styles[Normal].Metrics().height, 40);
+    // With no way of measuring there is nothing to measure.
+    shown.Styles[Normal].Measure = nullptr;
+    g_measured.clear();
+    EXPECT_EQ(shown.Styles[Normal].Metrics().height, 0);
+    EXPECT_TRUE(g_measured.empty());
 }
 
 TEST(DisplaySettings, LinePitchTruncatesTowardZero)

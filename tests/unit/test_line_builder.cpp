@@ -505,7 +505,9 @@ TEST(BodyLayout, RubyGetsRoomBeforeItsLineInBothDirections)
     for (int vertical : {0, 1}) {
         Layout l;
         l.settings.Vertical = vertical;
-        l.settings.Styles[Ruby].Metrics.height = 12;
+        FontSpec ruby = l.settings.Styles[Ruby].Font;
+        ruby.pixelSize = 12;  // 12 high on the fixed device
+        l.settings.SetStyleFont(Ruby, ruby, l.device);
         ASSERT_TRUE(l.Run("a\r\n\xe2\x97\x86\xe6\xbc\xa2\xe3\x80\x90\xe3\x81\x8b\xe3\x82\x93\xe3\x80\x91\r\nb\r\n"));
         // The gap after the line "a" is 24 - 16 = 8: the ruby line moves on by
         // 12 - 8 = 4 so its ruby stays clear of "a"; the page grows by as much.

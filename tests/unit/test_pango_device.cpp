@@ -82,13 +82,13 @@ bool InkInColumns(const PangoDevice& device, int fromX, int toX)
 TEST(PangoDevice, DefaultStylesHaveSaneMetrics)
 {
     DisplaySettings settings{*CreateMeasuringDevice()};
-    const FontMetrics& normal = settings.Styles[Normal].Metrics;
+    const FontMetrics normal = settings.Styles[Normal].Metrics();
     EXPECT_GE(normal.height, 16);
     EXPECT_LE(normal.height, 20);
     EXPECT_EQ(normal.height, normal.ascent + normal.descent);
     EXPECT_TRUE(normal.scalable);
-    EXPECT_GT(settings.Styles[Title].Metrics.height, normal.height);
-    EXPECT_LT(settings.Styles[Ruby].Metrics.height, normal.height);
+    EXPECT_GT(settings.Styles[Title].Metrics().height, normal.height);
+    EXPECT_LT(settings.Styles[Ruby].Metrics().height, normal.height);
 
     // A negative height is the em size: a full-width character is that wide.
     auto device = DeviceWith(FontOf("ＭＳ 明朝", -24));

@@ -35,7 +35,7 @@ protected:
         settings.Styles[Mono].Font.family = "Sans Mono";
         settings.Styles[Mono].Font.pixelSize = -16;
         for (int s = 0; s < kStyleCount; ++s)
-            settings.Styles[s].Metrics = FixedMetricsDevice::MetricsOf(settings.Styles[s].Font);
+            settings.SetStyleFont(s, settings.Styles[s].Font, device);
         Begin();
     }
     void TearDown() override { painter.End(); }
