@@ -14,6 +14,7 @@
 #include "platform/Profile.h"
 #include "render/FontMap.h"
 #include "resources/Artwork.h"
+#include "resources/LoadProblemText.h"
 #include "resources/StringTable.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainWindow.h"
@@ -188,7 +189,7 @@ bool Application::Open(const std::string& path)
             DiscardWindow();
         } else {
             // The shown document stays as it was.
-            ShowMessageBox(Utf8ToCp932(document.Reason()), &window);
+            ShowMessageBox(Utf8ToCp932(LoadProblemText(document.Problem())), &window);
         }
         return false;
     }
@@ -248,7 +249,7 @@ void Application::OpenAgain(const TextOptions& options)
         return;  // a pipe cannot be read again; the choice holds for the next document
     if (!document.Open(path)) {
         // The file is gone or unreadable now: the shown text stays.
-        ShowMessageBox(Utf8ToCp932(document.Reason()), m_window);
+        ShowMessageBox(Utf8ToCp932(LoadProblemText(document.Problem())), m_window);
         return;
     }
     m_window->ForgetLoadOutcome();

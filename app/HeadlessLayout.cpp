@@ -13,6 +13,7 @@
 #include "render/PagePainter.h"
 #include "render/PangoDevice.h"
 #include "render/PictureCache.h"
+#include "resources/LoadProblemText.h"
 #include "resources/PictureFaultText.h"
 #include "document/ContentsList.h"
 #include "document/Document.h"
@@ -133,7 +134,8 @@ public:
     bool Load(const std::string& path)
     {
         if (!m_document.Open(path)) {
-            Fail(m_document.Reason().empty() ? FormatText(_("cannot open %s"), path.c_str()) : m_document.Reason());
+            const std::string reason = LoadProblemText(m_document.Problem());
+            Fail(reason.empty() ? FormatText(_("cannot open %s"), path.c_str()) : reason);
             return false;
         }
         m_loader.WaitForEnd();
@@ -143,8 +145,9 @@ public:
         if (!note.empty())
             Fail(note);
         // A reason without a failure tells of an incomplete load.
-        if (code != parseDone || !m_loader.Reason().empty()) {
-            Fail(m_loader.Reason().empty() ? FormatText(_("cannot load %s"), path.c_str()) : m_loader.Reason());
+        const std::string reason = LoadProblemText(m_loader.Problem());
+        if (code != parseDone || !reason.empty()) {
+            Fail(reason.empty() ? FormatText(_("cannot load %s"), path.c_str()) : reason);
             return false;
         }
         return true;

@@ -4,6 +4,7 @@
 #include "ui/TextFactsText.h"
 
 #include "document/Document.h"
+#include "resources/LoadProblemText.h"
 #include "platform/TextFormat.h"
 
 #include <glib/gi18n.h>
@@ -60,9 +61,9 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, c
         if (!note.empty())
             std::fprintf(errors, "orvex: %s\n", note.c_str());
     }
-    if (result == 0 && document.Reason().empty())
+    std::string reason = LoadProblemText(document.Problem());
+    if (result == 0 && reason.empty())
         return written ? 0 : 1;
-    std::string reason = document.Reason();
     if (reason.empty())
         reason = FormatText(result == 2 ? _("%s was not read to its end: stopped") : _("%s cannot be loaded"),
                             path.c_str());

@@ -2,6 +2,7 @@
 // changes, even while it grows. Each parser owns one.
 #pragma once
 
+#include "document/LoadProblem.h"
 #include "platform/CodePage.h"
 
 #include <cstdint>
@@ -21,9 +22,9 @@ public:
     virtual bool IsValid() const = 0;
     virtual ~ByteSource() = default;
 
-    // Why the source is not valid, as the end of a sentence that starts with
-    // the file's name ("is empty"); empty when it is valid.
-    virtual std::string Problem() const = 0;
+    // Why the source is not valid (without the file's name); none when it
+    // is valid.
+    virtual LoadProblem Problem() const = 0;
     // Part of the stream could not be stored (it was larger than the block
     // can grow); the text ends where storing stopped.
     virtual bool IsTruncated() const { return false; }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -18,9 +17,9 @@ DecodingSource::DecodingSource(std::unique_ptr<ByteSource> raw, EncodingChoice c
     m_buffer.Reserve(std::min<std::size_t>(MaxDecodedSize(rawLimit), INT_MAX));
 }
 
-std::string DecodingSource::Problem() const
+LoadProblem DecodingSource::Problem() const
 {
-    return IsValid() ? std::string() : _("cannot be read: no room for its bytes");
+    return {IsValid() ? LoadFault::None : LoadFault::NoRoom};
 }
 
 bool DecodingSource::HasWaitingBytes() const

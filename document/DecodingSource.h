@@ -27,7 +27,7 @@ public:
     const Byte* Data() const override { return m_buffer.Base(); }
     std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_size); }
     bool IsValid() const override { return m_buffer.Base() != nullptr; }
-    std::string Problem() const override;
+    LoadProblem Problem() const override;
     bool IsTruncated() const override { return m_raw->IsTruncated() || m_full; }
     bool HasWaitingBytes() const override;
     bool HasChanged() const override { return m_raw->HasChanged(); }

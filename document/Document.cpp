@@ -32,12 +32,12 @@ bool Document::Open(const std::string& path)
 {
     int file = kInvalidFile;
     std::string folder;
-    std::string reason;
-    if (!LoaderThread::OpenForLoad(path, file, folder, reason)) {
-        m_openFailure = reason;
+    LoadProblem problem;
+    if (!LoaderThread::OpenForLoad(path, file, folder, problem)) {
+        m_openFailure = std::move(problem);
         return false;
     }
-    m_openFailure.clear();
+    m_openFailure = {};
     Empty();
     m_path = path == kStandardInputPath ? path : GetFullPathName(path);
     return m_loader.Load(path, file, folder);
@@ -45,7 +45,7 @@ bool Document::Open(const std::string& path)
 
 void Document::Clear()
 {
-    m_openFailure.clear();
+    m_openFailure = {};
     Empty();
     m_loader.Forget();
     m_path.clear();
@@ -57,9 +57,9 @@ std::string Document::Title() const
     return m_path.empty() ? std::string() : Utf8ToCp932(FileNamePart(m_path));
 }
 
-const std::string& Document::Reason() const
+const LoadProblem& Document::Problem() const
 {
-    return m_openFailure.empty() ? m_loader.Reason() : m_openFailure;
+    return m_openFailure ? m_openFailure : m_loader.Problem();
 }
 
 }  // namespace orvex

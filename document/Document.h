@@ -26,9 +26,9 @@ public:
 
     // Opens `path`, a file or "stdin:" (standard input). When the file
     // cannot be opened, or is empty or no file or pipe, nothing changes:
-    // false, with the reason in Reason(). Otherwise the running load stops,
+    // false, with the reason in Problem(). Otherwise the running load stops,
     // the views and the list are emptied and the new load starts: true. How
-    // the parse ends is the loader's to tell (exit code and Reason).
+    // the parse ends is the loader's to tell (exit code and Problem).
     bool Open(const std::string& path);
     // Stops the load and empties the views and the list; no path.
     void Clear();
@@ -40,9 +40,9 @@ public:
     // The file name part of the path in Shift-JIS, for captions; empty
     // when there is no path.
     std::string Title() const;
-    // Why the last Open failed, or why its load failed or is incomplete
-    // (UTF-8); empty when none. Read it only while no load runs.
-    const std::string& Reason() const;
+    // Why the last Open failed, or why its load failed or is incomplete;
+    // none when neither. Read it only while no load runs.
+    const LoadProblem& Problem() const;
     bool IsLoading() const { return m_loader.IsRunning(); }
 
     ContentsList m_contents;
@@ -54,7 +54,7 @@ private:
     ContentsTreeView& m_tree;
     ContentsBodyView* m_body;
     std::string m_path;
-    std::string m_openFailure;  // set when the last Open failed
+    LoadProblem m_openFailure;  // set when the last Open failed
 };
 
 }  // namespace orvex

@@ -2,9 +2,6 @@
 // "△name△target") and the contents file that lists other files to load.
 #include "document/ContentsEntry.h"
 #include "document/SetextParser.h"
-#include "platform/TextFormat.h"
-
-#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -182,7 +179,7 @@ ParseResult SetextParser::ParseContents()
 {
     SkipBlanks();
     if (m_atEnd) {
-        m_sink->OnFailure(_("has nothing after \"Title:\""));
+        m_sink->OnFailure({LoadFault::NothingAfterTitle});
         return parseFailed;
     }
     m_sink->OnCollectionTitle(TakeRestOfLine());
@@ -225,7 +222,7 @@ ParseResult SetextParser::ListLoop()
         SkipBlanks();
         const std::string title = TakeRestOfLine();
         if (!title.empty() && !m_sink->OnEntry(*this, title, kindTop, nullptr, 0)) {
-            m_sink->OnFailure(_("cannot add an entry to the contents"));
+            m_sink->OnFailure({LoadFault::EntryNotAdded});
             return parseFailed;
         }
         if (!m_sink->OpenListedFile(*this, TrimListedName(name)))

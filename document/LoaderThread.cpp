@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -20,15 +18,13 @@ LoaderThread::~LoaderThread()
     m_parsers.clear();
 }
 
-void LoaderThread::SetReason(const std::string& phrase)
+void LoaderThread::SetFailure(LoadProblem problem)
 {
-    SetFailure(m_name + " " + phrase);
-}
-
-void LoaderThread::SetFailure(const std::string& sentence)
-{
-    if (m_reason.empty())
-        m_reason = sentence;
+    if (m_problem)
+        return;
+    if (problem.name.empty())
+        problem.name = m_name;
+    m_problem = std::move(problem);
 }
 
 bool LoaderThread::RefuseCycle(int file, const std::string& name)
@@ -37,7 +33,7 @@ bool LoaderThread::RefuseCycle(int file, const std::string& name)
     if (!GetFileIdentity(file, identity) || std::find(m_chain.begin(), m_chain.end(), identity) == m_chain.end())
         return false;
     CloseFile(file);
-    SetFailure(FormatText(_("%s is already being read: a contents file lists itself"), name.c_str()));
+    SetFailure({LoadFault::ListsItself, 0, name});
     return true;
 }
 
@@ -53,12 +49,12 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
         std::lock_guard lock(m_pathsMutex);
         m_paths.push_back(std::move(path));
     }
-    std::string problem;
+    LoadProblem problem;
     const bool disk = GetFileType(file) == fileTypeDisk;
     std::unique_ptr<TextSource> text = MakeFileSource(file, &StopEvent(), m_options, problem);
     if (!text) {
         CloseFile(file);
-        SetReason(problem);
+        SetFailure(problem);
         return parseFailed;
     }
     // Mapped or read: the bytes no longer need the descriptor, and a
@@ -109,7 +105,7 @@ bool LoaderThread::OpenListedFile(const SetextParser& from, const std::string& n
             }
             m_list->Append(nullptr, Cp932Text(kMissingFileTitle) + full, kindTitle, nullptr, 0);
         }
-        SetFailure(FormatText(_("cannot open %s: %s"), Cp932ToUtf8(name).c_str(), std::strerror(error)));
+        SetFailure({LoadFault::CannotOpen, error, Cp932ToUtf8(name)});
         return false;
     }
     CloseFile(m_listed.file);
@@ -196,29 +192,30 @@ bool LoaderThread::Begin(int file, const std::string& folder)
         m_file = kInvalidFile;
     }
     if (!(started && lowered && resumed))
-        SetFailure(_("cannot start the loader thread"));
+        SetFailure({LoadFault::ThreadNotStarted});
     return started && lowered && resumed;
 }
 
-bool LoaderThread::OpenForLoad(const std::string& path, int& file, std::string& folder, std::string& reason)
+bool LoaderThread::OpenForLoad(const std::string& path, int& file, std::string& folder, LoadProblem& problem)
 {
     file = kInvalidFile;
+    problem = {};
     if (path == kStandardInputPath) {
         file = DuplicateStandardInput();
         if (file < 0) {
-            reason = _("cannot read stdin: standard input is closed");
+            problem = {LoadFault::StandardInputClosed};
             return false;
         }
         folder = CurrentFolder();
     } else {
         const std::string full = GetFullPathName(path);
         if (full.empty()) {
-            reason = FormatText(_("cannot open %s: the path is empty or too long"), path.c_str());
+            problem = {LoadFault::PathUnusable, 0, path};
             return false;
         }
         file = OpenFileForRead(full);
         if (file < 0) {
-            reason = FormatText(_("cannot open %s: %s"), path.c_str(), std::strerror(errno));
+            problem = {LoadFault::CannotOpen, errno, path};
             return false;
         }
         folder = DirectoryPart(full);
@@ -226,10 +223,10 @@ bool LoaderThread::OpenForLoad(const std::string& path, int& file, std::string& 
     // What the parser would refuse at once, refused before anything changes.
     const FileType type = GetFileType(file);
     if (type != fileTypeDisk && type != fileTypePipe)
-        reason = path + " " + _("is not a file or a pipe");
+        problem = {LoadFault::NotFileOrPipe, 0, path};
     else if (type == fileTypeDisk && GetFileSize(file) == 0)
-        reason = path + " " + _("is empty");
-    if (reason.empty())
+        problem = {LoadFault::Empty, 0, path};
+    if (!problem)
         return true;
     CloseFile(file);
     file = kInvalidFile;
@@ -240,7 +237,7 @@ void LoaderThread::Forget()
 {
     m_parsers.clear();
     m_chain.clear();
-    m_reason.clear();
+    m_problem = {};
     std::lock_guard lock(m_pathsMutex);
     m_paths.clear();
 }
@@ -272,10 +269,10 @@ bool LoaderThread::Open(const std::string& path)
         return false;
     int file = kInvalidFile;
     std::string folder;
-    std::string reason;
-    if (!OpenForLoad(path, file, folder, reason)) {
+    LoadProblem problem;
+    if (!OpenForLoad(path, file, folder, problem)) {
         Forget();
-        m_reason = reason;
+        m_problem = std::move(problem);
         return false;
     }
     return Load(path, file, folder);

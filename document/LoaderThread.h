@@ -47,7 +47,7 @@ public:
     // false with `reason` when it cannot be opened or is empty or no file or
     // pipe. Load frees the parsers of the previous load and Begins `file`
     // (taken over) as `path`; false as Open.
-    static bool OpenForLoad(const std::string& path, int& file, std::string& folder, std::string& reason);
+    static bool OpenForLoad(const std::string& path, int& file, std::string& folder, LoadProblem& problem);
     bool Load(const std::string& path, int file, const std::string& folder);
     // Frees the parsers of the last load and its reason; no load may run.
     void Forget();
@@ -59,14 +59,13 @@ public:
     // or through others) is not parsed again: parseFailed.
     ParseResult RunNested(int file, const std::string& name, const std::string& folder);
 
-    // Why the last load failed, or why it is incomplete ("X is empty",
-    // "cannot open X: No such file or directory"); UTF-8, empty when none.
-    // Read it only while no load runs.
-    const std::string& Reason() const { return m_reason; }
-    // Loader thread: records "NAME PHRASE" for the file being parsed unless a
-    // reason is already recorded (the first failure is the cause).
-    void SetReason(const std::string& phrase);
-    void SetFailure(const std::string& sentence);
+    // Why the last load failed, or why it is incomplete (X is empty, X
+    // cannot be opened); none when neither. Read it only while no load runs.
+    const LoadProblem& Problem() const { return m_problem; }
+    // Loader thread: records `problem`, of the file being parsed unless it
+    // names another, unless one is already recorded (the first failure is
+    // the cause).
+    void SetFailure(LoadProblem problem);
 
     // The disk files the current load has opened so far, in the order it
     // opened them, from the `from`th on: absolute paths as the system names
@@ -104,7 +103,7 @@ private:
     // the reason; a listed file is opened into m_listed.
     bool OnEntry(SetextParser& from, const std::string& title, int kind, const Byte* text, int length) override;
     void OnCollectionTitle(const std::string& title) override;
-    void OnFailure(const std::string& phrase) override { SetReason(phrase); }
+    void OnFailure(const LoadProblem& problem) override { SetFailure(problem); }
     bool StopRequested() override;
     const std::atomic<int>* StopFlag() const override { return &m_stop; }
     bool OpenListedFile(const SetextParser& from, const std::string& name) override;
@@ -112,12 +111,12 @@ private:
     // The file a contents file listed last, until it is entered.
     struct Listed {
         int file = kInvalidFile;  // owned
-        std::string name;         // UTF-8, for reasons
+        std::string name;         // UTF-8, for problems
         std::string folder;       // where it lies
     } m_listed;
 
-    std::string m_name;              // the file being parsed, for reasons
-    std::string m_reason;
+    std::string m_name;              // the file being parsed, for problems
+    LoadProblem m_problem;
     std::vector<FileIdentity> m_chain;  // files being parsed, outermost first
     mutable std::mutex m_pathsMutex;    // guards m_paths
     std::vector<std::string> m_paths;   // FilePaths

@@ -24,7 +24,7 @@ public:
     const Byte* Data() const override { return m_view; }
     std::uint32_t Size() const override { return m_size; }
     bool IsValid() const override { return m_view != nullptr; }
-    std::string Problem() const override { return m_problem; }
+    LoadProblem Problem() const override { return m_problem; }
     bool HasChanged() const override;
 
 private:
@@ -32,7 +32,7 @@ private:
     const Byte* m_view = nullptr;   // owned mapping
     std::uint32_t m_size = 0;       // bytes mapped
     GuardedRange* m_guard = nullptr;  // keeps the mapping readable if the file shrinks
-    std::string m_problem;
+    LoadProblem m_problem;
 };
 
 }  // namespace orvex

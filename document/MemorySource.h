@@ -5,7 +5,6 @@
 #include "document/ByteSource.h"
 
 #include <string_view>
-#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -17,7 +16,7 @@ public:
     const Byte* Data() const override { return reinterpret_cast<const Byte*>(m_bytes.data()); }
     std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_bytes.size()); }
     bool IsValid() const override { return !m_bytes.empty(); }
-    std::string Problem() const override { return m_bytes.empty() ? _("is empty") : ""; }
+    LoadProblem Problem() const override { return {m_bytes.empty() ? LoadFault::Empty : LoadFault::None}; }
 
 private:
     std::string_view m_bytes;

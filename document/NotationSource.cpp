@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -18,9 +17,9 @@ NotationSource::NotationSource(std::unique_ptr<ByteSource> inner, std::size_t in
     m_buffer.Reserve(reserve);
 }
 
-std::string NotationSource::Problem() const
+LoadProblem NotationSource::Problem() const
 {
-    return IsValid() ? std::string() : _("cannot be read: no room for its bytes");
+    return {IsValid() ? LoadFault::None : LoadFault::NoRoom};
 }
 
 bool NotationSource::Append(const std::string& bytes)

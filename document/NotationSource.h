@@ -22,7 +22,7 @@ public:
     const Byte* Data() const override { return m_buffer.Base(); }
     std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_size); }
     bool IsValid() const override { return m_buffer.Base() != nullptr; }
-    std::string Problem() const override;
+    LoadProblem Problem() const override;
     bool IsTruncated() const override { return m_inner->IsTruncated() || m_full; }
     bool HasWaitingBytes() const override { return m_done < m_inner->Size() || m_inner->HasWaitingBytes(); }
     bool HasChanged() const override { return m_inner->HasChanged(); }

@@ -2,6 +2,7 @@
 // the thread that parses.
 #pragma once
 
+#include "document/LoadProblem.h"
 #include "platform/CodePage.h"
 
 #include <atomic>
@@ -31,10 +32,9 @@ public:
     virtual bool OnEntry(SetextParser& from, const std::string& title, int kind, const Byte* text, int length) = 0;
     // The collection title on the first line of a contents file.
     virtual void OnCollectionTitle(const std::string& title) = 0;
-    // Why the parse of the current file failed or is incomplete, as the end
-    // of a sentence that starts with the file's name ("is empty"). The first
-    // reason reported is the cause.
-    virtual void OnFailure(const std::string& phrase) = 0;
+    // Why the parse of the current file failed or is incomplete; the sink
+    // knows the file's name. The first problem reported is the cause.
+    virtual void OnFailure(const LoadProblem& problem) = 0;
     // Asked after every line while StopFlag (when there is one) is set: true
     // ends the parse as stopped. A request is answered once.
     virtual bool StopRequested() = 0;

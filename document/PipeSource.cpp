@@ -1,11 +1,9 @@
 #include "document/PipeSource.h"
 
 #include "platform/PipeRead.h"
-#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -17,9 +15,9 @@ PipeSource::PipeSource(int pipe, const WakeEvent* wake, std::size_t limit)
     EnlargePipeBuffer(m_pipe);
 }
 
-std::string PipeSource::Problem() const
+LoadProblem PipeSource::Problem() const
 {
-    return IsValid() ? std::string() : _("cannot be read: no room for its bytes");
+    return {IsValid() ? LoadFault::None : LoadFault::NoRoom};
 }
 
 bool PipeSource::HasWaitingBytes() const

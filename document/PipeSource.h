@@ -30,7 +30,7 @@ public:
     const Byte* Data() const override { return m_buffer.Base(); }
     std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_buffer.Used()); }
     bool IsValid() const override { return m_buffer.Base() != nullptr; }
-    std::string Problem() const override;
+    LoadProblem Problem() const override;
     bool IsTruncated() const override { return m_truncated; }
     int ReadError() const override { return m_readError; }
     bool HasWaitingBytes() const override;

@@ -1,13 +1,10 @@
 #include "document/ReadFileSource.h"
 
 #include "platform/FileHandle.h"
-#include "platform/TextFormat.h"
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <unistd.h>
-#include <glib/gi18n.h>
 
 namespace orvex {
 
@@ -15,17 +12,17 @@ ReadFileSource::ReadFileSource(int file)
 {
     const std::int64_t size = GetFileSize(file);
     if (size < 0) {
-        m_problem = FormatText(_("cannot be measured: %s"), std::strerror(errno));
+        m_problem = {LoadFault::CannotMeasure, errno};
         return;
     }
     if (size == 0) {
-        m_problem = _("is empty");
+        m_problem = {LoadFault::Empty};
         return;
     }
     const auto wanted = static_cast<std::size_t>(size);
     m_bytes.reset(new (std::nothrow) Byte[wanted]);
     if (!m_bytes) {
-        m_problem = _("cannot be read: out of memory");
+        m_problem = {LoadFault::ReadOutOfMemory};
         return;
     }
     std::size_t got = 0;
@@ -34,7 +31,7 @@ ReadFileSource::ReadFileSource(int file)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            m_problem = FormatText(_("cannot be read: %s"), std::strerror(errno));
+            m_problem = {LoadFault::ReadFailed, errno};
             m_bytes.reset();
             return;
         }
@@ -46,7 +43,7 @@ ReadFileSource::ReadFileSource(int file)
     }
     // Cut to nothing between measuring and reading.
     if (got == 0) {
-        m_problem = _("changed while it was read");
+        m_problem = {LoadFault::Changed};
         m_bytes.reset();
         return;
     }

@@ -23,7 +23,7 @@ public:
     const Byte* Data() const override { return m_bytes.get(); }
     std::uint32_t Size() const override { return m_size; }
     bool IsValid() const override { return m_size > 0; }
-    std::string Problem() const override { return m_problem; }
+    LoadProblem Problem() const override { return m_problem; }
     // The file ended before the size it had when reading began.
     bool HasChanged() const override { return m_changed; }
 
@@ -31,7 +31,7 @@ private:
     std::unique_ptr<Byte[]> m_bytes;
     std::uint32_t m_size = 0;  // bytes read
     bool m_changed = false;
-    std::string m_problem;
+    LoadProblem m_problem;
 };
 
 }  // namespace orvex

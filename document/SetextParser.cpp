@@ -27,7 +27,7 @@ constexpr Byte kWhiteTriangle = 0xA2;  // "△" is 81 A2
 }  // namespace
 
 std::unique_ptr<TextSource> MakeFileSource(int file, const WakeEvent* wake, const TextOptions& options,
-                                           std::string& problem)
+                                           LoadProblem& problem)
 {
     std::unique_ptr<ByteSource> raw;
     bool whole = false;
@@ -46,14 +46,14 @@ std::unique_ptr<TextSource> MakeFileSource(int file, const WakeEvent* wake, cons
         limit = PipeSource::kLimit;
         break;
     default:
-        problem = _("is not a file or a pipe");
+        problem = {LoadFault::NotFileOrPipe};
         return nullptr;
     }
     std::unique_ptr<TextSource> text;
     if (raw)
         text.reset(new (std::nothrow) TextSource(std::move(raw), whole, limit, options));
     if (!text)
-        problem = _("cannot be read: out of memory");
+        problem = {LoadFault::ReadOutOfMemory};
     return text;
 }
 
@@ -173,7 +173,7 @@ ParseResult SetextParser::Parse(std::unique_ptr<TextSource> text, ParseSink& sin
     m_text = std::move(text);
     m_source = m_text ? m_text->Get() : nullptr;
     if (!m_source) {
-        sink.OnFailure(_("cannot be read: out of memory"));
+        sink.OnFailure({LoadFault::ReadOutOfMemory});
         return parseFailed;
     }
     if (!m_source->IsValid()) {
@@ -312,7 +312,7 @@ bool SetextParser::EndSection(const Byte* end, const std::string& title, int kin
         record.m_kind = linkNoteSection;
         if (AddLink(std::move(record)))
             return true;
-        m_sink->OnFailure(_("cannot record a note: out of memory"));
+        m_sink->OnFailure({LoadFault::NoteOutOfMemory});
         return false;
     }
     // An empty "(Top)" before a heading on the first line.
@@ -320,7 +320,7 @@ bool SetextParser::EndSection(const Byte* end, const std::string& title, int kin
         return true;
     if (m_sink->OnEntry(*this, title, kind, m_sectionStart, length))
         return true;
-    m_sink->OnFailure(_("cannot add an entry to the contents"));
+    m_sink->OnFailure({LoadFault::EntryNotAdded});
     return false;
 }
 
@@ -350,13 +350,13 @@ ParseResult SetextParser::Finish()
                                      reinterpret_cast<const Byte*>(record.m_target.data()),
                                      static_cast<int>(record.m_target.size()));
             if (!ok) {
-                m_sink->OnFailure(_("cannot add an entry to the contents"));
+                m_sink->OnFailure({LoadFault::EntryNotAdded});
                 return parseFailed;
             }
         }
     }
     if (m_source->IsTruncated())
-        m_sink->OnFailure(_("is larger than 2 GiB: only its first 2 GiB were read"));
+        m_sink->OnFailure({LoadFault::TooLargeCut});
     return parseDone;
 }
 
@@ -370,16 +370,16 @@ ParseResult SetextParser::EndParse(ParseResult result)
     CloseFile(m_file);
     m_file = kInvalidFile;
     if (m_source->HasChanged())
-        m_sink->OnFailure(_("changed while it was read"));
+        m_sink->OnFailure({LoadFault::Changed});
     if (result != parseDone)
         return result;
     if (const int error = m_source->ReadError()) {
-        m_sink->OnFailure(FormatText(_("cannot be read: %s"), std::strerror(error)));
+        m_sink->OnFailure({LoadFault::ReadFailed, error});
         return parseFailed;
     }
     // A pipe that brought nothing is as empty as an empty file.
     if (m_source->Size() == 0) {
-        m_sink->OnFailure(_("is empty"));
+        m_sink->OnFailure({LoadFault::Empty});
         return parseFailed;
     }
     return result;

@@ -19,10 +19,10 @@ class WakeEvent;
 // The text that `file` holds, in Shift-JIS: read or mapped at once for a
 // disk file (the descriptor is no longer needed then), read in chunks for a
 // pipe, whose waits end when `wake` (not owned, may be null) is signalled;
-// converted as `options` and the bytes say. Null, with `problem` set ("is
-// not a file or a pipe"), for any other kind. The file is not taken over.
+// converted as `options` and the bytes say. Null, with `problem` set (not a
+// file or a pipe), for any other kind. The file is not taken over.
 std::unique_ptr<TextSource> MakeFileSource(int file, const WakeEvent* wake, const TextOptions& options,
-                                           std::string& problem);
+                                           LoadProblem& problem);
 
 class SetextParser {
 public:

@@ -37,7 +37,7 @@ public:
     const Byte* Data() const override { return reinterpret_cast<const Byte*>(m_data.data()); }
     std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_data.size()); }
     bool IsValid() const override { return true; }
-    std::string Problem() const override { return ""; }
+    LoadProblem Problem() const override { return {}; }
 
 private:
     std::string m_all, m_data;  // m_data reserved: never moves

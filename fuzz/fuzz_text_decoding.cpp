@@ -34,7 +34,7 @@ public:
     const Byte* Data() const override { return m_data.data(); }
     std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_data.size()); }
     bool IsValid() const override { return true; }
-    std::string Problem() const override { return ""; }
+    LoadProblem Problem() const override { return {}; }
     bool HasWaitingBytes() const override { return m_data.size() < m_all.size() && (m_data.size() / m_chunk) % 3 != 2; }
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "resources/Artwork.h"
+#include "resources/LoadProblemText.h"
 #include "resources/StringTable.h"
 #include "ui/PreferencesDialog.h"
 #include "ui/TextFactsText.h"
@@ -169,7 +170,7 @@ void MainWindow::ShowLoadOutcome()
 {
     // The load has told its end: its reason and facts no longer change.
     const LoaderThread& loader = m_document.m_loader;
-    const std::string reason = loader.Reason();
+    const std::string reason = LoadProblemText(loader.Problem());
     std::string status = TextFactsStatus(loader.Facts());
     if (!reason.empty())
         status += " \u2014 " + reason;

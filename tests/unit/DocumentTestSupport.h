@@ -7,6 +7,7 @@
 #include "document/Document.h"
 #include "document/LoaderThread.h"
 #include "document/MemorySource.h"
+#include "resources/LoadProblemText.h"
 
 #include <atomic>
 #include <cstdio>
@@ -114,7 +115,7 @@ struct ParsedText : ParseSink {
     ContentsList list;
     SetextParser parser;
     std::string bytes;
-    std::string reason;               // the first failure
+    LoadProblem problem;              // the first failure
     std::vector<std::string> listed;  // names of listed files, in order
     ParseResult result = parseFailed;
 
@@ -136,10 +137,10 @@ struct ParsedText : ParseSink {
         return list.Append(kind == kindTop ? nullptr : &from, title, kind, text, length);
     }
     void OnCollectionTitle(const std::string& title) override { list.m_title = title; }
-    void OnFailure(const std::string& phrase) override
+    void OnFailure(const LoadProblem& failure) override
     {
-        if (reason.empty())
-            reason = phrase;
+        if (!problem)
+            problem = failure;
     }
     bool StopRequested() override { return false; }
     // Each listed file "opens" and parses as done at once.

@@ -75,11 +75,11 @@ TEST(MappedFileSource, MapsTheWholeFileOrSaysWhyNot)
     struct Case {
         std::string bytes;
         std::int64_t sparseSize;  // when > 0, a sparse file of this size
-        const char* problem;
+        LoadFault problem;
     } cases[] = {
-        {"T\n=\nbody", 0, ""},
-        {"", 0, "is empty"},
-        {"", (std::int64_t{1} << 31), "is larger than 2 GiB"},
+        {"T\n=\nbody", 0, LoadFault::None},
+        {"", 0, LoadFault::Empty},
+        {"", (std::int64_t{1} << 31), LoadFault::TooLarge},
     };
     for (const Case& c : cases) {
         std::string path = dir.Write("f", c.bytes);
@@ -89,8 +89,8 @@ TEST(MappedFileSource, MapsTheWholeFileOrSaysWhyNot)
         int file = ::open(path.c_str(), O_RDONLY);
         {
             MappedFileSource source(file);
-            EXPECT_EQ(source.Problem(), c.problem);
-            EXPECT_EQ(source.IsValid(), c.problem[0] == 0);
+            EXPECT_EQ(source.Problem().fault, c.problem);
+            EXPECT_EQ(source.IsValid(), c.problem == LoadFault::None);
             EXPECT_FALSE(source.ReadMore());
             if (source.IsValid()) {
                 EXPECT_EQ(source.Size(), c.bytes.size());
@@ -108,7 +108,7 @@ TEST(ReadFileSource, CopiesTheWholeFileOrSaysWhyNot)
         const int file = ::open(dir.Write("f", bytes).c_str(), O_RDONLY);
         ReadFileSource source(file);
         ::close(file);
-        EXPECT_EQ(source.Problem(), bytes.empty() ? "is empty" : "");
+        EXPECT_EQ(source.Problem().fault, bytes.empty() ? LoadFault::Empty : LoadFault::None);
         EXPECT_EQ(source.IsValid(), !bytes.empty());
         EXPECT_FALSE(source.ReadMore());
         EXPECT_FALSE(source.HasChanged());

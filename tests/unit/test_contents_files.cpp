@@ -43,7 +43,7 @@ TEST_P(ContentsFiles, LoadTheirListedFiles)
         expected.push_back(Expand(row, dir.Path()));
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(text.result, GetParam().result);
-    EXPECT_EQ(text.loader.Reason(), Expand(GetParam().reason, dir.Path()));
+    EXPECT_EQ(LoadProblemText(text.loader.Problem()), Expand(GetParam().reason, dir.Path()));
 }
 
 const std::pair<const char*, std::string> kA{"a.etx", "A\n=\nx\n"};
@@ -130,7 +130,7 @@ TEST(ContentsFiles, ACollectionWrittenOnWindowsLoadsFully)
     EXPECT_EQ(text.Load(list), (Rows{"0 0 -1 0 G1", "1 1 0 7 One", "2 0 -1 0 G2", "3 1 2 8 Two", "4 0 -1 0 G3",
                                      "5 1 4 7 Three", "6 2 5 6 Sub"}));
     EXPECT_EQ(text.result, parseDone);
-    EXPECT_EQ(text.loader.Reason(), "");
+    EXPECT_EQ(LoadProblemText(text.loader.Problem()), "");
 }
 
 TEST(ContentsFiles, FiveThousandNestedContentsFilesLoadWithoutExhaustingTheStack)
@@ -146,7 +146,7 @@ TEST(ContentsFiles, FiveThousandNestedContentsFilesLoadWithoutExhaustingTheStack
     test::LoadedText text;
     const Rows rows = text.Load(dir.Path() + "/d0.ctt");
     EXPECT_EQ(text.result, static_cast<unsigned>(parseDone));
-    EXPECT_EQ(text.loader.Reason(), "");
+    EXPECT_EQ(LoadProblemText(text.loader.Problem()), "");
     ASSERT_EQ(rows.size(), kDepth + 1u);
     EXPECT_EQ(rows[kDepth - 1], "4999 0 -1 0 L4999");
     EXPECT_EQ(rows[kDepth], "5000 1 4999 2 Leaf");
@@ -202,7 +202,7 @@ TEST(ContentsFiles, NoDescriptorLeftIsReportedAsItselfNotAsAMissingFile)
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     text.loader.GetExitCode(text.result);
     EXPECT_EQ(text.tree.Rows(), Rows{"0 0 -1 0 G"});
-    EXPECT_EQ(text.loader.Reason(), "cannot open " + listed + ": Too many open files");
+    EXPECT_EQ(LoadProblemText(text.loader.Problem()), "cannot open " + listed + ": Too many open files");
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST(LoaderThread, AFileCutShortWhileItLoadsReadsAsZerosAndTheLoadSaysSo)
         unsigned code = 99;
         ASSERT_TRUE(loader.GetExitCode(code));
         EXPECT_EQ(code, static_cast<unsigned>(parseDone)) << size;
-        EXPECT_EQ(loader.Reason(), tree.path + " changed while it was read") << size;
+        EXPECT_EQ(LoadProblemText(loader.Problem()), tree.path + " changed while it was read") << size;
         // "Three" lay past the cut: it was read as zeros, so never found.
         const Rows rows = tree.Rows();
         ASSERT_GE(rows.size(), 2u);
@@ -298,7 +298,7 @@ TEST(Document, FailedOpenKeepsTheShownDocument)
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(document.Open(c.path)) << c.path;
-        EXPECT_EQ(document.Reason(), c.reason);
+        EXPECT_EQ(LoadProblemText(document.Problem()), c.reason);
         EXPECT_EQ(tree.Rows(), rows) << c.path;
         EXPECT_EQ(tree.m_deletes, 1) << c.path;
         EXPECT_EQ(document.Path(), shown);
@@ -307,7 +307,7 @@ TEST(Document, FailedOpenKeepsTheShownDocument)
     ASSERT_TRUE(document.Open(shown));
     document.m_loader.WaitForEnd();
     EXPECT_EQ(tree.Rows(), rows);
-    EXPECT_EQ(document.Reason(), "");
+    EXPECT_EQ(LoadProblemText(document.Problem()), "");
 
     document.Clear();
     EXPECT_EQ(tree.Rows(), Rows{});

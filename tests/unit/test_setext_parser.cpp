@@ -64,7 +64,7 @@ TEST(SetextParser, EmptyTextFailsWithoutEntries)
     test::ParsedText text;
     EXPECT_EQ(text.Parse(""), Rows{});
     EXPECT_EQ(text.result, parseFailed);
-    EXPECT_EQ(text.reason, "is empty");
+    EXPECT_EQ(text.problem.fault, LoadFault::Empty);
 }
 
 TEST(SetextParser, FailedInsertionEndsTheParse)
@@ -73,7 +73,7 @@ TEST(SetextParser, FailedInsertionEndsTheParse)
     text.tree.m_failAt = 2;
     text.Parse("A\n=\nx\nB\n=\ny\nC\n=\nz\n");
     EXPECT_EQ(text.result, parseFailed);
-    EXPECT_EQ(text.reason, "cannot add an entry to the contents");
+    EXPECT_EQ(text.problem.fault, LoadFault::EntryNotAdded);
     EXPECT_EQ(text.list.Count(), 3);  // "(No Contents)", A, and the failed B
 }
 

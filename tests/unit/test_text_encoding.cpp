@@ -193,7 +193,7 @@ public:
     const Byte* Data() const override { return Bytes(m_data); }
     std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_data.size()); }
     bool IsValid() const override { return true; }
-    std::string Problem() const override { return ""; }
+    LoadProblem Problem() const override { return {}; }
     bool HasWaitingBytes() const override { return m_next < m_chunks.size() && !m_chunks[m_next].idleBefore; }
     // The writer's next chunk arrives.
     void Arrive() { m_arrived = m_next + 1; }
