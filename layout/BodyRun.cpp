@@ -117,8 +117,8 @@ int TextRun::DrawClassic(TextPainter& painter, const DisplaySettings& settings, 
 
 RubyRun::RubyRun(const Byte* base, int baseLength, int baseWidth, const Byte* ruby, int rubyLength, int rubyWidth,
                  RunStyle style)
-    : BodyRun(style), Base(Copy(base, baseLength)), Ruby(Copy(ruby, rubyLength)), BaseWidth(baseWidth),
-      RubyWidth(rubyWidth)
+    : BodyRun(style), Base(Copy(base, baseLength)), Ruby(Copy(ruby, rubyLength)), BaseStart(base),
+      BaseEnd(base && baseLength > 0 ? base + baseLength : base), BaseWidth(baseWidth), RubyWidth(rubyWidth)
 {
 }
 

@@ -68,6 +68,10 @@ public:
 
     std::string Base;  // Shift-JIS bytes
     std::string Ruby;  // Shift-JIS bytes
+    // Where the base lies in the text the run was made from (not owned,
+    // like a TextRun's bytes): selecting and copying go by these.
+    const Byte* BaseStart;
+    const Byte* BaseEnd;
     int BaseWidth;
     int RubyWidth;
     // The refined rules: room before the run, and how far a ruby longer

@@ -17,16 +17,15 @@ struct LinkHitGeometry {
     int TotalExtent = 0;  // the page's extent across lines
 };
 
-// The span under client point (x, y), or null. The line is chosen across:
-// in horizontal writing the last line whose Position <= page y (the spacing
-// below a line and the space below the last line belong to it); in vertical
-// writing the last line whose Position + shift >= page x, where shift
-// right-aligns a page narrower than the window as painting does. Then the
-// first span of that line with Begin <= a < End, a measured along from the
-// margin. `Lines` is any list of lines with Position and Links that can be
-// walked backward.
+// The line under client point (x, y), as a reverse iterator of `lines`;
+// lines.rend() when there is none. The line is chosen across: in horizontal
+// writing the last line whose Position <= page y (the spacing below a line
+// and the space below the last line belong to it); in vertical writing the
+// last line whose Position + shift >= page x, where shift right-aligns a
+// page narrower than the window as painting does. `Lines` is any list of
+// lines with a Position that can be walked backward.
 template <class Lines>
-const LinkSpan* LinkAt(const Lines& lines, const LinkHitGeometry& view, int x, int y)
+auto LineAt(const Lines& lines, const LinkHitGeometry& view, int x, int y)
 {
     const int px = x + view.ScrollX;
     const int py = y + view.ScrollY;
@@ -36,16 +35,32 @@ const LinkSpan* LinkAt(const Lines& lines, const LinkHitGeometry& view, int x, i
         if (view.ClientWidth >= total)
             shift = view.ClientWidth - total;
     }
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        const bool hit = view.Vertical ? line->Position + shift >= px : line->Position <= py;
-        if (!hit)
-            continue;
-        const int along = view.Vertical ? py - view.Top : px - view.Left;
-        for (const LinkSpan& span : line->Links)
-            if (span.Begin <= along && along < span.End)
-                return &span;
+    auto line = lines.rbegin();
+    for (; line != lines.rend(); ++line)
+        if (view.Vertical ? line->Position + shift >= px : line->Position <= py)
+            break;
+    return line;
+}
+
+// How far along its line client point (x, y) lies, from the margin.
+inline int AlongLine(const LinkHitGeometry& view, int x, int y)
+{
+    return view.Vertical ? y + view.ScrollY - view.Top : x + view.ScrollX - view.Left;
+}
+
+// The span under client point (x, y), or null: on the line LineAt chooses,
+// the first span with Begin <= a < End, a measured along from the margin.
+// `Lines` also have Links.
+template <class Lines>
+const LinkSpan* LinkAt(const Lines& lines, const LinkHitGeometry& view, int x, int y)
+{
+    const auto line = LineAt(lines, view, x, y);
+    if (line == lines.rend())
         return nullptr;
-    }
+    const int along = AlongLine(view, x, y);
+    for (const LinkSpan& span : line->Links)
+        if (span.Begin <= along && along < span.End)
+            return &span;
     return nullptr;
 }
 
