@@ -40,6 +40,7 @@ public:
     const DisplaySettings* Settings() const { return m_settings; }
     // Whether the two-byte Shift-JIS markers are recognised (they are at first).
     void SetTwoByteMarkers(bool recognised) { m_scanner.m_twoByteMarkers = recognised; }
+    bool TwoByteMarkers() const { return m_scanner.m_twoByteMarkers; }
     // Told the file name when a file reference's picture cannot be attached,
     // each time the entry is laid out: the window shows a message box, the
     // headless modes print the message. May be empty.

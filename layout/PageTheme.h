@@ -17,6 +17,7 @@ struct ThemeColours {
     std::uint32_t text;
     std::uint32_t link;
     std::uint32_t frame;  // around pictures; 0xFFFFFFFF: none
+    std::uint32_t selection;  // under selected text, which keeps the text and link colours
 };
 
 inline constexpr std::uint32_t kNoFrame = 0xFFFFFFFF;
@@ -30,13 +31,13 @@ inline ThemeColours ColoursOf(int theme)
 {
     switch (ClampTheme(theme)) {
     case PageTheme::Sepia:
-        return {Rgb(244, 236, 216), Rgb(64, 48, 32), Rgb(0, 112, 0), Rgb(160, 140, 110)};
+        return {Rgb(244, 236, 216), Rgb(64, 48, 32), Rgb(0, 112, 0), Rgb(160, 140, 110), Rgb(214, 190, 140)};
     case PageTheme::Dark:
-        return {Rgb(32, 32, 32), Rgb(220, 220, 214), Rgb(120, 208, 120), Rgb(128, 128, 128)};
+        return {Rgb(32, 32, 32), Rgb(220, 220, 214), Rgb(120, 208, 120), Rgb(128, 128, 128), Rgb(40, 76, 118)};
     case PageTheme::Light:
         break;
     }
-    return {Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(0, 128, 0), kNoFrame};
+    return {Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(0, 128, 0), kNoFrame, Rgb(176, 208, 250)};
 }
 
 }  // namespace orvex

@@ -255,9 +255,15 @@ void MainWindow::AddActions(Gtk::Application& application)
         {kFind, [this] { m_findBar.Open(); }},
         {kFindNext, [this] { m_findBar.FindNext(); }},
         {kFindPrevious, [this] { m_findBar.FindPrevious(); }},
+        {kCopy, [this] { m_textView.CopySelection(); }},
+        {kSelectAll, [this] { m_textView.SelectAll(); }},
     };
     for (const auto& [name, run] : plain)
         add_action(name, run);
+    // Copy is there while text is selected.
+    Glib::RefPtr<Gio::SimpleAction> copy = Glib::RefPtr<Gio::SimpleAction>::cast_dynamic(lookup_action(kCopy));
+    copy->set_enabled(false);
+    m_textView.m_onSelectionChanged = [this, copy = copy.get()] { copy->set_enabled(m_textView.HasSelection()); };
     add_action_with_parameter(kOpenRecent, Glib::VARIANT_TYPE_INT32, [this](const Glib::VariantBase& index) {
         if (m_handlers.openRecent)
             m_handlers.openRecent(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(index).get());

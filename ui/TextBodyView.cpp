@@ -15,8 +15,11 @@
 #include "platform/Profile.h"
 #include "resources/PictureFaultText.h"
 #include "ui/ContentsTreeModel.h"
+#include "ui/WindowCommands.h"
+#include "layout/CopiedText.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/clipboard.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
@@ -79,6 +82,9 @@ TextBodyView::~TextBodyView()
     m_pictureMessages.disconnect();
     m_freeing.disconnect();
     StopLayout();
+    // The display must not ask a view that is gone for its selection.
+    if (m_ownsPrimary)
+        Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)->clear();
     m_stored.SaveSettings(m_profile);
     m_layout.ClearLines();
 }
@@ -101,8 +107,10 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     std::unique_ptr<PangoDevice> device = CreateImageDevice(1, 1);
     if (!device)
         return false;
-    if (entry && entry != m_entry)
+    if (entry && entry != m_entry) {
         ShowMatch(nullptr, nullptr);
+        ClearSelection();
+    }
     if (entry)
         m_entry = entry;
     if (!m_entry)
@@ -304,6 +312,7 @@ void TextBodyView::ClearBody()
     if (m_onCleared)
         m_onCleared();
     ShowMatch(nullptr, nullptr);
+    ClearSelection();
     StopLayout();
     m_hasPendingScroll = false;
     m_entry = nullptr;
@@ -570,7 +579,7 @@ TitleNode* TextBodyView::FindTreeItemByEntry(ContentsTreeModel&, TitleNode* firs
     return ContentsTreeModel::FindDepthFirst(first, [entry](const TitleNode& node) { return node.entry == entry; });
 }
 
-const LinkSpan* TextBodyView::LinkAt(int x, int y) const
+LinkHitGeometry TextBodyView::HitGeometry() const
 {
     LinkHitGeometry view;
     view.Vertical = m_settings.Vertical;
@@ -584,24 +593,155 @@ const LinkSpan* TextBodyView::LinkAt(int x, int y) const
     view.ScrollY = p.y;
     view.ClientWidth = ClientSize().width;
     view.TotalExtent = m_layout.TotalExtent();
-    // The lines the test walks back over: on a page whose positions grow
-    // along it, none from the first walk start past the point on.
+    return view;
+}
+
+// The end of the lines a hit test walks back over: on a page whose
+// positions grow along it, none from the first walk start past the point on.
+BodyLayout::LineList::const_iterator TextBodyView::HitSearchEnd(const LinkHitGeometry& view, int x, int y) const
+{
+    if (m_settings.LineSpace < 0)
+        return m_layout.Lines().end();
+    const int total = std::max(0, view.TotalExtent);
+    const int shift = view.Vertical && view.ClientWidth >= total ? view.ClientWidth - total : 0;
+    const auto& starts = m_layout.WalkStarts();
+    auto past = std::partition_point(starts.begin(), starts.end(), [&](auto line) {
+        return view.Vertical ? line->Position + shift >= x + view.ScrollX : line->Position <= y + view.ScrollY;
+    });
+    return past != starts.end() ? *past : m_layout.Lines().end();
+}
+
+const LinkSpan* TextBodyView::LinkAt(int x, int y) const
+{
+    const LinkHitGeometry view = HitGeometry();
     struct Range {
         BodyLayout::LineList::const_iterator begin, end;
         auto rbegin() const { return std::make_reverse_iterator(end); }
         auto rend() const { return std::make_reverse_iterator(begin); }
-    } range{m_layout.Lines().begin(), m_layout.Lines().end()};
-    if (m_settings.LineSpace >= 0) {
-        const int total = std::max(0, view.TotalExtent);
-        const int shift = view.Vertical && view.ClientWidth >= total ? view.ClientWidth - total : 0;
-        const auto& starts = m_layout.WalkStarts();
-        auto past = std::partition_point(starts.begin(), starts.end(), [&](auto line) {
-            return view.Vertical ? line->Position + shift >= x + view.ScrollX : line->Position <= y + p.y;
-        });
-        if (past != starts.end())
-            range.end = *past;
-    }
+    } range{m_layout.Lines().begin(), HitSearchEnd(view, x, y)};
     return orvex::LinkAt(range, view, x, y);
+}
+
+TextHit TextBodyView::HitText(int x, int y) const
+{
+    if (!m_entry)
+        return {};
+    const LinkHitGeometry view = HitGeometry();
+    return TextAt(m_layout.Lines(), HitSearchEnd(view, x, y), view, *m_measuringDevice, m_settings, *m_entry, x, y);
+}
+
+void TextBodyView::Select(long long from, long long to)
+{
+    if (!m_entry) {
+        from = to = 0;
+    } else {
+        from = std::clamp(from, EntryBegin(*m_entry), EntryEnd(*m_entry));
+        to = std::clamp(to, from, EntryEnd(*m_entry));
+    }
+    if (from == m_selectionFrom && to == m_selectionTo)
+        return;
+    m_selectionFrom = from;
+    m_selectionTo = to;
+    SelectionChanged();
+}
+
+void TextBodyView::SelectAll()
+{
+    if (!m_entry)
+        return;
+    Select(EntryBegin(*m_entry), EntryEnd(*m_entry));
+    OfferPrimary();
+}
+
+void TextBodyView::ClearSelection()
+{
+    m_selecting = false;
+    if (!HasSelection())
+        return;
+    m_selectionFrom = m_selectionTo = 0;
+    SelectionChanged();
+}
+
+void TextBodyView::SelectionChanged()
+{
+    Invalidate();
+    if (m_onSelectionChanged)
+        m_onSelectionChanged();
+}
+
+std::string TextBodyView::SelectedText() const
+{
+    if (!m_entry || !HasSelection())
+        return {};
+    return CopiedText(*m_entry, m_selectionFrom, m_selectionTo, m_layout.TwoByteMarkers());
+}
+
+bool TextBodyView::CopySelection()
+{
+    const std::string text = SelectedText();
+    if (text.empty())
+        return false;
+    Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text(text);
+    return true;
+}
+
+void TextBodyView::OfferPrimary()
+{
+    if (!HasSelection())
+        return;
+    // The text is made when another program asks for it: a selection of a
+    // long entry costs nothing until then.
+    const std::vector<Gtk::TargetEntry> targets = {Gtk::TargetEntry("UTF8_STRING"), Gtk::TargetEntry("TEXT"),
+                                                   Gtk::TargetEntry("STRING"),
+                                                   Gtk::TargetEntry("text/plain;charset=utf-8")};
+    m_ownsPrimary = Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)
+                        ->set(targets, [this](Gtk::SelectionData& data, guint) { data.set_text(SelectedText()); },
+                              [this] { m_ownsPrimary = false; });
+}
+
+void TextBodyView::DragSelection(int x, int y)
+{
+    const TextHit hit = HitText(x, y);
+    if (hit.place == kNoOffset)
+        return;
+    Select(std::min(m_anchorFrom, hit.place), std::max(m_anchorTo, hit.place));
+}
+
+void TextBodyView::PopUpContextMenu(const GdkEvent* event)
+{
+    if (!m_contextMenu) {
+        m_contextMenu = std::make_unique<Gtk::Menu>(BuildTextContextMenu());
+        m_contextMenu->attach_to_widget(Area());
+    }
+    if (event && event->type == GDK_BUTTON_PRESS)
+        m_contextMenu->popup_at_pointer(event);
+    else
+        m_contextMenu->popup_at_widget(&Area(), Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+}
+
+void TextBodyView::PaintSelection(const Cairo::RefPtr<Cairo::Context>& cr)
+{
+    m_selectionBoxesInLastPaint = 0;
+    if (!m_entry || !HasSelection())
+        return;
+    const ScrollPoint scroll = GetScrollPosition();
+    const ScrollSize client = ClientSize();
+    const int pageShift = PageShift(m_layout, m_settings, client.width);
+    const int shift = static_cast<int>(std::clamp<long long>(
+        static_cast<long long>(pageShift) + m_layout.PositionShift(), INT_MIN, INT_MAX));
+    // A shifted page does not scroll along x (as PaintPage draws it).
+    const PageBox visible{m_settings.Vertical && pageShift > 0 ? 0 : scroll.x, scroll.y, client.width,
+                          client.height};
+    const std::vector<PageBox> boxes = SelectionBoxes(m_layout, *m_measuringDevice, m_settings, *m_entry,
+                                                      m_selectionFrom, m_selectionTo, visible, shift);
+    const std::uint32_t colour = ColoursOf(m_settings.Theme).selection;
+    cr->save();
+    cr->set_source_rgb((colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+    for (const PageBox& box : boxes)
+        cr->rectangle(box.x, box.y, box.width, box.height);
+    cr->fill();
+    cr->restore();
+    m_selectionBoxesInLastPaint = static_cast<int>(boxes.size());
 }
 
 void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
@@ -609,6 +749,7 @@ void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
     const gint64 started = g_get_monotonic_time();
     PangoDevice device(cr->cobj());
     FillPageColour(device, m_settings);
+    PaintSelection(cr);
     const ScrollPoint scroll = GetScrollPosition();
     const ScrollSize client = ClientSize();
     if (m_matchStart) {
@@ -631,6 +772,14 @@ bool TextBodyView::OnKeyPress(GdkEventKey* event)
     const ScrollSize line = GetLineSize();
     ScrollPoint p = GetScrollPosition();
     switch (event->keyval) {
+    case GDK_KEY_Escape:
+        if (!HasSelection())
+            return false;
+        ClearSelection();
+        return true;
+    case GDK_KEY_Menu:
+        PopUpContextMenu(reinterpret_cast<GdkEvent*>(event));
+        return true;
     case GDK_KEY_Page_Up:
     case GDK_KEY_KP_Page_Up:
         ScrollByPages(-1);
@@ -681,11 +830,40 @@ bool TextBodyView::OnKeyPress(GdkEventKey* event)
 
 bool TextBodyView::OnButtonPress(GdkEventButton* event)
 {
-    if (event->type != GDK_BUTTON_PRESS || event->button != 1)
+    if (event->type == GDK_BUTTON_PRESS && event->button == 3) {
+        Area().grab_focus();
+        PopUpContextMenu(reinterpret_cast<GdkEvent*>(event));
+        return true;
+    }
+    if (event->button != 1 || (event->type != GDK_BUTTON_PRESS && event->type != GDK_2BUTTON_PRESS))
         return false;
     Area().grab_focus();
     const int x = static_cast<int>(event->x);
     const int y = static_cast<int>(event->y);
+    if (event->type == GDK_2BUTTON_PRESS) {
+        // The word under the pointer; a drag from here selects on from it.
+        m_dragging = 0;
+        const TextHit hit = HitText(x, y);
+        if (hit.place == kNoOffset)
+            return true;
+        const auto [from, to] = WordAt(m_layout.Lines(), hit, *m_entry);
+        m_anchorFrom = from;
+        m_anchorTo = to;
+        m_selecting = true;
+        Select(from, to);
+        return true;
+    }
+    const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
+    if (shift) {
+        const TextHit hit = HitText(x, y);
+        ClearSelection();
+        if (hit.place != kNoOffset) {
+            m_anchorFrom = m_anchorTo = hit.place;
+            m_selecting = true;
+        }
+        return true;
+    }
+    ClearSelection();  // a plain click lets go of the selection
     if (m_onFollowLink) {
         if (const LinkSpan* span = LinkAt(x, y)) {
             const LinkSpan link = *span;  // following may lay the page out anew
@@ -704,6 +882,21 @@ bool TextBodyView::OnMotion(GdkEventMotion* event)
     const int x = static_cast<int>(event->x);
     const int y = static_cast<int>(event->y);
     Glib::RefPtr<Gdk::Window> window = Area().get_window();
+    if (m_selecting && (event->state & GDK_BUTTON1_MASK)) {
+        // Past the pane's edge along the reading order the page scrolls on.
+        const ScrollSize client = ClientSize();
+        ScrollPoint p = GetScrollPosition();
+        if (m_settings.Vertical && IsWide() && (x < 0 || x >= client.width))
+            p.x += x < 0 ? x : x - client.width + 1;
+        else if (!m_settings.Vertical && IsTall() && (y < 0 || y >= client.height))
+            p.y += y < 0 ? y : y - client.height + 1;
+        if (p.x != GetScrollPosition().x || p.y != GetScrollPosition().y) {
+            m_hasPendingScroll = false;
+            ScrollToPosition(p);
+        }
+        DragSelection(x, y);
+        return true;
+    }
     if (m_dragging) {
         if (window && Cursors::Drag())
             window->set_cursor(Cursors::Drag());
@@ -737,6 +930,10 @@ bool TextBodyView::OnButtonRelease(GdkEventButton* event)
     if (event->button != 1)
         return false;
     m_dragging = 0;
+    if (m_selecting) {
+        m_selecting = false;
+        OfferPrimary();
+    }
     Glib::RefPtr<Gdk::Window> window = Area().get_window();
     if (window && Cursors::Arrow())
         window->set_cursor(LinkAt(static_cast<int>(event->x), static_cast<int>(event->y)) ? Cursors::Link()

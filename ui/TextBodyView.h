@@ -17,9 +17,12 @@
 #include "render/PangoDevice.h"
 #include "ui/FocusStrip.h"
 #include "layout/LinkSpan.h"
+#include "layout/TextSelection.h"
 #include "render/PictureCache.h"
 #include "document/ContentsViews.h"
 #include "ui/ScrollView.h"
+
+#include <gtkmm/menu.h>
 
 #include <functional>
 #include <memory>
@@ -108,6 +111,33 @@ public:
     // following siblings) for the item whose data is `entry`; null if none.
     static TitleNode* FindTreeItemByEntry(ContentsTreeModel& tree, TitleNode* first, const ContentsEntry* entry);
 
+    // The selection: a range of places of the shown entry's text (see
+    // layout/TextOffsets.h), so it stays on the same characters across a
+    // new layout. Shift+drag or a drag from a double-click selects (the
+    // double-click alone selects a word); a plain click, Esc and showing
+    // another entry clear it.
+    bool HasSelection() const { return m_selectionFrom < m_selectionTo; }
+    long long SelectionFrom() const { return m_selectionFrom; }
+    long long SelectionTo() const { return m_selectionTo; }
+    // Selects [from, to) of the shown entry (clamped to it); the primary
+    // selection offers it.
+    void Select(long long from, long long to);
+    void SelectAll();
+    void ClearSelection();
+    // The selected text as UTF-8, ruby as base《ruby》; "" without one.
+    std::string SelectedText() const;
+    // Puts the selected text on the clipboard; false without a selection.
+    bool CopySelection();
+    // Called when the selection comes, changes or goes.
+    std::function<void()> m_onSelectionChanged;
+    // The pane's context menu (Copy, Select All), once it has been opened.
+    Gtk::Menu* ContextMenu() const { return m_contextMenu.get(); }
+    // Opens the context menu at the pointer of `event`, or at the pane
+    // for a key.
+    void PopUpContextMenu(const GdkEvent* event);
+    // Boxes of the selection the last paint drew.
+    int SelectionBoxesInLastPaint() const { return m_selectionBoxesInLastPaint; }
+
     // The link hot zone under client point (x, y), or null.
     const LinkSpan* LinkAt(int x, int y) const;
     // Called when the left button goes down on a link; set by the link
@@ -134,7 +164,7 @@ public:
     Profile& m_profile;  // the application's
     ScrollPoint m_dragStart;
     ScrollPoint m_scrollAtDragStart;
-    int m_dragging = 0;
+    int m_dragging = 0;  // 1 while a drag scrolls the page
     FocusStrip m_focusStrip;
 
     // How long the last paint took, in microseconds (measured for the
@@ -154,6 +184,17 @@ private:
     bool OnMotion(GdkEventMotion* event);
     void SetHoveredLink(const LinkSpan* span);
     bool OnScroll(GdkEventScroll* event);
+    // What a point hits: the view's geometry and the lines a hit test needs.
+    LinkHitGeometry HitGeometry() const;
+    BodyLayout::LineList::const_iterator HitSearchEnd(const LinkHitGeometry& view, int x, int y) const;
+    TextHit HitText(int x, int y) const;
+    // A selecting drag moved to client point (x, y): the selection runs
+    // from the anchor to there.
+    void DragSelection(int x, int y);
+    void SelectionChanged();
+    // Offers the selection as the primary selection of the display.
+    void OfferPrimary();
+    void PaintSelection(const Cairo::RefPtr<Cairo::Context>& cr);
     // `readOn`: a step that cannot move calls m_onReadPast (keys and
     // commands; the wheel stops at the ends).
     void ScrollBySteps(int n, ScrollSize step, bool readOn);
@@ -205,6 +246,17 @@ private:
     int m_markedInLastPaint = 0;
     BodyLayout::LineList m_discarded;  // lines still to free
     sigc::connection m_freeing;        // the idle source that frees them
+
+    // The selection [m_selectionFrom, m_selectionTo), and where a selecting
+    // drag began: a place, or the word of a double-click.
+    long long m_selectionFrom = 0;
+    long long m_selectionTo = 0;
+    long long m_anchorFrom = 0;
+    long long m_anchorTo = 0;
+    bool m_selecting = false;  // a selecting drag is under way
+    bool m_ownsPrimary = false;
+    int m_selectionBoxesInLastPaint = 0;
+    std::unique_ptr<Gtk::Menu> m_contextMenu;  // made when first opened
 
     std::vector<std::string> m_pictureFailures;  // collected during one layout
     sigc::connection m_focusIn;

@@ -48,6 +48,9 @@ const std::vector<CommandInfo>& Commands()
         {command::kReturnBookmark, {"<Control>b"}, N_("Return to last BookMark"), nullptr, N_("Return to the last bookmark")},
         {command::kRememberBookmark, {"<Control>m"}, N_("remember BookMark here"), nullptr, N_("Remember a bookmark here")},
         {command::kGoToBookmark, {}, N_("Return to this bookmark"), nullptr, nullptr},
+        {command::kCopy, {"<Control>c"}, N_("Copy the selected text"), nullptr, N_("Copy the selection")},
+        {command::kSelectAll, {"<Control>a"}, N_("Select the whole text of the entry"), nullptr,
+         N_("Select the whole entry")},
         {command::kFind, {"<Control>f"}, N_("Find text in the document"), nullptr, N_("Find")},
         {command::kFindNext, {"F3"}, N_("Find the next match"), nullptr, N_("Find the next match (also Enter in the bar)")},
         {command::kFindPrevious, {"<Shift>F3"}, N_("Find the previous match"), nullptr,
@@ -76,6 +79,7 @@ constexpr MenuEntry kMenuEntries[] = {
     {N_("_Preferences..."), command::kPreferences}, {N_("_Toolbar"), command::kShowToolbar},
     {N_("_Status Bar"), command::kShowStatusBar}, {N_("S_plit"), command::kSplit},
     {N_("_Keyboard Shortcuts"), command::kShortcuts}, {N_("_About Orvex..."), command::kAbout},
+    {N_("_Copy"), command::kCopy}, {N_("Select _All"), command::kSelectAll},
     {N_("_Find..."), command::kFind}, {N_("Find _Next"), command::kFindNext}, {N_("Find _Previous"), command::kFindPrevious},
     {N_("_Remember Bookmark"), command::kRememberBookmark}, {N_("Return to _Last Bookmark"), command::kReturnBookmark},
 };
@@ -201,11 +205,20 @@ void FillRecentSection(const Glib::RefPtr<Gio::Menu>& section, const std::vector
 Glib::RefPtr<Gio::Menu> BuildEditMenu()
 {
     auto menu = Gio::Menu::create();
+    menu->append_section(BuildTextContextMenu());
     auto find = Gio::Menu::create();
     AppendEntry(find, command::kFind);
     AppendEntry(find, command::kFindNext);
     AppendEntry(find, command::kFindPrevious);
     menu->append_section(find);
+    return menu;
+}
+
+Glib::RefPtr<Gio::Menu> BuildTextContextMenu()
+{
+    auto menu = Gio::Menu::create();
+    AppendEntry(menu, command::kCopy);
+    AppendEntry(menu, command::kSelectAll);
     return menu;
 }
 

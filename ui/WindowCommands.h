@@ -45,6 +45,8 @@ inline constexpr char kRememberBookmark[] = "remember-bookmark";
 inline constexpr char kFind[] = "find";
 inline constexpr char kFindNext[] = "find-next";
 inline constexpr char kFindPrevious[] = "find-previous";
+inline constexpr char kCopy[] = "copy";              // enabled while text is selected
+inline constexpr char kSelectAll[] = "select-all";
 inline constexpr char kGoToBookmark[] = "go-to-bookmark";  // an int32 parameter: the slot, 0 the newest
 }  // namespace command
 
@@ -71,8 +73,10 @@ Glib::RefPtr<Gio::Menu> BuildMenuModel(Glib::RefPtr<Gio::Menu>& recentSection);
 // (UTF-8), or with the disabled "Recent File" when there are none.
 void FillRecentSection(const Glib::RefPtr<Gio::Menu>& section, const std::vector<std::string>& names);
 
-// The Edit menu: Find, Find Next, Find Previous.
+// The Edit menu: Copy, Select All; Find, Find Next, Find Previous.
 Glib::RefPtr<Gio::Menu> BuildEditMenu();
+// The text pane's context menu: Copy, Select All.
+Glib::RefPtr<Gio::Menu> BuildTextContextMenu();
 // The Bookmarks menu: remember, return, and a section of the five slots,
 // filled by FillBookmarkSection.
 Glib::RefPtr<Gio::Menu> BuildBookmarksMenu(Glib::RefPtr<Gio::Menu>& slotSection);

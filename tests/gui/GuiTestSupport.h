@@ -84,8 +84,9 @@ inline void SendKey(Gtk::Window& window, guint keyval, guint state = 0)
 }
 
 // A pointer button press, moves and release on `widget` (its own window),
-// at widget coordinates.
-inline void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y)
+// at widget coordinates; `state` holds the modifiers (a move always holds
+// the first button too).
+inline void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double y, guint state = 0, guint button = 1)
 {
     GdkWindow* target = widget.get_window()->gobj();
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(target)));
@@ -95,13 +96,14 @@ inline void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double 
         event->motion.send_event = TRUE;
         event->motion.x = x;
         event->motion.y = y;
-        event->motion.state = GDK_BUTTON1_MASK;
+        event->motion.state = GDK_BUTTON1_MASK | state;
     } else {
         event->button.window = GDK_WINDOW(g_object_ref(target));
         event->button.send_event = TRUE;
         event->button.x = x;
         event->button.y = y;
-        event->button.button = 1;
+        event->button.state = state;
+        event->button.button = button;
     }
     gdk_event_set_device(event, pointer);
     gtk_main_do_event(event);

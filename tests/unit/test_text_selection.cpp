@@ -48,7 +48,7 @@ TEST(CopiedText, VisibleTextWithRubyAndSourceLines)
 {
     // Body (setext markup): ruby with and without ◆, emphasis ￣, links ▽▼
     // and hot text, bold, a suppressed line, a bullet and a quote line.
-    Entry e("吾輩は◆猫【ねこ】である。\n"
+    Entry e("老婆は◆猫【ねこ】である。\n"
             "じっと￣見た￣。▽灯台▽へ行く。**太く**書く\n"
             "..隠れた行\n"
             "* 点の行\n"
@@ -65,9 +65,9 @@ TEST(CopiedText, VisibleTextWithRubyAndSourceLines)
         const char* copied;
     } cases[] = {
         // The whole entry: title, body lines each ending in a line feed.
-        {begin, end, "題名《な》\n吾輩は猫《ねこ》である。\nじっと見た。灯台へ行く。太く書く\n点の行\n引用の行\nword here\n"},
-        {0, end, "吾輩は猫《ねこ》である。\nじっと見た。灯台へ行く。太く書く\n点の行\n引用の行\nword here\n"},
-        {e.At("吾輩"), e.At("で"), "吾輩は猫《ねこ》"},  // the whole base: with its ruby
+        {begin, end, "題名《な》\n老婆は猫《ねこ》である。\nじっと見た。灯台へ行く。太く書く\n点の行\n引用の行\nword here\n"},
+        {0, end, "老婆は猫《ねこ》である。\nじっと見た。灯台へ行く。太く書く\n点の行\n引用の行\nword here\n"},
+        {e.At("老婆"), e.At("で"), "老婆は猫《ねこ》"},  // the whole base: with its ruby
         {cat, catEnd, "猫《ねこ》"},
         {e.At("は"), cat, "は"},  // up to the base: no ruby
         {catEnd, e.At("。"), "である"},
@@ -238,7 +238,7 @@ TEST(TextHit, VerticalPlacesGoDownColumnsRightToLeft)
 
 TEST(TextHit, RubyIsOneCharacterAndWordsKeepToOneKind)
 {
-    Page page("吾輩は◆猫【ねこ】である。カタカナーと漢字々 Latin99 text、ＡＢ１２\n", false, 1000);
+    Page page("老婆は◆猫【ねこ】である。カタカナーと漢字々 Latin99 text、ＡＢ１２\n", false, 1000);
     const ContentsEntry& entry = page.text.entry;
     const LayoutLine& line = page.Line(1);
     const std::vector<CharCell> cells = LineCells(line, page.device, page.settings);
@@ -252,7 +252,7 @@ TEST(TextHit, RubyIsOneCharacterAndWordsKeepToOneKind)
         const char* at;
         const char* word;
     } cases[] = {
-        {"輩", "吾輩"},  {"は", "は"},          {"猫", "猫"},           {"で", "である"},
+        {"婆", "老婆"},  {"は", "は"},          {"猫", "猫"},           {"で", "である"},
         {"。", "。"},   {"カ", "カタカナー"},   {"ー", "カタカナー"},   {"字", "漢字々"},
         {"Latin", "Latin99"}, {"text", "text"}, {"Ｂ", "ＡＢ１２"},
     };

@@ -1,0 +1,302 @@
+// Selecting and copying in the text pane of the real window: Shift+drag and
+// a double-click select, Ctrl+C and the Edit menu copy UTF-8 with ruby as
+// base《ruby》, Ctrl+A selects the entry, the context menu offers Copy and
+// Select All, a plain drag still scrolls; in both writing directions, the
+// selection drawn in the theme's colour and kept across a new layout.
+#include "GuiTestSupport.h"
+
+#include "layout/PageTheme.h"
+#include "layout/ShownSettings.h"
+#include "render/PagePainter.h"
+
+#include <cairo.h>
+
+namespace orvex {
+namespace {
+
+using test::Frame;
+using test::OpenAndLoad;
+using test::Pump;
+using test::PumpUntil;
+using test::SendButton;
+using test::SendKey;
+
+// Our own little story: a ruby, emphasis, a link and a bold word on its
+// first line, then lines enough to scroll.
+std::string StoryText()
+{
+    std::string text = "Lighthouse\n==========\n";
+    text += "灯守の◆猫【ねこ】が眠る。￣岬￣の▽灯台▽へ。\n";
+    for (int i = 0; i < 80; ++i)
+        text += "Line " + std::to_string(i) + " of the keeper's long night by the sea.\n";
+    return text;
+}
+
+const std::string kFirstLine = "灯守の猫《ねこ》が眠る。岬の灯台へ。";
+
+std::string ClipboardText(GdkAtom which)
+{
+    return Gtk::Clipboard::get(which)->wait_for_text().raw();
+}
+
+class Selection : public ::testing::Test {
+protected:
+    TextBodyView& View() { return Frame()->TextView(); }
+
+    void SetUp() override
+    {
+        OpenAndLoad(m_folder.Write("story.etx", StoryText()));
+        SetVertical(false);
+    }
+    void TearDown() override { SetVertical(false); }
+
+    void SetVertical(bool vertical)
+    {
+        TextBodyView& view = View();
+        if (view.m_stored.Vertical != (vertical ? 1 : 0)) {
+            view.m_stored.Vertical = vertical ? 1 : 0;
+            view.ApplySettings();
+        }
+        Frame()->present();
+        ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
+        Pump(30);
+        view.Area().grab_focus();
+        Pump(10);
+    }
+
+    // The client point just inside the start (or the end) of the character
+    // at body place `offset`, as the pane draws it.
+    Gdk::Point PointOf(long long offset, bool end = false)
+    {
+        TextBodyView& view = View();
+        const ScrollPoint scroll = view.GetScrollPosition();
+        const int shift = PageShift(view.m_layout, view.m_settings, view.ClientSize().width);
+        for (const LayoutLine& line : view.m_layout.Lines()) {
+            for (const CharCell& cell : LineCells(line, *view.m_measuringDevice, view.m_settings)) {
+                if (OffsetOf(*view.m_entry, cell.start) != offset)
+                    continue;
+                const int along = end ? cell.finish - 1 : cell.begin + 1;
+                if (view.m_settings.Vertical)
+                    return {line.Position + shift - line.Extent / 2 - (shift > 0 ? 0 : scroll.x),
+                            view.m_settings.Top + along - scroll.y};
+                return {view.m_settings.Left + along - scroll.x, line.Position + line.Extent / 2 - scroll.y};
+            }
+        }
+        ADD_FAILURE() << "no character at " << offset;
+        return {0, 0};
+    }
+
+    // The body place of the `n`th character `utf8` (Shift-JIS in the body).
+    long long At(const std::string& utf8, int n = 0)
+    {
+        const ContentsEntry& entry = *View().m_entry;
+        const std::string body(reinterpret_cast<const char*>(entry.m_text), static_cast<std::size_t>(entry.m_length));
+        const std::string sjis = Utf8ToCp932(utf8);
+        std::size_t at = body.find(sjis);
+        for (int i = 0; i < n && at != std::string::npos; ++i)
+            at = body.find(sjis, at + 1);
+        EXPECT_NE(at, std::string::npos) << utf8;
+        return static_cast<long long>(at);
+    }
+
+    void ShiftDrag(Gdk::Point from, Gdk::Point to)
+    {
+        Gtk::Widget& area = View().Area();
+        SendButton(area, GDK_BUTTON_PRESS, from.get_x(), from.get_y(), GDK_SHIFT_MASK);
+        SendButton(area, GDK_MOTION_NOTIFY, (from.get_x() + to.get_x()) / 2, (from.get_y() + to.get_y()) / 2,
+                   GDK_SHIFT_MASK);
+        SendButton(area, GDK_MOTION_NOTIFY, to.get_x(), to.get_y(), GDK_SHIFT_MASK);
+        SendButton(area, GDK_BUTTON_RELEASE, to.get_x(), to.get_y(), GDK_SHIFT_MASK);
+    }
+
+    test::TempFolder m_folder;
+};
+
+TEST_F(Selection, ShiftDragSelectsAndCtrlCCopiesRubyAsBaseAndRuby)
+{
+    TextBodyView& view = View();
+    ShiftDrag(PointOf(At("灯守")), PointOf(At("る"), true));
+    ASSERT_TRUE(view.HasSelection());
+    EXPECT_EQ(view.SelectedText(), "灯守の猫《ねこ》が眠る");
+    Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text("before");
+    SendKey(*Frame(), GDK_KEY_c, GDK_CONTROL_MASK);
+    EXPECT_EQ(ClipboardText(GDK_SELECTION_CLIPBOARD), "灯守の猫《ねこ》が眠る");
+    EXPECT_EQ(ClipboardText(GDK_SELECTION_PRIMARY), "灯守の猫《ねこ》が眠る");
+
+    // Dragged backward, from the end to the start: the same text. Emphasis
+    // and link markup are dropped.
+    ShiftDrag(PointOf(At("へ"), true), PointOf(At("岬")));
+    EXPECT_EQ(view.SelectedText(), "岬の灯台へ");
+
+    // A plain click lets go of it; so does Esc.
+    const Gdk::Point somewhere = PointOf(At("の"));
+    SendButton(view.Area(), GDK_BUTTON_PRESS, somewhere.get_x(), somewhere.get_y());
+    SendButton(view.Area(), GDK_BUTTON_RELEASE, somewhere.get_x(), somewhere.get_y());
+    EXPECT_FALSE(view.HasSelection());
+    ShiftDrag(PointOf(At("灯守")), PointOf(At("守"), true));
+    ASSERT_TRUE(view.HasSelection());
+    SendKey(*Frame(), GDK_KEY_Escape);
+    EXPECT_FALSE(view.HasSelection());
+    // Without a selection Ctrl+C leaves the clipboard alone.
+    Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text("kept");
+    SendKey(*Frame(), GDK_KEY_c, GDK_CONTROL_MASK);
+    EXPECT_EQ(ClipboardText(GDK_SELECTION_CLIPBOARD), "kept");
+}
+
+TEST_F(Selection, DoubleClickSelectsAWordAndADragFromItSelectsOn)
+{
+    TextBodyView& view = View();
+    Gtk::Widget& area = view.Area();
+    const Gdk::Point word = PointOf(At("守"));
+    SendButton(area, GDK_BUTTON_PRESS, word.get_x(), word.get_y());
+    SendButton(area, GDK_BUTTON_RELEASE, word.get_x(), word.get_y());
+    SendButton(area, GDK_BUTTON_PRESS, word.get_x(), word.get_y());
+    SendButton(area, GDK_2BUTTON_PRESS, word.get_x(), word.get_y());
+    EXPECT_EQ(view.SelectedText(), "灯守");
+    const Gdk::Point end = PointOf(At("が"), true);
+    SendButton(area, GDK_MOTION_NOTIFY, end.get_x(), end.get_y());
+    SendButton(area, GDK_BUTTON_RELEASE, end.get_x(), end.get_y());
+    EXPECT_EQ(view.SelectedText(), "灯守の猫《ねこ》が");
+    EXPECT_EQ(ClipboardText(GDK_SELECTION_PRIMARY), "灯守の猫《ねこ》が");
+}
+
+TEST_F(Selection, CtrlASelectsTheEntryAndTheEditMenuCopiesIt)
+{
+    TextBodyView& view = View();
+    SendKey(*Frame(), GDK_KEY_a, GDK_CONTROL_MASK);
+    ASSERT_TRUE(view.HasSelection());
+    Frame()->activate_action("copy");
+    const std::string copied = ClipboardText(GDK_SELECTION_CLIPBOARD);
+    EXPECT_EQ(copied.rfind("Lighthouse\n" + kFirstLine + "\nLine 0 of the keeper's long night by the sea.\n", 0), 0u)
+        << copied.substr(0, 200);
+    EXPECT_EQ(copied.size() - copied.rfind("Line 79 "), std::string("Line 79 of the keeper's long night by the sea.\n").size());
+    // Source lines stay lines; the layout's own wraps are not copied.
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 82);
+}
+
+TEST_F(Selection, TheContextMenuOffersCopyAndSelectAll)
+{
+    TextBodyView& view = View();
+    Gtk::Widget& area = view.Area();
+    auto items = [&] {
+        std::vector<std::pair<std::string, bool>> shown;
+        for (Gtk::Widget* child : view.ContextMenu()->get_children())
+            if (auto* item = dynamic_cast<Gtk::MenuItem*>(child))
+                shown.emplace_back(item->get_label(), item->is_sensitive());
+        return shown;
+    };
+    SendButton(area, GDK_BUTTON_PRESS, 50, 50, 0, 3);
+    ASSERT_NE(view.ContextMenu(), nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return view.ContextMenu()->get_visible(); }, 2000));
+    using Items = std::vector<std::pair<std::string, bool>>;
+    // Chooses an item as a click would: the menu closes and runs it.
+    auto Choose = [&](const std::string& label) {
+        Gtk::Menu& menu = *view.ContextMenu();
+        for (Gtk::Widget* child : menu.get_children())
+            if (auto* item = dynamic_cast<Gtk::MenuItem*>(child); item && item->get_label() == label)
+                menu.activate_item(*item, true);
+        ASSERT_TRUE(PumpUntil([&] { return !menu.get_visible(); }, 2000));
+        Pump(20);
+    };
+    EXPECT_EQ(items(), (Items{{"_Copy", false}, {"Select _All", true}}));
+    // Select All from the menu; then Copy is there, and copies.
+    Choose("Select _All");
+    EXPECT_TRUE(view.HasSelection());
+    // The Menu key opens it too.
+    SendKey(*Frame(), GDK_KEY_Menu);
+    EXPECT_TRUE(PumpUntil([&] { return view.ContextMenu()->get_visible(); }, 2000));
+    EXPECT_EQ(items(), (Items{{"_Copy", true}, {"Select _All", true}}));
+    Choose("_Copy");
+    EXPECT_EQ(ClipboardText(GDK_SELECTION_CLIPBOARD).rfind("Lighthouse\n" + kFirstLine, 0), 0u);
+    view.ClearSelection();
+}
+
+TEST_F(Selection, APlainDragStillScrolls)
+{
+    TextBodyView& view = View();
+    Gtk::Widget& area = view.Area();
+    const int before = view.GetScrollPosition().y;
+    SendButton(area, GDK_BUTTON_PRESS, 200, 300);
+    SendButton(area, GDK_MOTION_NOTIFY, 200, 250);
+    SendButton(area, GDK_MOTION_NOTIFY, 200, 200);
+    SendButton(area, GDK_BUTTON_RELEASE, 200, 200);
+    EXPECT_EQ(view.GetScrollPosition().y, before + 100);
+    EXPECT_FALSE(view.HasSelection());
+}
+
+TEST_F(Selection, VerticalDragAcrossColumnsSelectsInReadingOrder)
+{
+    SetVertical(true);
+    TextBodyView& view = View();
+    // From the first line's 灯台 (a column left of the title's) to "Line 0"'s
+    // "L" in the column left of it: in reading order, whatever way the
+    // pointer goes.
+    const long long first = At("灯台");
+    const long long next = At("Line 0");
+    const Gdk::Point a = PointOf(first);
+    const Gdk::Point b = PointOf(next + 3, true);  // the "e" of "Line"
+    ASSERT_GT(a.get_x(), b.get_x());  // columns run right to left
+    ShiftDrag(b, a);
+    EXPECT_EQ(view.SelectedText(), "灯台へ。\nLine");
+    ShiftDrag(a, b);
+    EXPECT_EQ(view.SelectedText(), "灯台へ。\nLine");
+    SendKey(*Frame(), GDK_KEY_c, GDK_CONTROL_MASK);
+    EXPECT_EQ(ClipboardText(GDK_SELECTION_CLIPBOARD), "灯台へ。\nLine");
+    ASSERT_TRUE(PumpUntil([&] { return view.SelectionBoxesInLastPaint() == 2; }));
+}
+
+// The selection is drawn in each theme's colour, and it stays on the same
+// characters through a zoom and a resize.
+TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
+{
+    TextBodyView& view = View();
+    ShiftDrag(PointOf(At("灯守")), PointOf(At("へ"), true));
+    const std::string selected = view.SelectedText();
+    ASSERT_EQ(selected, kFirstLine.substr(0, kFirstLine.size() - std::string("。").size()));
+    const char* names[] = {"light", "sepia", "dark"};
+    for (int theme : {2, 1, 0}) {
+        Frame()->activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
+        Pump(20);
+        const int w = view.Area().get_allocated_width();
+        const int h = view.Area().get_allocated_height();
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_t* cr = cairo_create(surface);
+        gtk_widget_draw(GTK_WIDGET(view.Area().gobj()), cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const std::uint32_t bgr = ColoursOf(theme).selection;
+        const std::uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+        int count = 0;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                                     y * cairo_image_surface_get_stride(surface));
+            for (int x = 0; x < w; ++x)
+                count += (row[x] & 0xFFFFFF) == rgb;
+        }
+        cairo_surface_destroy(surface);
+        EXPECT_GT(count, 1000) << names[theme];
+    }
+    const long long from = view.SelectionFrom();
+    const long long to = view.SelectionTo();
+    view.SetZoom(150);
+    ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
+    EXPECT_EQ(view.SelectedText(), selected);
+    view.SetZoom(100);
+    Frame()->resize(700, 600);
+    ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
+    Pump(50);
+    EXPECT_EQ(view.SelectionFrom(), from);
+    EXPECT_EQ(view.SelectionTo(), to);
+    ASSERT_TRUE(PumpUntil([&] { return view.SelectionBoxesInLastPaint() > 0; }));
+    // Another entry lets go of it.
+    view.ShowEntry(view.m_entry->m_older ? view.m_entry->m_older : view.m_entry->m_newer);
+    EXPECT_FALSE(view.HasSelection());
+}
+
+}  // namespace
+}  // namespace orvex
+
+int main(int argc, char** argv)
+{
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+}
