@@ -100,10 +100,14 @@ private:
     std::size_t m_unshown = 0;
 };
 
-DecodeResult DecodeUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
+// Copies the ASCII runs of [in, in + size) and hands each other byte that
+// starts a sequence to `step(w, p, end)`, which writes what the sequence at
+// `p` reads as and returns how many bytes it took: 0 leaves it, cut off by
+// the end of a piece, for the next call.
+template <typename Step>
+DecodeResult DecodeSequences(const Byte* in, std::size_t size, Byte* out, Step step)
 {
     Writer w(out);
-    const std::uint16_t* table = Cp932FromUnicodeTable();
     const Byte* p = in;
     const Byte* end = in + size;
     while (p < end) {
@@ -111,6 +115,18 @@ DecodeResult DecodeUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
             p += w.Ascii(p, end);
             continue;
         }
+        const std::size_t taken = step(w, p, end);
+        if (taken == 0)
+            break;
+        p += taken;
+    }
+    return w.Result(in, p, out);
+}
+
+DecodeResult DecodeUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
+{
+    const std::uint16_t* table = Cp932FromUnicodeTable();
+    return DecodeSequences(in, size, out, [table, final](Writer& w, const Byte* p, const Byte* end) -> std::size_t {
         // Japanese text is mostly three-byte sequences of two-byte
         // characters: a run of them goes through this loop, with the
         // pointers in locals; anything else leaves it for the general path.
@@ -131,34 +147,30 @@ DecodeResult DecodeUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
         }
         if (q != p) {
             w.Skip(static_cast<std::size_t>(o - w.Position()));
-            p = q;
-            continue;
+            return static_cast<std::size_t>(q - p);
         }
         const Byte b = *p;
         if ((b & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
             const char32_t c = (b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
             if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
                 w.Code(table[c]);  // a one-byte character or the geta mark
-                p += 3;
-                continue;
+                return 3;
             }
         }
         const int length = Utf8SequenceLength(b);
         const char32_t min = Utf8SequenceMinimum(length);
         if (length == 0) {
             w.Geta();
-            ++p;
-            continue;
+            return 1;
         }
         // Continuation bytes present so far; a sequence broken before its
         // end is one invalid sequence up to the break.
         const int present = PresentBytes(p, end, length, [](Byte t) { return (t & 0xC0) == 0x80; });
         if (present < length) {
             if (p + present == end && !final)
-                break;  // the rest may come with the next piece
+                return 0;  // the rest may come with the next piece
             w.Geta();
-            p += present;
-            continue;
+            return static_cast<std::size_t>(present);
         }
         char32_t c = b & (0x7F >> length);
         for (int i = 1; i < length; ++i)
@@ -167,9 +179,8 @@ DecodeResult DecodeUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
             w.Geta();
         else
             w.Put(c);
-        p += length;
-    }
-    return w.Result(in, p, out);
+        return static_cast<std::size_t>(length);
+    });
 }
 
 // JIS X 0208 row and cell (1..94) to the Shift-JIS pair.
@@ -184,28 +195,19 @@ void JisToShiftJis(int row, int cell, Byte& lead, Byte& trail)
 
 DecodeResult DecodeEucJp(const Byte* in, std::size_t size, bool final, Byte* out)
 {
-    Writer w(out);
-    const Byte* p = in;
-    const Byte* end = in + size;
-    while (p < end) {
-        if (*p < 0x80) {
-            p += w.Ascii(p, end);
-            continue;
-        }
+    return DecodeSequences(in, size, out, [final](Writer& w, const Byte* p, const Byte* end) -> std::size_t {
         const Byte b = *p;
         if (!(b == 0x8E || b == 0x8F || InRange(b, 0xA1, 0xFE))) {
             w.Geta();
-            ++p;
-            continue;
+            return 1;
         }
         const int length = b == 0x8F ? 3 : 2;
         const int present = PresentBytes(p, end, length, [](Byte t) { return InRange(t, 0xA1, 0xFE); });
         if (present < length) {
             if (p + present == end && !final)
-                break;
+                return 0;
             w.Geta();
-            p += present;
-            continue;
+            return static_cast<std::size_t>(present);
         }
         if (b == 0x8E) {
             if (InRange(p[1], 0xA1, 0xDF))
@@ -222,9 +224,8 @@ DecodeResult DecodeEucJp(const Byte* in, std::size_t size, bool final, Byte* out
             else
                 w.Geta();
         }
-        p += length;
-    }
-    return w.Result(in, p, out);
+        return static_cast<std::size_t>(length);
+    });
 }
 
 DecodeResult DecodeUtf16(bool bigEndian, const Byte* in, std::size_t size, bool final, Byte* out)
