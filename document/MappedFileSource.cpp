@@ -1,5 +1,6 @@
 #include "document/MappedFileSource.h"
 
+#include "document/DocumentFileSize.h"
 #include "platform/FileHandle.h"
 #include "platform/FileMapping.h"
 #include "platform/MappingGuard.h"
@@ -11,15 +12,9 @@ namespace orvex {
 
 MappedFileSource::MappedFileSource(int file) : m_file(file)
 {
-    std::int64_t size = GetFileSize(m_file);
-    if (size < 0) {
-        m_problem = {LoadFault::CannotMeasure, errno};
+    const std::int64_t size = DocumentFileSize(m_file, m_problem);
+    if (size == 0)
         return;
-    }
-    if (size == 0) {
-        m_problem = {LoadFault::Empty};
-        return;
-    }
     // Entry lengths and offsets are ints: a larger text would wrap them.
     if (size > INT_MAX) {
         m_problem = {LoadFault::TooLarge};

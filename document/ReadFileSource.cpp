@@ -1,6 +1,6 @@
 #include "document/ReadFileSource.h"
 
-#include "platform/FileHandle.h"
+#include "document/DocumentFileSize.h"
 
 #include <cerrno>
 #include <new>
@@ -10,15 +10,9 @@ namespace orvex {
 
 ReadFileSource::ReadFileSource(int file)
 {
-    const std::int64_t size = GetFileSize(file);
-    if (size < 0) {
-        m_problem = {LoadFault::CannotMeasure, errno};
+    const std::int64_t size = DocumentFileSize(file, m_problem);
+    if (size == 0)
         return;
-    }
-    if (size == 0) {
-        m_problem = {LoadFault::Empty};
-        return;
-    }
     const auto wanted = static_cast<std::size_t>(size);
     m_bytes.reset(new (std::nothrow) Byte[wanted]);
     if (!m_bytes) {
