@@ -1,6 +1,8 @@
 #include "resources/Artwork.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace orvex {
 
@@ -20,6 +22,20 @@ void FillAndStroke(cairo_t* cr, int fill, int stroke, double width)
     cairo_stroke(cr);
 }
 
+// Adds the closed polygon through `points` to the path.
+void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points)
+{
+    bool first = true;
+    for (const auto& [x, y] : points) {
+        if (first)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+        first = false;
+    }
+    cairo_close_path(cr);
+}
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 {
     cairo_new_sub_path(cr);
@@ -34,23 +50,13 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 void DrawOpen(cairo_t* cr)
 {
     // Back of the folder with its tab.
-    cairo_move_to(cr, 2.5, 5.5);
-    cairo_line_to(cr, 9, 5.5);
-    cairo_line_to(cr, 11, 7.5);
-    cairo_line_to(cr, 19.5, 7.5);
-    cairo_line_to(cr, 19.5, 19.5);
-    cairo_line_to(cr, 2.5, 19.5);
-    cairo_close_path(cr);
+    Polygon(cr, {{2.5, 5.5}, {9, 5.5}, {11, 7.5}, {19.5, 7.5}, {19.5, 19.5}, {2.5, 19.5}});
     FillAndStroke(cr, 0xC8962E, 0x6B4A10, 1);
     // Sheet of paper sticking out.
     cairo_rectangle(cr, 5.5, 3.5, 11, 10);
     FillAndStroke(cr, 0xFFFFFF, 0x707070, 1);
     // Opened front flap.
-    cairo_move_to(cr, 2.5, 19.5);
-    cairo_line_to(cr, 6, 11.5);
-    cairo_line_to(cr, 22.5, 11.5);
-    cairo_line_to(cr, 19.5, 19.5);
-    cairo_close_path(cr);
+    Polygon(cr, {{2.5, 19.5}, {6, 11.5}, {22.5, 11.5}, {19.5, 19.5}});
     FillAndStroke(cr, 0xF2C94C, 0x6B4A10, 1);
 }
 
@@ -81,25 +87,14 @@ void DrawPanes(cairo_t* cr, bool textWins)
     // The arrow.
     const double dir = textWins ? -1 : 1;
     const double cx = textWins ? 12.5 : 11.5;
-    cairo_move_to(cr, cx - dir * 6, 13.5 - 1.5);
-    cairo_line_to(cr, cx + dir * 1, 13.5 - 1.5);
-    cairo_line_to(cr, cx + dir * 1, 9.5);
-    cairo_line_to(cr, cx + dir * 6, 13.5);
-    cairo_line_to(cr, cx + dir * 1, 17.5);
-    cairo_line_to(cr, cx + dir * 1, 13.5 + 1.5);
-    cairo_line_to(cr, cx - dir * 6, 13.5 + 1.5);
-    cairo_close_path(cr);
+    Polygon(cr, {{cx - dir * 6, 13.5 - 1.5}, {cx + dir * 1, 13.5 - 1.5}, {cx + dir * 1, 9.5}, {cx + dir * 6, 13.5},
+                 {cx + dir * 1, 17.5}, {cx + dir * 1, 13.5 + 1.5}, {cx - dir * 6, 13.5 + 1.5}});
     FillAndStroke(cr, 0x2E9A3A, 0x145A1C, 1);
 }
 
 void Ribbon(cairo_t* cr)
 {
-    cairo_move_to(cr, 5.5, 1.5);
-    cairo_line_to(cr, 14.5, 1.5);
-    cairo_line_to(cr, 14.5, 21.5);
-    cairo_line_to(cr, 10, 17);
-    cairo_line_to(cr, 5.5, 21.5);
-    cairo_close_path(cr);
+    Polygon(cr, {{5.5, 1.5}, {14.5, 1.5}, {14.5, 21.5}, {10, 17}, {5.5, 21.5}});
     FillAndStroke(cr, 0xD03A3A, 0x701818, 1);
 }
 
@@ -111,10 +106,7 @@ void DrawReturnBookmark(cairo_t* cr)
     SetRgb(cr, 0x1E5AA8);
     cairo_arc(cr, 15.5, 11, 5, -M_PI / 2, M_PI / 2);
     cairo_stroke(cr);
-    cairo_move_to(cr, 15.5, 2.5);
-    cairo_line_to(cr, 12, 6);
-    cairo_line_to(cr, 15.5, 9.5);
-    cairo_close_path(cr);
+    Polygon(cr, {{15.5, 2.5}, {12, 6}, {15.5, 9.5}});
     cairo_fill(cr);
 }
 
@@ -193,14 +185,7 @@ void DrawDragCursor(cairo_t* cr)
     cairo_translate(cr, kDragCursorHotX + 0.5, kDragCursorHotY + 0.5);
     // One arrow pointing up, turned four times, around a square hub.
     for (int i = 0; i < 4; ++i) {
-        cairo_move_to(cr, -2.5, -4);
-        cairo_line_to(cr, -2.5, -8);
-        cairo_line_to(cr, -6, -8);
-        cairo_line_to(cr, 0, -14.5);
-        cairo_line_to(cr, 6, -8);
-        cairo_line_to(cr, 2.5, -8);
-        cairo_line_to(cr, 2.5, -4);
-        cairo_close_path(cr);
+        Polygon(cr, {{-2.5, -4}, {-2.5, -8}, {-6, -8}, {0, -14.5}, {6, -8}, {2.5, -8}, {2.5, -4}});
         cairo_rotate(cr, M_PI / 2);
     }
     cairo_rectangle(cr, -4, -4, 8, 8);
