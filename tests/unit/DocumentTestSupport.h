@@ -1,5 +1,5 @@
 // Helpers of the document tests: a tree view that records what it receives,
-// temporary files, parsing bytes held in memory, and loading a text through
+// temporary files (TempDir.h), parsing bytes held in memory, and loading a text through
 // the real loader.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "document/LoaderThread.h"
 #include "document/MemorySource.h"
 #include "resources/LoadProblemText.h"
+#include "TempDir.h"
 
 #include <atomic>
 #include <cstdio>
@@ -56,36 +57,6 @@ public:
 private:
     std::mutex m_mutex;
     std::vector<std::string> m_rows;
-};
-
-// A fresh directory under the system's temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/orvex-test-XXXXXX";
-        m_path = ::mkdtemp(pattern);
-    }
-    ~TempDir()
-    {
-        std::string command = "rm -rf '" + m_path + "'";
-        if (std::system(command.c_str()) != 0) {
-        }
-    }
-    // Writes `bytes` to `name` inside the directory, making the folders
-    // the name has; returns the full path.
-    std::string Write(const std::string& name, const std::string& bytes) const
-    {
-        std::string path = m_path + "/" + name;
-        for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
-            ::mkdir((m_path + "/" + name.substr(0, slash)).c_str(), 0700);
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
 };
 
 // A document with its list, tree and loader, loaded on the loader thread.

@@ -3,6 +3,8 @@
 #include "render/PangoDevice.h"
 #include "layout/TextPainter.h"
 
+#include "TempDir.h"
+
 #include <cairo.h>
 #include <dirent.h>
 #include <fstream>
@@ -88,28 +90,12 @@ Bytes MakePaletteBmp(int width, int height)
 
 class BmpImageTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char dir[] = "/tmp/orvex-bmp-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-    }
-    void TearDown() override
-    {
-        for (const std::string& path : m_files)
-            unlink(path.c_str());
-        rmdir((m_dir + "/folder.bmp").c_str());
-        rmdir(m_dir.c_str());
-    }
+    void SetUp() override { ASSERT_TRUE(m_folder.IsMade()); }
     std::string Write(const std::string& name, const Bytes& bytes)
     {
-        std::string path = m_dir + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        m_files.push_back(path);
-        return path;
+        return m_folder.Write(name, std::string(bytes.begin(), bytes.end()));
     }
-    std::string m_dir;
-    std::vector<std::string> m_files;
+    test::TempDir m_folder;
 };
 
 int OpenDescriptors()
@@ -151,12 +137,12 @@ TEST_F(BmpImageTest, AShiftJisNameFindsThePictureStoredUnderItsUtf8Name)
 {
     Write("\xe7\xb5\xb5.bmp", MakeBmp(3, 2));  // 絵.bmp as this system stores it
     BmpImage image;
-    ASSERT_EQ(image.Load(m_dir + "/\x8a\x47.bmp"), PictureFault::None);  // 絵.bmp as the document writes it
+    ASSERT_EQ(image.Load(m_folder.Path() + "/\x8a\x47.bmp"), PictureFault::None);  // 絵.bmp as the document writes it
     int width = -1, height = -1;
     image.Size(width, height);
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
-    EXPECT_EQ(image.Load(m_dir + "/\x8a\x48.bmp"), PictureFault::NotFound);  // no such picture under either name
+    EXPECT_EQ(image.Load(m_folder.Path() + "/\x8a\x48.bmp"), PictureFault::NotFound);  // no such picture under either name
 }
 
 TEST_F(BmpImageTest, BadFilesShowNothingAndSayWhy)
@@ -214,9 +200,9 @@ TEST_F(BmpImageTest, BadFilesShowNothingAndSayWhy)
         EXPECT_EQ(height, 0);
     }
     BmpImage image;
-    EXPECT_EQ(image.Load(m_dir + "/missing.bmp"), PictureFault::NotFound);
-    mkdir((m_dir + "/folder.bmp").c_str(), 0700);
-    EXPECT_EQ(image.Load(m_dir + "/folder.bmp"), notBmp);
+    EXPECT_EQ(image.Load(m_folder.Path() + "/missing.bmp"), PictureFault::NotFound);
+    mkdir((m_folder.Path() + "/folder.bmp").c_str(), 0700);
+    EXPECT_EQ(image.Load(m_folder.Path() + "/folder.bmp"), notBmp);
 }
 
 TEST_F(BmpImageTest, DrawsUnscaledTopRowFirst)

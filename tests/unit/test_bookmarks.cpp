@@ -1,6 +1,8 @@
 #include "platform/Profile.h"
 #include "app/BookmarkStack.h"
 
+#include "TempDir.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -38,19 +40,11 @@ class BookmarkProfile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char dir[] = "/tmp/orvex-bm-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-        m_path = m_dir + "/orvex.ini";
+        ASSERT_TRUE(m_dir.IsMade());
         setenv("ORVEX_PROFILE", m_path.c_str(), 1);
     }
-    void TearDown() override
-    {
-        std::remove(m_path.c_str());
-        rmdir(m_dir.c_str());
-    }
-    std::string m_dir;
-    std::string m_path;
+    test::TempDir m_dir;
+    const std::string m_path = m_dir.Path() + "/orvex.ini";
 };
 
 TEST(BookmarkStack, SixPushesKeepTheFiveNewestAndPopNewestFirst)

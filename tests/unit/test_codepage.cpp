@@ -1,6 +1,8 @@
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 
+#include "TempDir.h"
+
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -35,10 +37,9 @@ TEST(CodePage, RoundTripsJapaneseAndReplacesBadBytes)
 
 TEST(Profile, StoresUtf8AndReturnsShiftJis)
 {
-    char path[] = "/tmp/orvex-profile-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const test::TempDir dir;
+    ASSERT_TRUE(dir.IsMade());
+    const std::string path = dir.Write("orvex.ini", "");
     {
         Profile profile(path);
         EXPECT_EQ(profile.ReadInt("Stl", "Top", 8), 8);
@@ -49,20 +50,18 @@ TEST(Profile, StoresUtf8AndReturnsShiftJis)
     Profile again(path);
     EXPECT_EQ(again.ReadInt("Stl", "Top", 8), -3);
     EXPECT_EQ(again.ReadString("Normal", "Fc", ""), "\x82\x6c\x82\x72 \x96\xbe\x92\xa9");
-    FILE* f = std::fopen(path, "r");
+    FILE* f = std::fopen(path.c_str(), "r");
     char text[256] = {};
     std::fread(text, 1, sizeof text - 1, f);
     std::fclose(f);
     EXPECT_NE(std::string(text).find("Fc=\xef\xbc\xad\xef\xbc\xb3 \xe6\x98\x8e\xe6\x9c\x9d"), std::string::npos);
-    std::remove(path);
 }
 
 TEST(Profile, WritesInABatchReachTheFileWhenTheOutermostBatchEnds)
 {
-    char path[] = "/tmp/orvex-profile-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const test::TempDir dir;
+    ASSERT_TRUE(dir.IsMade());
+    const std::string path = dir.Write("orvex.ini", "");
     Profile profile(path);
     Profile reader(path);
     {
@@ -80,7 +79,6 @@ TEST(Profile, WritesInABatchReachTheFileWhenTheOutermostBatchEnds)
     reader.Reload();
     EXPECT_EQ(reader.ReadInt("Stl", "Top", 8), 5);
     EXPECT_EQ(reader.ReadString("URL", "CommandLine", "none"), "open %s");
-    std::remove(path);
 }
 
 }  // namespace
