@@ -37,6 +37,8 @@ constexpr int kWheelLines = 3;
 // lines of about this many bytes.
 constexpr gint64 kSliceMicroseconds = 6000;
 constexpr std::size_t kStepBytes = 16 * 1024;
+// The steps that fill the pane when an entry is shown (about two screens).
+constexpr std::size_t kFirstStepBytes = 4 * 1024;
 // Lines of an entry no longer shown freed per turn of the main loop.
 constexpr std::size_t kFreedLines = 5000;
 
@@ -125,7 +127,7 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     // What the pane shows first, and as much more as one slice takes.
     const int shown = m_settings.Vertical ? ClientSize().width : ClientSize().height;
     DiscardLines();
-    const bool laidOut = m_layout.BeginEntry(*m_entry) && LayOutFor(kSliceMicroseconds, shown);
+    const bool laidOut = m_layout.BeginEntry(*m_entry) && LayOutFor(0, shown);
     Invalidate();
     ShowPictureFailures();
     if (!laidOut) {
@@ -149,9 +151,14 @@ bool TextBodyView::LayOutFor(gint64 microseconds, int wanted)
 {
     if (microseconds < 0)
         return m_layout.LayOutMore(*m_measure, SIZE_MAX);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+    if (wanted <= 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+        return m_layout.LayOutMore(*m_measure, kStepBytes, deadline);
+    }
+    // Small steps, and none past the one that fills the pane: the frame
+    // that shows the page also paints it, and the rest comes in slices.
     do {
-        if (!m_layout.LayOutMore(*m_measure, kStepBytes, deadline))
+        if (!m_layout.LayOutMore(*m_measure, kFirstStepBytes))
             return false;
     } while (!m_layout.IsComplete() && m_layout.TotalExtent() < wanted);
     return true;

@@ -202,9 +202,10 @@ private:
     bool IsTall() const;
     bool TreeIsClearing() const;
     void ShowPictureFailures();
-    // Lays out further steps until the page reaches `wanted` pixels across
-    // its lines and `microseconds` have passed (no limit when negative), or
-    // it is complete. False when a step fails.
+    // Lays out further steps: with `wanted` > 0 small ones until the page
+    // reaches `wanted` pixels across its lines, otherwise until
+    // `microseconds` have passed (all of the entry when negative); either
+    // way no further than its end. False when a step fails.
     bool LayOutFor(gint64 microseconds, int wanted);
     // Lays out more of the entry as LayOutFor does, then grows the scroll
     // range, keeps the columns in view in vertical writing and takes a

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace orvex {
@@ -37,21 +38,33 @@ using test::g_app;
 
 constexpr int kHeadings = 50000;
 
+// The main thread's processor time in microseconds.
+gint64 ThreadCpuMicroseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<gint64>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
 // Watches the main loop: a high-priority tick every 2 ms notes the longest
-// gap between two ticks, which is the longest the loop was blocked.
+// gap between two ticks, which is the longest the loop was blocked, and the
+// longest the main thread ran on the processor within one gap (on a busy
+// machine a gap also holds the time the thread waited for a processor).
 class LoopWatch {
 public:
     LoopWatch()
     {
-        m_last = g_get_monotonic_time();
+        Reset();
         m_source = g_timeout_add_full(G_PRIORITY_HIGH, 2, &LoopWatch::Tick, this, nullptr);
     }
     ~LoopWatch() { g_source_remove(m_source); }
     double LongestGapMilliseconds() const { return m_longest / 1000.0; }
+    double LongestBusyMilliseconds() const { return m_longestBusy / 1000.0; }
     void Reset()
     {
         m_last = g_get_monotonic_time();
-        m_longest = 0;
+        m_lastCpu = ThreadCpuMicroseconds();
+        m_longest = m_longestBusy = 0;
     }
 
 private:
@@ -59,12 +72,17 @@ private:
     {
         auto* self = static_cast<LoopWatch*>(data);
         const gint64 now = g_get_monotonic_time();
+        const gint64 cpu = ThreadCpuMicroseconds();
         self->m_longest = std::max(self->m_longest, now - self->m_last);
+        self->m_longestBusy = std::max(self->m_longestBusy, cpu - self->m_lastCpu);
         self->m_last = now;
+        self->m_lastCpu = cpu;
         return G_SOURCE_CONTINUE;
     }
     gint64 m_last = 0;
+    gint64 m_lastCpu = 0;
     gint64 m_longest = 0;
+    gint64 m_longestBusy = 0;
     guint m_source = 0;
 };
 
@@ -225,6 +243,7 @@ TEST(Speed, ALargeEntryNeverStallsTheWindow)
             << text.GetScrollPosition().x << "," << text.GetScrollPosition().y << " for " << target.x << ","
             << target.y;
         const double returned = watch.LongestGapMilliseconds();
+        const double returnedBusy = watch.LongestBusyMilliseconds();
         ASSERT_TRUE(PumpUntil([&] { return text.IsLaidOut(); }, 60000));
 
         const char* direction = vertical ? "vertical" : "horizontal";
@@ -234,8 +253,9 @@ TEST(Speed, ALargeEntryNeverStallsTheWindow)
         std::printf("%s 8 MiB entry at its end: main loop blocked at most %.1f ms (goal 16)\n", direction, atEnd);
         std::printf("%s leaving it for a short entry: main loop blocked at most %.1f ms (goal 16)\n", direction,
                     left);
-        std::printf("%s bookmark return 3/4 into it: main loop blocked at most %.1f ms (goal 16)\n", direction,
-                    returned);
+        std::printf("%s bookmark return 3/4 into it: main loop blocked at most %.1f ms (goal 16; at most %.1f ms "
+                    "of processor time)\n",
+                    direction, returned, returnedBusy);
         // Limits well above the goal: the machine may be busy with other work.
         EXPECT_LT(shown, 60 * kSlower);
         EXPECT_LT(atEnd, 60 * kSlower);
@@ -279,9 +299,9 @@ TEST(Speed, ResizingALargeEntryNeverStallsTheWindow)
         Pump(50);
         const double blocked = watch.LongestGapMilliseconds();
         const double settled = (g_get_monotonic_time() - started) / 1000.0;
-        std::printf("%s 1 MiB entry resized four times: main loop blocked at most %.1f ms (goal 16), laid out "
-                    "again %.0f ms after the first resize\n",
-                    vertical ? "vertical" : "horizontal", blocked, settled);
+        std::printf("%s 1 MiB entry resized four times: main loop blocked at most %.1f ms (goal 16; at most %.1f ms "
+                    "of processor time), laid out again %.0f ms after the first resize\n",
+                    vertical ? "vertical" : "horizontal", blocked, watch.LongestBusyMilliseconds(), settled);
         // Back at the size it started with: the same line first.
         EXPECT_EQ(view.FirstVisibleOffset(), first) << (vertical ? "vertical" : "horizontal");
         EXPECT_LT(blocked, 60 * kSlower);
