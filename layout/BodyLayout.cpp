@@ -76,7 +76,10 @@ void WalkLines(Lines& lines, const DisplaySettings& settings, int margin, Visit 
 
 bool BodyLayout::LayOutEntry(const ContentsEntry& entry, PaintDevice& device)
 {
-    return BeginEntry(entry) && LayOutMore(device, SIZE_MAX);
+    if (!BeginEntry(entry) || !LayOutMore(device, SIZE_MAX))
+        return false;
+    MoveByShift();
+    return true;
 }
 
 bool BodyLayout::BeginEntry(const ContentsEntry& entry)
@@ -113,9 +116,9 @@ bool BodyLayout::LayOutMore(PaintDevice& device, std::size_t bytes, std::chrono:
                             m_entry->m_parser ? m_entry->m_parser->Folder() : std::string());
         ok = builder.AppendLines();
     } while (ok && !m_complete && std::chrono::steady_clock::now() < until);
-    // Placed once for all the steps: in vertical writing every line moves.
+    // Placed once for all the steps.
     if (ok)
-        PlaceNewLines(m_complete);
+        PlaceNewLines();
     m_scanner.m_tokens = nullptr;
     if (m_complete)
         std::vector<MarkupToken>().swap(m_tokens);
@@ -132,7 +135,7 @@ void BodyLayout::ResetWalk()
     m_walkStarts.clear();
 }
 
-void BodyLayout::PlaceNewLines(bool final)
+void BodyLayout::PlaceNewLines()
 {
     if (!m_settings)
         return;
@@ -160,15 +163,21 @@ void BodyLayout::PlaceNewLines(bool final)
     if (!settings.Vertical)
         return;
     // Columns run leftward from the right margin of the whole page, which
-    // has grown by the new lines: the old ones move right by as much, all
-    // at once when the page is complete, until then through m_shift.
+    // has grown by the new lines: the old ones move right by as much,
+    // through m_shift (moving each would touch every line of a long page).
     const std::int64_t right = Saturate(margins + m_walk.pitches);
     m_shift += right - rightBefore;
     auto distance = distances.begin();
     for (auto it = first; it != m_lines.end(); ++it, ++distance)
         it->Position = Saturate(right - *distance - m_shift);
-    if (!final)
+}
+
+void BodyLayout::MoveByShift()
+{
+    if (!m_settings || !m_settings->Vertical)
         return;
+    const DisplaySettings& settings = *m_settings;
+    const std::int64_t right = TotalExtent();
     bool exact = true;
     for (LayoutLine& line : m_lines) {
         const std::int64_t moved = static_cast<std::int64_t>(line.Position) + m_shift;
@@ -191,7 +200,8 @@ int BodyLayout::PositionShift() const
 void BodyLayout::AssignPositions()
 {
     ResetWalk();
-    PlaceNewLines(true);
+    PlaceNewLines();
+    MoveByShift();
 }
 
 int BodyLayout::TotalExtent() const

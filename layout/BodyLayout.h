@@ -63,12 +63,14 @@ public:
                     std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point());
     // The begun entry is laid out to its end (also after LayOutEntry).
     bool IsComplete() const { return m_complete; }
-    // While a vertical page is still being laid out its columns move left
-    // as it grows; a line stands at Position + PositionShift() then (the
-    // lines are moved once, when the page is complete). 0 otherwise.
+    // A vertical page laid out in steps grows leftward, moving its columns
+    // right; rather than moving every line each time, a line stands at
+    // Position + PositionShift(), also once the page is complete. 0 after
+    // LayOutEntry and AssignPositions, and in horizontal writing.
     int PositionShift() const;
     // Gives every line its Position, first line at the page's start
-    // (the top in horizontal writing, the right end in vertical writing).
+    // (the top in horizontal writing, the right end in vertical writing),
+    // PositionShift() 0.
     void AssignPositions();
     // The page's extent across the lines: both margins plus every line's
     // pitch. 0 without settings.
@@ -102,9 +104,10 @@ private:
         LineList::iterator last;
     };
     // Starts the walk at the first line; then places the lines after the
-    // last one placed, moving every line to its final place when `final`.
+    // last one placed; then moves every line by the shift, leaving it 0.
     void ResetWalk();
-    void PlaceNewLines(bool final);
+    void PlaceNewLines();
+    void MoveByShift();
 
     Walk m_walk;
     std::int64_t m_shift = 0;  // see PositionShift

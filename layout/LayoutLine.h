@@ -30,8 +30,8 @@ public:
     // Start of the content along, from the margin (the indent of
     // continuation lines).
     int Offset = 0;
-    // Set by AssignPositions: horizontal, the page y of the top edge;
-    // vertical, the page x of the column's right edge.
+    // Set by the layout: horizontal, the page y of the top edge; vertical,
+    // the page x of the column's right edge less the layout's PositionShift.
     int Position = 0;
     std::shared_ptr<const LineImage> Image;  // the picture of a picture line, shared with the document's other lines
     RunList Runs;                      // owns its runs

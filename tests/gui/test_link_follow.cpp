@@ -90,7 +90,7 @@ Hit Locate(const std::string& target, int along, bool fromEnd = false)
                 hit.span = &span;
                 const int a = (fromEnd ? span.End : span.Begin) + along;
                 if (s.Vertical) {
-                    hit.x = line.Position + shift - 2 - scroll.x;
+                    hit.x = line.Position + view.m_layout.PositionShift() + shift - 2 - scroll.x;
                     hit.y = s.Top + a - scroll.y;
                 } else {
                     hit.x = s.Left + a - scroll.x;

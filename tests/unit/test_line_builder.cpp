@@ -524,7 +524,7 @@ std::vector<std::string> Describe(const BodyLayout& layout)
 {
     std::vector<std::string> rows;
     for (const LayoutLine& line : layout.Lines()) {
-        std::string row = std::to_string(line.Position) + ' ' + std::to_string(line.Extent) + ' ' +
+        std::string row = std::to_string(line.Position + layout.PositionShift()) + ' ' + std::to_string(line.Extent) + ' ' +
                           std::to_string(line.Offset) + ' ' + std::to_string(line.Runs.Advance) + ' ' +
                           std::to_string(static_cast<int>(line.Began)) + ' ' + LineTextUtf8(line);
         for (const LinkSpan& span : line.Links)
