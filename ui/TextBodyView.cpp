@@ -139,6 +139,9 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     if (m_settings.Vertical && ClientSize().width < GetTotalSize().width)
         ScrollToPosition({GetTotalSize().width, 0});
     TakeAnchor();
+    // A scroll bar that came or went above may have laid the entry out
+    // anew already, slices and all: one source of slices, never two.
+    m_layoutSlices.disconnect();
     if (m_layout.IsComplete())
         m_measure.reset();
     else
