@@ -69,7 +69,7 @@ void PaintPage(PaintDevice& device, const BodyLayout& layout, const DisplaySetti
     // The visible part of the page; a shifted page does not scroll along x.
     const int scrollX = settings.Vertical && pageShift > 0 ? 0 : view.ScrollX;
     const Rect r{scrollX, view.ScrollY, scrollX + view.ClientWidth, view.ScrollY + view.ClientHeight};
-    // Columns of a page still being laid out stand PositionShift further right.
+    // The columns of a vertical page laid out in steps stand PositionShift further right.
     const int shift = static_cast<int>(std::clamp<long long>(static_cast<long long>(pageShift) + layout.PositionShift(),
                                                              INT_MIN, INT_MAX));
     auto reaches = [&](const LayoutLine& line) {

@@ -596,8 +596,8 @@ LinkHitGeometry TextBodyView::HitGeometry() const
     view.Left = m_settings.Left;
     view.Top = m_settings.Top;
     const ScrollPoint p = GetScrollPosition();
-    // Columns of a page still being laid out stand PositionShift further
-    // right: the point moves left by as much instead.
+    // The columns of a vertical page laid out in steps stand PositionShift
+    // further right: the point moves left by as much instead.
     view.ScrollX = static_cast<int>(
         std::clamp<long long>(static_cast<long long>(p.x) - m_layout.PositionShift(), INT_MIN, INT_MAX));
     view.ScrollY = p.y;

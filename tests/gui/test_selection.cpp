@@ -71,13 +71,15 @@ protected:
         TextBodyView& view = View();
         const ScrollPoint scroll = view.GetScrollPosition();
         const int shift = PageShift(view.m_layout, view.m_settings, view.ClientSize().width);
+        // A vertical page laid out in steps keeps its columns' shift.
+        const int columns = view.m_layout.PositionShift();
         for (const LayoutLine& line : view.m_layout.Lines()) {
             for (const CharCell& cell : LineCells(line, *view.m_measuringDevice, view.m_settings)) {
                 if (OffsetOf(*view.m_entry, cell.start) != offset)
                     continue;
                 const int along = end ? cell.finish - 1 : cell.begin + 1;
                 if (view.m_settings.Vertical)
-                    return {line.Position + shift - line.Extent / 2 - (shift > 0 ? 0 : scroll.x),
+                    return {line.Position + columns + shift - line.Extent / 2 - (shift > 0 ? 0 : scroll.x),
                             view.m_settings.Top + along - scroll.y};
                 return {view.m_settings.Left + along - scroll.x, line.Position + line.Extent / 2 - scroll.y};
             }
