@@ -7,43 +7,69 @@
 #include "resources/LoadProblemText.h"
 #include "platform/TextFormat.h"
 
+#include "platform/HeapTuning.h"
+
+#include <charconv>
 #include <glib/gi18n.h>
 
 namespace orvex {
 
 namespace {
 
-// A title as the listing has always printed it: UTF-8, up to a NUL.
-std::string TitleUpToNul(const std::string& title)
+// Printed lines are gathered up to this size before they are written.
+constexpr std::size_t kOutputChunk = 256 * 1024;
+
+void AppendNumber(std::string& out, long value)
 {
-    const std::string utf8 = Cp932ToUtf8(title);
-    return utf8.substr(0, utf8.find('\0'));
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end.ptr);
 }
 
 // A tree view that prints each insertion. Items are serial + 1, so 0 stays
 // the top level. Called on the loader thread only.
 class PrintingTreeView : public ContentsTreeView {
 public:
-    explicit PrintingTreeView(HeadlessOutput& out) : m_out(out) {}
+    explicit PrintingTreeView(HeadlessOutput& out) : m_out(out) { m_lines.reserve(kOutputChunk + 4096); }
 
     TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
     {
-        m_out.Write(std::to_string(entry->m_serial) + '\t' + std::to_string(entry->m_kind) + '\t' +
-                    std::to_string(static_cast<long>(parent) - 1) + '\t' + std::to_string(entry->m_length) +
-                    '\t' + TitleUpToNul(entry->m_title) + '\n');
+        AppendNumber(m_lines, entry->m_serial);
+        m_lines += '\t';
+        AppendNumber(m_lines, entry->m_kind);
+        m_lines += '\t';
+        AppendNumber(m_lines, static_cast<long>(parent) - 1);
+        m_lines += '\t';
+        AppendNumber(m_lines, entry->m_length);
+        m_lines += '\t';
+        // The title as the listing has always printed it: UTF-8, up to a NUL.
+        const std::string utf8 = Cp932ToUtf8(entry->m_title);
+        m_lines.append(utf8, 0, utf8.find('\0'));
+        m_lines += '\n';
+        if (m_lines.size() >= kOutputChunk)
+            Flush();
         return static_cast<TreeItem>(entry->m_serial) + 1;
     }
     bool DeleteAllEntries() override { return true; }
     bool IsClearing() const override { return false; }
 
+    // Writes the lines gathered so far.
+    void Flush()
+    {
+        m_out.Write(m_lines);
+        m_lines.clear();
+    }
+
 private:
     HeadlessOutput& m_out;
+    std::string m_lines;
 };
 
 }  // namespace
 
 int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, const TextOptions& options)
 {
+    KeepOneHeap();
     HeadlessOutput output(out);
     PrintingTreeView tree(output);
     Document document(tree);
@@ -55,6 +81,7 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, c
         loader.WaitForEnd();
         loader.GetExitCode(result);
     }
+    tree.Flush();
     const bool written = output.Finish(errors);
     if (result != 1) {
         const std::string note = UnshownNote(loader.Facts().unshown);

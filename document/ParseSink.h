@@ -35,11 +35,13 @@ public:
     // Why the parse of the current file failed or is incomplete; the sink
     // knows the file's name. The first problem reported is the cause.
     virtual void OnFailure(const LoadProblem& problem) = 0;
-    // Asked after every line while StopFlag (when there is one) is set: true
-    // ends the parse as stopped. A request is answered once.
+    // Asked after each line the parser looks at closely and after each run
+    // of other lines it passes over (a megabyte at most), while StopFlag
+    // (when there is one) is set: true ends the parse as stopped. A request
+    // is answered once.
     virtual bool StopRequested() = 0;
     // A flag that is non-zero while a stop may be pending, read by the parser
-    // after every line before it asks StopRequested; null: ask every time.
+    // before it asks StopRequested; null: ask every time.
     virtual const std::atomic<int>* StopFlag() const { return nullptr; }
     // A contents file lists the file `name` (Shift-JIS, trimmed): open it in
     // the folder of `from`. True when it opened: the parse returns

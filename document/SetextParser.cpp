@@ -2,6 +2,7 @@
 
 #include "document/ContentsEntry.h"
 #include "document/MappedFileSource.h"
+#include "document/MarkupLineScan.h"
 #include "document/PipeSource.h"
 #include "document/ReadFileSource.h"
 #include "platform/FileHandle.h"
@@ -9,11 +10,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <glib/gi18n.h>
 #include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#include <glib/gi18n.h>
 #endif
 
 namespace orvex {
@@ -23,6 +24,10 @@ namespace {
 constexpr Byte kLead = 0x81;           // first byte of the markers below
 constexpr Byte kBlackTriangle = 0xA3;  // "▲" is 81 A3
 constexpr Byte kWhiteTriangle = 0xA2;  // "△" is 81 A2
+
+// How far one pass over ordinary lines goes before the loop looks at a stop
+// request again.
+constexpr std::size_t kOrdinarySpan = 1u << 20;
 
 }  // namespace
 
@@ -223,11 +228,35 @@ ParseResult SetextParser::LineLoop()
         // The ordinary-line step; after a heading it passes over the line
         // that follows it.
         SkipRestOfLine();
-        // A plain load first: this runs after every line, and a call and a
-        // locked exchange would cost more than scanning a short line.
+        // A plain load first: this runs after every line looked at, and a
+        // call and a locked exchange would cost more than scanning a short line.
         if ((!m_stopFlag || m_stopFlag->load(std::memory_order_relaxed) != 0) && m_sink->StopRequested())
             return parseStopped;
+        SkipOrdinaryLines();
     }
+}
+
+// Most lines start with a byte no markup starts with, and the loop would
+// only pass over them; so from a line start this goes straight to the next
+// line that may hold markup, or short of it to the last line end read.
+void SetextParser::SkipOrdinaryLines()
+{
+    if (m_atEnd || MayStartMarkup(m_cursor, m_end))
+        return;
+    const Byte* end = m_end - m_cursor > static_cast<std::ptrdiff_t>(kOrdinarySpan) ? m_cursor + kOrdinarySpan : m_end;
+    if (const Byte* markup = FindMarkupLine(m_cursor + 1, end)) {
+        m_cursor = markup;
+        return;
+    }
+    // The last line end in the span: the loop passes it as an empty line's.
+    const Byte* from = m_cursor + 1;
+    const Byte* last = static_cast<const Byte*>(::memrchr(from, '\n', static_cast<std::size_t>(end - from)));
+    if (last)
+        from = last + 1;
+    if (const void* cr = ::memrchr(from, '\r', static_cast<std::size_t>(end - from)))
+        last = static_cast<const Byte*>(cr);
+    if (last)
+        m_cursor = last;
 }
 
 int SetextParser::UnderlineTest(Byte c)

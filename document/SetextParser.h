@@ -101,6 +101,9 @@ private:
 
     // Setext.
     ParseResult LineLoop();
+    // From a line start, passes over the lines that start with no markup
+    // byte, up to a bounded span of the data read so far.
+    void SkipOrdinaryLines();
     // The cursor is at "-" or "=": tests for an underline and handles it. -1
     // on failure, 1 for a heading, 0 otherwise.
     int UnderlineTest(Byte c);

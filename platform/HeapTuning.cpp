@@ -11,4 +11,11 @@ void MergeFreedBlocksAtOnce()
 #endif
 }
 
+void KeepOneHeap()
+{
+#if defined(__GLIBC__) && defined(M_ARENA_MAX)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 }  // namespace orvex

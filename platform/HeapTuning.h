@@ -1,4 +1,5 @@
-// How the C library's heap treats freed memory, for the window program.
+// How the C library's heap is used: freed memory in the window program, and
+// heaps per thread.
 #pragma once
 
 namespace orvex {
@@ -10,5 +11,11 @@ namespace orvex {
 // stops for tens of milliseconds at an unrelated moment. Merging as they go
 // spreads that work over the slices that free them.
 void MergeFreedBlocksAtOnce();
+
+// Every thread allocates from the one heap that grows in large steps. A
+// thread's own heap grows a page at a time, one system call each: a loader
+// thread that makes tens of thousands of entries would spend more time
+// there than on its text.
+void KeepOneHeap();
 
 }  // namespace orvex

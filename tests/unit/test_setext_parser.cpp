@@ -127,5 +127,115 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"LeadByteBeforeLineEndDoesNotJoinLines", ".. _a\x82\n.. _b u://v\n", {"3|b|u://v"}}),
     [](const auto& info) { return info.param.name; });
 
+// Bytes held in memory handed out `step` at a time, as a pipe may bring them.
+class TrickleSource : public ByteSource {
+public:
+    TrickleSource(std::string_view bytes, std::size_t step) : m_bytes(bytes), m_step(step) {}
+    bool ReadMore() override
+    {
+        if (m_size == m_bytes.size())
+            return false;
+        m_size = std::min(m_bytes.size(), m_size + m_step);
+        return true;
+    }
+    const Byte* Data() const override { return reinterpret_cast<const Byte*>(m_bytes.data()); }
+    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_size); }
+    bool IsValid() const override { return true; }
+    LoadProblem Problem() const override { return {}; }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_step;
+    std::size_t m_size = 0;
+};
+
+Rows ParseTrickled(const std::string& bytes, std::size_t step)
+{
+    test::ParsedText text;
+    TextOptions shiftJisSetext;
+    shiftJisSetext.encoding = EncodingChoice{false, TextEncoding::ShiftJis};
+    shiftJisSetext.format = FormatChoice{false, TextFormat::Setext};
+    text.result = text.parser.Parse(
+        std::make_unique<TextSource>(std::make_unique<TrickleSource>(bytes, step), false, bytes.size(),
+                                     shiftJisSetext),
+        text);
+    return text.tree.Rows();
+}
+
+// Markup after two ordinary lines, the second of every length up to a few
+// vector widths, with each kind of line end: found wherever it starts, and
+// the same when the bytes arrive a few at a time.
+struct PlacedCase {
+    const char* name;
+    std::string markup;  // lines after the ordinary one, `E` for each line end
+    // Rows after "(No Contents)", whose lengths may be `T`: the ordinary
+    // lines with their ends, `X`: the whole text, `B`: "body" with its end.
+    Rows expected;
+};
+
+std::string WithLineEnds(std::string text, const std::string& end)
+{
+    for (std::size_t at = text.find('E'); at != std::string::npos; at = text.find('E', at + end.size()))
+        text.replace(at, 1, end);
+    return text;
+}
+
+class PlacedMarkup : public testing::TestWithParam<PlacedCase> {};
+
+TEST_P(PlacedMarkup, IsFoundAtAnyOffset)
+{
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        const std::string markup = WithLineEnds(GetParam().markup, end);
+        for (std::size_t length = 1; length <= 80; ++length) {
+            const std::string ordinary = "a" + end + std::string(length, 'x') + end;
+            const std::string text = ordinary + markup;
+            Rows expected{kNoContents};
+            for (std::string row : GetParam().expected) {
+                for (auto [key, value] : {std::pair{'T', ordinary.size()}, std::pair{'X', text.size()},
+                                          std::pair{'B', 4 + end.size()}})
+                    if (const std::size_t at = row.find(key); at != std::string::npos && at < row.rfind(' '))
+                        row.replace(at, 1, std::to_string(value));
+                expected.push_back(row);
+            }
+            SCOPED_TRACE("line of " + std::to_string(length) + (end == "\n" ? " LF" : end == "\r" ? " CR" : " CRLF"));
+            EXPECT_EQ(test::ParseBytes(text), expected);
+            for (std::size_t step : {1, 5, 32})
+                EXPECT_EQ(ParseTrickled(text, step), expected) << "arriving " << step << " at a time";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlacedMarkup,
+    testing::Values(PlacedCase{"Title", "HdE==EbodyE", {"1 1 0 T (Top)", "2 1 0 B Hd"}},
+                    PlacedCase{"Subhead", "HdE--EbodyE", {"1 1 0 T (Top)", "2 2 1 B Hd"}},
+                    PlacedCase{"NoteHeading", "\x81\xa3NEbodyE",
+                               {"1 1 0 T (Top)", "2 3 0 0 (Notes)", "3 5 2 B N"}},
+                    PlacedCase{"NoteDefinition", ".. _n Note: xE", {"1 1 0 X (Top)", "2 3 0 0 (Notes)", "3 4 2 1 n"}},
+                    // The first of two lines that may be markup is the one.
+                    PlacedCase{"DefinitionBeforeDash", ".. _n Note: xE-E",
+                               {"1 1 0 X (Top)", "2 3 0 0 (Notes)", "3 4 2 1 n"}},
+                    // Lines that start like markup but are not: all body.
+                    PlacedCase{"NearMisses", "\x81\x40" "aE. bE..xE\x81\xa0" "E-E", {"1 1 0 X (Top)"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Ordinary lines over a megabyte, and one line longer than that, before a
+// title: found all the same.
+TEST(SetextParser, FindsATitleAfterAMegabyteOfOrdinaryText)
+{
+    const std::string shortLines = [] {
+        std::string lines;
+        while (lines.size() < (1u << 20) + 77)
+            lines += std::string(99, 'y') + "\r\n";
+        return lines;
+    }();
+    for (const std::string& before : {shortLines, std::string((1u << 20) + 5, 'z') + "\n"}) {
+        const std::string text = before + "Hd\n==\nbody\n";
+        const Rows expected{kNoContents, "1 1 0 " + std::to_string(before.size()) + " (Top)", "2 1 0 5 Hd"};
+        EXPECT_EQ(test::ParseBytes(text), expected);
+        EXPECT_EQ(ParseTrickled(text, 4093), expected);
+    }
+}
+
 }  // namespace
 }  // namespace orvex
