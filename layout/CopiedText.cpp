@@ -14,8 +14,7 @@ namespace {
 constexpr Byte kRubyOpen[2] = {0x81, 0x73};   // "《"
 constexpr Byte kRubyClose[2] = {0x81, 0x74};  // "》"
 
-// Collects the Shift-JIS bytes of the characters in the range, token by
-// token; converted to UTF-8 once at the end.
+// Collects the characters in the range as UTF-8, token by token.
 class Copier {
 public:
     Copier(const ContentsEntry& entry, long long from, long long to) : m_entry(entry), m_from(from), m_to(to) {}
@@ -41,7 +40,7 @@ public:
             m_out += '\n';
     }
 
-    std::string Result() const { return Cp932ToUtf8(reinterpret_cast<const Byte*>(m_out.data()), m_out.size()); }
+    const std::string& Result() const { return m_out; }
 
 private:
     bool In(long long offset) const { return offset != kNoOffset && offset >= m_from && offset < m_to; }
@@ -59,13 +58,21 @@ private:
                 Append(p, end);
             return;
         }
+        // The characters whose first byte is in the range follow each other.
+        const Byte* first = nullptr;
+        const Byte* last = nullptr;
         for (const Byte* q = p; q < end;) {
             // CR LF is one line break.
             const int length = q[0] == '\r' && end - q >= 2 && q[1] == '\n' ? 2 : CharLength(q, end);
-            if (In(start + (q - p)))
-                Append(q, q + length);
+            if (In(start + (q - p))) {
+                if (!first)
+                    first = q;
+                last = q + length;
+            }
             q += length;
         }
+        if (first)
+            Append(first, last);
         m_lastEnd = start + (end - p);
     }
 
@@ -86,31 +93,49 @@ private:
         m_lastEnd = baseEnd;
     }
 
-    // Appends whole characters; control bytes as the text shows them.
+    // Appends whole characters as UTF-8; control bytes as the text shows
+    // them. Each piece is converted on its own, so a lead byte cut off at
+    // its end never takes the next piece's first byte.
     void Append(const Byte* p, const Byte* end)
     {
+        std::string piece;
         for (; p < end; ++p) {
             if (*p >= 0x20) {
                 const int length = CharLength(p, end);
-                m_out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
+                piece.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
                 p += length - 1;
             } else if (*p == '\n') {
-                m_out += '\n';
+                piece += '\n';
             } else if (*p == '\r') {
                 if (p + 1 >= end || p[1] != '\n')
-                    m_out += '\n';
+                    piece += '\n';
             } else {
-                m_out += ' ';
+                piece += ' ';
             }
         }
+        m_out += Cp932ToUtf8(reinterpret_cast<const Byte*>(piece.data()), piece.size());
     }
 
     const ContentsEntry& m_entry;
     long long m_from;
     long long m_to;
     long long m_lastEnd = kNoOffset;  // where the last text from the entry ended
-    std::string m_out;
+    std::string m_out;  // UTF-8
 };
+
+// Whether the scanner starts a line at `p` (before the text's end): after
+// a line feed, or a CR not followed by one, that no lead byte before it
+// takes as its second byte. A line break after a byte that may be a lead
+// byte is passed over: the scan then begins at an earlier line.
+bool StartsLine(const Byte* text, const Byte* p)
+{
+    if (p == text)
+        return true;
+    const Byte before = p[-1];
+    if (before != '\n' && (before != '\r' || *p == '\n'))
+        return false;
+    return p - 1 == text || !IsLeadByte(p[-2]);
+}
 
 }  // namespace
 
@@ -135,10 +160,10 @@ std::string CopiedText(const ContentsEntry& entry, long long from, long long to,
     const Byte* text = entry.m_text;
     if (!text || to <= 0)
         return copier.Result();
-    // Every line starts with the markup cleared: the scan may begin at the
-    // start of the line holding `from`. A trail byte is never a line break.
+    // Every line starts with the markup cleared: the scan may begin at a
+    // line start at or before `from`.
     const Byte* start = text + std::max(from, 0LL);
-    while (start > text && start[-1] != '\n' && start[-1] != '\r')
+    while (!StartsLine(text, start))
         --start;
     scanner.m_pos = start;
     for (bool done = false; !done && scanner.m_pos < text + to;) {
