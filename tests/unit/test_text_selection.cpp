@@ -113,6 +113,33 @@ TEST(CopiedText, RangesCuttingThroughRubyAndTwoByteCharacters)
         EXPECT_EQ(CopiedText(e.entry, c.from, c.to), c.copied) << c.from << " " << c.to;
 }
 
+TEST(CopiedText, BytesTheScannerPairsOddlyCopyAsTheyShow)
+{
+    // A lead byte cut off by the title's end shows as U+FFFD and keeps the
+    // line feed after it; a lead byte before a line feed takes it as its
+    // second byte, so "> q" is text of the same line, not a quote line.
+    struct Case {
+        std::string title, body;
+        long long split;
+        const char* copied;
+    } cases[] = {
+        {"\x9f", "\nab\n", 1, "\xEF\xBF\xBD\n\nab\n"},
+        {"T", "a\xe2\n> q\n", 3, "T\na\xEF\xBF\xBD> q\n"},
+    };
+    for (const Case& c : cases) {
+        ContentsEntry entry;
+        entry.m_title = c.title;
+        entry.m_kind = kindSubhead;
+        entry.m_text = reinterpret_cast<const Byte*>(c.body.data());
+        entry.m_length = static_cast<int>(c.body.size());
+        const long long begin = EntryBegin(entry);
+        const long long end = EntryEnd(entry);
+        EXPECT_EQ(CopiedText(entry, begin, end), c.copied);
+        // Copied in two parts, the same.
+        EXPECT_EQ(CopiedText(entry, begin, c.split) + CopiedText(entry, c.split, end), c.copied);
+    }
+}
+
 TEST(CopiedText, NotationTextCopiesWhatItShows)
 {
     // A text in the e-text notation is translated as it loads: ruby into
