@@ -8,6 +8,7 @@
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
 #include "render/FixedMetricsDevice.h"
+#include "tests/unit/ChunkSource.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,33 +21,9 @@ namespace {
 
 using namespace orvex;
 
-// A stream that hands out its bytes in chunks of one size.
-class ChunkSource : public ByteSource {
-public:
-    ChunkSource(const std::string& bytes, std::size_t chunk) : m_all(bytes), m_chunk(chunk)
-    {
-        m_data.reserve(bytes.size() + 1);
-    }
-    bool ReadMore() override
-    {
-        if (m_data.size() == m_all.size())
-            return false;
-        m_data += m_all.substr(m_data.size(), m_chunk);
-        return true;
-    }
-    const Byte* Data() const override { return reinterpret_cast<const Byte*>(m_data.data()); }
-    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_data.size()); }
-    bool IsValid() const override { return true; }
-    LoadProblem Problem() const override { return {}; }
-
-private:
-    std::string m_all, m_data;  // m_data reserved: never moves
-    std::size_t m_chunk;
-};
-
 std::string Translated(const std::string& bytes, std::size_t chunk)
 {
-    NotationSource source(std::make_unique<ChunkSource>(bytes, chunk), bytes.size());
+    NotationSource source(std::make_unique<test::ChunkSource>(bytes, chunk), bytes.size());
     while (source.ReadMore()) {
     }
     if (source.Size() > bytes.size() * 3 + 0x10000)

@@ -5,6 +5,7 @@
 #include "document/DecodingSource.h"
 #include "document/TextDecoder.h"
 #include "document/TextEncoding.h"
+#include "tests/unit/ChunkSource.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,33 +16,6 @@
 namespace {
 
 using namespace orvex;
-
-// A stream that hands out its bytes in chunks of the given size.
-class ChunkSource : public ByteSource {
-public:
-    ChunkSource(const Byte* data, std::size_t size, std::size_t chunk) : m_all(data, data + size), m_chunk(chunk)
-    {
-        m_data.reserve(size + 1);
-    }
-    bool ReadMore() override
-    {
-        if (m_data.size() == m_all.size())
-            return false;
-        const std::size_t n = std::min(m_chunk, m_all.size() - m_data.size());
-        m_data.insert(m_data.end(), m_all.begin() + m_data.size(), m_all.begin() + m_data.size() + n);
-        return true;
-    }
-    const Byte* Data() const override { return m_data.data(); }
-    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_data.size()); }
-    bool IsValid() const override { return true; }
-    LoadProblem Problem() const override { return {}; }
-    bool HasWaitingBytes() const override { return m_data.size() < m_all.size() && (m_data.size() / m_chunk) % 3 != 2; }
-
-private:
-    std::vector<Byte> m_all;
-    std::vector<Byte> m_data;  // reserved: never moves
-    std::size_t m_chunk;
-};
 
 const TextEncoding kEncodings[] = {TextEncoding::ShiftJis, TextEncoding::Utf8, TextEncoding::EucJp,
                                    TextEncoding::Utf16Le, TextEncoding::Utf16Be};
@@ -83,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     // The stream: once decided, its text is the converter's from that point.
-    DecodingSource source(std::make_unique<ChunkSource>(data, size, chunk), EncodingChoice{false, encoding}, size,
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    DecodingSource source(std::make_unique<test::ChunkSource>(bytes, chunk, true), EncodingChoice{false, encoding}, size,
                           false);
     while (source.ReadMore()) {
     }
@@ -98,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     // Detecting as it streams never loses or invents bytes of plain ASCII.
-    DecodingSource guessing(std::make_unique<ChunkSource>(data, size, chunk), EncodingChoice{}, size, false);
+    DecodingSource guessing(std::make_unique<test::ChunkSource>(bytes, chunk, true), EncodingChoice{}, size, false);
     while (guessing.ReadMore()) {
     }
     if (guessing.Size() > MaxDecodedSize(size))

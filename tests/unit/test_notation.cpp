@@ -1,6 +1,7 @@
 // The e-text notation: translated line by line into setext markup and the
 // internal markers, detected, streamed, and drawn; the bundled sample
 // checked through the program's headless modes.
+#include "ChunkSource.h"
 #include "DocumentTestSupport.h"
 #include "document/InternalMarkup.h"
 #include "document/NotationSource.h"
@@ -135,36 +136,12 @@ TEST(NotationTranslator, TextsInTheNotationAreRecognised)
     }
 }
 
-// A stream handed out a few bytes at a time.
-class TrickleSource : public ByteSource {
-public:
-    TrickleSource(std::string bytes, std::size_t step) : m_all(std::move(bytes)), m_step(step)
-    {
-        m_data.reserve(m_all.size() + 1);
-    }
-    bool ReadMore() override
-    {
-        if (m_data.size() == m_all.size())
-            return false;
-        m_data += m_all.substr(m_data.size(), m_step);
-        return true;
-    }
-    const Byte* Data() const override { return Bytes(m_data); }
-    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_data.size()); }
-    bool IsValid() const override { return true; }
-    LoadProblem Problem() const override { return {}; }
-
-private:
-    std::string m_all, m_data;
-    std::size_t m_step;
-};
-
 TEST(NotationSource, AStreamCutAnywhereTranslatesAsTheWholeText)
 {
     const std::string text = Sjis("題\r\n作者\r\n\r\n［＃「一」は大見出し］\r\n古い灯台《とうだい》\r\r\n※［＃「口＋七」、第3水準1-47-52］\r");
     std::string whole;
     for (std::size_t step : {text.size(), std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
-        NotationSource source(std::make_unique<TrickleSource>(text, step), text.size());
+        NotationSource source(std::make_unique<test::ChunkSource>(text, step), text.size());
         while (source.ReadMore()) {
         }
         const std::string out(reinterpret_cast<const char*>(source.Data()), source.Size());
