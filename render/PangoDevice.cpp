@@ -142,23 +142,30 @@ void PangoDevice::DrawText(int x, int y, const Byte* bytes, int count)
 {
     RealizedFont& font = Realised();
     PangoLayout* layout = font.PrepareLayout(bytes, count, m_underline);
+    const LayoutBox box = MeasureLayout(layout);
     // Keep the font's own baseline even where fallback glyphs make the
     // layout's line taller.
-    int shift = font.Baseline() - PANGO_PIXELS(pango_layout_get_baseline(layout));
+    int shift = font.Baseline() - PANGO_PIXELS(box.baseline);
     cairo_save(m_cairo);
     cairo_translate(m_cairo, x, y);
     if (font.Vertical())
         cairo_rotate(m_cairo, M_PI / 2);  // text runs down, cells lie left of x
     if (m_filledBackground) {
-        PangoRectangle logical;
-        pango_layout_get_pixel_extents(layout, nullptr, &logical);
-        cairo_rectangle(m_cairo, 0, 0, logical.width, font.Metrics().height);
+        cairo_rectangle(m_cairo, 0, 0, box.pixelWidth, font.Metrics().height);
         cairo_set_source_rgb(m_cairo, 1, 1, 1);
         cairo_fill(m_cairo);
     }
     SetSourceRgb(m_cairo, m_textColor);
-    cairo_move_to(m_cairo, 0, shift);
-    pango_cairo_show_layout(m_cairo, layout);
+    if (box.line) {
+        // Where drawing the whole layout puts its line: at the line's x, on
+        // the baseline.
+        cairo_move_to(m_cairo, static_cast<double>(box.x) / PANGO_SCALE,
+                      shift + static_cast<double>(box.baseline) / PANGO_SCALE);
+        pango_cairo_show_layout_line(m_cairo, box.line);
+    } else {
+        cairo_move_to(m_cairo, 0, shift);
+        pango_cairo_show_layout(m_cairo, layout);
+    }
     cairo_restore(m_cairo);
 }
 

@@ -14,6 +14,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-font.h>
+#include <hb.h>
 
 namespace orvex {
 
@@ -54,25 +55,38 @@ bool IsSymbolFace(const FontSpec& font)
 struct FaceFacts {
     int ascent = 0;
     int descent = 0;
-    int approximateCharWidth = 0;
+    int approximateCharWidth = 0;  // only when asked for and not fixed pitch
     bool fixedPitch = false;
     bool scalable = true;
 };
 
-FaceFacts ReadFaceFacts(PangoFontDescription* description)
+// Ascent and descent in Pango units as pango_font_get_metrics gives them
+// for the contexts' font options, read from the face's own extents: the
+// metrics call lays out a sample text in a context of its own, which costs
+// a font set, two font-matching threads and another face load per font.
+// With whole-pixel metrics Pango rounds both up to whole pixels; a face
+// with a transform is scaled by its vertical factor first.
+void ReadExtents(PangoFont* font, FcPattern* pattern, int& ascent, int& descent)
+{
+    hb_font_extents_t extents{};
+    hb_font_get_extents_for_direction(pango_font_get_hb_font(font), HB_DIRECTION_LTR, &extents);
+    double scale = 1.0;
+    FcMatrix* matrix = nullptr;
+    if (pattern && FcPatternGetMatrix(pattern, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix)
+        scale = matrix->yy;
+    ascent = PANGO_UNITS_CEIL(static_cast<int>(extents.ascender * scale));
+    descent = PANGO_UNITS_CEIL(static_cast<int>(-extents.descender * scale));
+}
+
+FaceFacts ReadFaceFacts(PangoFontDescription* description, bool charWidth)
 {
     FaceFacts facts;
     PangoContext* context = HorizontalTextContext();
     PangoFont* font = pango_context_load_font(context, description);
     if (!font)
         return facts;
-    PangoFontMetrics* metrics = pango_font_get_metrics(font, pango_language_from_string("ja"));
-    facts.ascent = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics));
-    facts.descent = PANGO_PIXELS(pango_font_metrics_get_descent(metrics));
-    facts.approximateCharWidth = PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics));
-    pango_font_metrics_unref(metrics);
-    if (PANGO_IS_FC_FONT(font)) {
-        FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+    FcPattern* pattern = PANGO_IS_FC_FONT(font) ? pango_fc_font_get_pattern(PANGO_FC_FONT(font)) : nullptr;
+    if (pattern) {
         int spacing = FC_PROPORTIONAL;
         if (FcPatternGetInteger(pattern, FC_SPACING, 0, &spacing) == FcResultMatch)
             facts.fixedPitch = spacing == FC_MONO || spacing == FC_DUAL || spacing == FC_CHARCELL;
@@ -80,8 +94,41 @@ FaceFacts ReadFaceFacts(PangoFontDescription* description)
         if (FcPatternGetBool(pattern, FC_SCALABLE, 0, &scalable) == FcResultMatch)
             facts.scalable = scalable;
     }
+    int ascent = 0;
+    int descent = 0;
+    if (charWidth && !facts.fixedPitch) {
+        PangoFontMetrics* metrics = pango_font_get_metrics(font, pango_language_from_string("ja"));
+        ascent = pango_font_metrics_get_ascent(metrics);
+        descent = pango_font_metrics_get_descent(metrics);
+        facts.approximateCharWidth = PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics));
+        pango_font_metrics_unref(metrics);
+    } else {
+        ReadExtents(font, pattern, ascent, descent);
+    }
+    facts.ascent = PANGO_PIXELS(ascent);
+    facts.descent = PANGO_PIXELS(descent);
     g_object_unref(font);
     return facts;
+}
+
+// The cell height (ascent + descent) of a face at kMaxPixelSize, by family,
+// weight and slant: every size of a face scales by the same ratio, so the
+// large face is loaded once per face, not once per size.
+using FaceKey = std::tuple<int, bool, std::string>;
+
+int LargeCellHeight(const FontSpec& font, PangoFontDescription* description)
+{
+    static auto* cells = new std::map<FaceKey, int>;
+    FaceKey key{font.weight, font.italic, font.family};
+    if (auto found = cells->find(key); found != cells->end())
+        return found->second;
+    pango_font_description_set_absolute_size(description, kMaxPixelSize * PANGO_SCALE);
+    const FaceFacts large = ReadFaceFacts(description, false);
+    const int cell = large.ascent + large.descent;
+    if (cells->size() >= 256)  // bounded like the font cache
+        cells->clear();
+    cells->emplace(std::move(key), cell);
+    return cell;
 }
 
 // What decides a realised font.
@@ -103,6 +150,30 @@ std::map<FontKey, std::shared_ptr<RealizedFont>>& FontCache()
 }
 
 }  // namespace
+
+LayoutBox MeasureLayout(PangoLayout* layout)
+{
+    LayoutBox box;
+    PangoRectangle logical;
+    if (pango_layout_get_line_count(layout) == 1) {
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+        if (line && line->resolved_dir != PANGO_DIRECTION_RTL) {
+            pango_layout_line_get_extents(line, nullptr, &logical);
+            box.x = logical.x;
+            box.baseline = -logical.y;
+            box.line = line;
+            pango_extents_to_pixels(&logical, nullptr);
+            box.pixelWidth = logical.width;
+            return box;
+        }
+    }
+    pango_layout_get_extents(layout, nullptr, &logical);
+    box.x = logical.x;
+    box.baseline = pango_layout_get_baseline(layout);
+    pango_extents_to_pixels(&logical, nullptr);
+    box.pixelWidth = logical.width;
+    return box;
+}
 
 std::shared_ptr<RealizedFont> RealizedFont::Realise(const FontSpec& font)
 {
@@ -142,13 +213,11 @@ void RealizedFont::Resolve(const FontSpec& font)
     long long height = font.pixelSize == 0 ? kDefaultCellHeight : font.pixelSize;
     int em = ClampPixels(height < 0 ? -height : height);
     if (height > 0) {
-        pango_font_description_set_absolute_size(m_description, kMaxPixelSize * PANGO_SCALE);
-        FaceFacts large = ReadFaceFacts(m_description);
-        if (int cell = large.ascent + large.descent; cell > 0)
+        if (int cell = LargeCellHeight(font, m_description); cell > 0)
             em = ClampPixels(std::llround(static_cast<double>(std::min<long long>(height, 1LL << 30)) * kMaxPixelSize / cell));
     }
     pango_font_description_set_absolute_size(m_description, em * PANGO_SCALE);
-    FaceFacts facts = ReadFaceFacts(m_description);
+    FaceFacts facts = ReadFaceFacts(m_description, true);
     m_pixelSize = em;
 
     m_metrics.ascent = facts.ascent;
@@ -172,7 +241,7 @@ void RealizedFont::Resolve(const FontSpec& font)
     }
 
     PangoLayout* layout = PrepareLayout(kTwoByteSample, 2, false);
-    m_baseline = m_vertical ? PANGO_PIXELS(pango_layout_get_baseline(layout)) : facts.ascent;
+    m_baseline = m_vertical ? PANGO_PIXELS(MeasureLayout(layout).baseline) : facts.ascent;
 }
 
 TextExtent RealizedFont::Measure(const Byte* bytes, int count)
@@ -200,10 +269,7 @@ TextExtent RealizedFont::Measure(const Byte* bytes, int count)
 
 int RealizedFont::MeasureWithLayout(const Byte* bytes, int count) const
 {
-    PangoLayout* layout = PrepareLayout(bytes, count, false);
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout, nullptr, &logical);
-    return logical.width;
+    return MeasureLayout(PrepareLayout(bytes, count, false)).pixelWidth;
 }
 
 PangoLayout* RealizedFont::PrepareLayout(const Byte* bytes, int count, bool underline) const

@@ -17,6 +17,7 @@
 
 typedef struct _PangoFontDescription PangoFontDescription;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoLayoutLine PangoLayoutLine;
 
 namespace orvex {
 
@@ -27,6 +28,20 @@ constexpr int kMinPixelSize = 1;
 constexpr int kMaxPixelSize = 1024;
 // The cell height used for a logical height of 0 ("let the platform choose").
 constexpr int kDefaultCellHeight = 16;
+
+// What measuring and drawing need of a prepared layout, in Pango units: the
+// x of its line, its logical width in whole pixels as Pango rounds it, and
+// its baseline below its top. A left-to-right layout of one line is read
+// from the line itself (`line`, else null): the layout's own extents also
+// work out each run's line height, which makes Pango measure every font once
+// more for every language, laying out a sample text in fonts of its own.
+struct LayoutBox {
+    int x = 0;
+    int pixelWidth = 0;
+    int baseline = 0;
+    PangoLayoutLine* line = nullptr;  // owned by the layout
+};
+LayoutBox MeasureLayout(PangoLayout* layout);
 
 class RealizedFont {
 public:

@@ -1,12 +1,14 @@
 // The real device with the installed fonts: metrics, orientation, the width
 // cache, odd font specs, and what actually lands on an image surface.
 #include "layout/DisplaySettings.h"
+#include "render/FontMap.h"
 #include "render/PangoDevice.h"
 #include "render/RealizedFont.h"
 #include "layout/TextPainter.h"
 
 #include <cairo.h>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
@@ -97,6 +99,85 @@ TEST(PangoDevice, DefaultStylesHaveSaneMetrics)
     // A positive height is the cell height.
     auto cell = DeviceWith(FontOf("ＭＳ 明朝", 30));
     EXPECT_NEAR(cell->CurrentMetrics().height, 30, 1);
+}
+
+// Ascent and descent in whole pixels as Pango's own metrics call gives them
+// for `family` at `pixels` in the horizontal context.
+std::pair<int, int> PangoAscentDescent(const std::string& family, const FontSpec& font, int pixels)
+{
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, family.c_str());
+    pango_font_description_set_weight(description, static_cast<PangoWeight>(font.weight));
+    pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
+    PangoFont* loaded = pango_context_load_font(HorizontalTextContext(), description);
+    pango_font_description_free(description);
+    if (!loaded)
+        return {0, 0};
+    PangoFontMetrics* metrics = pango_font_get_metrics(loaded, pango_language_from_string("ja"));
+    std::pair<int, int> result{PANGO_PIXELS(pango_font_metrics_get_ascent(metrics)),
+                               PANGO_PIXELS(pango_font_metrics_get_descent(metrics))};
+    pango_font_metrics_unref(metrics);
+    g_object_unref(loaded);
+    return result;
+}
+
+// Fonts read their ascent and descent from the face instead of Pango's
+// metrics call, and scale cell heights by a ratio kept per face: both must
+// give what the metrics call gives, at every size, weight and slant.
+TEST(PangoDevice, MetricsMatchPangosOwnForEveryFaceAndSize)
+{
+    const char* faces[] = {"ＭＳ 明朝", "ＭＳ Ｐゴシック", "ＭＳ Ｐ明朝", "IPAGothic", "DejaVu Sans", "", "no such face"};
+    const int sizes[] = {-8, -16, -37, 8, 16, 22, 61};
+    for (const char* face : faces) {
+        for (int size : sizes) {
+            for (int weight : {400, 700}) {
+                for (bool italic : {false, true}) {
+                    SCOPED_TRACE(std::string(face) + " " + std::to_string(size) + " " + std::to_string(weight) +
+                                 (italic ? " italic" : ""));
+                    FontSpec font = FontOf(face, size);
+                    font.weight = weight;
+                    font.italic = italic;
+                    const std::string family = *face ? face : "sans-serif";
+                    int em = -size;
+                    if (size > 0) {
+                        const auto [ascent, descent] = PangoAscentDescent(family, font, kMaxPixelSize);
+                        em = static_cast<int>(std::llround(static_cast<double>(size) * kMaxPixelSize / (ascent + descent)));
+                    }
+                    auto realised = RealizedFont::Realise(font);
+                    EXPECT_EQ(realised->PixelSize(), em);
+                    const auto [ascent, descent] = PangoAscentDescent(family, font, em);
+                    EXPECT_EQ(realised->Metrics().ascent, ascent);
+                    EXPECT_EQ(realised->Metrics().descent, descent);
+                }
+            }
+        }
+    }
+}
+
+// Measuring and drawing read a one-line layout from its line; that must
+// agree with the whole layout's extents and baseline, in both orientations.
+TEST(PangoDevice, LayoutLineAgreesWithTheWholeLayout)
+{
+    const char* texts[] = {"x", "W", "あ", "Orvex へようこそ", "漢字《かんじ》と ruby", "（丸括弧）、。", "ｱｲｳ123", "\t"};
+    for (bool vertical : {false, true}) {
+        for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐゴシック"}) {
+            auto font = RealizedFont::Realise(FontOf(face, 22, vertical));
+            for (const char* text : texts) {
+                SCOPED_TRACE(std::string(face) + " " + text + (vertical ? " vertical" : ""));
+                const std::string bytes = Sjis(text);
+                PangoLayout* layout = font->PrepareLayout(B(bytes), N(bytes), false);
+                const LayoutBox box = MeasureLayout(layout);
+                EXPECT_NE(box.line, nullptr);
+                PangoRectangle logical;
+                pango_layout_get_extents(layout, nullptr, &logical);
+                EXPECT_EQ(box.x, logical.x);
+                EXPECT_EQ(box.baseline, pango_layout_get_baseline(layout));
+                pango_layout_get_pixel_extents(layout, nullptr, &logical);
+                EXPECT_EQ(box.pixelWidth, logical.width);
+            }
+        }
+    }
 }
 
 TEST(PangoDevice, FixedPitchFollowsTheFaceSpacing)
