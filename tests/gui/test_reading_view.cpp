@@ -1,6 +1,7 @@
 // How the text pane follows the window and the reader: the measure fitted
 // to the pane and kept in place across a resize, reading on across
-// entries, zoom, page colours and full screen.
+// entries, zoom and page colours (full screen has a test of its own, under
+// a window manager).
 #include "GuiTestSupport.h"
 
 #include "app/Application.h"
@@ -256,23 +257,6 @@ TEST_F(ReadingView, ThemesDrawTheirPageAndTextColours)
         EXPECT_EQ(shot.At(2, view.ClientSize().height - 3), ToRrggbb(colours.page)) << names[theme];
         EXPECT_GT(shot.Near(ToRrggbb(colours.text), 24), 200) << names[theme];
     }
-}
-
-// F11 makes the window full screen and Esc leaves it (under a display
-// without a window manager there is no full screen to enter).
-TEST_F(ReadingView, F11EntersFullScreenAndEscapeLeavesIt)
-{
-    MainWindow& frame = *Frame();
-    auto fullScreen = [&] {
-        const Glib::RefPtr<Gdk::Window> window = frame.get_window();
-        return window && (window->get_state() & Gdk::WINDOW_STATE_FULLSCREEN);
-    };
-    ASSERT_FALSE(fullScreen());
-    test::SendKey(frame, GDK_KEY_F11);
-    if (!PumpUntil(fullScreen, 2000))
-        GTEST_SKIP() << "the display does not make windows full screen";
-    test::SendKey(frame, GDK_KEY_Escape);
-    EXPECT_TRUE(PumpUntil([&] { return !fullScreen(); }, 2000));
 }
 
 }  // namespace

@@ -1,0 +1,175 @@
+// Full screen under a real window manager: F11 makes the window cover the
+// whole screen, Esc gives it back its size, and the text pane fits both.
+// A bare X server makes no window full screen, so this test starts a small
+// window manager (openbox) on the display before the application, and stops
+// it when the tests are over.
+#include "GuiTestSupport.h"
+
+#include "ui/MainWindow.h"
+#include "ui/TextBodyView.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <cstdio>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace orvex {
+namespace {
+
+using test::Frame;
+using test::OpenAndLoad;
+using test::Pump;
+using test::PumpUntil;
+
+// Whether a window manager that follows the desktop conventions runs on
+// the display: it names its check window on the root window.
+bool ManagerRuns()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &after, &data) == Success &&
+                       type == XA_WINDOW && items == 1;
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return found;
+}
+
+// The window manager this test started; 0 when none.
+pid_t g_manager = 0;
+
+// Starts openbox on the display and waits until it manages it. The manager
+// ends with this process even if the process is killed.
+bool StartManager()
+{
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
+        // Its notes (no menu file and the like) are not the test's output.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    g_manager = child;
+    for (int i = 0; i < 500; ++i) {
+        if (ManagerRuns())
+            return true;
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            g_manager = 0;
+            return false;
+        }
+        usleep(10000);
+    }
+    return false;
+}
+
+void StopManager()
+{
+    if (g_manager <= 0)
+        return;
+    kill(g_manager, SIGTERM);
+    int status = 0;
+    waitpid(g_manager, &status, 0);
+    g_manager = 0;
+}
+
+Gdk::Rectangle Screen(MainWindow& frame)
+{
+    Gdk::Rectangle area;
+    frame.get_display()->get_monitor_at_window(frame.get_window())->get_geometry(area);
+    return area;
+}
+
+// The window's place and size on the screen, without the manager's frame.
+Gdk::Rectangle Placed(MainWindow& frame)
+{
+    int x = 0, y = 0;
+    frame.get_window()->get_origin(x, y);
+    return {x, y, frame.get_window()->get_width(), frame.get_window()->get_height()};
+}
+
+TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
+{
+    ASSERT_GT(g_manager, 0) << "no window manager runs";
+    test::TempFolder folder;
+    OpenAndLoad(folder.Write("screen.etx", test::SetextText(1, 200, "Screen")));
+    MainWindow& frame = *Frame();
+    frame.resize(700, 500);
+    ASSERT_TRUE(PumpUntil([&] { return Placed(frame).get_width() == 700 && Placed(frame).get_height() == 500; }));
+    Pump(100);
+    const Gdk::Rectangle before = Placed(frame);
+    const Gdk::Rectangle screen = Screen(frame);
+    ASSERT_LT(before.get_width(), screen.get_width());
+    TextBodyView& view = frame.TextView();
+    const int paneBefore = view.ClientSize().width;
+
+    auto fullScreen = [&] { return (frame.get_window()->get_state() & Gdk::WINDOW_STATE_FULLSCREEN) != 0; };
+    auto covers = [&] {
+        const Gdk::Rectangle now = Placed(frame);
+        return now.get_x() == screen.get_x() && now.get_y() == screen.get_y() &&
+               now.get_width() == screen.get_width() && now.get_height() == screen.get_height();
+    };
+    ASSERT_FALSE(fullScreen());
+    test::SendKey(frame, GDK_KEY_F11);
+    ASSERT_TRUE(PumpUntil([&] { return fullScreen() && covers(); }, 5000))
+        << Placed(frame).get_x() << "," << Placed(frame).get_y() << " " << Placed(frame).get_width() << "x"
+        << Placed(frame).get_height() << " on a screen of " << screen.get_width() << "x" << screen.get_height();
+    Pump(100);
+    // The pane grew with the window.
+    EXPECT_GT(view.ClientSize().width, paneBefore);
+
+    // Esc leaves full screen: the window has its size again.
+    test::SendKey(frame, GDK_KEY_Escape);
+    ASSERT_TRUE(PumpUntil([&] {
+        const Gdk::Rectangle now = Placed(frame);
+        return !fullScreen() && now.get_width() == before.get_width() && now.get_height() == before.get_height();
+    }, 5000)) << Placed(frame).get_width() << "x" << Placed(frame).get_height();
+    Pump(100);
+    EXPECT_EQ(view.ClientSize().width, paneBefore);
+
+    // Esc outside full screen leaves the window as it is.
+    test::SendKey(frame, GDK_KEY_Escape);
+    Pump(200);
+    EXPECT_FALSE(fullScreen());
+    EXPECT_EQ(Placed(frame).get_width(), before.get_width());
+}
+
+}  // namespace
+}  // namespace orvex
+
+int main(int argc, char** argv)
+{
+    // The manager runs before the window is made, so that it manages it
+    // from the start; it is stopped once the application is gone.
+    if (!orvex::StartManager())
+        std::fprintf(stderr, "openbox did not start (scripts/install-deps installs it)\n");
+    const int result = orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    orvex::StopManager();
+    return result;
+}
