@@ -1,6 +1,7 @@
 // The page colours the reader can choose, and what each draws with: text,
 // links and emphasis dots stay readable on every page; pictures are drawn as
-// they are, with a frame on the darker pages so their edge shows.
+// they are, in a frame just outside them so their edge shows on every page
+// (at least 3:1 against the page).
 #pragma once
 
 #include "layout/PaintDevice.h"
@@ -16,11 +17,9 @@ struct ThemeColours {
     std::uint32_t page;
     std::uint32_t text;
     std::uint32_t link;
-    std::uint32_t frame;  // around pictures; 0xFFFFFFFF: none
+    std::uint32_t frame;  // around pictures
     std::uint32_t selection;  // under selected text, which keeps the text and link colours
 };
-
-inline constexpr std::uint32_t kNoFrame = 0xFFFFFFFF;
 
 inline PageTheme ClampTheme(int theme)
 {
@@ -31,13 +30,13 @@ inline ThemeColours ColoursOf(int theme)
 {
     switch (ClampTheme(theme)) {
     case PageTheme::Sepia:
-        return {Rgb(244, 236, 216), Rgb(64, 48, 32), Rgb(0, 112, 0), Rgb(160, 140, 110), Rgb(214, 190, 140)};
+        return {Rgb(244, 236, 216), Rgb(64, 48, 32), Rgb(0, 112, 0), Rgb(136, 116, 88), Rgb(214, 190, 140)};
     case PageTheme::Dark:
         return {Rgb(32, 32, 32), Rgb(220, 220, 214), Rgb(120, 208, 120), Rgb(128, 128, 128), Rgb(40, 76, 118)};
     case PageTheme::Light:
         break;
     }
-    return {Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(0, 128, 0), kNoFrame, Rgb(176, 208, 250)};
+    return {Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(0, 128, 0), Rgb(128, 128, 128), Rgb(176, 208, 250)};
 }
 
 }  // namespace orvex

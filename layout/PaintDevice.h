@@ -59,6 +59,9 @@ public:
 
     // Draws a decoded picture unscaled with its top-left corner at (x, y).
     virtual void DrawPixbuf(GdkPixbuf* picture, int x, int y) = 0;
+    // Draws a one-pixel frame in colour `rgb` just outside the rectangle
+    // (x, y, width, height), leaving the rectangle itself as it is.
+    virtual void DrawFrame(int x, int y, int width, int height, std::uint32_t rgb) = 0;
 };
 
 }  // namespace orvex

@@ -90,6 +90,15 @@ bool FixedMetricsDevice::SetTextBackground(bool filled)
     return std::exchange(m_filled, filled);
 }
 
+void FixedMetricsDevice::DrawFrame(int x, int y, int width, int height, std::uint32_t rgb)
+{
+    DrawCall call = NewCall(kFrame, x, y);
+    call.width = width;
+    call.height = height;
+    call.color = rgb;
+    m_calls.push_back(std::move(call));
+}
+
 void FixedMetricsDevice::DrawPixbuf(GdkPixbuf* picture, int x, int y)
 {
     DrawCall call = NewCall(kPicture, x, y);

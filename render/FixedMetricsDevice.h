@@ -21,7 +21,7 @@ namespace orvex {
 
 class FixedMetricsDevice : public PaintDevice {
 public:
-    enum CallKind { kShowText, kShowSpacedText, kPicture };
+    enum CallKind { kShowText, kShowSpacedText, kPicture, kFrame };
 
     struct DrawCall {
         CallKind kind = kShowText;
@@ -29,11 +29,11 @@ public:
         int y = 0;
         std::string bytes;          // the Shift-JIS bytes drawn
         std::vector<int> advances;  // ShowSpacedText only, one per byte
-        std::uint32_t color = 0;    // text colour at the time of the call
+        std::uint32_t color = 0;    // text colour at the time of the call; a frame's own
         bool filled = true;         // text background at the time of the call
         bool underline = false;
         FontSpec font;              // the current font
-        int width = 0;              // pictures only
+        int width = 0;              // pictures and frames only (the rectangle inside a frame)
         int height = 0;
     };
 
@@ -53,6 +53,7 @@ public:
     void SetUnderline(bool underline) override { m_underline = underline; }
     bool SetTextBackground(bool filled) override;
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override;
+    void DrawFrame(int x, int y, int width, int height, std::uint32_t rgb) override;
 
     // Width of `count` bytes at 10 per one-byte and 20 per two-byte character.
     static int FixedWidth(const Byte* bytes, int count);

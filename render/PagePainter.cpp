@@ -20,20 +20,38 @@ struct Rect {
     int left, top, right, bottom;
 };
 
-void DrawLine(TextPainter& painter, const DisplaySettings& settings, const LayoutLine& line, int shift)
+// A picture's top-left corner on the page, as DrawLine draws it.
+void PictureCorner(const DisplaySettings& settings, const LayoutLine& line, int shift, int& x, int& y)
 {
     if (settings.Vertical) {
-        const int x = line.Position + shift;
-        // A picture's right edge lies on the column's right edge.
-        if (line.Image)
-            line.Image->Draw(painter, x - line.Extent, settings.Top);
-        else
-            line.Runs.DrawRuns(painter, settings, x, settings.Top + line.Offset);
+        x = line.Position + shift - line.Extent;
+        y = settings.Top;
     } else {
-        if (line.Image)
-            line.Image->Draw(painter, settings.Left, line.Position);
-        else
-            line.Runs.DrawRuns(painter, settings, settings.Left + line.Offset, line.Position);
+        x = settings.Left;
+        y = line.Position;
+    }
+}
+
+void DrawFrame(PaintDevice& device, const DisplaySettings& settings, const LayoutLine& line, int shift,
+               std::uint32_t colour)
+{
+    int width = 0, height = 0, x = 0, y = 0;
+    line.Image->Size(width, height);
+    PictureCorner(settings, line, shift, x, y);
+    device.DrawFrame(x, y, width, height, colour);
+}
+
+void DrawLine(TextPainter& painter, const DisplaySettings& settings, const LayoutLine& line, int shift)
+{
+    if (line.Image) {
+        // In vertical writing a picture's right edge lies on the column's right edge.
+        int x = 0, y = 0;
+        PictureCorner(settings, line, shift, x, y);
+        line.Image->Draw(painter, x, y);
+    } else if (settings.Vertical) {
+        line.Runs.DrawRuns(painter, settings, line.Position + shift, settings.Top + line.Offset);
+    } else {
+        line.Runs.DrawRuns(painter, settings, settings.Left + line.Offset, line.Position);
     }
 }
 
@@ -100,14 +118,21 @@ void PaintPage(PaintDevice& device, const BodyLayout& layout, const DisplaySetti
         }
     }
     // Up to and including the first line beyond it and the one after that.
-    int after = -1;
-    for (auto it = first; it != lines.end() && after != 0; ++it) {
-        DrawLine(painter, settings, *it, shift);
+    auto stop = first;
+    for (int after = -1; stop != lines.end() && after != 0; ++stop) {
         if (after > 0)
             --after;
-        else if (after < 0 && beyond(*it))
+        else if (after < 0 && beyond(*stop))
             after = 1;
     }
+    // The pictures' frames first, so that no frame covers a picture that
+    // touches another: each picture is drawn as it is.
+    const std::uint32_t frame = ColoursOf(settings.Theme).frame;
+    for (auto it = first; it != stop; ++it)
+        if (it->Image)
+            DrawFrame(device, settings, *it, shift, frame);
+    for (auto it = first; it != stop; ++it)
+        DrawLine(painter, settings, *it, shift);
     painter.End();
 }
 

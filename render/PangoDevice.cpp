@@ -193,6 +193,19 @@ void PangoDevice::DrawPixbuf(GdkPixbuf* picture, int x, int y)
     cairo_restore(m_cairo);
 }
 
+void PangoDevice::DrawFrame(int x, int y, int width, int height, std::uint32_t rgb)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    cairo_save(m_cairo);
+    SetSourceRgb(m_cairo, rgb);
+    // Through the centres of the pixels around the rectangle.
+    cairo_set_line_width(m_cairo, 1);
+    cairo_rectangle(m_cairo, x - 0.5, y - 0.5, width + 1.0, height + 1.0);
+    cairo_stroke(m_cairo);
+    cairo_restore(m_cairo);
+}
+
 std::unique_ptr<PangoDevice> CreateImageDevice(int width, int height)
 {
     width = std::clamp(width, 1, kMaxSurfaceSide);

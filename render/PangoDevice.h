@@ -42,6 +42,7 @@ public:
     void SetUnderline(bool underline) override { m_underline = underline; }
     bool SetTextBackground(bool filled) override;
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override;
+    void DrawFrame(int x, int y, int width, int height, std::uint32_t rgb) override;
 
 private:
     void DrawText(int x, int y, const Byte* bytes, int count);

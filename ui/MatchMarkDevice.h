@@ -30,6 +30,10 @@ public:
     void SetUnderline(bool underline) override { m_inner.SetUnderline(underline); }
     bool SetTextBackground(bool filled) override { return m_inner.SetTextBackground(filled); }
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override { m_inner.DrawPixbuf(picture, x, y); }
+    void DrawFrame(int x, int y, int width, int height, std::uint32_t rgb) override
+    {
+        m_inner.DrawFrame(x, y, width, height, rgb);
+    }
 
     // How many pieces of text were marked (for tests).
     int Marked() const { return m_marked; }

@@ -10,12 +10,16 @@
 #include "ui/TextBodyView.h"
 #include "layout/PageTheme.h"
 #include "layout/ShownSettings.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -257,6 +261,86 @@ TEST_F(ReadingView, ThemesDrawTheirPageAndTextColours)
         EXPECT_EQ(shot.At(2, view.ClientSize().height - 3), ToRrggbb(colours.page)) << names[theme];
         EXPECT_GT(shot.Near(ToRrggbb(colours.text), 24), 200) << names[theme];
     }
+}
+
+// A 24-bit picture of one colour (0xRRGGBB), written to `path`.
+void WriteSolidBmp(const std::string& path, int width, int height, std::uint32_t rgb)
+{
+    const int row = (width * 3 + 3) / 4 * 4;
+    std::string b(54 + static_cast<std::size_t>(row) * height, '\0');
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
+            b[at] = static_cast<char>(rgb & 0xFF);  // blue, green, red
+            b[at + 1] = static_cast<char>((rgb >> 8) & 0xFF);
+            b[at + 2] = static_cast<char>((rgb >> 16) & 0xFF);
+        }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(b.data(), 1, b.size(), file);
+    std::fclose(file);
+}
+
+// A picture is drawn as it is, in a frame of the theme's colour just
+// outside it, on every page colour and in both writing directions.
+TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
+{
+    constexpr std::uint32_t kPicture = 0xC82896;  // no theme's colour
+    constexpr int kWidth = 40, kHeight = 30;
+    WriteSolidBmp(m_folder.Path() + "/frame.bmp", kWidth, kHeight, kPicture);
+    OpenAndLoad(m_folder.Write("framed.etx", "Framed\n======\nbefore\n" + Utf8ToCp932("※ファイル参照 ") +
+                                                 "frame.bmp\nafter\n"));
+    TextBodyView& view = View();
+    MainWindow& frame = *Frame();
+    const char* names[] = {"light", "sepia", "dark"};
+    for (int vertical : {0, 1}) {
+        view.m_stored.Vertical = vertical;
+        view.ApplySettings();
+        ShowFirstTitle();
+        for (int theme : {0, 1, 2}) {
+            frame.activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
+            Pump(20);
+            Snapshot shot(view.Area());
+            // The picture's pixels: exactly its size, all of them there.
+            int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1, count = 0;
+            for (int y = 0; y < view.ClientSize().height; ++y)
+                for (int x = 0; x < view.ClientSize().width; ++x)
+                    if (shot.At(x, y) == kPicture) {
+                        left = std::min(left, x), top = std::min(top, y);
+                        right = std::max(right, x), bottom = std::max(bottom, y);
+                        ++count;
+                    }
+            const std::string where = std::string(names[theme]) + (vertical ? " vertical" : " horizontal");
+            ASSERT_EQ(right - left + 1, kWidth) << where;
+            ASSERT_EQ(bottom - top + 1, kHeight) << where;
+            EXPECT_EQ(count, kWidth * kHeight) << where;
+            // The frame: every pixel around it, the corners too.
+            const std::uint32_t colour = ToRrggbb(ColoursOf(theme).frame);
+            int framed = 0;
+            for (int x = left - 1; x <= right + 1; ++x)
+                framed += (shot.At(x, top - 1) == colour) + (shot.At(x, bottom + 1) == colour);
+            for (int y = top; y <= bottom; ++y)
+                framed += (shot.At(left - 1, y) == colour) + (shot.At(right + 1, y) == colour);
+            EXPECT_EQ(framed, 2 * (kWidth + 2) + 2 * kHeight) << where;
+            // Outside the frame, the page.
+            EXPECT_EQ(shot.At(left - 2, (top + bottom) / 2), ToRrggbb(ColoursOf(theme).page)) << where;
+        }
+    }
+    view.m_stored.Vertical = 0;
+    view.ApplySettings();
 }
 
 }  // namespace

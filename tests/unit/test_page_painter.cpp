@@ -4,8 +4,12 @@
 #include "layout/DisplaySettings.h"
 #include "render/FixedMetricsDevice.h"
 #include "render/PagePainter.h"
+#include "layout/LineImage.h"
+#include "layout/PageTheme.h"
+#include "layout/TextPainter.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace orvex {
@@ -85,6 +89,64 @@ TEST(PagePainter, WideVerticalPageIsDrawnFromTheScrolledColumns)
     EXPECT_EQ(xs.front(), total - 8);
     EXPECT_LT(xs.back(), total - 400);
     EXPECT_GE(xs.back(), total - 400 - 2 * 24);
+}
+
+// A picture of a fixed size that draws as a picture call at its corner.
+class SizedImage : public LineImage {
+public:
+    SizedImage(int width, int height) : m_width(width), m_height(height) {}
+    void Size(int& width, int& height) const override
+    {
+        width = m_width;
+        height = m_height;
+    }
+    void Draw(TextPainter& painter, int x, int y) const override { painter.Device->DrawPixbuf(nullptr, x, y); }
+
+private:
+    int m_width;
+    int m_height;
+};
+
+// Two pictures that touch: both frames come before both pictures, so that
+// no frame covers the other picture's edge, and each frame lies around its
+// picture's place, in the theme's frame colour.
+TEST(PagePainter, PicturesAreFramedBeforeAnyIsDrawn)
+{
+    for (int vertical : {0, 1}) {
+        DisplaySettings settings{*CreateMeasuringDevice(), 1};
+        settings.Vertical = vertical;
+        settings.Theme = static_cast<int>(PageTheme::Dark);
+        BodyLayout layout;
+        layout.AttachSettings(&settings);
+        auto image = std::make_shared<SizedImage>(30, 20);
+        for (int i = 0; i < 2; ++i) {
+            layout.Lines().emplace_back();
+            LayoutLine& line = layout.Lines().back();
+            line.Image = image;
+            line.Began = LineBegan::Image;
+            line.Extent = vertical ? 30 : 20;
+        }
+        layout.AssignPositions();
+        FixedMetricsDevice device;
+        const int total = layout.TotalExtent();
+        PaintPage(device, layout, settings, PageView{0, 0, std::max(400, total), 300});
+        const auto& calls = device.Calls();
+        ASSERT_EQ(calls.size(), 4u) << "vertical " << vertical;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(calls[i].kind, FixedMetricsDevice::kFrame) << "vertical " << vertical;
+            EXPECT_EQ(calls[2 + i].kind, FixedMetricsDevice::kPicture) << "vertical " << vertical;
+            EXPECT_EQ(calls[i].x, calls[2 + i].x) << "vertical " << vertical;
+            EXPECT_EQ(calls[i].y, calls[2 + i].y) << "vertical " << vertical;
+            EXPECT_EQ(calls[i].width, 30);
+            EXPECT_EQ(calls[i].height, 20);
+            EXPECT_EQ(calls[i].color, ColoursOf(settings.Theme).frame);
+        }
+        // They touch: the second starts where the first ends.
+        if (vertical)
+            EXPECT_EQ(calls[2].x - calls[3].x, 30);
+        else
+            EXPECT_EQ(calls[3].y - calls[2].y, 20);
+    }
 }
 
 }  // namespace
