@@ -122,10 +122,15 @@ void DrawRememberBookmark(cairo_t* cr)
     cairo_fill(cr);
 }
 
-cairo_surface_t* MakeSurface(int width, int height, cairo_t** cr)
+// A new picture of `width` by `height` pixels, drawn by `draw(cr)`; the
+// caller owns it.
+template <typename Draw>
+cairo_surface_t* DrawnSurface(int width, int height, Draw draw)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    *cr = cairo_create(surface);
+    cairo_t* cr = cairo_create(surface);
+    draw(cr);
+    cairo_destroy(cr);
     return surface;
 }
 
@@ -231,38 +236,22 @@ void DrawAppIcon(cairo_t* cr, int size)
 
 cairo_surface_t* MakeToolbarSurface(int picture, int size)
 {
-    cairo_t* cr = nullptr;
-    cairo_surface_t* surface = MakeSurface(size, size, &cr);
-    DrawToolbarPicture(cr, picture, size);
-    cairo_destroy(cr);
-    return surface;
+    return DrawnSurface(size, size, [=](cairo_t* cr) { DrawToolbarPicture(cr, picture, size); });
 }
 
 cairo_surface_t* MakeLinkCursorSurface()
 {
-    cairo_t* cr = nullptr;
-    cairo_surface_t* surface = MakeSurface(kCursorSize, kCursorSize, &cr);
-    DrawLinkCursor(cr);
-    cairo_destroy(cr);
-    return surface;
+    return DrawnSurface(kCursorSize, kCursorSize, DrawLinkCursor);
 }
 
 cairo_surface_t* MakeDragCursorSurface()
 {
-    cairo_t* cr = nullptr;
-    cairo_surface_t* surface = MakeSurface(kCursorSize, kCursorSize, &cr);
-    DrawDragCursor(cr);
-    cairo_destroy(cr);
-    return surface;
+    return DrawnSurface(kCursorSize, kCursorSize, DrawDragCursor);
 }
 
 cairo_surface_t* MakeAppIconSurface(int size)
 {
-    cairo_t* cr = nullptr;
-    cairo_surface_t* surface = MakeSurface(size, size, &cr);
-    DrawAppIcon(cr, size);
-    cairo_destroy(cr);
-    return surface;
+    return DrawnSurface(size, size, [=](cairo_t* cr) { DrawAppIcon(cr, size); });
 }
 
 }  // namespace orvex
