@@ -669,6 +669,10 @@ void TextBodyView::ClearSelection()
     if (!HasSelection())
         return;
     m_selectionFrom = m_selectionTo = 0;
+    // Nothing selected, nothing offered: a middle click elsewhere pastes
+    // nothing stale.
+    if (m_ownsPrimary)
+        Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)->clear();
     SelectionChanged();
 }
 

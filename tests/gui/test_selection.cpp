@@ -137,8 +137,10 @@ TEST_F(Selection, ShiftDragSelectsAndCtrlCCopiesRubyAsBaseAndRuby)
     EXPECT_FALSE(view.HasSelection());
     ShiftDrag(PointOf(At("灯守")), PointOf(At("守"), true));
     ASSERT_TRUE(view.HasSelection());
+    EXPECT_EQ(ClipboardText(GDK_SELECTION_PRIMARY), "灯守");
     SendKey(*Frame(), GDK_KEY_Escape);
     EXPECT_FALSE(view.HasSelection());
+    EXPECT_EQ(ClipboardText(GDK_SELECTION_PRIMARY), "");  // nothing stale offered
     // Without a selection Ctrl+C leaves the clipboard alone.
     Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text("kept");
     SendKey(*Frame(), GDK_KEY_c, GDK_CONTROL_MASK);
