@@ -274,7 +274,7 @@ void MainWindow::AddActions(Gtk::Application& application)
             m_handlers.goToBookmark(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(slot).get());
     });
     m_readingMenus.AddActions(*this);
-    m_pageLook.AddActions(*this, application, m_textView);
+    m_pageLook.AddActions(*this, m_textView);
     m_readingMenus.m_onChoose = [this](const TextOptions& options) {
         if (m_handlers.readAs)
             m_handlers.readAs(options);

@@ -5,7 +5,6 @@
 #include "ui/TextBodyView.h"
 
 #include <glib/gi18n.h>
-#include <gtkmm/application.h>
 #include <gtkmm/applicationwindow.h>
 
 #include <algorithm>
@@ -37,7 +36,7 @@ int NextZoom(int percent, int direction)
     return at == std::begin(kZoomSteps) ? kMinZoom : *std::prev(at);
 }
 
-void PageLookActions::AddActions(Gtk::ApplicationWindow& window, Gtk::Application& application, TextBodyView& view)
+void PageLookActions::AddActions(Gtk::ApplicationWindow& window, TextBodyView& view)
 {
     TextBodyView* pane = &view;
     window.add_action(command::kZoomIn, [pane] { pane->SetZoom(NextZoom(pane->m_stored.Zoom, +1)); });
@@ -83,11 +82,6 @@ void PageLookActions::AddActions(Gtk::ApplicationWindow& window, Gtk::Applicatio
             return true;
         },
         true);
-
-    application.set_accels_for_action(Win(command::kZoomIn), {"<Control>plus", "<Control>equal", "<Control>KP_Add"});
-    application.set_accels_for_action(Win(command::kZoomOut), {"<Control>minus", "<Control>KP_Subtract"});
-    application.set_accels_for_action(Win(command::kZoomReset), {"<Control>0", "<Control>KP_0"});
-    application.set_accels_for_action(Win(command::kFullScreen), {"F11"});
 }
 
 void PageLookActions::AppendTo(const Glib::RefPtr<Gio::Menu>& menu)

@@ -30,9 +30,9 @@ int NextZoom(int percent, int direction);
 
 class PageLookActions {
 public:
-    // Adds the actions to `window` and their keys to `application`; the
-    // view (not owned) outlives the window's actions.
-    void AddActions(Gtk::ApplicationWindow& window, Gtk::Application& application, TextBodyView& view);
+    // Adds the actions to `window` (their keys are among the window's
+    // commands); the view (not owned) outlives the window's actions.
+    void AddActions(Gtk::ApplicationWindow& window, TextBodyView& view);
     // Appends the zoom items, the Theme submenu and Full Screen to `menu`.
     static void AppendTo(const Glib::RefPtr<Gio::Menu>& menu);
 

@@ -55,6 +55,13 @@ const std::vector<CommandInfo>& Commands()
         {command::kFindNext, {"F3"}, N_("Find the next match"), nullptr, N_("Find the next match (also Enter in the bar)")},
         {command::kFindPrevious, {"<Shift>F3"}, N_("Find the previous match"), nullptr,
          N_("Find the previous match (also Shift+Enter)")},
+        {command::kZoomIn, {"<Control>plus", "<Control>equal", "<Control>KP_Add"}, nullptr, nullptr,
+         N_("Zoom in (also Ctrl+wheel up)")},
+        {command::kZoomOut, {"<Control>minus", "<Control>KP_Subtract"}, nullptr, nullptr,
+         N_("Zoom out (also Ctrl+wheel down)")},
+        {command::kZoomReset, {"<Control>0", "<Control>KP_0"}, nullptr, nullptr, N_("Zoom to the stored sizes")},
+        // Esc is not an accelerator: the window leaves full screen on it.
+        {command::kFullScreen, {"F11"}, nullptr, nullptr, N_("Full screen (Esc leaves it)")},
     };
     return commands;
 }
@@ -131,6 +138,21 @@ std::string CommandPrompt(std::string_view action)
 
 std::vector<CommandShortcut> CommandShortcuts()
 {
+    // Keys the text pane handles itself rather than through accelerators:
+    // beside the command that does the same, or on their own.
+    struct PaneKeys {
+        const char* action;  // null: a line of their own
+        const char* keys;
+        const char* title;
+    };
+    // untranslated: key names, which the window shows as keys
+    static constexpr PaneKeys kPaneKeys[] = {
+        {command::kPageDown, "Page_Down", nullptr},
+        {command::kPageUp, "Page_Up", nullptr},
+        {nullptr, "Home", N_("To the start of the entry")},
+        {nullptr, "End", N_("To the end of the entry")},
+        {nullptr, "Left Right Up Down", N_("Scroll by a line or a column")},
+    };
     std::vector<CommandShortcut> shortcuts;
     for (const CommandInfo& info : Commands()) {
         if (!info.title || info.accelerators.empty())
@@ -138,8 +160,14 @@ std::vector<CommandShortcut> CommandShortcuts()
         std::string keys;
         for (const Glib::ustring& accelerator : info.accelerators)
             keys += (keys.empty() ? "" : " ") + accelerator.raw();
+        for (const PaneKeys& pane : kPaneKeys)
+            if (pane.action && std::string_view(pane.action) == info.action)
+                keys += std::string(" ") + pane.keys;
         shortcuts.push_back({gettext(info.title), keys});
     }
+    for (const PaneKeys& pane : kPaneKeys)
+        if (!pane.action)
+            shortcuts.push_back({gettext(pane.title), pane.keys});
     return shortcuts;
 }
 

@@ -18,6 +18,7 @@
 #include <gtkmm/menubar.h>
 
 #include <algorithm>
+#include <set>
 #include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
@@ -619,6 +620,28 @@ TEST_F(Window, MenusRunTheWindowsActions)
                                [&](const std::string& l) { return l.find(keys) != std::string::npos; }),
                   listed.end())
             << keys;
+    // Every key of every window action is listed, and the keys the text
+    // pane handles itself.
+    std::set<std::pair<guint, guint>> shown;
+    for (const std::string& line : listed) {
+        std::istringstream keys(line);
+        for (std::string key; keys >> key;) {
+            guint keyval = 0;
+            GdkModifierType mods{};
+            gtk_accelerator_parse(key.c_str(), &keyval, &mods);
+            EXPECT_NE(keyval, 0u) << key;
+            shown.insert({keyval, mods});
+        }
+    }
+    for (const Glib::ustring& action : frame.list_actions())
+        for (const Glib::ustring& accel : g_app->get_accels_for_action("win." + action)) {
+            guint keyval = 0;
+            GdkModifierType mods{};
+            gtk_accelerator_parse(accel.c_str(), &keyval, &mods);
+            EXPECT_TRUE(shown.count({keyval, mods})) << accel << " of " << action;
+        }
+    for (guint key : {GDK_KEY_Page_Down, GDK_KEY_Page_Up, GDK_KEY_Home, GDK_KEY_End, GDK_KEY_Left, GDK_KEY_Down})
+        EXPECT_TRUE(shown.count({key, 0u})) << gdk_keyval_name(key);
     frame.ShortcutsWindow()->hide();
 }
 
