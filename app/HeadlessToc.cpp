@@ -43,8 +43,10 @@ public:
         AppendNumber(m_lines, entry->m_length);
         m_lines += '\t';
         // The title as the listing has always printed it: UTF-8, up to a NUL.
-        const std::string utf8 = Cp932ToUtf8(entry->m_title);
-        m_lines.append(utf8, 0, utf8.find('\0'));
+        const std::size_t title = m_lines.size();
+        AppendCp932AsUtf8(m_lines, entry->m_title);
+        if (const std::size_t nul = m_lines.find('\0', title); nul != std::string::npos)
+            m_lines.resize(nul);
         m_lines += '\n';
         if (m_lines.size() >= kOutputChunk)
             Flush();

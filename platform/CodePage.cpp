@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -97,15 +98,18 @@ std::string Convert(const Converter& converter, const char* in, std::size_t leng
 
 }  // namespace
 
-std::string Cp932ToUtf8(const Byte* bytes, std::size_t length)
+void AppendCp932AsUtf8(std::string& out, std::string_view s)
 {
+    const Byte* bytes = reinterpret_cast<const Byte*>(s.data());
+    const std::size_t length = s.size();
     // ASCII reads the same in both: no converter (whose first use loads a
     // module) for the titles of a plain text.
     std::size_t i = 0;
     while (i < length && bytes[i] < 0x80)
         ++i;
+    out.append(s.data(), i);
     if (i == length)
-        return std::string(reinterpret_cast<const char*>(bytes), length);
+        return;
     // Each other character's UTF-8 form, asked of the converter the first
     // time this thread meets it: a call to the converter costs far more than
     // a title's characters, and titles come one by one.
@@ -117,31 +121,45 @@ std::string Cp932ToUtf8(const Byte* bytes, std::size_t length)
     thread_local std::unique_ptr<std::array<CharForm, 0x10000>> forms;
     if (!forms)
         forms = std::make_unique<std::array<CharForm, 0x10000>>();
-    std::string out(reinterpret_cast<const char*>(bytes), i);
-    out.reserve(length * 3 / 2 + 8);
+    // No byte takes more than three in UTF-8, a replaced one included: room
+    // for all, written in place and cut to what was written.
+    const std::size_t start = out.size();
+    out.resize(start + (length - i) * 3);
+    char* to = out.data() + start;
     while (i < length) {
         const Byte c = bytes[i];
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            *to++ = static_cast<char>(c);
             ++i;
             continue;
         }
-        const std::size_t n = Cp932CharLength(bytes + i, length - i);
+        const std::size_t n = IsLeadByte(c) && i + 1 < length ? 2 : 1;
         CharForm& form = (*forms)[n == 2 ? (c << 8 | bytes[i + 1]) : c];
         if (form.length == 0) {
             const std::string one = Convert(converter, reinterpret_cast<const char*>(bytes + i), n, "\xEF\xBF\xBD",
                                             Cp932CharLength);
             if (one.empty() || one.size() > sizeof form.bytes) {
-                out += one;
+                // Never more than three bytes a byte, as the room assumes.
+                const std::size_t kept = std::min(one.size(), n * 3);
+                std::memcpy(to, one.data(), kept);
+                to += kept;
                 i += n;
                 continue;
             }
             std::memcpy(form.bytes, one.data(), one.size());
             form.length = static_cast<std::uint8_t>(one.size());
         }
-        out.append(form.bytes, form.length);
+        std::memcpy(to, form.bytes, sizeof form.bytes);  // the bytes past its length are overwritten or cut
+        to += form.length;
         i += n;
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+std::string Cp932ToUtf8(const Byte* bytes, std::size_t length)
+{
+    std::string out;
+    AppendCp932AsUtf8(out, std::string_view(reinterpret_cast<const char*>(bytes), length));
     return out;
 }
 

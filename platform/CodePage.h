@@ -26,6 +26,8 @@ inline std::string Cp932ToUtf8(std::string_view s)
 {
     return Cp932ToUtf8(reinterpret_cast<const Byte*>(s.data()), s.size());
 }
+// The same, appended to `out`: no string of its own for each piece of text.
+void AppendCp932AsUtf8(std::string& out, std::string_view s);
 
 // Converts UTF-8 to Shift-JIS bytes. Characters without a Shift-JIS form
 // become "?".

@@ -35,6 +35,30 @@ TEST(CodePage, RoundTripsJapaneseAndReplacesBadBytes)
     EXPECT_EQ(Utf8ToCp932("x\xf0\x9f\x98\x80y"), "x?y");
 }
 
+// Characters of each UTF-8 length, a stray lead byte that takes the byte
+// after it along, and the same character again (its form is remembered),
+// appended after what the string holds.
+TEST(CodePage, AppendsUtf8AfterWhatIsThere)
+{
+    const struct {
+        std::string sjis, utf8;
+    } cases[] = {
+        {"ab", "ab"},
+        {"\xb1\xb1", "\xef\xbd\xb1\xef\xbd\xb1"},              // ｱｱ, one byte to three
+        {"\x81\x98x\x81\x98", "\xc2\xa7x\xc2\xa7"},              // §x§, two bytes to two
+        {"\x93\xfa\x93\xfa", "\xe6\x97\xa5\xe6\x97\xa5"},      // 日日
+        {"a\x81\nb", "a\xef\xbf\xbd" "b"},                       // the line end goes with the bad pair
+        {"\x93\xfa\x82", "\xe6\x97\xa5\xef\xbf\xbd"},         // a lead byte at the end
+        {std::string("\x93\xfa\0z", 4), std::string("\xe6\x97\xa5\0z", 5)},
+    };
+    for (const auto& c : cases) {
+        std::string out = "[";
+        AppendCp932AsUtf8(out, c.sjis);
+        EXPECT_EQ(out, "[" + c.utf8) << testing::PrintToString(c.sjis);
+        EXPECT_EQ(Cp932ToUtf8(c.sjis), c.utf8) << testing::PrintToString(c.sjis);
+    }
+}
+
 TEST(Profile, StoresUtf8AndReturnsShiftJis)
 {
     const test::TempDir dir;
