@@ -39,12 +39,12 @@ public:
     // resolve in the current directory; any other path is made full and
     // opened, and names in it resolve in its folder. Frees the parsers of
     // the previous load, whose entries the caller has cleared. False (with
-    // Reason) when the file cannot be opened or the thread not started; also
+    // Problem) when the file cannot be opened or the thread not started; also
     // while a load still runs.
     bool Open(const std::string& path);
     // The two halves of Open. OpenForLoad opens `path` without touching the
     // current load: the descriptor and the folder names in it resolve in;
-    // false with `reason` when it cannot be opened or is empty or no file or
+    // false with `problem` when it cannot be opened or is empty or no file or
     // pipe. Load frees the parsers of the previous load and Begins `file`
     // (taken over) as `path`; false as Open.
     static bool OpenForLoad(const std::string& path, int& file, std::string& folder, LoadProblem& problem);
