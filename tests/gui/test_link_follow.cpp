@@ -22,19 +22,10 @@
 #include <memory>
 #include <vector>
 
-namespace orvex {
+namespace orvex::test {
 namespace {
 
-using test::Pump;
-using test::PumpUntil;
-
-using test::g_messages;
-
-using test::Document;
-using test::Frame;
-using test::g_app;
-
-test::RecordingDesktop* g_desktop = nullptr;  // stands in for the browser and the desktop
+RecordingDesktop* g_desktop = nullptr;  // stands in for the browser and the desktop
 
 TextBodyView& View()
 {
@@ -104,8 +95,8 @@ Hit Locate(const std::string& target, int along, bool fromEnd = false)
 void Click(int x, int y)
 {
     Gtk::DrawingArea& area = View().Area();
-    test::SendButton(area, GDK_BUTTON_PRESS, x, y);
-    test::SendButton(area, GDK_BUTTON_RELEASE, x, y);
+    SendButton(area, GDK_BUTTON_PRESS, x, y);
+    SendButton(area, GDK_BUTTON_RELEASE, x, y);
 }
 
 void ClickLink(const std::string& target)
@@ -127,15 +118,15 @@ protected:
     {
         const std::string path = m_folder.Write("links.etx", kLinks + ".. _site " + url + "\n" + more);
         m_folder.Write("target.txt", "a text file\n");
-        test::OpenAndLoad(path);
+        OpenAndLoad(path);
         ContentsEntry* links = Document()->m_contents.FindBySerial(1);
         ASSERT_EQ(links->m_title, "Links");
-        Frame()->TreeView().Tree().SelectNode(test::TreeItem(1));
+        Frame()->TreeView().Tree().SelectNode(TreeItem(1));
         Pump(30);
         ASSERT_EQ(View().m_entry, links);
         View().m_settings.CommandLine = "'" + g_desktop->Program() + "' --url %";
     }
-    test::TempFolder m_folder;
+    TempFolder m_folder;
 };
 
 TEST_F(Links, HotZonesEndExactlyAtTheirBoundsInBothDirections)
@@ -158,10 +149,10 @@ TEST_F(Links, HotZonesEndExactlyAtTheirBoundsInBothDirections)
         // The pointer turns into the hand over the link, and back; the status
         // bar says where the link goes meanwhile.
         Gtk::DrawingArea& area = View().Area();
-        test::SendButton(area, GDK_MOTION_NOTIFY, begin.x, begin.y);
+        SendButton(area, GDK_MOTION_NOTIFY, begin.x, begin.y);
         EXPECT_EQ(area.get_window()->get_cursor(), Cursors::Link()) << vertical;
         EXPECT_EQ(Frame()->GetMessageText(), "http://x.example/") << vertical;
-        test::SendButton(area, GDK_MOTION_NOTIFY, end.x + (vertical ? 0 : 400), end.y + (vertical ? 400 : 0));
+        SendButton(area, GDK_MOTION_NOTIFY, end.x + (vertical ? 0 : 400), end.y + (vertical ? 400 : 0));
         EXPECT_EQ(area.get_window()->get_cursor(), Cursors::Arrow()) << vertical;
         EXPECT_EQ(Frame()->GetMessageText(), "Ready") << vertical;
     }
@@ -180,7 +171,7 @@ TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
     EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode()->entry, shown);
     EXPECT_TRUE(g_messages.empty());
     // Ctrl+B goes back to where the link was.
-    test::SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
+    SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
     ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }));
     Pump(30);
     EXPECT_EQ(View().m_entry, links);
@@ -245,7 +236,7 @@ TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
     ASSERT_TRUE(g_app->Open(path));
     ASSERT_TRUE(PumpUntil([] { return Document()->m_contents.FindBySerial(1) != nullptr; }));
     Frame()->TreeView().FlushInsertions();
-    Frame()->TreeView().Tree().SelectNode(test::TreeItem(1));
+    Frame()->TreeView().Tree().SelectNode(TreeItem(1));
     ASSERT_TRUE(Document()->m_loader.IsRunning());
     Hit hit = Locate("nowhere", 1);
     ASSERT_NE(hit.span, nullptr);
@@ -260,7 +251,7 @@ TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
 }
 
 }  // namespace
-}  // namespace orvex
+}  // namespace orvex::test
 
 int main(int argc, char** argv)
 {
@@ -268,6 +259,6 @@ int main(int argc, char** argv)
     return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles,
                                        [&](const orvex::test::TempFolder& home) {
                                            desktop = std::make_unique<orvex::test::RecordingDesktop>(home.Path());
-                                           orvex::g_desktop = desktop.get();
+                                           orvex::test::g_desktop = desktop.get();
                                        });
 }
