@@ -66,8 +66,12 @@ struct TextContexts {
 
     TextContexts()
     {
+        // The configuration first: a new font map starts loading the
+        // default one on a thread of its own unless one is loaded already,
+        // and both would then read every configuration file and font cache.
+        FcConfig* config = ConfigWithAliases();
         map = pango_cairo_font_map_new();
-        if (FcConfig* config = ConfigWithAliases(); config && PANGO_IS_FC_FONT_MAP(map))
+        if (config && PANGO_IS_FC_FONT_MAP(map))
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
         horizontal = MakeContext(map, false);
         vertical = MakeContext(map, true);

@@ -5,6 +5,7 @@
 #include "layout/DrawnText.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -269,7 +270,34 @@ TextExtent RealizedFont::Measure(const Byte* bytes, int count)
 
 int RealizedFont::MeasureWithLayout(const Byte* bytes, int count) const
 {
-    return MeasureLayout(PrepareLayout(bytes, count, false)).pixelWidth;
+    const std::string text = ToUtf8(bytes, count);
+    // Line and tab breaks are the layout's to place.
+    if (text.find_first_of("\t\n\r") != std::string::npos || text.find("\u2028") != std::string::npos ||
+        text.find("\u2029") != std::string::npos || text.find("\u0085") != std::string::npos)
+        return MeasureLayout(PrepareLayout(bytes, count, false)).pixelWidth;
+    // The width a one-line layout gives, from its items shaped as the layout
+    // shapes them (positions rounded to whole pixels): a layout would also
+    // work out each run's line height, laying out a sample text in the
+    // font once for every language it meets.
+    PangoContext* context = m_vertical ? VerticalTextContext() : HorizontalTextContext();
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_font_desc_new(m_description));
+    GList* items = pango_itemize(context, text.data(), 0, static_cast<int>(text.size()), attributes, nullptr);
+    pango_attr_list_unref(attributes);
+    const PangoShapeFlags flags =
+        pango_context_get_round_glyph_positions(context) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    long long width = 0;
+    for (GList* item = items; item; item = item->next) {
+        auto* piece = static_cast<PangoItem*>(item->data);
+        pango_shape_with_flags(text.data() + piece->offset, piece->length, text.data(), static_cast<int>(text.size()),
+                               &piece->analysis, glyphs, flags);
+        width += pango_glyph_string_get_width(glyphs);
+        pango_item_free(piece);
+    }
+    g_list_free(items);
+    pango_glyph_string_free(glyphs);
+    return PANGO_PIXELS_CEIL(static_cast<int>(std::clamp<long long>(width, 0, INT_MAX / 2)));
 }
 
 PangoLayout* RealizedFont::PrepareLayout(const Byte* bytes, int count, bool underline) const

@@ -155,11 +155,12 @@ TEST(PangoDevice, MetricsMatchPangosOwnForEveryFaceAndSize)
     }
 }
 
-// Measuring and drawing read a one-line layout from its line; that must
-// agree with the whole layout's extents and baseline, in both orientations.
+// Drawing reads a one-line layout from its line and measuring shapes the
+// text without a layout; both must agree with the whole layout's extents and
+// baseline, in both orientations.
 TEST(PangoDevice, LayoutLineAgreesWithTheWholeLayout)
 {
-    const char* texts[] = {"x", "W", "あ", "Orvex へようこそ", "漢字《かんじ》と ruby", "（丸括弧）、。", "ｱｲｳ123", "\t"};
+    const char* texts[] = {"x", "W", "あ", "Orvex へようこそ", "漢字《かんじ》と ruby", "（丸括弧）、。", "ｱｲｳ123", "\t", "a\tb", "ー――…"};
     for (bool vertical : {false, true}) {
         for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐゴシック"}) {
             auto font = RealizedFont::Realise(FontOf(face, 22, vertical));
@@ -175,6 +176,8 @@ TEST(PangoDevice, LayoutLineAgreesWithTheWholeLayout)
                 EXPECT_EQ(box.baseline, pango_layout_get_baseline(layout));
                 pango_layout_get_pixel_extents(layout, nullptr, &logical);
                 EXPECT_EQ(box.pixelWidth, logical.width);
+                // Measuring shapes the text without a layout: the same width.
+                EXPECT_EQ(font->Measure(B(bytes), N(bytes)).width, logical.width);
             }
         }
     }
