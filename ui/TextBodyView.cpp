@@ -733,11 +733,10 @@ void TextBodyView::PopUpContextMenu(const GdkEvent* event)
         m_contextMenu->popup_at_widget(&Area(), Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
 }
 
-void TextBodyView::PaintSelection(const Cairo::RefPtr<Cairo::Context>& cr)
+std::vector<PageBox> TextBodyView::SelectionInView() const
 {
-    m_selectionBoxesInLastPaint = 0;
     if (!m_entry || !HasSelection())
-        return;
+        return {};
     const ScrollPoint scroll = GetScrollPosition();
     const ScrollSize client = ClientSize();
     const int pageShift = PageShift(m_layout, m_settings, client.width);
@@ -746,16 +745,26 @@ void TextBodyView::PaintSelection(const Cairo::RefPtr<Cairo::Context>& cr)
     // A shifted page does not scroll along x (as PaintPage draws it).
     const PageBox visible{m_settings.Vertical && pageShift > 0 ? 0 : scroll.x, scroll.y, client.width,
                           client.height};
-    const std::vector<PageBox> boxes = SelectionBoxes(m_layout, *m_measuringDevice, m_settings, *m_entry,
-                                                      m_selectionFrom, m_selectionTo, visible, shift);
+    return SelectionBoxes(m_layout, *m_measuringDevice, m_settings, *m_entry, m_selectionFrom, m_selectionTo,
+                          visible, shift);
+}
+
+void TextBodyView::PaintSelection(const Cairo::RefPtr<Cairo::Context>& cr, const std::vector<PageBox>& boxes,
+                                  bool over)
+{
+    if (boxes.empty())
+        return;
     const std::uint32_t colour = ColoursOf(m_settings.Theme).selection;
     cr->save();
+    // Over the text, only where it is lighter than the colour: the white
+    // cells the classic rules draw text on take it, the text keeps its own.
+    if (over)
+        cairo_set_operator(cr->cobj(), CAIRO_OPERATOR_DARKEN);
     cr->set_source_rgb((colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
     for (const PageBox& box : boxes)
         cr->rectangle(box.x, box.y, box.width, box.height);
     cr->fill();
     cr->restore();
-    m_selectionBoxesInLastPaint = static_cast<int>(boxes.size());
 }
 
 void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
@@ -763,7 +772,9 @@ void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
     const gint64 started = g_get_monotonic_time();
     PangoDevice device(cr->cobj());
     FillPageColour(device, m_settings);
-    PaintSelection(cr);
+    const std::vector<PageBox> selection = SelectionInView();
+    PaintSelection(cr, selection, false);
+    m_selectionBoxesInLastPaint = static_cast<int>(selection.size());
     const ScrollPoint scroll = GetScrollPosition();
     const ScrollSize client = ClientSize();
     if (m_matchStart) {
@@ -774,6 +785,8 @@ void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
         PaintPage(device, m_layout, m_settings, {scroll.x, scroll.y, client.width, client.height});
         m_markedInLastPaint = 0;
     }
+    if (m_settings.Classic)
+        PaintSelection(cr, selection, true);  // its text cells are filled
     m_lastPaintMicroseconds = g_get_monotonic_time() - started;
     if (m_entry)
         ++m_paints;

@@ -194,7 +194,10 @@ private:
     void SelectionChanged();
     // Offers the selection as the primary selection of the display.
     void OfferPrimary();
-    void PaintSelection(const Cairo::RefPtr<Cairo::Context>& cr);
+    // The boxes of the selection in view, and painting them under the text
+    // or, darkening, over it.
+    std::vector<PageBox> SelectionInView() const;
+    void PaintSelection(const Cairo::RefPtr<Cairo::Context>& cr, const std::vector<PageBox>& boxes, bool over);
     // `readOn`: a step that cannot move calls m_onReadPast (keys and
     // commands; the wheel stops at the ends).
     void ScrollBySteps(int n, ScrollSize step, bool readOn);

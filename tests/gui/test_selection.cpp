@@ -258,7 +258,18 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
     const std::string selected = view.SelectedText();
     ASSERT_EQ(selected, kFirstLine.substr(0, kFirstLine.size() - std::string("。").size()));
     const char* names[] = {"light", "sepia", "dark"};
-    for (int theme : {2, 1, 0}) {
+    // Each theme, and the light one with the classic rules, which draw text
+    // on white cells.
+    const struct {
+        int theme;
+        bool classic;
+    } looks[] = {{2, false}, {1, false}, {0, false}, {0, true}};
+    for (const auto [theme, classic] : looks) {
+        if (view.m_stored.Classic != (classic ? 1 : 0)) {
+            view.m_stored.Classic = classic ? 1 : 0;
+            view.ApplySettings();
+            ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
+        }
         Frame()->activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
         Pump(20);
         const int w = view.Area().get_allocated_width();
@@ -278,8 +289,11 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
                 count += (row[x] & 0xFFFFFF) == rgb;
         }
         cairo_surface_destroy(surface);
-        EXPECT_GT(count, 1000) << names[theme];
+        EXPECT_GT(count, 1000) << names[theme] << (classic ? " classic" : "");
     }
+    view.m_stored.Classic = 0;
+    view.ApplySettings();
+    ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
     const long long from = view.SelectionFrom();
     const long long to = view.SelectionTo();
     view.SetZoom(150);
