@@ -12,10 +12,34 @@ const std::string& ContentsList::EmptyText()
     return text;
 }
 
+namespace {
+
+// Whether bytes [text, text + length) hold anything but blanks: spaces,
+// tabs, line ends and the full-width space. Stops at the first character
+// that is not one.
+bool HasNonBlank(const Byte* text, int length)
+{
+    constexpr Byte kWideSpaceLead = 0x81, kWideSpaceTrail = 0x40;  // U+3000 in Shift-JIS
+    for (int i = 0; i < length; ++i) {
+        const Byte b = text[i];
+        if (b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '\f')
+            continue;
+        if (b == kWideSpaceLead && i + 1 < length && text[i + 1] == kWideSpaceTrail) {
+            ++i;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool HasBodyText(const ContentsEntry& entry)
 {
     return entry.m_kind != kindTop && entry.m_kind != kindNotes && entry.m_text &&
-           entry.m_text != reinterpret_cast<const Byte*>(ContentsList::EmptyText().data()) && entry.m_length > 0;
+           entry.m_text != reinterpret_cast<const Byte*>(ContentsList::EmptyText().data()) && entry.m_length > 0 &&
+           HasNonBlank(entry.m_text, entry.m_length);
 }
 
 namespace {

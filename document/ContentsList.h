@@ -12,8 +12,9 @@
 
 namespace orvex {
 
-// An entry whose body is text of the document: not a group and not the
-// placeholder of a missing title or of empty contents.
+// An entry whose body is text of the document: not a group, not the
+// placeholder of a missing title or of empty contents, and not only blank
+// lines (spaces, tabs and full-width spaces count as blank).
 bool HasBodyText(const ContentsEntry& entry);
 
 class ContentsList {

@@ -169,6 +169,33 @@ TEST_F(ReadingView, PagingReadsOnAcrossEntries)
     EXPECT_EQ(title(), "Part 0");
 }
 
+// An entry of blank lines only is no text to open on or to read on into:
+// the document opens on the first entry with words, and paging past an
+// entry's end or start passes over the blank ones.
+TEST_F(ReadingView, BlankEntriesAreNotReadInto)
+{
+    OpenAndLoad(m_folder.Write("blanks.etx", "Blank\n=====\n\n  \n\t\n\nOne\n===\ntext one\n\nGap\n===\n\n\n"
+                                             "Two\n===\ntext two\n"));
+    TextBodyView& view = View();
+    MainWindow& frame = *Frame();
+    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
+    auto title = [&] { return view.m_entry ? view.m_entry->m_title : std::string(); };
+    EXPECT_EQ(title(), "One");
+    view.Area().grab_focus();
+    test::SendKey(frame, GDK_KEY_End);
+    test::SendKey(frame, GDK_KEY_Return);
+    Pump(20);
+    EXPECT_EQ(title(), "Two");
+    test::SendKey(frame, GDK_KEY_Home);
+    test::SendKey(frame, GDK_KEY_BackSpace);
+    Pump(20);
+    EXPECT_EQ(title(), "One");
+    test::SendKey(frame, GDK_KEY_Home);
+    test::SendKey(frame, GDK_KEY_BackSpace);
+    Pump(20);
+    EXPECT_EQ(title(), "One");
+}
+
 // Zoom scales every style together, within its bounds, and Ctrl+0 gives
 // the stored sizes back; the zoom is kept in the stored settings.
 TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)

@@ -47,6 +47,40 @@ INSTANTIATE_TEST_SUITE_P(
                    {"0 0 -1 4 G1", "1 1 0 4 T", "2 0 -1 4 G2", "3 2 1 4 S"}}),
     [](const auto& info) { return info.param.name; });
 
+// Which entries count as text to open or read on into: a body with any
+// character but blanks; not a group, not a placeholder.
+TEST(ContentsList, BodyTextIsMoreThanBlankLines)
+{
+    struct Case {
+        const char* body;
+        int kind;
+        bool text;
+    } const cases[] = {
+        {"story\r\n", kindTitle, true},
+        {"\r\n\r\n\n\r", kindTitle, false},
+        {" \t \r\n  \f\r\n", kindSubhead, false},
+        {"\x81\x40\x81\x40\r\n", kindTitle, false},  // full-width spaces only
+        {"\x81\x40\x81\x41\r\n", kindTitle, true},   // a full-width space, then a comma
+        {"\x81", kindTitle, true},                   // a lone lead byte is not blank
+        {"\r\n\r\n  x", kindNoteText, true},
+        {"story\r\n", kindTop, false},
+        {"story\r\n", kindNotes, false},
+        {"", kindTitle, false},
+    };
+    for (const Case& c : cases) {
+        ContentsEntry entry;
+        entry.m_kind = c.kind;
+        entry.m_text = reinterpret_cast<const Byte*>(c.body);
+        entry.m_length = static_cast<int>(std::string(c.body).size());
+        EXPECT_EQ(HasBodyText(entry), c.text) << '"' << c.body << "\" kind " << c.kind;
+    }
+    ContentsEntry placeholder;
+    placeholder.m_kind = kindTitle;
+    placeholder.m_text = reinterpret_cast<const Byte*>(ContentsList::EmptyText().data());
+    placeholder.m_length = static_cast<int>(ContentsList::EmptyText().size());
+    EXPECT_FALSE(HasBodyText(placeholder));
+}
+
 TEST(ContentsList, ClearRestartsSerialsAndFindBySerialFindsPlaceholders)
 {
     RecordingTree tree;
