@@ -36,6 +36,9 @@ public:
     virtual int ReadError() const { return 0; }
     // More bytes can be fetched now without waiting on a writer.
     virtual bool HasWaitingBytes() const { return false; }
+    // The reader is about to pass over the bytes up to `end` (from Data):
+    // a mapped file maps them at once instead of a fault every few pages.
+    virtual void WillRead(std::uint32_t end) { (void)end; }
 };
 
 }  // namespace orvex

@@ -5,6 +5,7 @@
 #include "platform/FileMapping.h"
 #include "platform/MappingGuard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -43,5 +44,16 @@ MappedFileSource::~MappedFileSource()
 }
 
 bool MappedFileSource::HasChanged() const { return RangeLostBytes(m_guard); }
+
+void MappedFileSource::WillRead(std::uint32_t end)
+{
+    // A megabyte or more at a time: few calls, and not far ahead of the reader.
+    constexpr std::uint32_t kStep = 1u << 20;
+    if (!m_view || end <= m_prepared)
+        return;
+    const std::uint32_t to = std::min(m_size, std::max(end, m_prepared + std::min(kStep, m_size - m_prepared)));
+    PrepareMapped(m_view + m_prepared, to - m_prepared);
+    m_prepared = to;
+}
 
 }  // namespace orvex

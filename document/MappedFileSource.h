@@ -26,12 +26,14 @@ public:
     bool IsValid() const override { return m_view != nullptr; }
     LoadProblem Problem() const override { return m_problem; }
     bool HasChanged() const override;
+    void WillRead(std::uint32_t end) override;
 
 private:
     int m_file;                     // not owned
     const Byte* m_view = nullptr;   // owned mapping
     std::uint32_t m_size = 0;       // bytes mapped
     GuardedRange* m_guard = nullptr;  // keeps the mapping readable if the file shrinks
+    std::uint32_t m_prepared = 0;   // bytes mapped in by WillRead
     LoadProblem m_problem;
 };
 

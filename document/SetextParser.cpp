@@ -244,6 +244,7 @@ void SetextParser::SkipOrdinaryLines()
     if (m_atEnd || MayStartMarkup(m_cursor, m_end))
         return;
     const Byte* end = m_end - m_cursor > static_cast<std::ptrdiff_t>(kOrdinarySpan) ? m_cursor + kOrdinarySpan : m_end;
+    m_source->WillRead(static_cast<std::uint32_t>(end - m_begin));
     if (const Byte* markup = FindMarkupLine(m_cursor + 1, end)) {
         m_cursor = markup;
         return;

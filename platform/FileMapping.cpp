@@ -1,7 +1,9 @@
 #include "platform/FileMapping.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace orvex {
 
@@ -17,6 +19,20 @@ const void* MapWholeFile(int file, std::size_t size)
     // The parser reads the text once from start to end.
     ::madvise(view, size, MADV_SEQUENTIAL);
     return view;
+}
+
+void PrepareMapped(const void* at, std::size_t length)
+{
+#if defined(MADV_POPULATE_READ)
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(at) & ~(page - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(at) + length;
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_READ);
+#else
+    (void)at;
+    (void)length;
+#endif
 }
 
 void UnmapFile(const void* view, std::size_t size)

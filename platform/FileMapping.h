@@ -10,6 +10,12 @@ namespace orvex {
 // (errno set). A size of 0 cannot be mapped.
 const void* MapWholeFile(int file, std::size_t size);
 
+// Maps the pages of [at, at + length) in a mapping made by MapWholeFile in
+// one step, reading those not cached: one call instead of a page fault
+// every few pages. Only a hint: a kernel without it, or a part of the file
+// that is gone, leaves the pages to be faulted in as they are read.
+void PrepareMapped(const void* at, std::size_t length);
+
 // Releases a mapping made by MapWholeFile with the same size.
 void UnmapFile(const void* view, std::size_t size);
 

@@ -101,6 +101,30 @@ TEST(MappedFileSource, MapsTheWholeFileOrSaysWhyNot)
     }
 }
 
+// Mapping pages in ahead of the reader is only a hint: over a file cut
+// short meanwhile it neither fails nor kills, and the bytes past the new
+// end still read as zeros.
+TEST(MappedFileSource, MapsAheadOfTheReaderEvenOverAShrunkFile)
+{
+    test::TempDir dir;
+    const std::string bytes(3u << 20, 'b');
+    const std::string path = dir.Write("f", bytes);
+    const int file = ::open(path.c_str(), O_RDONLY);
+    {
+        MappedFileSource source(file);
+        ASSERT_TRUE(source.IsValid());
+        source.WillRead(100);
+        EXPECT_EQ(source.Data()[99], 'b');
+        ASSERT_EQ(::truncate(path.c_str(), 1u << 20), 0);
+        source.WillRead(source.Size());
+        source.WillRead(source.Size() + 1);
+        EXPECT_EQ(source.Data()[(1u << 20) - 1], 'b');
+        EXPECT_EQ(source.Data()[source.Size() - 1], 0);
+        EXPECT_TRUE(source.HasChanged());
+    }
+    ::close(file);
+}
+
 TEST(ReadFileSource, CopiesTheWholeFileOrSaysWhyNot)
 {
     test::TempDir dir;
