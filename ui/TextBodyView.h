@@ -3,7 +3,9 @@
 // dragging the page with the mouse. A long entry is laid out in slices on
 // the main loop after the part the pane shows first, so showing it never
 // holds up the window; the page and its scroll range grow as they go. Horizontal pages scroll downward;
-// vertical pages start at the right edge and scroll leftward.
+// vertical pages start at the right edge and scroll leftward. Text is
+// selected with Shift+drag or a double-click, and copied as the reader sees
+// it (layout/CopiedText.h).
 //
 // Owns its display settings (loaded from the application profile when the
 // view is made, saved when it is destroyed), the settings the page is laid
