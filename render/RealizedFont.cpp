@@ -12,6 +12,7 @@
 #include <strings.h>
 #include <tuple>
 
+#include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-font.h>
@@ -112,9 +113,66 @@ FaceFacts ReadFaceFacts(PangoFontDescription* description, bool charWidth)
     return facts;
 }
 
+// The cell height in Pango units at kMaxPixelSize of the face fontconfig
+// picks for the description as Pango asks for it (family, weight, slant,
+// size, resolution, language ja and the contexts' font options), read
+// from the face file; 0 when the face has no such extents (a bitmap font).
+// Pango would make a font set for this size, with two matching threads and
+// a sort of every installed face, only to read two numbers.
+int MatchedLargeCell(const FontSpec& font)
+{
+    FcPattern* pattern = FcPatternCreate();
+    const std::string family = FamilyOf(font);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(WeightOf(font.weight)));
+    FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+    FcPatternAddDouble(pattern, FC_DPI, 96.0);
+    FcPatternAddDouble(pattern, FC_SIZE, kMaxPixelSize * 72.0 / 96.0);
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, kMaxPixelSize);
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    if (const cairo_font_options_t* options = pango_cairo_context_get_font_options(HorizontalTextContext()))
+        cairo_ft_font_options_substitute(options, pattern);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return 0;
+    int cell = 0;
+    FcChar8* file = nullptr;
+    int index = 0;
+    FcBool scalable = FcFalse;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch &&
+        FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable) {
+        hb_blob_t* blob = hb_blob_create_from_file(reinterpret_cast<const char*>(file));
+        hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(index) & 0xFFFF);
+        hb_font_t* large = hb_font_create(face);
+        hb_font_set_scale(large, kMaxPixelSize * PANGO_SCALE, kMaxPixelSize * PANGO_SCALE);
+        if (const unsigned instance = static_cast<unsigned>(index) >> 16)
+            hb_font_set_var_named_instance(large, instance - 1);
+        hb_font_extents_t extents{};
+        if (hb_font_get_h_extents(large, &extents)) {
+            double scale = 1.0;
+            FcMatrix* matrix = nullptr;
+            if (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix)
+                scale = matrix->yy;
+            cell = PANGO_PIXELS(PANGO_UNITS_CEIL(static_cast<int>(extents.ascender * scale))) +
+                   PANGO_PIXELS(PANGO_UNITS_CEIL(static_cast<int>(-extents.descender * scale)));
+        }
+        hb_font_destroy(large);
+        hb_face_destroy(face);
+        hb_blob_destroy(blob);
+    }
+    FcPatternDestroy(match);
+    return cell;
+}
+
 // The cell height (ascent + descent) of a face at kMaxPixelSize, by family,
 // weight and slant: every size of a face scales by the same ratio, so the
-// large face is loaded once per face, not once per size.
+// large face is read once per face, not once per size.
 using FaceKey = std::tuple<int, bool, std::string>;
 
 int LargeCellHeight(const FontSpec& font, PangoFontDescription* description)
@@ -123,9 +181,12 @@ int LargeCellHeight(const FontSpec& font, PangoFontDescription* description)
     FaceKey key{font.weight, font.italic, font.family};
     if (auto found = cells->find(key); found != cells->end())
         return found->second;
-    pango_font_description_set_absolute_size(description, kMaxPixelSize * PANGO_SCALE);
-    const FaceFacts large = ReadFaceFacts(description, false);
-    const int cell = large.ascent + large.descent;
+    int cell = MatchedLargeCell(font);
+    if (cell <= 0) {
+        pango_font_description_set_absolute_size(description, kMaxPixelSize * PANGO_SCALE);
+        const FaceFacts large = ReadFaceFacts(description, false);
+        cell = large.ascent + large.descent;
+    }
     if (cells->size() >= 256)  // bounded like the font cache
         cells->clear();
     cells->emplace(std::move(key), cell);

@@ -127,7 +127,7 @@ std::pair<int, int> PangoAscentDescent(const std::string& family, const FontSpec
 // give what the metrics call gives, at every size, weight and slant.
 TEST(PangoDevice, MetricsMatchPangosOwnForEveryFaceAndSize)
 {
-    const char* faces[] = {"ＭＳ 明朝", "ＭＳ Ｐゴシック", "ＭＳ Ｐ明朝", "IPAGothic", "DejaVu Sans", "", "no such face"};
+    const char* faces[] = {"ＭＳ 明朝", "ＭＳ Ｐゴシック", "ＭＳ Ｐ明朝", "IPAGothic", "DejaVu Sans", "", "no such face", kSymbolFamily};
     const int sizes[] = {-8, -16, -37, 8, 16, 22, 61};
     for (const char* face : faces) {
         for (int size : sizes) {
