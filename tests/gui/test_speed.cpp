@@ -289,6 +289,7 @@ TEST(Speed, ResizingALargeEntryNeverStallsTheWindow)
         view.ScrollToPoint(vertical ? total.width / 2 : 0, vertical ? 0 : total.height / 2);
         Pump(50);
         const long long first = view.FirstVisibleOffset();
+        const int pane = view.ClientSize().width;
         LoopWatch watch;
         const gint64 started = g_get_monotonic_time();
         for (const auto& [w, h] : {std::pair{800, 600}, {1100, 800}, {700, 500}, {1000, 760}}) {
@@ -303,8 +304,26 @@ TEST(Speed, ResizingALargeEntryNeverStallsTheWindow)
                     "of processor time), laid out again %.0f ms after the first resize\n",
                     vertical ? "vertical" : "horizontal", blocked, watch.LongestBusyMilliseconds(), settled);
         // Back at the size it started with: the same line first.
-        EXPECT_EQ(view.FirstVisibleOffset(), first) << (vertical ? "vertical" : "horizontal");
+        const char* direction = vertical ? "vertical" : "horizontal";
+        EXPECT_EQ(view.FirstVisibleOffset(), first) << direction;
         EXPECT_LT(blocked, 60 * kSlower);
+
+        // Resized again once the layout has brought that line back into
+        // view but before it is done: the line stays first all the same.
+        // (Sizes below the stored widths, so that the measure changes.)
+        frame.resize(700, 500);
+        ASSERT_TRUE(PumpUntil([&] { return view.ClientSize().width < pane && !view.IsLaidOut(); }));
+        Pump(30);
+        frame.resize(1000, 760);
+        ASSERT_TRUE(PumpUntil([&] { return view.ClientSize().width == pane; }));
+        ASSERT_TRUE(PumpUntil([&] { return view.FirstVisibleOffset() == first || view.IsLaidOut(); }, 60000));
+        const bool early = !view.IsLaidOut();
+        frame.resize(700, 500);
+        Pump(30);
+        frame.resize(1000, 760);
+        ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }, 60000));
+        Pump(50);
+        EXPECT_EQ(view.FirstVisibleOffset(), first) << direction << (early ? "" : " (laid out before the resize)");
     }
     view.m_stored.Vertical = 0;
     view.ApplySettings();
