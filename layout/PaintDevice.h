@@ -53,9 +53,11 @@ public:
     virtual void SetTextColor(std::uint32_t rgb) = 0;
     // Whether text is drawn underlined (a line on the right in vertical writing).
     virtual void SetUnderline(bool underline) = 0;
-    // Whether text is drawn on a white box the size of its cell (true, the
-    // start) or over what is there; returns the previous setting.
+    // Whether text is drawn on a box of the page colour the size of its cell
+    // (true, the start) or over what is there; returns the previous setting.
     virtual bool SetTextBackground(bool filled) = 0;
+    // The colour of those boxes: the page's (white at the start).
+    virtual void SetPageColor(std::uint32_t rgb) = 0;
 
     // Draws a decoded picture unscaled with its top-left corner at (x, y).
     virtual void DrawPixbuf(GdkPixbuf* picture, int x, int y) = 0;

@@ -58,6 +58,7 @@ void TextPainter::ApplyRunStyle(RunStyle style, const DisplaySettings& settings)
             CurrentAdvanceFromHeight = BaseAdvanceFromHeight;
         }
         Device->SetTextColor(ColoursOf(settings.Theme).text);
+        Device->SetPageColor(ColoursOf(settings.Theme).page);
         return;
     }
     // Bits 0-3 may name a kind beyond the eight styles only in a corrupt
@@ -79,6 +80,7 @@ void TextPainter::ApplyRunStyle(RunStyle style, const DisplaySettings& settings)
     CurrentAdvanceFromHeight = AdvanceFromHeight(CurrentRotated, CurrentMetrics);
     const ThemeColours colours = ColoursOf(settings.Theme);
     Device->SetTextColor((style & kLink) ? colours.link : colours.text);
+    Device->SetPageColor(colours.page);
 }
 
 TextExtent TextPainter::MeasureText(const Byte* bytes, int count)

@@ -52,6 +52,7 @@ public:
     void SetTextColor(std::uint32_t rgb) override { m_color = rgb; }
     void SetUnderline(bool underline) override { m_underline = underline; }
     bool SetTextBackground(bool filled) override;
+    void SetPageColor(std::uint32_t rgb) override { m_pageColor = rgb; }
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override;
     void DrawFrame(int x, int y, int width, int height, std::uint32_t rgb) override;
 
@@ -74,6 +75,7 @@ private:
     std::uint32_t m_color = 0;
     bool m_underline = false;
     bool m_filled = true;
+    std::uint32_t m_pageColor = 0xFFFFFF;
     std::vector<DrawCall> m_calls;
 };
 

@@ -152,7 +152,7 @@ void PangoDevice::DrawText(int x, int y, const Byte* bytes, int count)
         cairo_rotate(m_cairo, M_PI / 2);  // text runs down, cells lie left of x
     if (m_filledBackground) {
         cairo_rectangle(m_cairo, 0, 0, box.pixelWidth, font.Metrics().height);
-        cairo_set_source_rgb(m_cairo, 1, 1, 1);
+        SetSourceRgb(m_cairo, m_pageColor);
         cairo_fill(m_cairo);
     }
     SetSourceRgb(m_cairo, m_textColor);

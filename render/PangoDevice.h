@@ -41,6 +41,7 @@ public:
     void SetTextColor(std::uint32_t rgb) override;
     void SetUnderline(bool underline) override { m_underline = underline; }
     bool SetTextBackground(bool filled) override;
+    void SetPageColor(std::uint32_t rgb) override { m_pageColor = rgb; }
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override;
     void DrawFrame(int x, int y, int width, int height, std::uint32_t rgb) override;
 
@@ -58,6 +59,7 @@ private:
     bool m_underline = false;
     std::uint32_t m_textColor = 0;
     bool m_filledBackground = true;
+    std::uint32_t m_pageColor = 0xFFFFFF;
 };
 
 // A device on a new image surface of `width` x `height` pixels (each at

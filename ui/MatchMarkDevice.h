@@ -29,6 +29,7 @@ public:
     void SetTextColor(std::uint32_t rgb) override { m_inner.SetTextColor(rgb); }
     void SetUnderline(bool underline) override { m_inner.SetUnderline(underline); }
     bool SetTextBackground(bool filled) override { return m_inner.SetTextBackground(filled); }
+    void SetPageColor(std::uint32_t rgb) override { m_inner.SetPageColor(rgb); }
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override { m_inner.DrawPixbuf(picture, x, y); }
     void DrawFrame(int x, int y, int width, int height, std::uint32_t rgb) override
     {

@@ -8,6 +8,7 @@
 #include "layout/PageTheme.h"
 #include "layout/TextPainter.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -146,6 +147,45 @@ TEST(PagePainter, PicturesAreFramedBeforeAnyIsDrawn)
             EXPECT_EQ(calls[2].x - calls[3].x, 30);
         else
             EXPECT_EQ(calls[3].y - calls[2].y, 20);
+    }
+}
+
+// Under the classic rules text is drawn on filled cells: they take the
+// page's colour, so a dark or sepia page shows no light boxes behind it.
+TEST(PagePainter, ClassicTextCellsTakeThePageColour)
+{
+    for (PageTheme theme : {PageTheme::Light, PageTheme::Sepia, PageTheme::Dark}) {
+        DisplaySettings settings{*CreateMeasuringDevice(), 1};
+        settings.Classic = 1;
+        settings.Theme = static_cast<int>(theme);
+        BodyLayout layout;
+        layout.AttachSettings(&settings);
+        FillLines(layout, 3, 20);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100);
+        cairo_t* cr = cairo_create(surface);
+        {
+            PangoDevice device(cr);
+            FillPageColour(device, settings);
+            PaintPage(device, layout, settings, PageView{0, 0, 200, 100});
+        }
+        cairo_surface_flush(surface);
+        const ThemeColours colours = ColoursOf(settings.Theme);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        int page = 0;
+        int lighter = 0;  // pixels lighter than both the page and the text
+        auto brightness = [](std::uint32_t rgb) { return (rgb & 0xFF) + ((rgb >> 8) & 0xFF) + ((rgb >> 16) & 0xFF); };
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+                const std::uint32_t rgb = ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
+                page += rgb == colours.page;
+                lighter += brightness(rgb) > std::max(brightness(colours.page), brightness(colours.text));
+            }
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        EXPECT_GT(page, 200 * 100 / 2) << static_cast<int>(theme);
+        EXPECT_EQ(lighter, 0) << static_cast<int>(theme);
     }
 }
 
