@@ -30,7 +30,7 @@ void AppendNumber(std::string& out, long value)
 // the top level. Called on the loader thread only.
 class PrintingTreeView : public ContentsTreeView {
 public:
-    explicit PrintingTreeView(HeadlessOutput& out) : m_out(out) { m_lines.reserve(kOutputChunk + 4096); }
+    explicit PrintingTreeView(HeadlessOutput& out) : m_out(out) {}
 
     TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
     {
