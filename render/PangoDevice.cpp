@@ -141,8 +141,22 @@ void PangoDevice::ShowSpacedText(int x, int y, const Byte* bytes, int count, con
 void PangoDevice::DrawText(int x, int y, const Byte* bytes, int count)
 {
     RealizedFont& font = Realised();
-    PangoLayout* layout = font.PrepareLayout(bytes, count, m_underline);
-    const LayoutBox box = MeasureLayout(layout);
+    // Horizontal plain text in one face is drawn from its shaped glyphs;
+    // vertical and underlined text, text with fallback faces, and what only
+    // a layout places, through the layout.
+    ShapedLine shaped;
+    if (!font.Vertical() && !m_underline)
+        shaped = font.Shape(bytes, count);
+    const bool drawShaped = shaped.Valid() && shaped.SameFont();
+    PangoLayout* layout = nullptr;
+    LayoutBox box;
+    if (drawShaped) {
+        box.baseline = shaped.Baseline();
+        box.pixelWidth = PANGO_PIXELS_CEIL(static_cast<int>(std::clamp<long long>(shaped.Width(), 0, INT_MAX / 2)));
+    } else {
+        layout = font.PrepareLayout(bytes, count, m_underline);
+        box = MeasureLayout(layout);
+    }
     // Keep the font's own baseline even where fallback glyphs make the
     // layout's line taller.
     int shift = font.Baseline() - PANGO_PIXELS(box.baseline);
@@ -156,7 +170,10 @@ void PangoDevice::DrawText(int x, int y, const Byte* bytes, int count)
         cairo_fill(m_cairo);
     }
     SetSourceRgb(m_cairo, m_textColor);
-    if (box.line) {
+    if (drawShaped) {
+        cairo_move_to(m_cairo, 0, shift + static_cast<double>(box.baseline) / PANGO_SCALE);
+        shaped.Draw(m_cairo);
+    } else if (box.line) {
         // Where drawing the whole layout puts its line: at the line's x, on
         // the baseline.
         cairo_move_to(m_cairo, static_cast<double>(box.x) / PANGO_SCALE,

@@ -329,36 +329,98 @@ TextExtent RealizedFont::Measure(const Byte* bytes, int count)
     return extent;
 }
 
-int RealizedFont::MeasureWithLayout(const Byte* bytes, int count) const
+ShapedLine::ShapedLine(ShapedLine&& other) noexcept
+    : m_runs(std::move(other.m_runs)), m_width(other.m_width), m_valid(other.m_valid), m_sameFont(other.m_sameFont)
 {
+    other.m_runs.clear();
+}
+
+ShapedLine& ShapedLine::operator=(ShapedLine&& other) noexcept
+{
+    std::swap(m_runs, other.m_runs);
+    m_width = other.m_width;
+    m_valid = other.m_valid;
+    m_sameFont = other.m_sameFont;
+    return *this;
+}
+
+ShapedLine::~ShapedLine()
+{
+    for (Run& run : m_runs) {
+        pango_glyph_string_free(run.glyphs);
+        pango_item_free(run.item);
+    }
+}
+
+int ShapedLine::Baseline() const
+{
+    // The union of the runs' logical boxes, as the layout line's extents:
+    // the highest top is the line's top.
+    int top = 0;
+    for (const Run& run : m_runs) {
+        PangoRectangle logical;
+        pango_glyph_string_extents(run.glyphs, run.item->analysis.font, nullptr, &logical);
+        top = std::min(top, logical.y);
+    }
+    return -top;
+}
+
+void ShapedLine::Draw(cairo_t* cr) const
+{
+    double x = 0;
+    double y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    long long advance = 0;
+    for (const Run& run : m_runs) {
+        cairo_move_to(cr, x + static_cast<double>(advance) / PANGO_SCALE, y);
+        pango_cairo_show_glyph_string(cr, run.item->analysis.font, run.glyphs);
+        advance += pango_glyph_string_get_width(run.glyphs);
+    }
+}
+
+ShapedLine RealizedFont::Shape(const Byte* bytes, int count) const
+{
+    ShapedLine shaped;
     const std::string text = ToUtf8(bytes, count);
     // Line and tab breaks are the layout's to place.
     if (text.find_first_of("\t\n\r") != std::string::npos || text.find("\u2028") != std::string::npos ||
         text.find("\u2029") != std::string::npos || text.find("\u0085") != std::string::npos)
-        return MeasureLayout(PrepareLayout(bytes, count, false)).pixelWidth;
-    // The width a one-line layout gives, from its items shaped as the layout
-    // shapes them (positions rounded to whole pixels): a layout would also
-    // work out each run's line height, laying out a sample text in the
-    // font once for every language it meets.
+        return shaped;
     PangoContext* context = m_vertical ? VerticalTextContext() : HorizontalTextContext();
     PangoAttrList* attributes = pango_attr_list_new();
     pango_attr_list_insert(attributes, pango_attr_font_desc_new(m_description));
     GList* items = pango_itemize(context, text.data(), 0, static_cast<int>(text.size()), attributes, nullptr);
     pango_attr_list_unref(attributes);
+    // Positions rounded to whole pixels, as the layout shapes them.
     const PangoShapeFlags flags =
         pango_context_get_round_glyph_positions(context) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
-    PangoGlyphString* glyphs = pango_glyph_string_new();
-    long long width = 0;
+    shaped.m_valid = true;
     for (GList* item = items; item; item = item->next) {
         auto* piece = static_cast<PangoItem*>(item->data);
+        PangoGlyphString* glyphs = pango_glyph_string_new();
         pango_shape_with_flags(text.data() + piece->offset, piece->length, text.data(), static_cast<int>(text.size()),
                                &piece->analysis, glyphs, flags);
-        width += pango_glyph_string_get_width(glyphs);
-        pango_item_free(piece);
+        shaped.m_width += pango_glyph_string_get_width(glyphs);
+        // Right-to-left runs are reordered by the layout.
+        if (piece->analysis.level % 2 != 0)
+            shaped.m_valid = false;
+        // A fallback face may differ in ascent, which the layout's line
+        // extents weigh in ways of their own.
+        if (!shaped.m_runs.empty() && piece->analysis.font != shaped.m_runs.front().item->analysis.font)
+            shaped.m_sameFont = false;
+        shaped.m_runs.push_back({piece, glyphs});
     }
     g_list_free(items);
-    pango_glyph_string_free(glyphs);
-    return PANGO_PIXELS_CEIL(static_cast<int>(std::clamp<long long>(width, 0, INT_MAX / 2)));
+    return shaped;
+}
+
+int RealizedFont::MeasureWithLayout(const Byte* bytes, int count) const
+{
+    // Shaping gives the width a one-line layout gives (see LayoutBox).
+    const ShapedLine shaped = Shape(bytes, count);
+    if (!shaped.Valid())
+        return MeasureLayout(PrepareLayout(bytes, count, false)).pixelWidth;
+    return PANGO_PIXELS_CEIL(static_cast<int>(std::clamp<long long>(shaped.Width(), 0, INT_MAX / 2)));
 }
 
 PangoLayout* RealizedFont::PrepareLayout(const Byte* bytes, int count, bool underline) const

@@ -14,10 +14,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _PangoFontDescription PangoFontDescription;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoLayoutLine PangoLayoutLine;
+typedef struct _PangoItem PangoItem;
+typedef struct _PangoGlyphString PangoGlyphString;
+typedef struct _cairo cairo_t;
 
 namespace orvex {
 
@@ -43,6 +47,41 @@ struct LayoutBox {
 };
 LayoutBox MeasureLayout(PangoLayout* layout);
 
+// A text shaped as a one-line layout shapes it, item by item, without the
+// layout (see LayoutBox for why). Not valid for what only a layout places
+// right: tabs, line breaks and right-to-left text. Owns its items and
+// glyphs; the fonts they use belong to the font map.
+class ShapedLine {
+public:
+    ShapedLine() = default;
+    ShapedLine(ShapedLine&& other) noexcept;
+    ShapedLine& operator=(ShapedLine&& other) noexcept;
+    ShapedLine(const ShapedLine&) = delete;
+    ~ShapedLine();
+
+    bool Valid() const { return m_valid; }
+    // Whether every run is in the same face (no fallback for some characters).
+    bool SameFont() const { return m_sameFont; }
+    // The advance along the line, in Pango units.
+    long long Width() const { return m_width; }
+    // The line's ascent (its baseline below its top), in Pango units.
+    int Baseline() const;
+    // Draws the glyphs with the line's baseline starting at cr's current
+    // point, as drawing the layout line would.
+    void Draw(cairo_t* cr) const;
+
+private:
+    friend class RealizedFont;
+    struct Run {
+        PangoItem* item = nullptr;
+        PangoGlyphString* glyphs = nullptr;
+    };
+    std::vector<Run> m_runs;
+    long long m_width = 0;
+    bool m_valid = false;
+    bool m_sameFont = true;
+};
+
 class RealizedFont {
 public:
     // The realised font for `font` (shared; never null). Pixel size:
@@ -66,6 +105,9 @@ public:
     // direction, height the cell height. One character is measured once and then
     // answered from the cache.
     TextExtent Measure(const Byte* bytes, int count);
+
+    // `count` bytes shaped in this font; not Valid when they need a layout.
+    ShapedLine Shape(const Byte* bytes, int count) const;
 
     // Puts `count` bytes into the shared layout of this font's orientation,
     // in this font, underlined or not, and returns the layout.

@@ -339,6 +339,50 @@ TEST(PangoDevice, SpacedTextPlacesEachCharacterAtItsAdvance)
     EXPECT_FALSE(InkInColumns(*device, 61, 100));
 }
 
+// Horizontal text is drawn from its shaped glyphs instead of its layout:
+// pixel for pixel what drawing the layout gives, cell filling included.
+TEST(PangoDevice, ShapedTextDrawsAsItsLayoutDoes)
+{
+    const char* texts[] = {"Orvex へようこそ", "漢字《かんじ》と ruby、（丸括弧）。", "ｱｲｳ123 W", "ー――…●◆"};
+    for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐゴシック", "DejaVu Sans"}) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(face) + " " + text);
+            const std::string bytes = Sjis(text);
+            const FontSpec spec = FontOf(face, 19);
+            auto device = DeviceWith(spec, 400, 40);
+            device->SetTextColor(Rgb(20, 40, 60));
+            device->ShowText(3, 5, B(bytes), N(bytes));
+
+            // The same text drawn through its whole layout.
+            auto font = RealizedFont::Realise(spec);
+            cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 40);
+            cairo_t* cr = cairo_create(expected);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            PangoLayout* layout = font->PrepareLayout(B(bytes), N(bytes), false);
+            PangoRectangle logical;
+            pango_layout_get_pixel_extents(layout, nullptr, &logical);
+            cairo_translate(cr, 3, 5);
+            cairo_rectangle(cr, 0, 0, logical.width, font->Metrics().height);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 20 / 255.0, 40 / 255.0, 60 / 255.0);
+            cairo_move_to(cr, 0, font->Baseline() - PANGO_PIXELS(pango_layout_get_baseline(layout)));
+            pango_cairo_show_layout(cr, layout);
+            cairo_destroy(cr);
+            cairo_surface_flush(expected);
+
+            cairo_surface_t* drawn = cairo_get_target(device->Cairo());
+            cairo_surface_flush(drawn);
+            int differing = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 400; ++x)
+                    differing += Pixel(drawn, x, y) != Pixel(expected, x, y);
+            EXPECT_EQ(differing, 0);
+            cairo_surface_destroy(expected);
+        }
+    }
+}
+
 TEST(PangoDevice, ColourBackgroundAndPictures)
 {
     std::string text = Sjis("漢漢");
