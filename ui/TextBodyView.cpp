@@ -124,7 +124,7 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     m_measure = std::move(device);
     m_layout.AttachSettings(&m_settings);
         m_pictureFailures.clear();
-    // What the pane shows first, and as much more as one slice takes.
+    // What the pane shows first; the rest in slices.
     const int shown = m_settings.Vertical ? ClientSize().width : ClientSize().height;
     DiscardLines();
     const bool laidOut = m_layout.BeginEntry(*m_entry) && LayOutFor(0, shown);
