@@ -5,11 +5,6 @@
 // it when the tests are over.
 #include "GuiTestSupport.h"
 
-#include "ui/MainWindow.h"
-#include "ui/TextBodyView.h"
-
-#include <gtest/gtest.h>
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -21,13 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace orvex {
+namespace orvex::test {
 namespace {
-
-using test::Frame;
-using test::OpenAndLoad;
-using test::Pump;
-using test::PumpUntil;
 
 // Whether a window manager that follows the desktop conventions runs on
 // the display: it names its check window on the root window.
@@ -117,8 +107,8 @@ Gdk::Rectangle Placed(MainWindow& frame)
 TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
 {
     ASSERT_GT(g_manager, 0) << "no window manager runs";
-    test::TempFolder folder;
-    OpenAndLoad(folder.Write("screen.etx", test::SetextText(1, 200, "Screen")));
+    TempFolder folder;
+    OpenAndLoad(folder.Write("screen.etx", SetextText(1, 200, "Screen")));
     MainWindow& frame = *Frame();
     frame.resize(700, 500);
     ASSERT_TRUE(PumpUntil([&] { return Placed(frame).get_width() == 700 && Placed(frame).get_height() == 500; }));
@@ -136,7 +126,7 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
                now.get_width() == screen.get_width() && now.get_height() == screen.get_height();
     };
     ASSERT_FALSE(fullScreen());
-    test::SendKey(frame, GDK_KEY_F11);
+    SendKey(frame, GDK_KEY_F11);
     ASSERT_TRUE(PumpUntil([&] { return fullScreen() && covers(); }, 5000))
         << Placed(frame).get_x() << "," << Placed(frame).get_y() << " " << Placed(frame).get_width() << "x"
         << Placed(frame).get_height() << " on a screen of " << screen.get_width() << "x" << screen.get_height();
@@ -145,7 +135,7 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
     EXPECT_GT(view.ClientSize().width, paneBefore);
 
     // Esc leaves full screen: the window has its size again.
-    test::SendKey(frame, GDK_KEY_Escape);
+    SendKey(frame, GDK_KEY_Escape);
     ASSERT_TRUE(PumpUntil([&] {
         const Gdk::Rectangle now = Placed(frame);
         return !fullScreen() && now.get_width() == before.get_width() && now.get_height() == before.get_height();
@@ -154,22 +144,22 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
     EXPECT_EQ(view.ClientSize().width, paneBefore);
 
     // Esc outside full screen leaves the window as it is.
-    test::SendKey(frame, GDK_KEY_Escape);
+    SendKey(frame, GDK_KEY_Escape);
     Pump(200);
     EXPECT_FALSE(fullScreen());
     EXPECT_EQ(Placed(frame).get_width(), before.get_width());
 }
 
 }  // namespace
-}  // namespace orvex
+}  // namespace orvex::test
 
 int main(int argc, char** argv)
 {
     // The manager runs before the window is made, so that it manages it
     // from the start; it is stopped once the application is gone.
-    if (!orvex::StartManager())
+    if (!orvex::test::StartManager())
         std::fprintf(stderr, "openbox did not start (scripts/install-deps installs it)\n");
     const int result = orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
-    orvex::StopManager();
+    orvex::test::StopManager();
     return result;
 }

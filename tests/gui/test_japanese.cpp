@@ -9,19 +9,14 @@
 #include "render/PangoDevice.h"
 #include "ui/PreferencesDialog.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <clocale>
 #include <regex>
 #include <string>
 #include <vector>
 
-namespace orvex {
+namespace orvex::test {
 namespace {
-
-using test::Frame;
-using test::g_messages;
 
 // The recorded messages, which are Shift-JIS, in UTF-8.
 std::vector<std::string> Messages()
@@ -84,8 +79,8 @@ Gtk::MenuBar* FindMenuBar(Gtk::Widget& widget)
 
 TEST(Japanese, MenusStatusBarAndMessagesAreJapanese)
 {
-    test::g_app->activate();
-    test::Pump(50);
+    g_app->activate();
+    Pump(50);
     ASSERT_NE(Frame(), nullptr);
     Gtk::MenuBar* bar = FindMenuBar(*Frame());
     ASSERT_NE(bar, nullptr);
@@ -123,7 +118,7 @@ TEST(Japanese, PreferencesSheetAndItsMessagesAreJapanese)
 }
 
 }  // namespace
-}  // namespace orvex
+}  // namespace orvex::test
 
 int main(int argc, char** argv)
 {

@@ -4,15 +4,9 @@
 // a window manager).
 #include "GuiTestSupport.h"
 
-#include "app/Application.h"
-#include "document/Document.h"
-#include "ui/MainWindow.h"
-#include "ui/TextBodyView.h"
 #include "layout/PageTheme.h"
 #include "layout/ShownSettings.h"
 #include "platform/CodePage.h"
-
-#include <gtest/gtest.h>
 
 #include <cairo.h>
 
@@ -23,13 +17,8 @@
 #include <cstdlib>
 #include <string>
 
-namespace orvex {
+namespace orvex::test {
 namespace {
-
-using test::Frame;
-using test::OpenAndLoad;
-using test::Pump;
-using test::PumpUntil;
 
 // Titles of long paragraphs, which wrap at any width the tests use.
 std::string ParagraphText(int titles, int paragraphs)
@@ -69,7 +58,7 @@ protected:
         }));
         Pump(50);
     }
-    test::TempFolder m_folder;
+    TempFolder m_folder;
 };
 
 // The measure follows the pane, up to the stored widths, with the hanging
@@ -138,10 +127,10 @@ TEST_F(ReadingView, PagingReadsOnAcrossEntries)
     view.Area().grab_focus();
     auto atEnd = [&] { return view.GetScrollPosition().y == view.GetTotalSize().height - view.ClientSize().height; };
     for (guint key : {GDK_KEY_Return, GDK_KEY_space, GDK_KEY_Page_Down}) {
-        test::SendKey(frame, GDK_KEY_End);
+        SendKey(frame, GDK_KEY_End);
         ASSERT_TRUE(atEnd());
         const std::string before = title();
-        test::SendKey(frame, key);
+        SendKey(frame, key);
         Pump(20);
         EXPECT_NE(title(), before) << gdk_keyval_name(key);
         EXPECT_EQ(view.GetScrollPosition().y, 0) << gdk_keyval_name(key);
@@ -149,23 +138,23 @@ TEST_F(ReadingView, PagingReadsOnAcrossEntries)
             break;
     }
     EXPECT_EQ(title(), "Part 2");
-    test::SendKey(frame, GDK_KEY_End);
-    test::SendKey(frame, GDK_KEY_Return);
+    SendKey(frame, GDK_KEY_End);
+    SendKey(frame, GDK_KEY_Return);
     EXPECT_EQ(title(), "Part 2");  // the last one
-    test::SendKey(frame, GDK_KEY_Home);
-    test::SendKey(frame, GDK_KEY_Return, GDK_SHIFT_MASK);
+    SendKey(frame, GDK_KEY_Home);
+    SendKey(frame, GDK_KEY_Return, GDK_SHIFT_MASK);
     ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
     Pump(20);
     EXPECT_EQ(title(), "Part 1");
     EXPECT_TRUE(atEnd());
-    test::SendKey(frame, GDK_KEY_Home);
-    test::SendKey(frame, GDK_KEY_BackSpace);
+    SendKey(frame, GDK_KEY_Home);
+    SendKey(frame, GDK_KEY_BackSpace);
     Pump(20);
     EXPECT_EQ(title(), "Part 0");
     EXPECT_TRUE(atEnd());
     // Before the first entry with text there is only the document's group.
-    test::SendKey(frame, GDK_KEY_Home);
-    test::SendKey(frame, GDK_KEY_Page_Up);
+    SendKey(frame, GDK_KEY_Home);
+    SendKey(frame, GDK_KEY_Page_Up);
     EXPECT_EQ(title(), "Part 0");
 }
 
@@ -182,16 +171,16 @@ TEST_F(ReadingView, BlankEntriesAreNotReadInto)
     auto title = [&] { return view.m_entry ? view.m_entry->m_title : std::string(); };
     EXPECT_EQ(title(), "One");
     view.Area().grab_focus();
-    test::SendKey(frame, GDK_KEY_End);
-    test::SendKey(frame, GDK_KEY_Return);
+    SendKey(frame, GDK_KEY_End);
+    SendKey(frame, GDK_KEY_Return);
     Pump(20);
     EXPECT_EQ(title(), "Two");
-    test::SendKey(frame, GDK_KEY_Home);
-    test::SendKey(frame, GDK_KEY_BackSpace);
+    SendKey(frame, GDK_KEY_Home);
+    SendKey(frame, GDK_KEY_BackSpace);
     Pump(20);
     EXPECT_EQ(title(), "One");
-    test::SendKey(frame, GDK_KEY_Home);
-    test::SendKey(frame, GDK_KEY_BackSpace);
+    SendKey(frame, GDK_KEY_Home);
+    SendKey(frame, GDK_KEY_BackSpace);
     Pump(20);
     EXPECT_EQ(title(), "One");
 }
@@ -208,7 +197,7 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
     const int line = view.GetLineSize().height;
     auto sizeOf = [&](int style) { return view.m_settings.Styles[style].Font.pixelSize; };
     auto storedOf = [&](int style) { return view.m_stored.Styles[style].Font.pixelSize; };
-    test::SendKey(frame, GDK_KEY_equal, GDK_CONTROL_MASK);
+    SendKey(frame, GDK_KEY_equal, GDK_CONTROL_MASK);
     Pump(20);
     EXPECT_EQ(view.m_stored.Zoom, 110);
     for (int style : {Title, Sub, Normal, Bullet, Mono, Ruby})
@@ -221,7 +210,7 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
     } cases[] = {{GDK_KEY_minus, 30, kMinZoom}, {GDK_KEY_plus, 30, kMaxZoom}, {GDK_KEY_0, 1, 100}};
     for (const Case& c : cases) {
         for (int i = 0; i < c.presses; ++i)
-            test::SendKey(frame, c.key, GDK_CONTROL_MASK);
+            SendKey(frame, c.key, GDK_CONTROL_MASK);
         Pump(20);
         EXPECT_EQ(view.m_stored.Zoom, c.zoom) << gdk_keyval_name(c.key);
     }
@@ -371,7 +360,7 @@ TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
 }
 
 }  // namespace
-}  // namespace orvex
+}  // namespace orvex::test
 
 int main(int argc, char** argv)
 {

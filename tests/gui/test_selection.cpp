@@ -11,15 +11,8 @@
 
 #include <cairo.h>
 
-namespace orvex {
+namespace orvex::test {
 namespace {
-
-using test::Frame;
-using test::OpenAndLoad;
-using test::Pump;
-using test::PumpUntil;
-using test::SendButton;
-using test::SendKey;
 
 // Our own little story: a ruby, emphasis, a link and a bold word on its
 // first line, then lines enough to scroll.
@@ -111,7 +104,7 @@ protected:
         SendButton(area, GDK_BUTTON_RELEASE, to.get_x(), to.get_y(), GDK_SHIFT_MASK);
     }
 
-    test::TempFolder m_folder;
+    TempFolder m_folder;
 };
 
 TEST_F(Selection, ShiftDragSelectsAndCtrlCCopiesRubyAsBaseAndRuby)
@@ -312,7 +305,7 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
 }
 
 }  // namespace
-}  // namespace orvex
+}  // namespace orvex::test
 
 int main(int argc, char** argv)
 {

@@ -4,16 +4,10 @@
 // command line, the profile across a restart and the key lock.
 #include "GuiTestSupport.h"
 
-#include "ui/TextBodyView.h"
-#include "document/Document.h"
 #include "ui/Cursors.h"
-#include "ui/MessageBox.h"
 #include "app/RecentFileList.h"
 #include "platform/Profile.h"
-#include "ui/MainWindow.h"
-#include "app/Application.h"
 
-#include <gtest/gtest.h>
 #include <gtkmm/checkmenuitem.h>
 #include <gtkmm/menubar.h>
 
@@ -27,20 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace orvex {
+namespace orvex::test {
 namespace {
-
-using test::Pump;
-using test::PumpUntil;
-using test::SendKey;
-
-using test::g_beeps;
-using test::g_messages;
-
-using test::Document;
-using test::Frame;
-using test::g_app;
-using test::OpenAndLoad;
 
 // The serials of the tree's items in the order a reader sees them.
 std::vector<int> TreeSerials()
@@ -69,7 +51,7 @@ protected:
         g_messages.clear();
         g_beeps = 0;
     }
-    test::TempFolder m_folder;
+    TempFolder m_folder;
 };
 
 // Must run first: the application starts as with two file names.
@@ -90,9 +72,9 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
 {
     // Through a pipe fed only part of the text: the load is surely going on
     // when the first entry shows.
-    test::HeldPipe pipe(m_folder, "long.etx");
+    HeldPipe pipe(m_folder, "long.etx");
     ASSERT_TRUE(pipe.IsOpen());
-    pipe.Feed(test::SetextText(60000, 1));
+    pipe.Feed(SetextText(60000, 1));
     ASSERT_TRUE(g_app->Open(pipe.Path()));
     TitlePane& tree = Frame()->TreeView();
     ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 0; }));
@@ -122,8 +104,8 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
 
 TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
 {
-    const std::string big = m_folder.Write("big.etx", test::SetextText(300000, 0, "Big"));
-    const std::string small = m_folder.Write("small.etx", test::SetextText(3, 2, "Small"));
+    const std::string big = m_folder.Write("big.etx", SetextText(300000, 0, "Big"));
+    const std::string small = m_folder.Write("small.etx", SetextText(3, 2, "Small"));
     ASSERT_TRUE(g_app->Open(big));
     ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 10; }));
     EXPECT_TRUE(Document()->m_loader.IsRunning());
@@ -142,7 +124,7 @@ TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
 
 TEST_F(Window, SelectionArrowKeysAndNextPreviousTitleShowEntriesThroughOneSelectionPath)
 {
-    OpenAndLoad(m_folder.Write("three.etx", test::SetextText(3, 2)));
+    OpenAndLoad(m_folder.Write("three.etx", SetextText(3, 2)));
     MainWindow& frame = *Frame();
     TitleTree& tree = frame.TreeView().Tree();
     TitleNode* top = tree.Model().FirstTopLevel();
@@ -169,10 +151,10 @@ TEST_F(Window, SelectionArrowKeysAndNextPreviousTitleShowEntriesThroughOneSelect
 }
 
 // One tall entry, shown in the given writing direction, text pane focused.
-TextBodyView& ShowLongEntry(const test::TempFolder& folder, int vertical)
+TextBodyView& ShowLongEntry(const TempFolder& folder, int vertical)
 {
     static int round = 0;
-    OpenAndLoad(folder.Write("long" + std::to_string(++round) + ".etx", test::SetextText(1, 400)));
+    OpenAndLoad(folder.Write("long" + std::to_string(++round) + ".etx", SetextText(1, 400)));
     TextBodyView& view = Frame()->TextView();
     view.m_settings.Vertical = vertical;
     TitleTree& tree = Frame()->TreeView().Tree();
@@ -295,9 +277,9 @@ TEST_F(Window, DraggingMovesThePageWithThePointer)
         TextBodyView& view = ShowLongEntry(m_folder, vertical);
         Gtk::DrawingArea& area = view.Area();
         const ScrollPoint before = view.GetScrollPosition();
-        test::SendButton(area, GDK_BUTTON_PRESS, 200, 200);
+        SendButton(area, GDK_BUTTON_PRESS, 200, 200);
         EXPECT_EQ(view.m_dragging, 1);
-        test::SendButton(area, GDK_MOTION_NOTIFY, 250, 150);
+        SendButton(area, GDK_MOTION_NOTIFY, 250, 150);
         const ScrollPoint after = view.GetScrollPosition();
         // Pointer 50 right and 50 up: the page follows it on each axis it
         // can scroll along.
@@ -308,9 +290,9 @@ TEST_F(Window, DraggingMovesThePageWithThePointer)
         EXPECT_EQ(after.x, expectX) << "vertical " << vertical;
         EXPECT_EQ(after.y, expectY) << "vertical " << vertical;
         EXPECT_NE(vertical ? after.x : after.y, vertical ? before.x : before.y);
-        test::SendButton(area, GDK_BUTTON_RELEASE, 250, 150);
+        SendButton(area, GDK_BUTTON_RELEASE, 250, 150);
         EXPECT_EQ(view.m_dragging, 0);
-        test::SendButton(area, GDK_MOTION_NOTIFY, 300, 300);
+        SendButton(area, GDK_MOTION_NOTIFY, 300, 300);
         EXPECT_EQ(view.GetScrollPosition().x, after.x);
         EXPECT_EQ(view.GetScrollPosition().y, after.y);
     }
@@ -392,7 +374,7 @@ TEST_F(Window, NoKeyReachesTheWindowWhileItIsBusy)
 
 TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
 {
-    const std::string a = m_folder.Write("a.etx", test::SetextText(2, 1));
+    const std::string a = m_folder.Write("a.etx", SetextText(2, 1));
     const std::string b = m_folder.Write("b.ctt", "Title: Two\n\na.etx; first\n");
     OpenAndLoad(a);
     OpenAndLoad(b);
@@ -441,7 +423,7 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
 
 TEST_F(Window, LockKeyChangeAfterAWindowClosedReachesOnlyTheOpenWindow)
 {
-    const std::string a = m_folder.Write("a.etx", test::SetextText(2, 1));
+    const std::string a = m_folder.Write("a.etx", SetextText(2, 1));
     OpenAndLoad(a);
     const MainWindow* closed = Frame();
     Frame()->close();
@@ -503,7 +485,7 @@ TEST_F(Window, TitlesOpenAsTheirChildrenArriveAndKeepTheStateTheUserGaveThem)
 
 TEST_F(Window, FocusStripMarksThePaneWithTheKeyboardFocus)
 {
-    OpenAndLoad(m_folder.Write("focus.etx", test::SetextText(2, 2)));
+    OpenAndLoad(m_folder.Write("focus.etx", SetextText(2, 2)));
     MainWindow& frame = *Frame();
     frame.TreeView().Tree().grab_focus();
     Pump(20);
@@ -537,7 +519,7 @@ TEST_F(Window, EnterEndsMovingTheSplitBarInsteadOfPaging)
 // check items that follow the bars they show, prompts in the status bar.
 TEST_F(Window, MenusRunTheWindowsActions)
 {
-    OpenAndLoad(m_folder.Write("menus.etx", test::SetextText(1, 1)));
+    OpenAndLoad(m_folder.Write("menus.etx", SetextText(1, 1)));
     MainWindow& frame = *Frame();
     Pump(20);
     auto items = [](Gtk::MenuShell& shell) {
@@ -595,7 +577,7 @@ TEST_F(Window, MenusRunTheWindowsActions)
     EXPECT_EQ(g_app->get_accels_for_action("win.quit"), std::vector<Glib::ustring>{"<Primary>q"});  // Ctrl+Q
 
     // F1 opens GTK's shortcuts window, which lists every key of the window.
-    test::SendKey(frame, GDK_KEY_F1);
+    SendKey(frame, GDK_KEY_F1);
     ASSERT_TRUE(PumpUntil([&] { return frame.ShortcutsWindow() && frame.ShortcutsWindow()->get_visible(); }));
     std::vector<std::string> listed;
     std::vector<GtkWidget*> walk{GTK_WIDGET(frame.ShortcutsWindow()->gobj())};
@@ -649,7 +631,7 @@ TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
 {
     // By the window's close button and by File > Exit: queued insertions
     // and a scheduled idle call once still pointed into the freed document.
-    const std::string big = m_folder.Write("closing.etx", test::SetextText(300000, 0, "Big"));
+    const std::string big = m_folder.Write("closing.etx", SetextText(300000, 0, "Big"));
     for (const bool byExit : {false, true}) {
         ASSERT_TRUE(g_app->Open(big));
         ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 10; }));
@@ -669,19 +651,19 @@ TEST_F(Window, AnOpenTextRewrittenInPlaceNeverCrashesTheWindowAndReloadKeepsTheP
     // Mapped (it is large), read up to the end, then rewritten shorter in
     // place, as `iconv ... > file` does: the old last entries now lie past
     // the file's end. Showing one of them once raised SIGBUS.
-    const std::string path = m_folder.Write("rewritten.etx", test::SetextText(2000, 60));
+    const std::string path = m_folder.Write("rewritten.etx", SetextText(2000, 60));
     OpenAndLoad(path);
     MainWindow& frame = *Frame();
     ASSERT_FALSE(frame.ChangeBar().get_visible());
     {
         const int file = ::open(path.c_str(), O_WRONLY | O_TRUNC);
         ASSERT_GE(file, 0);
-        const std::string shorter = test::SetextText(20, 60);
+        const std::string shorter = SetextText(20, 60);
         ASSERT_EQ(::write(file, shorter.data(), shorter.size()), static_cast<ssize_t>(shorter.size()));
         ::close(file);
     }
     TitleTree& tree = frame.TreeView().Tree();
-    tree.SelectNode(test::TreeItem(1900));
+    tree.SelectNode(TreeItem(1900));
     Pump(50);
     frame.TextView().Area().grab_focus();
     SendKey(frame, GDK_KEY_Down, GDK_CONTROL_MASK);
@@ -691,13 +673,13 @@ TEST_F(Window, AnOpenTextRewrittenInPlaceNeverCrashesTheWindowAndReloadKeepsTheP
     ASSERT_TRUE(PumpUntil([&] { return frame.ChangeBar().get_visible(); }, 5000));
 
     // An entry that still exists is shown again at the same place.
-    tree.SelectNode(test::TreeItem(5));
+    tree.SelectNode(TreeItem(5));
     Pump(30);
     frame.TextView().ScrollToPoint(0, 120);
     Pump(20);
     ASSERT_EQ(frame.TextView().GetScrollPosition().y, 120);
     frame.ChangeBar().response(Gtk::RESPONSE_ACCEPT);
-    ASSERT_TRUE(PumpUntil([] { return test::Loaded(*g_app.get()) && !g_app->Return().IsWaiting(); }));
+    ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()) && !g_app->Return().IsWaiting(); }));
     Pump(30);
     EXPECT_FALSE(frame.ChangeBar().get_visible());
     EXPECT_EQ(Document()->m_contents.Count(), 21);  // "(No Contents)" and the 20 titles
@@ -727,14 +709,14 @@ TEST_F(Window, PointerTurnsIntoTheHandOverHotTextAndIntoTheDragCursorWhileDraggi
     const int y = hot->Position + 2;
     Gtk::DrawingArea& area = view.Area();
     auto cursor = [&] { return area.get_window()->get_cursor(); };
-    test::SendButton(area, GDK_MOTION_NOTIFY, x, y);
+    SendButton(area, GDK_MOTION_NOTIFY, x, y);
     EXPECT_EQ(cursor(), Cursors::Link());
-    test::SendButton(area, GDK_MOTION_NOTIFY, x, y + 200);
+    SendButton(area, GDK_MOTION_NOTIFY, x, y + 200);
     EXPECT_EQ(cursor(), Cursors::Arrow());
-    test::SendButton(area, GDK_BUTTON_PRESS, x, y + 200);
-    test::SendButton(area, GDK_MOTION_NOTIFY, x + 5, y + 190);
+    SendButton(area, GDK_BUTTON_PRESS, x, y + 200);
+    SendButton(area, GDK_MOTION_NOTIFY, x + 5, y + 190);
     EXPECT_EQ(cursor(), Cursors::Drag());
-    test::SendButton(area, GDK_BUTTON_RELEASE, x + 5, y + 190);
+    SendButton(area, GDK_BUTTON_RELEASE, x + 5, y + 190);
     EXPECT_EQ(cursor(), Cursors::Arrow());
     EXPECT_TRUE(Cursors::Link() && Cursors::Drag() && Cursors::Link() != Cursors::Arrow());
 }
@@ -791,7 +773,7 @@ TEST_F(Window, MissingPictureIsReportedInAMessageBoxAfterTheLayout)
 
 TEST_F(Window, SizesTheWindowSystemCannotMakeGiveTheDefaultSize)
 {
-    const std::string a = m_folder.Write("sized.etx", test::SetextText(1, 1));
+    const std::string a = m_folder.Write("sized.etx", SetextText(1, 1));
     OpenAndLoad(a);
     Frame()->close();
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
@@ -839,9 +821,9 @@ TEST_F(Window, SettingsThatCannotBeReadAreToldOnceAndNeverWrittenOver)
 // document stays as it was, and it opens again from the list later.
 TEST_F(Window, FailedOpenFromTheRecentListKeepsTheShownDocumentWhichOpensAgain)
 {
-    const std::string gone = m_folder.Write("gone.etx", test::SetextText(1, 1));
-    const std::string other = m_folder.Write("other.etx", test::SetextText(1, 1, "Other"));
-    const std::string kept = m_folder.Write("kept.etx", test::SetextText(3, 2, "Kept"));
+    const std::string gone = m_folder.Write("gone.etx", SetextText(1, 1));
+    const std::string other = m_folder.Write("other.etx", SetextText(1, 1, "Other"));
+    const std::string kept = m_folder.Write("kept.etx", SetextText(3, 2, "Kept"));
     OpenAndLoad(gone);
     OpenAndLoad(other);
     OpenAndLoad(kept);  // the list: kept, other, gone
@@ -864,10 +846,10 @@ TEST_F(Window, FailedOpenFromTheRecentListKeepsTheShownDocumentWhichOpensAgain)
     EXPECT_EQ(g_app->RecentFiles().Path(1), other);
 
     g_app->OpenRecentFile(1);  // other
-    ASSERT_TRUE(PumpUntil([] { return test::Loaded(*g_app.get()); }));
+    ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()); }));
     EXPECT_EQ(Document()->Path(), other);
     g_app->OpenRecentFile(1);  // kept, now second
-    ASSERT_TRUE(PumpUntil([] { return test::Loaded(*g_app.get()); }));
+    ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()); }));
     EXPECT_EQ(Document()->Path(), kept);
     EXPECT_EQ(Frame()->TreeView().Model().Count(), items);
     EXPECT_EQ(g_messages.size(), 1u);
@@ -881,7 +863,7 @@ TEST_F(Window, StandardInputIsNeverARecentFile)
 }
 
 }  // namespace
-}  // namespace orvex
+}  // namespace orvex::test
 
 // Started as with two file names; the first test looks at the result.
 int main(int argc, char** argv)
