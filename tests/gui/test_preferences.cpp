@@ -7,6 +7,7 @@
 #include "ui/PreferencesDialog.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 #include <string>
@@ -24,6 +25,17 @@ void Soon(std::function<void()> action)
     Glib::signal_timeout().connect_once(std::move(action), 50);
 }
 
+// A sheet shown over default settings, as the window opens it.
+struct ShownSheet {
+    ShownSheet()
+    {
+        sheet.CopyFrom(settings);
+        sheet.show();
+    }
+    DisplaySettings settings{*CreateMeasuringDevice()};
+    PreferencesDialog sheet{nullptr};
+};
+
 class Preferences : public ::testing::Test {
 protected:
     void SetUp() override
@@ -31,6 +43,17 @@ protected:
         g_messages.clear();
         SetMessageBoxHook([](const std::string& text) { g_messages.push_back(text); });
     }
+
+    // Runs `action` on the sheet EditPreferences shows, once it is up.
+    static void OnSheet(std::function<void(PreferencesDialog&)> action)
+    {
+        Soon([action = std::move(action)] {
+            for (Gtk::Window* w : Gtk::Window::list_toplevels())
+                if (auto* sheet = dynamic_cast<PreferencesDialog*>(w))
+                    action(*sheet);
+        });
+    }
+
     Profile m_profile;  // ORVEX_PROFILE, set in main
 };
 
@@ -59,13 +82,10 @@ TEST_F(Preferences, StylePageRefusesValuesOutsideTheirRanges)
     };
     for (const Case& c : cases) {
         g_messages.clear();
-        DisplaySettings settings{*CreateMeasuringDevice()};
-        PreferencesDialog sheet(nullptr);
-        sheet.CopyFrom(settings);
-        sheet.show();
-        Gtk::Entry& entry = sheet.m_stylePage.*c.field;
+        ShownSheet shown;
+        Gtk::Entry& entry = shown.sheet.m_stylePage.*c.field;
         entry.set_text(c.text);
-        bool ok = sheet.OnOK();
+        bool ok = shown.sheet.OnOK();
         if (!c.message) {
             EXPECT_TRUE(ok) << c.text;
             EXPECT_TRUE(g_messages.empty()) << c.text;
@@ -83,10 +103,8 @@ TEST_F(Preferences, StylePageRefusesValuesOutsideTheirRanges)
 
 TEST_F(Preferences, FirstFailingFieldInExchangeOrderIsReported)
 {
-    DisplaySettings settings{*CreateMeasuringDevice()};
-    PreferencesDialog sheet(nullptr);
-    sheet.CopyFrom(settings);
-    sheet.show();
+    ShownSheet shown;
+    PreferencesDialog& sheet = shown.sheet;
     // Tab order puts Left before Bottom; the exchange reads Bottom first.
     sheet.m_stylePage.m_leftEntry.set_text("x");
     sheet.m_stylePage.m_bottomEntry.set_text("-1");
@@ -98,10 +116,8 @@ TEST_F(Preferences, FirstFailingFieldInExchangeOrderIsReported)
 
 TEST_F(Preferences, LeavingAPageWithABadFieldKeepsIt)
 {
-    DisplaySettings settings{*CreateMeasuringDevice()};
-    PreferencesDialog sheet(nullptr);
-    sheet.CopyFrom(settings);
-    sheet.show();
+    ShownSheet shown;
+    PreferencesDialog& sheet = shown.sheet;
     sheet.m_stylePage.m_lineSpaceEntry.set_text("20");
     sheet.m_notebook.set_current_page(2);
     EXPECT_EQ(sheet.m_notebook.get_current_page(), 0);
@@ -116,21 +132,18 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
 {
     DisplaySettings settings{*CreateMeasuringDevice()};
     int shown = 0;
-    Soon([] {
-        for (Gtk::Window* w : Gtk::Window::list_toplevels())
-            if (auto* sheet = dynamic_cast<PreferencesDialog*>(w)) {
-                StylePage& s = sheet->m_stylePage;
-                s.m_rightEntry.set_text("-5");
-                s.m_lineSpaceEntry.set_text("200");
-                s.m_verticalCheck.set_active(true);
-                s.m_classicCheck.set_active(true);
-                s.m_fontNormal.family = "IPAGothic";
-                s.m_fontNormal.pixelSize = -20;
-                // The URL page is read when OK is pressed on it.
-                sheet->m_notebook.set_current_page(2);
-                sheet->m_urlPage.m_commandLineEntry.set_text("my-browser --tab %");
-                sheet->response(Gtk::RESPONSE_OK);
-            }
+    OnSheet([](PreferencesDialog& sheet) {
+        StylePage& s = sheet.m_stylePage;
+        s.m_rightEntry.set_text("-5");
+        s.m_lineSpaceEntry.set_text("200");
+        s.m_verticalCheck.set_active(true);
+        s.m_classicCheck.set_active(true);
+        s.m_fontNormal.family = "IPAGothic";
+        s.m_fontNormal.pixelSize = -20;
+        // The URL page is read when OK is pressed on it.
+        sheet.m_notebook.set_current_page(2);
+        sheet.m_urlPage.m_commandLineEntry.set_text("my-browser --tab %");
+        sheet.response(Gtk::RESPONSE_OK);
     });
     ASSERT_TRUE(EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }));
     EXPECT_EQ(shown, 1);
@@ -164,11 +177,7 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
     settings.BurasageSingle = "junk";
     settings.OidashiDouble = "junk";
     int shown = 0;
-    Soon([] {
-        for (Gtk::Window* w : Gtk::Window::list_toplevels())
-            if (auto* sheet = dynamic_cast<PreferencesDialog*>(w))
-                sheet->response(Gtk::RESPONSE_OK);
-    });
+    OnSheet([](PreferencesDialog& sheet) { sheet.response(Gtk::RESPONSE_OK); });
     ASSERT_TRUE(EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }));
     EXPECT_EQ(shown, 1);
     for (int style = 0; style < kStyleCount; ++style) {
@@ -186,14 +195,11 @@ TEST_F(Preferences, CancelChangesNothing)
     DisplaySettings settings{*CreateMeasuringDevice()};
     const DisplaySettings before{*CreateMeasuringDevice()};
     int shown = 0;
-    Soon([] {
-        for (Gtk::Window* w : Gtk::Window::list_toplevels())
-            if (auto* sheet = dynamic_cast<PreferencesDialog*>(w)) {
-                sheet->m_stylePage.m_leftEntry.set_text("40");
-                sheet->m_stylePage.m_fontTitle.family = "IPAGothic";
-                sheet->m_kinsokuPage.m_oidashiEntry.set_text("");
-                sheet->response(Gtk::RESPONSE_CANCEL);
-            }
+    OnSheet([](PreferencesDialog& sheet) {
+        sheet.m_stylePage.m_leftEntry.set_text("40");
+        sheet.m_stylePage.m_fontTitle.family = "IPAGothic";
+        sheet.m_kinsokuPage.m_oidashiEntry.set_text("");
+        sheet.response(Gtk::RESPONSE_CANCEL);
     });
     EXPECT_FALSE(EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }));
     EXPECT_EQ(shown, 0);
@@ -206,14 +212,11 @@ TEST_F(Preferences, CancelChangesNothing)
 TEST_F(Preferences, EmptyKinsokuFieldsGiveEmptySets)
 {
     DisplaySettings settings{*CreateMeasuringDevice()};
-    Soon([] {
-        for (Gtk::Window* w : Gtk::Window::list_toplevels())
-            if (auto* sheet = dynamic_cast<PreferencesDialog*>(w)) {
-                sheet->m_notebook.set_current_page(1);
-                sheet->m_kinsokuPage.m_oidashiEntry.set_text("");
-                sheet->m_kinsokuPage.m_burasageEntry.set_text("");
-                sheet->response(Gtk::RESPONSE_OK);
-            }
+    OnSheet([](PreferencesDialog& sheet) {
+        sheet.m_notebook.set_current_page(1);
+        sheet.m_kinsokuPage.m_oidashiEntry.set_text("");
+        sheet.m_kinsokuPage.m_burasageEntry.set_text("");
+        sheet.response(Gtk::RESPONSE_OK);
     });
     ASSERT_TRUE(EditPreferences(nullptr, settings, m_profile, nullptr));
     EXPECT_EQ(settings.Burasage, "");
