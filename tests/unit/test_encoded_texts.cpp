@@ -2,44 +2,17 @@
 // contents listing and the laid-out lines, in both directions, from a file
 // and through a pipe, are byte for byte those of the Shift-JIS original.
 #include "DocumentTestSupport.h"
+#include "ProgramRun.h"
 #include "RecodeSupport.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace orvex {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-// Runs `command` through the shell, with `ORVEX` standing for the program.
-Outcome RunProgram(const test::TempDir& dir, std::string command)
-{
-    for (std::size_t at; (at = command.find("ORVEX")) != std::string::npos;)
-        command.replace(at, 5, ORVEX_BINARY);
-    const std::string out = dir.Path() + "/out", err = dir.Path() + "/err";
-    const std::string full = "ORVEX_PROFILE='" + dir.Path() + "/profile.ini' " + command + " >'" + out + "' 2>'" +
-                             err + "'";
-    Outcome outcome;
-    const int raw = std::system(full.c_str());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = ReadFile(out);
-    outcome.err = ReadFile(err);
-    return outcome;
-}
+using test::Outcome;
+using test::ReadFile;
+using test::RunProgram;
 
 using test::Recode;
 

@@ -1,4 +1,6 @@
 // The --lines and --render modes of the program, run as a user runs them.
+#include "ProgramRun.h"
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
@@ -15,43 +17,14 @@ namespace {
 
 const std::string kRich = std::string(ORVEX_FIXTURES) + "/layout/rich.etx";
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using orvex::test::Outcome;
+using orvex::test::ReadFile;
+using orvex::test::TempDir;
 
-struct Scratch {
-    std::string dir;
-    Scratch()
-    {
-        char name[] = "/tmp/orvex-headless-XXXXXX";
-        dir = mkdtemp(name);
-    }
-    ~Scratch() { std::system(("rm -rf '" + dir + "'").c_str()); }
-};
-
-std::string ReadFile(const std::string& path)
+// Runs the program with `args` and the profile orvex.ini in `scratch`.
+Outcome RunOrvex(const TempDir& scratch, const std::string& args)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the program with `args` and an empty profile of its own.
-Result RunOrvex(const Scratch& scratch, const std::string& args)
-{
-    const std::string out = scratch.dir + "/out";
-    const std::string err = scratch.dir + "/err";
-    const std::string command = "ORVEX_PROFILE='" + scratch.dir + "/orvex.ini' '" + ORVEX_BINARY + "' " + args +
-                                " >'" + out + "' 2>'" + err + "'";
-    Result r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
-    return r;
+    return orvex::test::RunProgram(scratch, "ORVEX " + args);
 }
 
 std::vector<std::vector<std::string>> Rows(const std::string& out)
@@ -72,8 +45,8 @@ std::vector<std::vector<std::string>> Rows(const std::string& out)
 
 TEST(HeadlessLines, PrintsEveryLineOfTheFirstTextEntry)
 {
-    Scratch scratch;
-    const Result r = RunOrvex(scratch, "--lines --horizontal '" + kRich + "'");
+    TempDir scratch;
+    const Outcome r = RunOrvex(scratch, "--lines --horizontal '" + kRich + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     // The missing picture is told on standard error, as the window would.
     EXPECT_EQ(r.err, "File Not Found:  missing.gif\n");
@@ -115,8 +88,8 @@ TEST(HeadlessLines, PrintsEveryLineOfTheFirstTextEntry)
 // widths; without --size, or in a pane wider than them, the stored widths.
 TEST(HeadlessLines, SizeFitsTheMeasureToThePane)
 {
-    Scratch scratch;
-    const Result stored = RunOrvex(scratch, "--lines --horizontal '" + kRich + "'");
+    TempDir scratch;
+    const Outcome stored = RunOrvex(scratch, "--lines --horizontal '" + kRich + "'");
     ASSERT_EQ(stored.status, 0) << stored.err;
     struct Case {
         const char* options;
@@ -128,7 +101,7 @@ TEST(HeadlessLines, SizeFitsTheMeasureToThePane)
         {"--vertical --size 100x260", 260, false},
     };
     for (const Case& c : cases) {
-        const Result r = RunOrvex(scratch, std::string("--lines ") + c.options + " '" + kRich + "'");
+        const Outcome r = RunOrvex(scratch, std::string("--lines ") + c.options + " '" + kRich + "'");
         ASSERT_EQ(r.status, 0) << c.options << r.err;
         if (c.asStored) {
             EXPECT_EQ(r.out, stored.out) << c.options;
@@ -145,8 +118,8 @@ TEST(HeadlessLines, SizeFitsTheMeasureToThePane)
 
 TEST(HeadlessLines, VerticalColumnsRunRightToLeftAndEntriesArePicked)
 {
-    Scratch scratch;
-    const Result r = RunOrvex(scratch, "--lines --vertical --entry 2 '" + kRich + "'");
+    TempDir scratch;
+    const Outcome r = RunOrvex(scratch, "--lines --vertical --entry 2 '" + kRich + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rows = Rows(r.out);
     ASSERT_GE(rows.size(), 2u);
@@ -158,11 +131,11 @@ TEST(HeadlessLines, ControlBytesPrintAsTheSpacesTheyAreDrawnAs)
 {
     // A NUL once ended the record without its line end; an escape went to
     // the terminal as it stood. A lone CR ends a line, as in the drawing.
-    Scratch scratch;
-    const std::string path = scratch.dir + "/controls.etx";
+    TempDir scratch;
+    const std::string path = scratch.Path() + "/controls.etx";
     const char text[] = "Head\n====\na\0b\nc\td\ne\rf\ng\x1b" "h\n";
     std::ofstream(path, std::ios::binary) << std::string(text, sizeof text - 1);
-    const Result r = RunOrvex(scratch, "--lines --horizontal '" + path + "'");
+    const Outcome r = RunOrvex(scratch, "--lines --horizontal '" + path + "'");
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<std::string> texts;
     for (const auto& row : Rows(r.out))
@@ -172,7 +145,7 @@ TEST(HeadlessLines, ControlBytesPrintAsTheSpacesTheyAreDrawnAs)
 
 TEST(HeadlessLines, FailuresAreToldAndGiveTheirStatus)
 {
-    Scratch scratch;
+    TempDir scratch;
     struct Case {
         std::string args;
         int status;
@@ -186,11 +159,11 @@ TEST(HeadlessLines, FailuresAreToldAndGiveTheirStatus)
         {"--render", 2, "orvex: --render needs an output file"},
         {"--render x.png --size 0x5 '" + kRich + "'", 2, "orvex: --size needs"},
         {"--lines --entry 99 '" + kRich + "'", 1, "orvex: no entry 99"},
-        {"--lines '" + scratch.dir + "/none.etx'", 1, "orvex: "},
-        {"--render '" + scratch.dir + "/no/such/dir/x.png' '" + kRich + "'", 1, "File Not Found:  missing.gif"},
+        {"--lines '" + scratch.Path() + "/none.etx'", 1, "orvex: "},
+        {"--render '" + scratch.Path() + "/no/such/dir/x.png' '" + kRich + "'", 1, "File Not Found:  missing.gif"},
     };
     for (const Case& c : cases) {
-        const Result r = RunOrvex(scratch, c.args);
+        const Outcome r = RunOrvex(scratch, c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << c.args << ": " << r.err;
     }
@@ -200,11 +173,11 @@ TEST(HeadlessLines, FailuresAreToldAndGiveTheirStatus)
 // standard error says so once, and the file is left as it was.
 TEST(HeadlessLines, ASettingsFileThatCannotBeReadIsToldAndLeftAlone)
 {
-    Scratch scratch;
-    const std::string ini = scratch.dir + "/orvex.ini";
+    TempDir scratch;
+    const std::string ini = scratch.Path() + "/orvex.ini";
     const std::string bytes("[Stl]\nVt=1\n\0binary", 19);
     std::ofstream(ini, std::ios::binary) << bytes;
-    const Result r = RunOrvex(scratch, "--lines --horizontal '" + kRich + "'");
+    const Outcome r = RunOrvex(scratch, "--lines --horizontal '" + kRich + "'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(r.out.empty());
     const std::string told =
@@ -248,12 +221,12 @@ bool Green(int r, int g, int b) { return g > 100 && r < 60 && b < 60; }
 
 TEST(HeadlessRender, DrawsTheWholePageInBothDirections)
 {
-    Scratch scratch;
-    const std::string png = scratch.dir + "/page.png";
+    TempDir scratch;
+    const std::string png = scratch.Path() + "/page.png";
     // Today's typesetting, with its 8-pixel margins.
-    std::ofstream(scratch.dir + "/orvex.ini") << "[Stl]\nClassic=1\n";
+    std::ofstream(scratch.Path() + "/orvex.ini") << "[Stl]\nClassic=1\n";
     // Horizontal: the page is WidthMax + Left + Right wide.
-    Result r = RunOrvex(scratch, "--render '" + png + "' --horizontal '" + kRich + "'");
+    Outcome r = RunOrvex(scratch, "--render '" + png + "' --horizontal '" + kRich + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     {
         Picture page(png);
@@ -281,15 +254,15 @@ TEST(HeadlessRender, DrawsTheWholePageInBothDirections)
 // and the text's own picture is still found beside the text.
 TEST(HeadlessRender, RelativeOutputGoesToTheCurrentFolder)
 {
-    Scratch scratch;
-    const std::string text = scratch.dir + "/text", here = scratch.dir + "/here";
+    TempDir scratch;
+    const std::string text = scratch.Path() + "/text", here = scratch.Path() + "/here";
     const std::string fixtures = std::string(ORVEX_FIXTURES) + "/layout";
     ASSERT_EQ(std::system(("mkdir '" + text + "' '" + here + "' && cp '" + fixtures + "/rich.etx' '" + fixtures +
                            "/dot.bmp' '" + text + "'")
                               .c_str()),
               0);
     auto render = [&](const std::string& folder, const std::string& output, const std::string& file) {
-        return std::system(("cd '" + folder + "' && ORVEX_PROFILE='" + scratch.dir + "/orvex.ini' '" + ORVEX_BINARY +
+        return std::system(("cd '" + folder + "' && ORVEX_PROFILE='" + scratch.Path() + "/orvex.ini' '" + ORVEX_BINARY +
                             "' --render " + output + " --horizontal " + file)
                                .c_str());
     };
@@ -303,11 +276,11 @@ TEST(HeadlessRender, RelativeOutputGoesToTheCurrentFolder)
 
 TEST(HeadlessRender, SizeShowsTheStartAsTheWindowWould)
 {
-    Scratch scratch;
+    TempDir scratch;
     // Not fitted: the picture is the start of the page as laid out.
-    std::ofstream(scratch.dir + "/orvex.ini") << "[Stl]\nFit=0\n";
-    const std::string whole = scratch.dir + "/whole.png";
-    const std::string part = scratch.dir + "/part.png";
+    std::ofstream(scratch.Path() + "/orvex.ini") << "[Stl]\nFit=0\n";
+    const std::string whole = scratch.Path() + "/whole.png";
+    const std::string part = scratch.Path() + "/part.png";
     ASSERT_EQ(RunOrvex(scratch, "--render '" + whole + "' --vertical '" + kRich + "'").status, 0);
     ASSERT_EQ(RunOrvex(scratch, "--render '" + part + "' --vertical --size 120x300 '" + kRich + "'").status, 0);
     Picture a(whole);

@@ -1,43 +1,18 @@
 // The contents listing of the real program: output format and exit status.
 #include "DocumentTestSupport.h"
+#include "ProgramRun.h"
 
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/socket.h>
-#include <sys/wait.h>
 
 namespace orvex {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-// Runs `command` through the shell, with `ORVEX` standing for the program.
-Outcome RunProgram(const test::TempDir& dir, std::string command)
-{
-    command.replace(command.find("ORVEX"), 5, ORVEX_BINARY);
-    const std::string out = dir.Path() + "/out", err = dir.Path() + "/err";
-    const std::string full = "ORVEX_PROFILE='" + dir.Path() + "/profile.ini' " + command + " >'" + out + "' 2>'" +
-                             err + "'";
-    Outcome outcome;
-    int raw = std::system(full.c_str());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = ReadAll(out);
-    outcome.err = ReadAll(err);
-    return outcome;
-}
+using test::Outcome;
+using test::RunProgram;
 
 const std::string kSampleToc =
     "0\t0\t-1\t7\t(No Contents)\n"
