@@ -1,10 +1,7 @@
 // Arbitrary bytes as a contents entry through the layout engine's passes.
 //
-// Input: byte 0 picks the entry kind (low 3 bits, 0-5), the character set
-// (bit 3: not Shift-JIS), the line lengths (bits 4-5) and today's
-// typesetting instead of the refined one (bit 6), byte 1 the title
-// length (0-31), then the title, then the body. The body lies in a heap
-// block of exactly its size, so any read past its end is caught.
+// Input as FuzzedEntry.h reads it; besides, bits 4-5 of byte 0 pick the line
+// lengths and bit 6 today's typesetting instead of the refined one.
 //
 // Checks after the scan: every token's kind is known, its ranges are empty
 // (null) or lie inside the title, the body or the program's constants, and
@@ -22,6 +19,8 @@
 #include "document/ContentsEntry.h"
 #include "layout/BodyRun.h"
 #include "layout/MarkupScanner.h"
+
+#include "FuzzedEntry.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -204,25 +203,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 2)
+    fuzz::FuzzedEntry input(data, size);
+    if (!input.IsValid())
         return 0;
-    const int kind = data[0] & 7;
-    if (kind > kindNoteSection)
-        return 0;
-    const std::size_t titleLength = std::min<std::size_t>(data[1] & 31, size - 2);
-    const std::size_t bodyLength = size - 2 - titleLength;
-
-    ContentsEntry entry;
-    entry.m_kind = kind;
-    entry.m_title.assign(reinterpret_cast<const char*>(data + 2), titleLength);
-    std::unique_ptr<Byte[]> body(new Byte[bodyLength ? bodyLength : 1]);
-    std::memcpy(body.get(), data + 2 + titleLength, bodyLength);
-    entry.m_text = bodyLength ? body.get() : nullptr;
-    entry.m_length = static_cast<int>(bodyLength);
+    ContentsEntry& entry = input.Entry();
+    const std::size_t bodyLength = input.BodyLength();
 
     std::vector<MarkupToken> tokens;
     MarkupScanner scanner(&tokens);
-    scanner.m_twoByteMarkers = (data[0] & 8) == 0;
+    scanner.m_twoByteMarkers = input.TwoByteMarkers();
     if (!scanner.ScanEntry(entry))
         Fail();
 

@@ -1,10 +1,7 @@
 // Arbitrary bytes as a contents entry, laid out and then selected and copied.
 //
-// Input as fuzz_layout's: byte 0 picks the entry kind (low 3 bits, 0-5),
-// the character set (bit 3: not Shift-JIS), the writing direction (bit 4)
-// and today's typesetting instead of the refined one (bit 5), byte 1 the
-// title length (0-31), then the title, then the body, which lies in a heap
-// block of exactly its size.
+// Input as FuzzedEntry.h reads it; besides, bit 4 of byte 0 picks the
+// writing direction and bit 5 today's typesetting instead of the refined one.
 //
 // Checks: every place a point of the page hits lies in the entry, and along
 // a line the places never go back; the word around a hit holds the hit
@@ -18,6 +15,8 @@
 #include "layout/TextSelection.h"
 #include "render/FixedMetricsDevice.h"
 #include "render/PangoDevice.h"
+
+#include "FuzzedEntry.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -70,21 +69,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 2)
+    fuzz::FuzzedEntry input(data, size);
+    if (!input.IsValid())
         return 0;
-    const int kind = data[0] & 7;
-    if (kind > kindNoteSection)
-        return 0;
-    const std::size_t titleLength = std::min<std::size_t>(data[1] & 31, size - 2);
-    const std::size_t bodyLength = size - 2 - titleLength;
-    ContentsEntry entry;
-    entry.m_kind = kind;
-    entry.m_title.assign(reinterpret_cast<const char*>(data + 2), titleLength);
-    std::unique_ptr<Byte[]> body(new Byte[bodyLength ? bodyLength : 1]);
-    std::memcpy(body.get(), data + 2 + titleLength, bodyLength);
-    entry.m_text = bodyLength ? body.get() : nullptr;
-    entry.m_length = static_cast<int>(bodyLength);
-    const bool twoByteMarkers = (data[0] & 8) == 0;
+    ContentsEntry& entry = input.Entry();
+    const bool twoByteMarkers = input.TwoByteMarkers();
 
     DisplaySettings& settings = *g_settings;
     settings.Vertical = (data[0] >> 4) & 1;
