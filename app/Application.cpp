@@ -638,6 +638,8 @@ int RunWindow(int argc, char** argv)
     // ORVEX_NON_UNIQUE keeps every run to itself (tests run many at once).
     const bool unique = request.kind == StartupRequest::oneFile && g_getenv("DBUS_SESSION_BUS_ADDRESS") &&
                         !g_getenv("ORVEX_NON_UNIQUE");
+    // The font configuration loads while the toolkit starts.
+    StartFontConfiguration();
     Glib::RefPtr<Application> app = Application::Create(request, unique);
     return app->Run(argv[0]);
 }

@@ -3,6 +3,7 @@
 #include "platform/InstallPaths.h"
 
 #include <string>
+#include <thread>
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -88,10 +89,36 @@ TextContexts& Contexts()
     return *contexts;
 }
 
+// The worker of StartFontConfiguration; joined at the latest when the
+// process ends, so the worker never outlives what it uses.
+struct ConfigurationWorker {
+    std::thread thread;
+    ~ConfigurationWorker()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+ConfigurationWorker& Worker()
+{
+    static ConfigurationWorker worker;
+    return worker;
+}
+
 }  // namespace
+
+void StartFontConfiguration()
+{
+    ConfigurationWorker& worker = Worker();
+    if (!worker.thread.joinable())
+        worker.thread = std::thread([] { ConfigWithAliases(); });
+}
 
 void SetUpFontConfiguration()
 {
+    if (ConfigurationWorker& worker = Worker(); worker.thread.joinable())
+        worker.thread.join();
     ConfigWithAliases();
 }
 

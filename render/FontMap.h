@@ -17,6 +17,11 @@ namespace orvex {
 // widgets then share it instead of loading one of their own. Call it before
 // the first text is measured or shown; later calls do nothing.
 void SetUpFontConfiguration();
+// Begins SetUpFontConfiguration on a worker thread, so that reading the
+// configuration files and font caches overlaps what the caller does next
+// (the window's toolkit starting); SetUpFontConfiguration then waits for it.
+// Call it once, before anything else reads the font configuration.
+void StartFontConfiguration();
 
 // The context of horizontal text (identity matrix).
 PangoContext* HorizontalTextContext();
