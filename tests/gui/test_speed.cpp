@@ -306,7 +306,11 @@ TEST(Speed, ResizingALargeEntryNeverStallsTheWindow)
         // Back at the size it started with: the same line first.
         const char* direction = vertical ? "vertical" : "horizontal";
         EXPECT_EQ(view.FirstVisibleOffset(), first) << direction;
-        EXPECT_LT(blocked, 60 * kSlower);
+        // Limits well above the goal. A resize waits on the display server
+        // too, which a busy machine slows down: the wall-clock limit leaves
+        // more room than the one on the window's own processor time.
+        EXPECT_LT(blocked, 150 * kSlower);
+        EXPECT_LT(watch.LongestBusyMilliseconds(), 40 * kSlower);
 
         // Resized again once the layout has brought that line back into
         // view but before it is done: the line stays first all the same.
