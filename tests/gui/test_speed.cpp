@@ -259,7 +259,11 @@ TEST(Speed, ALargeEntryNeverStallsTheWindow)
         // Limits well above the goal: the machine may be busy with other work.
         EXPECT_LT(shown, 60 * kSlower);
         EXPECT_LT(atEnd, 60 * kSlower);
-        EXPECT_LT(returned, 60 * kSlower);
+        // The return waits on the display server as well, as a resize does:
+        // its wall-clock limit leaves room for a busy one, and the window's
+        // own processor time per block has a limit of its own.
+        EXPECT_LT(returned, 150 * kSlower);
+        EXPECT_LT(returnedBusy, 40 * kSlower);
         EXPECT_LT(left, 60 * kSlower);
     }
     text.m_settings.Vertical = 0;
