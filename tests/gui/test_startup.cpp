@@ -3,15 +3,13 @@
 
 #include "platform/Profile.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace orvex {
+namespace orvex::test {
 namespace {
 
 struct ProgramRun {
@@ -21,7 +19,7 @@ struct ProgramRun {
 
 // The environment of a run: the profile and data folder in `home`, the
 // display of the tests, and `extra`.
-std::vector<std::string> ProgramEnvironment(const test::TempFolder& home, const std::vector<std::string>& extra)
+std::vector<std::string> ProgramEnvironment(const TempFolder& home, const std::vector<std::string>& extra)
 {
     std::vector<std::string> environment = {"ORVEX_PROFILE=" + home.Path() + "/orvex.ini",
                                             "XDG_DATA_HOME=" + home.Path() + "/data",
@@ -50,7 +48,7 @@ const std::string kClosedInput = "(closed)";
 
 // Runs the program with `arguments`, the profile and data folder in
 // `home`, standard input from `input` (none: /dev/null).
-ProgramRun RunProgram(const test::TempFolder& home, std::vector<std::string> arguments, const std::string& input = {},
+ProgramRun RunProgram(const TempFolder& home, std::vector<std::string> arguments, const std::string& input = {},
                       const std::string& screenshot = {}, std::vector<std::string> extra = {"ORVEX_NON_UNIQUE=1"})
 {
     if (!screenshot.empty())
@@ -90,7 +88,7 @@ ProgramRun RunProgram(const test::TempFolder& home, std::vector<std::string> arg
 
 TEST(Startup, MissingFileEndsTheProgramWithItsReasonAndStatusOne)
 {
-    test::TempFolder home;
+    TempFolder home;
     const gint64 started = g_get_monotonic_time();
     const ProgramRun run = RunProgram(home, {home.Path() + "/missing.etx"});
     EXPECT_EQ(run.status, 1);
@@ -100,8 +98,8 @@ TEST(Startup, MissingFileEndsTheProgramWithItsReasonAndStatusOne)
 
 TEST(Startup, StandardInputIsReadAndNeverRecorded)
 {
-    test::TempFolder home;
-    const std::string text = home.Write("piped.etx", test::SetextText(3, 5, "Piped"));
+    TempFolder home;
+    const std::string text = home.Write("piped.etx", SetextText(3, 5, "Piped"));
     const std::string picture = home.Path() + "/shot.png";
     const ProgramRun run = RunProgram(home, {}, text, picture);
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -117,7 +115,7 @@ TEST(Startup, ClosedStandardInputGivesAnEmptyWindow)
 {
     // The display connection must not be taken for the text: the window
     // opens on an empty document and the program ends normally.
-    test::TempFolder home;
+    TempFolder home;
     const std::string picture = home.Path() + "/shot.png";
     const ProgramRun run = RunProgram(home, {}, kClosedInput, picture);
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -157,7 +155,7 @@ private:
     int m_pid = 0;
 };
 
-std::string RecentFirst(const test::TempFolder& home)
+std::string RecentFirst(const TempFolder& home)
 {
     Profile profile(home.Path() + "/orvex.ini");
     return profile.ReadPath("Recent File List", "File1", "");
@@ -167,9 +165,9 @@ TEST(Startup, AFileOpenedWhileTheProgramRunsGoesToTheRunningWindow)
 {
     SessionBus bus;
     ASSERT_FALSE(bus.Address().empty()) << "no message bus could be started";
-    test::TempFolder home;
-    const std::string first = home.Write("first.etx", test::SetextText(2, 2, "First"));
-    const std::string second = home.Write("second.etx", test::SetextText(2, 2, "Second"));
+    TempFolder home;
+    const std::string first = home.Write("first.etx", SetextText(2, 2, "First"));
+    const std::string second = home.Write("second.etx", SetextText(2, 2, "Second"));
     // No accessibility services started on that bus: they would outlive it.
     const std::vector<std::string> session = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "NO_AT_BRIDGE=1",
                                               "GTK_A11Y=none"};
@@ -181,10 +179,10 @@ TEST(Startup, AFileOpenedWhileTheProgramRunsGoesToTheRunningWindow)
     GPid running = 0;
     ASSERT_TRUE(g_spawn_async(nullptr, argv.data(), envp.data(), G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
                               &running, nullptr));
-    const bool firstOpen = test::PumpUntil([&] { return RecentFirst(home) == first; }, 10000);
+    const bool firstOpen = PumpUntil([&] { return RecentFirst(home) == first; }, 10000);
     // The second start hands its file over and ends at once.
     const ProgramRun handOver = firstOpen ? RunProgram(home, {second}, {}, {}, session) : ProgramRun{};
-    const bool secondOpen = firstOpen && test::PumpUntil([&] { return RecentFirst(home) == second; }, 10000);
+    const bool secondOpen = firstOpen && PumpUntil([&] { return RecentFirst(home) == second; }, 10000);
     kill(running, SIGTERM);
     int status = 0;
     waitpid(running, &status, 0);
@@ -195,7 +193,7 @@ TEST(Startup, AFileOpenedWhileTheProgramRunsGoesToTheRunningWindow)
 }
 
 }  // namespace
-}  // namespace orvex
+}  // namespace orvex::test
 
 int main(int argc, char** argv)
 {
