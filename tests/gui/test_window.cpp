@@ -631,10 +631,17 @@ TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
 {
     // By the window's close button and by File > Exit: queued insertions
     // and a scheduled idle call once still pointed into the freed document.
-    const std::string big = m_folder.Write("closing.etx", SetextText(300000, 0, "Big"));
+    // Through a pipe whose writer the test holds, so the load is surely
+    // still going on when the window closes, however fast the parser is.
     for (const bool byExit : {false, true}) {
-        ASSERT_TRUE(g_app->Open(big));
-        ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 10; }));
+        HeldPipe pipe(m_folder, byExit ? "closing-by-exit.etx" : "closing.etx");
+        ASSERT_TRUE(pipe.IsOpen());
+        pipe.Feed(SetextText(300000, 0, "Big"));
+        ASSERT_TRUE(g_app->Open(pipe.Path()));
+        ASSERT_TRUE(PumpUntil([&] {
+            pipe.Feed();
+            return Frame()->TreeView().Model().Count() > 10;
+        }));
         EXPECT_TRUE(Document()->m_loader.IsRunning());
         if (byExit)
             Frame()->activate_action("quit");
