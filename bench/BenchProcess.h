@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -111,6 +112,22 @@ double Best(int runs, F f)
     for (int i = 0; i < runs; ++i)
         best = std::min(best, f());
     return best;
+}
+
+// The best of `runs` of each of two, taken in turns, so that a change in the
+// machine's load falls on both alike. A run that failed (negative) is left out.
+template <typename F, typename G>
+std::pair<double, double> BestInTurns(int runs, F ours, G reference)
+{
+    double a = 1e9;
+    double b = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        if (const double t = ours(); t > 0)
+            a = std::min(a, t);
+        if (const double t = reference(); t > 0)
+            b = std::min(b, t);
+    }
+    return {a, b};
 }
 
 // A folder of its own under /tmp for a benchmark's files and its profile

@@ -58,15 +58,17 @@ int main()
     ::setenv("XDG_STATE_HOME", folder.File("state").c_str(), 1);
     const std::string orvex = Binary("orvex");
 
-    const double toc = Best(kRuns, [&] { return TimeRun({orvex, "--toc", file}); });
-    const double floor = Best(kRuns, [&] { return TimeRun({"/bin/true"}); });
+    // Each against its reference in turns, so that the machine's load falls on both alike.
+    const auto [toc, floor] =
+        BestInTurns(kRuns, [&] { return TimeRun({orvex, "--toc", file}); }, [&] { return TimeRun({"/bin/true"}); });
     Report("orvex --toc, one-line file", toc, "/bin/true", floor);
 
     // --lines shows the title line in the Title style's face.
-    const double lines = Best(kRuns, [&] { return TimeRun({orvex, "--lines", file}); });
-    const double pango = Best(kRuns, [&] {
-        return TimeRun({"pango-view", "-q", "--font=IPAPGothic 22px", "--text=Title", "-o", folder.File("pv.png")});
-    });
+    const auto [lines, pango] = BestInTurns(
+        kRuns, [&] { return TimeRun({orvex, "--lines", file}); },
+        [&] {
+            return TimeRun({"pango-view", "-q", "--font=IPAPGothic 22px", "--text=Title", "-o", folder.File("pv.png")});
+        });
     double ratio = Report("orvex --lines, one-line file", lines, "pango-view, same text", pango);
 
     if (std::getenv("DISPLAY")) {
@@ -74,15 +76,8 @@ int main()
         const std::string window = Binary("orvex-window");
         const std::string reference = Binary("bench/reference_window");
         const std::string sample = std::string(ORVEX_SOURCE_DIR) + "/samples/orvex.ctt";
-        double ours = 1e9, theirs = 1e9;
-        for (int i = 0; i < kWindowRuns; ++i) {
-            const double a = TimeFirstPaint({window, sample});
-            const double b = TimeFirstPaint({reference});
-            if (a > 0)
-                ours = std::min(ours, a);
-            if (b > 0)
-                theirs = std::min(theirs, b);
-        }
+        const auto [ours, theirs] = BestInTurns(
+            kWindowRuns, [&] { return TimeFirstPaint({window, sample}); }, [&] { return TimeFirstPaint({reference}); });
         ratio = Report("window first paint, samples/orvex.ctt", ours, "gtkmm tree + text pane", theirs);
     } else {
         std::printf("no display: the window's first paint is not measured\n");
