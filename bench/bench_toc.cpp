@@ -26,8 +26,9 @@ int main()
     const std::string file = folder.File("file.etx");
     if (!WriteFile(file, MakeSetextText(64u << 20)))
         return 1;
-    const double toc = Best(kRuns, [&] { return TimeRun({orvex, "--toc", file}); });
-    const double wc = Best(kRuns, [&] { return TimeRun({"wc", "-l", file}); });
+    // Each against its reference in turns, so that the machine's load falls on both alike.
+    const auto [toc, wc] =
+        BestInTurns(kRuns, [&] { return TimeRun({orvex, "--toc", file}); }, [&] { return TimeRun({"wc", "-l", file}); });
     worst = std::max(worst, Report("orvex --toc, 64 MiB file", toc, "wc -l", wc));
     ::unlink(file.c_str());
 
@@ -35,8 +36,9 @@ int main()
         const std::string piped = folder.File("piped.etx");
         if (!WriteFile(piped, MakeSetextText(mib << 20)))
             return 1;
-        const double ours = Best(kRuns, [&] { return TimePipeline({"cat", piped}, {orvex, "--toc", "stdin:"}); });
-        const double theirs = Best(kRuns, [&] { return TimePipeline({"cat", piped}, {"wc", "-l"}); });
+        const auto [ours, theirs] =
+            BestInTurns(kRuns, [&] { return TimePipeline({"cat", piped}, {orvex, "--toc", "stdin:"}); },
+                        [&] { return TimePipeline({"cat", piped}, {"wc", "-l"}); });
         const std::string what = "cat | orvex --toc stdin:, " + std::to_string(mib) + " MiB";
         worst = std::max(worst, Report(what.c_str(), ours, "cat | wc -l", theirs));
         ::unlink(piped.c_str());
