@@ -117,6 +117,21 @@ void ScrollView::on_size_allocate(Gtk::Allocation& allocation)
     // The grid does its own bookkeeping first; then the children get the
     // places decided here.
     Gtk::Grid::on_size_allocate(allocation);
+    PlaceChildren(allocation);
+    ConfigureAdjustments();
+    if (resized && !m_inOnSize) {
+        m_inOnSize = true;
+        OnSize(scrollBefore, clientBefore);
+        m_inOnSize = false;
+        // The page laid out anew for the new size may have brought or
+        // taken a bar; a resize queued during an allocation is dropped, so
+        // the children take their new places now.
+        PlaceChildren(allocation);
+    }
+}
+
+void ScrollView::PlaceChildren(const Gtk::Allocation& allocation)
+{
     const int x = allocation.get_x();
     const int y = allocation.get_y();
     Gtk::Allocation area(x, y, m_client.width, m_client.height);
@@ -134,12 +149,6 @@ void ScrollView::on_size_allocate(Gtk::Allocation& allocation)
     if (m_topStrip && m_topStrip->get_visible()) {
         Gtk::Allocation strip(x, y, m_client.width, 1);
         m_topStrip->size_allocate(strip);
-    }
-    ConfigureAdjustments();
-    if (resized && !m_inOnSize) {
-        m_inOnSize = true;
-        OnSize(scrollBefore, clientBefore);
-        m_inOnSize = false;
     }
 }
 

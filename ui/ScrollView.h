@@ -64,6 +64,9 @@ private:
     // Decides from the whole size and the total size which bars are needed
     // and what client size that leaves; true when the client size changed.
     bool DecideLayout();
+    // Gives the drawing area, the needed bars and the top strip their places
+    // within `allocation`, as DecideLayout decided.
+    void PlaceChildren(const Gtk::Allocation& allocation);
 
     Gtk::DrawingArea m_area;
     Glib::RefPtr<Gtk::Adjustment> m_hadjustment;

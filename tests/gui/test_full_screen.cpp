@@ -150,6 +150,55 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
     EXPECT_EQ(Placed(frame).get_width(), before.get_width());
 }
 
+// Whether the view shows its horizontal scroll bar.
+bool ShowsHorizontalBar(TextBodyView& view)
+{
+    for (Gtk::Widget* child : view.get_children()) {
+        auto* bar = dynamic_cast<Gtk::Scrollbar*>(child);
+        if (bar && bar->get_orientation() == Gtk::ORIENTATION_HORIZONTAL)
+            return bar->get_child_visible();
+    }
+    return false;
+}
+
+// A zoom whose page is still being laid out, then full screen and back at
+// once: the page fitted to the pane again leaves no horizontal bar, and
+// the pane has the whole width the bars leave it.
+TEST(FullScreen, ZoomThenFullScreenAndBackLeavesNoHorizontalBar)
+{
+    ASSERT_GT(g_manager, 0) << "no window manager runs";
+    TempFolder folder;
+    OpenAndLoad(folder.Write("short.etx", SetextText(1, 12, "Short")));
+    MainWindow& frame = *Frame();
+    frame.resize(700, 500);
+    ASSERT_TRUE(PumpUntil([&] { return Placed(frame).get_width() == 700 && Placed(frame).get_height() == 500; }));
+    Pump(100);
+    TextBodyView& view = frame.TextView();
+    view.Area().grab_focus();
+    auto fullScreen = [&] { return (frame.get_window()->get_state() & Gdk::WINDOW_STATE_FULLSCREEN) != 0; };
+    auto noBar = [&] {
+        const ScrollSize client = view.ClientSize();
+        return !ShowsHorizontalBar(view) && view.GetTotalSize().width <= client.width &&
+               view.Area().get_allocated_width() == client.width &&
+               view.Area().get_allocated_height() == client.height;
+    };
+    ASSERT_TRUE(noBar());
+    SendKey(frame, GDK_KEY_plus, GDK_CONTROL_MASK);
+    SendKey(frame, GDK_KEY_plus, GDK_CONTROL_MASK);
+    Pump(300);
+    SendKey(frame, GDK_KEY_0, GDK_CONTROL_MASK);
+    SendKey(frame, GDK_KEY_F11);
+    ASSERT_TRUE(PumpUntil(fullScreen, 5000));
+    Pump(300);
+    EXPECT_TRUE(noBar()) << "full screen";
+    SendKey(frame, GDK_KEY_Escape);
+    ASSERT_TRUE(PumpUntil([&] { return !fullScreen() && Placed(frame).get_width() == 700; }, 5000));
+    Pump(300);
+    EXPECT_TRUE(noBar()) << view.GetTotalSize().width << " wide in a pane of " << view.ClientSize().width
+                         << ", the drawing area " << view.Area().get_allocated_width() << "x"
+                         << view.Area().get_allocated_height();
+}
+
 }  // namespace
 }  // namespace orvex::test
 
