@@ -19,6 +19,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/MainWindow.h"
 
+#include <cstdio>
 #include <glib/gi18n.h>
 #include <glibmm/main.h>
 #include <glibmm/miscutils.h>
@@ -217,9 +218,22 @@ void Application::RememberPosition()
     BookmarkRecord record;
     if (!m_window || m_return.IsWaiting() || !GetReadingPosition(*m_window, record))
         return;
-    // A position that cannot be saved is only lost; the reader goes on.
-    m_positions.Remember({record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
-                          m_window->TextView().m_entry->m_title});
+    // A position that cannot be saved is lost, and the user is told; the
+    // reader goes on.
+    ReportPositionFault(m_positions.Remember({record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
+                                              m_window->TextView().m_entry->m_title}),
+                        m_positions);
+}
+
+void Application::ReportPositionFault(const SettingsStatus& status, const ReadingPositions& store)
+{
+    if (status || m_positionFaultReported)
+        return;
+    m_positionFaultReported = true;
+    const std::string text = PositionsFaultText(status, store.File());
+    std::fprintf(stderr, "orvex: %s\n", text.c_str());
+    if (m_window)
+        m_window->SetMessageText(text);
 }
 
 void Application::ReadDocumentAs(const TextOptions& options)
@@ -418,9 +432,11 @@ void Application::RememberBookmark(bool quiet)
         m_bookmarks.Write(*m_profile);
         if (!quiet) {
             // Its title too, so the menu can name the entry later.
-            m_bookmarkTitles.Remember({record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
-                                       m_window->TextView().m_entry->m_title});
+            const SettingsStatus titled = m_bookmarkTitles.Remember(
+                {record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
+                 m_window->TextView().m_entry->m_title});
             m_window->SetMessageText(_("Bookmark remembered: ") + BookmarkLabel(record));
+            ReportPositionFault(titled, m_bookmarkTitles);
             ShowBookmarks();
         }
     } else if (!quiet) {

@@ -68,6 +68,10 @@ public:
     // Tells the user, once a run, that the settings file could not be read
     // (so it is not saved) or could not be saved.
     void ReportSettingsFault();
+    // Tells the user, once a run, that a reading position or a bookmark's
+    // title could not be saved to `store`: on standard error, and in the
+    // status bar while there is a window.
+    void ReportPositionFault(const SettingsStatus& status, const ReadingPositions& store);
     const RecentFileList& RecentFiles() const { return m_recentFiles; }
     // The settings file of this run (ORVEX_PROFILE or the default place),
     // read at start-up; the window and its views are given it.
@@ -139,6 +143,7 @@ private:
     std::vector<MainWindow*> m_discardedFrames;
     sigc::connection m_recentFilesChanged;  // the pending save of the list
     bool m_handledCommandLine = false;
+    bool m_positionFaultReported = false;
     int m_exitStatus = 0;
 };
 

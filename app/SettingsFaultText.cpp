@@ -28,4 +28,24 @@ std::string SettingsFaultText(const SettingsStatus& status, const std::string& p
     return {};
 }
 
+std::string PositionsFaultText(const SettingsStatus& status, const std::string& path)
+{
+    const char* why = "";
+    switch (status.fault) {
+    case SettingsFault::None:
+        return {};
+    case SettingsFault::Unreadable:
+    case SettingsFault::Unsaved:
+        why = std::strerror(status.error);
+        break;
+    case SettingsFault::NotRegular:
+        why = _("it is not a regular file");
+        break;
+    case SettingsFault::NotText:
+        why = _("it is not a file of reading positions");
+        break;
+    }
+    return FormatText(_("The reading position could not be saved to %s (%s)."), path.c_str(), why);
+}
+
 }  // namespace orvex

@@ -104,22 +104,33 @@ Gdk::Rectangle Placed(MainWindow& frame)
     return {x, y, frame.get_window()->get_width(), frame.get_window()->get_height()};
 }
 
+bool IsFullScreen(MainWindow& frame) { return (frame.get_window()->get_state() & Gdk::WINDOW_STATE_FULLSCREEN) != 0; }
+
+// Opens a text of `titles` entries with `lines` lines each in a 700×500
+// window smaller than the screen, once the manager has placed it.
+MainWindow& OpenInSmallWindow(TempFolder& folder, const char* name, int lines, const char* title)
+{
+    OpenAndLoad(folder.Write(name, SetextText(1, lines, title)));
+    MainWindow& frame = *Frame();
+    frame.resize(700, 500);
+    EXPECT_TRUE(PumpUntil([&] { return Placed(frame).get_width() == 700 && Placed(frame).get_height() == 500; }));
+    Pump(100);
+    return frame;
+}
+
 TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
 {
     ASSERT_GT(g_manager, 0) << "no window manager runs";
     TempFolder folder;
-    OpenAndLoad(folder.Write("screen.etx", SetextText(1, 200, "Screen")));
-    MainWindow& frame = *Frame();
-    frame.resize(700, 500);
-    ASSERT_TRUE(PumpUntil([&] { return Placed(frame).get_width() == 700 && Placed(frame).get_height() == 500; }));
-    Pump(100);
+    MainWindow& frame = OpenInSmallWindow(folder, "screen.etx", 200, "Screen");
+    ASSERT_FALSE(HasFailure());
     const Gdk::Rectangle before = Placed(frame);
     const Gdk::Rectangle screen = Screen(frame);
     ASSERT_LT(before.get_width(), screen.get_width());
     TextBodyView& view = frame.TextView();
     const int paneBefore = view.ClientSize().width;
 
-    auto fullScreen = [&] { return (frame.get_window()->get_state() & Gdk::WINDOW_STATE_FULLSCREEN) != 0; };
+    auto fullScreen = [&] { return IsFullScreen(frame); };
     auto covers = [&] {
         const Gdk::Rectangle now = Placed(frame);
         return now.get_x() == screen.get_x() && now.get_y() == screen.get_y() &&
@@ -168,14 +179,11 @@ TEST(FullScreen, ZoomThenFullScreenAndBackLeavesNoHorizontalBar)
 {
     ASSERT_GT(g_manager, 0) << "no window manager runs";
     TempFolder folder;
-    OpenAndLoad(folder.Write("short.etx", SetextText(1, 12, "Short")));
-    MainWindow& frame = *Frame();
-    frame.resize(700, 500);
-    ASSERT_TRUE(PumpUntil([&] { return Placed(frame).get_width() == 700 && Placed(frame).get_height() == 500; }));
-    Pump(100);
+    MainWindow& frame = OpenInSmallWindow(folder, "short.etx", 12, "Short");
+    ASSERT_FALSE(HasFailure());
     TextBodyView& view = frame.TextView();
     view.Area().grab_focus();
-    auto fullScreen = [&] { return (frame.get_window()->get_state() & Gdk::WINDOW_STATE_FULLSCREEN) != 0; };
+    auto fullScreen = [&] { return IsFullScreen(frame); };
     auto noBar = [&] {
         const ScrollSize client = view.ClientSize();
         return !ShowsHorizontalBar(view) && view.GetTotalSize().width <= client.width &&

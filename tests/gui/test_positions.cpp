@@ -7,6 +7,7 @@
 #include "platform/ReadingPositions.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvex::test {
@@ -106,6 +107,25 @@ TEST_F(Positions, AnEntryThatIsGoneOpensQuietlyAndAPipeIsNeverRecorded)
                                     nullptr, nullptr));
     EXPECT_EQ(std::string(bytes).find("stdin:"), std::string::npos);
     g_free(bytes);
+}
+
+// A store that cannot be saved is said, once, in the status bar: the
+// reader goes on, and the bookmark itself is kept in the settings.
+TEST_F(Positions, AStoreThatCannotBeSavedIsSaid)
+{
+    const std::string titles = std::string(g_get_user_state_dir()) + "/orvex/bookmark-titles";
+    OpenAndSettle(m_folder.Write("gamma.etx", SetextText(3, 20, "Gamma")));
+    ReadAt(1, 0);
+    SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);  // the store now exists
+    ASSERT_EQ(chmod(titles.c_str(), 0444), 0);
+    ReadAt(2, 0);
+    SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);
+    EXPECT_EQ(Frame()->GetMessageText(),
+              "The reading position could not be saved to " + titles + " (Permission denied).");
+    BookmarkRecord top;
+    ASSERT_TRUE(g_app->Bookmarks().Pop(top));
+    EXPECT_EQ(top.m_entry, 2);
+    chmod(titles.c_str(), 0644);
 }
 
 TEST_F(Positions, TheBookmarksMenuNamesTheFiveAndAChoiceReturnsThere)

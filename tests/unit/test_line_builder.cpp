@@ -52,7 +52,7 @@ struct Layout {
     explicit Layout(int classic = 1) : settings(*CreateMeasuringDevice(), classic)
     {
         layout.AttachSettings(&settings);
-                layout.SetPictureSource(&pictures);
+        layout.SetPictureSource(&pictures);
         layout.SetPictureFailureHook([this](const std::string& m, PictureFault fault) {
             messages.push_back(m);
             faults.push_back(fault);
@@ -78,6 +78,18 @@ struct Layout {
             lines.push_back(&line);
         lines.erase(lines.begin());
         return lines;
+    }
+
+    // Draws `line`'s runs from (x, y) onto a cleared device, as the page
+    // painter does.
+    void Draw(const LayoutLine& line, int x = 0, int y = 0)
+    {
+        device.ClearCalls();
+        TextPainter painter;
+        painter.Begin(&device);
+        painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+        line.Runs.DrawRuns(painter, settings, x, y);
+        painter.End();
     }
 
     std::vector<std::string> Texts() const
@@ -759,25 +771,15 @@ TEST(Refined, JustifiedLineIsDrawnWhereItWasSet)
         Layout l(0);
         l.settings.Vertical = vertical;
         ASSERT_TRUE(l.Run("」「" + A28 + "いい\r\n"));
-        l.device.ClearCalls();
-        const LayoutLine& line = *l.Body()[0];
         // Blank given back: the characters stand 20 apart, drawn one call
         // for the line.
-        TextPainter painter;
-        painter.Begin(&l.device);
-        painter.SetBaseFont(l.settings.Styles[Normal].Font, l.settings);
-        line.Runs.DrawRuns(painter, l.settings, 100, 200);
-        painter.End();
+        l.Draw(*l.Body()[0], 100, 200);
         ASSERT_EQ(l.device.Calls().size(), 1u);
         EXPECT_EQ(l.device.Calls()[0].kind, FixedMetricsDevice::kShowText);
         EXPECT_EQ(l.device.Calls()[0].filled, false);
         // Blank kept out: the opening bracket's cell starts 10 early.
         ASSERT_TRUE(l.Run("」「" + A27 + "aaaい\r\n"));
-        l.device.ClearCalls();
-        painter.Begin(&l.device);
-        painter.SetBaseFont(l.settings.Styles[Normal].Font, l.settings);
-        l.Body()[0]->Runs.DrawRuns(painter, l.settings, 100, 200);
-        painter.End();
+        l.Draw(*l.Body()[0], 100, 200);
         ASSERT_EQ(l.device.Calls().size(), 1u);
         const auto& call = l.device.Calls()[0];
         EXPECT_EQ(call.kind, FixedMetricsDevice::kShowSpacedText);
@@ -817,12 +819,7 @@ TEST(Refined, RubyOverhangsKanaButNotKanji)
             ASSERT_TRUE(l.Run(c.body + "\r\n"));
             const LayoutLine& line = *l.Body()[0];
             EXPECT_EQ(line.Length(), c.length);
-            l.device.ClearCalls();
-            TextPainter painter;
-            painter.Begin(&l.device);
-            painter.SetBaseFont(l.settings.Styles[Normal].Font, l.settings);
-            line.Runs.DrawRuns(painter, l.settings, 0, 0);
-            painter.End();
+            l.Draw(line);
             const std::string base = Sjis("漢");
             const std::string ruby = Sjis("かんじ");
             bool sawBase = false;
@@ -861,12 +858,7 @@ TEST(Refined, ShorterRubyIsSpacedOneTwoOneOverItsBase)
         ASSERT_TRUE(l.Run("あ◆漢字【か】あ\r\n"));
         const LayoutLine& line = *l.Body()[0];
         EXPECT_EQ(line.Length(), 80);
-        l.device.ClearCalls();
-        TextPainter painter;
-        painter.Begin(&l.device);
-        painter.SetBaseFont(l.settings.Styles[Normal].Font, l.settings);
-        line.Runs.DrawRuns(painter, l.settings, 0, 0);
-        painter.End();
+        l.Draw(line);
         bool sawRuby = false;
         for (const auto& call : l.device.Calls())
             if (call.bytes == Sjis("か")) {
