@@ -133,14 +133,12 @@ public:
     // False, with the reason on standard error, when the load failed.
     bool Load(const std::string& path)
     {
-        if (!m_document.Open(path)) {
+        ParseResult code = parseFailed;
+        if (!m_document.Read(path, code)) {
             const std::string reason = LoadProblemText(m_document.Problem());
             Fail(reason.empty() ? FormatText(_("cannot open %s"), path.c_str()) : reason);
             return false;
         }
-        m_loader.WaitForEnd();
-        unsigned code = parseFailed;
-        m_loader.GetExitCode(code);
         const std::string note = UnshownNote(m_loader.Facts().unshown);
         if (!note.empty())
             Fail(note);

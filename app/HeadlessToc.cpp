@@ -78,23 +78,20 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, c
     LoaderThread& loader = document.m_loader;
     loader.m_options = options;
 
-    unsigned result = 1;
-    if (document.Open(path)) {
-        loader.WaitForEnd();
-        loader.GetExitCode(result);
-    }
+    ParseResult result = parseFailed;
+    document.Read(path, result);
     tree.Flush();
     const bool written = output.Finish(errors);
-    if (result != 1) {
+    if (result != parseFailed) {
         const std::string note = UnshownNote(loader.Facts().unshown);
         if (!note.empty())
             std::fprintf(errors, "orvex: %s\n", note.c_str());
     }
     std::string reason = LoadProblemText(document.Problem());
-    if (result == 0 && reason.empty())
+    if (result == parseDone && reason.empty())
         return written ? 0 : 1;
     if (reason.empty())
-        reason = FormatText(result == 2 ? _("%s was not read to its end: stopped") : _("%s cannot be loaded"),
+        reason = FormatText(result == parseStopped ? _("%s was not read to its end: stopped") : _("%s cannot be loaded"),
                             path.c_str());
     std::fprintf(errors, "orvex: %s\n", reason.c_str());
     return 1;

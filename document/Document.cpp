@@ -32,6 +32,23 @@ bool Document::Open(const std::string& path)
 {
     int file = kInvalidFile;
     std::string folder;
+    if (!Replace(path, file, folder))
+        return false;
+    return m_loader.Load(path, file, folder);
+}
+
+bool Document::Read(const std::string& path, ParseResult& result)
+{
+    int file = kInvalidFile;
+    std::string folder;
+    if (!Replace(path, file, folder))
+        return false;
+    result = m_loader.LoadHere(path, file, folder);
+    return true;
+}
+
+bool Document::Replace(const std::string& path, int& file, std::string& folder)
+{
     LoadProblem problem;
     if (!LoaderThread::OpenForLoad(path, file, folder, problem)) {
         m_openFailure = std::move(problem);
@@ -40,7 +57,7 @@ bool Document::Open(const std::string& path)
     m_openFailure = {};
     Empty();
     m_path = path == kStandardInputPath ? path : GetFullPathName(path);
-    return m_loader.Load(path, file, folder);
+    return true;
 }
 
 void Document::Clear()

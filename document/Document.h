@@ -30,6 +30,11 @@ public:
     // the views and the list are emptied and the new load starts: true. How
     // the parse ends is the loader's to tell (exit code and Problem).
     bool Open(const std::string& path);
+    // Open, but the whole load runs on the calling thread before it
+    // returns: for the headless modes, which have nothing to do meanwhile.
+    // False when the file cannot be opened (Problem), otherwise true with
+    // the load's result in `result`.
+    bool Read(const std::string& path, ParseResult& result);
     // Stops the load and empties the views and the list; no path.
     void Clear();
     // Stops the load; for the end of the views.
@@ -50,6 +55,10 @@ public:
 
 private:
     void Empty();
+    // The first half of Open and Read: opens `path` into `file` and
+    // `folder`, then empties the views and the list for it; false (with
+    // the reason) and nothing changed when it cannot be opened.
+    bool Replace(const std::string& path, int& file, std::string& folder);
 
     ContentsTreeView& m_tree;
     ContentsBodyView* m_body;

@@ -250,7 +250,7 @@ std::vector<std::string> LoaderThread::FilePaths(std::size_t from) const
     return std::vector<std::string>(m_paths.begin() + static_cast<std::ptrdiff_t>(from), m_paths.end());
 }
 
-bool LoaderThread::Load(const std::string& path, int file, const std::string& folder)
+bool LoaderThread::Prepare(const std::string& path, int file)
 {
     if (IsRunning()) {
         CloseFile(file);
@@ -260,7 +260,21 @@ bool LoaderThread::Load(const std::string& path, int file, const std::string& fo
     // files and memory.
     Forget();
     m_name = path;
-    return Begin(file, folder);
+    return true;
+}
+
+bool LoaderThread::Load(const std::string& path, int file, const std::string& folder)
+{
+    return Prepare(path, file) && Begin(file, folder);
+}
+
+ParseResult LoaderThread::LoadHere(const std::string& path, int file, const std::string& folder)
+{
+    if (!Prepare(path, file))
+        return parseFailed;
+    m_file = file;
+    m_folder = folder;
+    return static_cast<ParseResult>(Run());
 }
 
 bool LoaderThread::Open(const std::string& path)

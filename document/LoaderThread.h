@@ -49,6 +49,9 @@ public:
     // (taken over) as `path`; false as Open.
     static bool OpenForLoad(const std::string& path, int& file, std::string& folder, LoadProblem& problem);
     bool Load(const std::string& path, int file, const std::string& folder);
+    // Load, but parsed on the calling thread to the end: for callers that
+    // would only wait for the thread. No load may run. Returns Run's result.
+    ParseResult LoadHere(const std::string& path, int file, const std::string& folder);
     // Frees the parsers of the last load and its reason; no load may run.
     void Forget();
 
@@ -92,6 +95,10 @@ private:
         bool known;            // its file's identity is in m_chain
         std::string name;      // its m_name while a listed file is parsed
     };
+    // What Load and LoadHere do first: false, with `file` closed, while a
+    // load runs; otherwise frees the parsers of the last load and names
+    // the new one.
+    bool Prepare(const std::string& path, int file);
     // Starts a new parser on `file`, which lies in `folder`, as the
     // innermost frame; its first result.
     ParseResult Enter(int file, const std::string& folder, std::vector<Frame>& frames);

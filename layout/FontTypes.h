@@ -28,8 +28,8 @@ struct FontMetrics {
     int height = 0;            // ascent + descent
     int ascent = 0;
     int descent = 0;
-    int averageCharWidth = 0;  // fixed pitch: advance of a one-byte character
-    int maxCharWidth = 0;      // fixed pitch: advance of a two-byte character
+    int averageCharWidth = 0;  // advance of a one-byte character ("x")
+    int maxCharWidth = 0;      // advance of a two-byte one; proportional: or of "W" if wider
     bool fixedPitch = false;
     bool scalable = true;      // false for a bitmap face
 };

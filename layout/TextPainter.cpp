@@ -34,14 +34,9 @@ void TextPainter::SetBaseFont(const FontSpec& font, const DisplaySettings& setti
 {
     BaseFont = font;
     BaseFont.vertical = settings.Vertical == 1;
-    const FontSpec previous = Device->Font();
-    Device->SetFont(BaseFont);
-    BaseMetrics = Device->CurrentMetrics();
-    Device->SetFont(previous);
-    m_baseCurrent = false;
-    BaseFixedPitch = BaseMetrics.fixedPitch;
     BaseRotated = BaseFont.vertical;
-    BaseAdvanceFromHeight = AdvanceFromHeight(BaseRotated, BaseMetrics);
+    m_baseCurrent = false;
+    m_baseMeasured = false;
 }
 
 void TextPainter::ApplyRunStyle(RunStyle style, const DisplaySettings& settings)
@@ -51,11 +46,19 @@ void TextPainter::ApplyRunStyle(RunStyle style, const DisplaySettings& settings)
             Device->SetFont(BaseFont);
             Device->SetUnderline(false);
             m_baseCurrent = true;
+            // Measured at its first plain run: an entry of titles alone
+            // never needs the face.
+            if (!m_baseMeasured) {
+                m_baseMetrics = Device->CurrentMetrics();
+                m_baseFixedPitch = m_baseMetrics.fixedPitch;
+                m_baseAdvanceFromHeight = AdvanceFromHeight(BaseRotated, m_baseMetrics);
+                m_baseMeasured = true;
+            }
             CurrentFont = BaseFont;
-            CurrentMetrics = BaseMetrics;
-            CurrentFixedPitch = BaseFixedPitch;
+            CurrentMetrics = m_baseMetrics;
+            CurrentFixedPitch = m_baseFixedPitch;
             CurrentRotated = BaseRotated;
-            CurrentAdvanceFromHeight = BaseAdvanceFromHeight;
+            CurrentAdvanceFromHeight = m_baseAdvanceFromHeight;
         }
         Device->SetTextColor(ColoursOf(settings.Theme).text);
         Device->SetPageColor(ColoursOf(settings.Theme).page);

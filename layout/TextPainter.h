@@ -23,9 +23,9 @@ public:
 
     // Starts on `device` (not owned) in its default font.
     void Begin(PaintDevice* device);
-    // Measures the base font (always the Normal style's font), vertical when
-    // the settings write vertically. The device's font stays as it was until
-    // the first plain run.
+    // Sets the base font (always the Normal style's font), vertical when
+    // the settings write vertically. The device's font stays as it was, and
+    // the base font unmeasured, until the first plain run.
     void SetBaseFont(const FontSpec& font, const DisplaySettings& settings);
     // Makes the font, underline and colour of a run style current.
     void ApplyRunStyle(RunStyle style, const DisplaySettings& settings);
@@ -40,14 +40,16 @@ public:
     int CurrentFixedPitch = 0;
     int CurrentAdvanceFromHeight = 0;
     FontSpec BaseFont;
-    FontMetrics BaseMetrics;
-    int BaseAdvanceFromHeight = 0;
-    int BaseFixedPitch = 0;
     int BaseRotated = 0;
 
 private:
     FontSpec m_savedFont;          // the device's font at Begin
     bool m_baseCurrent = false;    // the base font is the device's font
+    // The base font's metrics and flags, measured at its first plain run.
+    bool m_baseMeasured = false;
+    FontMetrics m_baseMetrics;
+    int m_baseAdvanceFromHeight = 0;
+    int m_baseFixedPitch = 0;
 };
 
 }  // namespace orvex

@@ -165,6 +165,9 @@ std::string Cp932ToUtf8(const Byte* bytes, std::size_t length)
 
 std::string Utf8ToCp932(std::string_view utf8)
 {
+    // ASCII reads the same in both (see above).
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<Byte>(c) < 0x80; }))
+        return std::string(utf8);
     thread_local const Converter converter("CP932", "UTF-8");
     return Convert(converter, utf8.data(), utf8.size(), "?", Utf8CharLength);
 }

@@ -57,7 +57,6 @@ bool IsSymbolFace(const FontSpec& font)
 struct FaceFacts {
     int ascent = 0;
     int descent = 0;
-    int approximateCharWidth = 0;  // only when asked for and not fixed pitch
     bool fixedPitch = false;
     bool scalable = true;
 };
@@ -80,7 +79,7 @@ void ReadExtents(PangoFont* font, FcPattern* pattern, int& ascent, int& descent)
     descent = PANGO_UNITS_CEIL(static_cast<int>(-extents.descender * scale));
 }
 
-FaceFacts ReadFaceFacts(PangoFontDescription* description, bool charWidth)
+FaceFacts ReadFaceFacts(PangoFontDescription* description)
 {
     FaceFacts facts;
     PangoContext* context = HorizontalTextContext();
@@ -98,15 +97,7 @@ FaceFacts ReadFaceFacts(PangoFontDescription* description, bool charWidth)
     }
     int ascent = 0;
     int descent = 0;
-    if (charWidth && !facts.fixedPitch) {
-        PangoFontMetrics* metrics = pango_font_get_metrics(font, pango_language_from_string("ja"));
-        ascent = pango_font_metrics_get_ascent(metrics);
-        descent = pango_font_metrics_get_descent(metrics);
-        facts.approximateCharWidth = PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics));
-        pango_font_metrics_unref(metrics);
-    } else {
-        ReadExtents(font, pattern, ascent, descent);
-    }
+    ReadExtents(font, pattern, ascent, descent);
     facts.ascent = PANGO_PIXELS(ascent);
     facts.descent = PANGO_PIXELS(descent);
     g_object_unref(font);
@@ -184,7 +175,7 @@ int LargeCellHeight(const FontSpec& font, PangoFontDescription* description)
     int cell = MatchedLargeCell(font);
     if (cell <= 0) {
         pango_font_description_set_absolute_size(description, kMaxPixelSize * PANGO_SCALE);
-        const FaceFacts large = ReadFaceFacts(description, false);
+        const FaceFacts large = ReadFaceFacts(description);
         cell = large.ascent + large.descent;
     }
     if (cells->size() >= 256)  // bounded like the font cache
@@ -279,7 +270,7 @@ void RealizedFont::Resolve(const FontSpec& font)
             em = ClampPixels(std::llround(static_cast<double>(std::min<long long>(height, 1LL << 30)) * kMaxPixelSize / cell));
     }
     pango_font_description_set_absolute_size(m_description, em * PANGO_SCALE);
-    FaceFacts facts = ReadFaceFacts(m_description, true);
+    FaceFacts facts = ReadFaceFacts(m_description);
     m_pixelSize = em;
 
     m_metrics.ascent = facts.ascent;
@@ -294,13 +285,8 @@ void RealizedFont::Resolve(const FontSpec& font)
     // character lies sideways and a two-byte one stands upright.
     int oneByte = Measure(kOneByteSample, 1).width;
     int twoByte = Measure(kTwoByteSample, 2).width;
-    if (facts.fixedPitch) {
-        m_metrics.averageCharWidth = oneByte;
-        m_metrics.maxCharWidth = twoByte;
-    } else {
-        m_metrics.averageCharWidth = facts.approximateCharWidth > 0 ? facts.approximateCharWidth : oneByte;
-        m_metrics.maxCharWidth = std::max(twoByte, Measure(kWideLatinSample, 1).width);
-    }
+    m_metrics.averageCharWidth = oneByte;
+    m_metrics.maxCharWidth = facts.fixedPitch ? twoByte : std::max(twoByte, Measure(kWideLatinSample, 1).width);
 
     PangoLayout* layout = PrepareLayout(kTwoByteSample, 2, false);
     m_baseline = m_vertical ? PANGO_PIXELS(MeasureLayout(layout).baseline) : facts.ascent;

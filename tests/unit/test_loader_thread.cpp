@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -115,7 +116,6 @@ TEST(LoaderThread, StopEndsTheParseAfterTheCurrentLine)
     GatedTree tree;
     tree.gate = 5;
     Document document(tree);
-    ContentsList& list = document.m_contents;
     LoaderThread& loader = document.m_loader;
     ASSERT_TRUE(loader.Open(dir.Write("long.etx", ManyHeadings(1000))));
     tree.WaitUntilWaiting();
@@ -155,7 +155,6 @@ TEST(LoaderThread, AFileCutShortWhileItLoadsReadsAsZerosAndTheLoadSaysSo)
         tree.path = dir.Write("text.etx", text);
         tree.size = size;
         Document document(tree);
-        ContentsList& list = document.m_contents;
         LoaderThread& loader = document.m_loader;
         ASSERT_TRUE(loader.Open(tree.path));
         loader.WaitForEnd();
@@ -274,6 +273,42 @@ TEST(Document, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
     EXPECT_EQ(document.Title(), "second.etx");
     // The first load's parsers were freed with its entries.
     EXPECT_EQ(document.m_loader.m_parsers.size(), 1u);
+}
+
+// A tree that also notes the threads its entries arrive on.
+struct ThreadNotingTree : test::RecordingTree {
+    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+    {
+        threads.insert(std::this_thread::get_id());
+        return RecordingTree::InsertEntry(parent, entry);
+    }
+    std::set<std::thread::id> threads;
+};
+
+// Read, for the headless modes, parses a whole collection on the calling
+// thread; what it cannot open changes nothing, as with Open.
+TEST(Document, ReadLoadsToTheEndOnTheCallingThread)
+{
+    test::TempDir dir;
+    dir.Write("one.etx", "One\n===\nbody\n");
+    const std::string list = dir.Write("list.ctt", "Title: Shelf\none.etx; First\n");
+    ThreadNotingTree tree;
+    Document document(tree);
+    ParseResult result = parseStopped;
+    ASSERT_TRUE(document.Read(list, result));
+    EXPECT_EQ(result, parseDone);
+    EXPECT_FALSE(document.IsLoading());
+    const Rows rows{"0 0 -1 0 First", "1 1 0 5 One"};
+    EXPECT_EQ(tree.Rows(), rows);
+    EXPECT_EQ(tree.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+
+    result = parseStopped;
+    EXPECT_FALSE(document.Read(dir.Path() + "/missing.etx", result));
+    EXPECT_EQ(result, parseStopped);
+    EXPECT_EQ(LoadProblemText(document.Problem()),
+              "cannot open " + dir.Path() + "/missing.etx: No such file or directory");
+    EXPECT_EQ(tree.Rows(), rows);
+    EXPECT_EQ(document.Path(), list);
 }
 
 // What cannot be opened leaves the shown document as it was, and it opens

@@ -217,8 +217,9 @@ TEST(PangoDevice, VerticalSettingsOnRealFonts)
     EXPECT_EQ(painter.BaseFont.family, Sjis("ＭＳ 明朝"));
     EXPECT_TRUE(painter.BaseFont.vertical);
     EXPECT_EQ(painter.BaseRotated, 1);
-    EXPECT_EQ(painter.BaseAdvanceFromHeight, 0);  // outline fonts measure along the width
-    EXPECT_EQ(painter.BaseFixedPitch, 1);
+    painter.ApplyRunStyle(kPlainStyle, settings);
+    EXPECT_EQ(painter.CurrentAdvanceFromHeight, 0);  // outline fonts measure along the width
+    EXPECT_EQ(painter.CurrentFixedPitch, 1);
 
     painter.ApplyRunStyle(BulletSymbol, settings);
     EXPECT_EQ(device->Font().family, "Wingdings");

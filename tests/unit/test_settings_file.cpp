@@ -208,15 +208,17 @@ TEST_F(SettingsFileTest, SavesFinishedInTheBackgroundMergeAndAreSeenByReaders)
     Profile other(m_path);
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(window.WriteInt("Own", ("w" + std::to_string(i)).c_str(), i));
-        if (i % 5 == 0)
+        if (i % 5 == 0) {
             ASSERT_TRUE(other.WriteInt("Other", ("o" + std::to_string(i)).c_str(), i));
+        }
     }
     ASSERT_TRUE(window.Update([](Profile& latest) { latest.WriteInt("List", "n", latest.ReadInt("Other", "o15", 0)); }));
     Profile read(m_path);
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(read.ReadInt("Own", ("w" + std::to_string(i)).c_str(), -1), i) << i;
-        if (i % 5 == 0)
+        if (i % 5 == 0) {
             EXPECT_EQ(read.ReadInt("Other", ("o" + std::to_string(i)).c_str(), -1), i) << i;
+        }
     }
     EXPECT_EQ(read.ReadInt("List", "n", -1), 15);
     EXPECT_EQ(std::system(("test $(ls -A '" + m_folder + "' | wc -l) -eq 1").c_str()), 0);  // no temporary left

@@ -30,6 +30,16 @@ DisplaySettings MakeSettings(int vertical)
     return settings;
 }
 
+// A fixed device that counts the fonts measured on it.
+struct CountingDevice : FixedMetricsDevice {
+    FontMetrics CurrentMetrics() override
+    {
+        ++measured;
+        return FixedMetricsDevice::CurrentMetrics();
+    }
+    int measured = 0;
+};
+
 // Begins the painter on the device with the Normal style as base font.
 void BeginWithBase(TextPainter& painter, PaintDevice& device, const DisplaySettings& settings)
 {
@@ -116,11 +126,12 @@ TEST(TextPainter, PlainWordBringsBackTheBaseFontAndItsFlags)
 {
     DisplaySettings settings = MakeSettings(0);
     settings.Styles[Mono].Font.family = "MonoFace";
-    FixedMetricsDevice device;
+    CountingDevice device;
     TextPainter painter;
     BeginWithBase(painter, device, settings);
-    EXPECT_EQ(device.Font(), FontSpec{});  // the base font is current only after the plain word
-    EXPECT_EQ(painter.BaseFixedPitch, 0);
+    // The base font is current, and measured, only from the first plain word.
+    EXPECT_EQ(device.Font(), FontSpec{});
+    EXPECT_EQ(device.measured, 0);
 
     painter.ApplyRunStyle(0x100 | Mono, settings);  // a link: underlined
     EXPECT_EQ(painter.CurrentFixedPitch, 1);
@@ -129,8 +140,13 @@ TEST(TextPainter, PlainWordBringsBackTheBaseFontAndItsFlags)
     EXPECT_EQ(device.Font(), painter.BaseFont);
     EXPECT_FALSE(device.Underline());
     EXPECT_EQ(device.TextColor(), Rgb(0, 0, 0));
-    EXPECT_EQ(painter.CurrentFixedPitch, painter.BaseFixedPitch);
-    EXPECT_EQ(painter.CurrentMetrics.height, painter.BaseMetrics.height);
+    EXPECT_EQ(painter.CurrentFixedPitch, 0);
+    EXPECT_EQ(painter.CurrentMetrics.height, 16);
+    EXPECT_EQ(device.measured, 2);  // the link's font, then the base font
+    painter.ApplyRunStyle(0x100 | Mono, settings);
+    painter.ApplyRunStyle(kPlainStyle, settings);
+    EXPECT_EQ(device.measured, 3);  // the base font once only
+    EXPECT_EQ(painter.CurrentMetrics.height, 16);
 }
 
 TEST(TextPainter, EndAndTheDestructorGiveTheDeviceBackItsFont)
@@ -163,7 +179,8 @@ TEST(TextPainter, RotatedFontWithoutOutlinesTakesAdvanceFromHeight)
     FixedMetricsDevice device;
     TextPainter painter;
     BeginWithBase(painter, device, settings);
-    EXPECT_EQ(painter.BaseAdvanceFromHeight, 1);
+    painter.ApplyRunStyle(kPlainStyle, settings);
+    EXPECT_EQ(painter.CurrentAdvanceFromHeight, 1);
     painter.ApplyRunStyle(Title, settings);
     EXPECT_EQ(painter.CurrentAdvanceFromHeight, 0);  // TitleFace is scalable
     painter.ApplyRunStyle(kPlainStyle, settings);
