@@ -341,11 +341,15 @@ ShapedLine::~ShapedLine()
 int ShapedLine::Baseline() const
 {
     // The union of the runs' logical boxes, as the layout line's extents:
-    // the highest top is the line's top.
+    // the highest top is the line's top. Every glyph of a font has the
+    // font's own logical top, so one query a run does; the empty glyph's
+    // needs no glyph loaded, where the whole run's would load each glyph.
     int top = 0;
     for (const Run& run : m_runs) {
+        if (run.glyphs->num_glyphs == 0)
+            continue;
         PangoRectangle logical;
-        pango_glyph_string_extents(run.glyphs, run.item->analysis.font, nullptr, &logical);
+        pango_font_get_glyph_extents(run.item->analysis.font, PANGO_GLYPH_EMPTY, nullptr, &logical);
         top = std::min(top, logical.y);
     }
     return -top;

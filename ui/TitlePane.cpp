@@ -115,6 +115,9 @@ bool TitlePane::LinkQueued(long long budgetMicroseconds)
         if (budgetMicroseconds >= 0 && linked % 32 == 0 && g_get_monotonic_time() - started > budgetMicroseconds)
             break;
     }
+    // The opening entry is shown once a batch: a first entry without text
+    // is not laid out only to be left for the next one.
+    SelectChosen();
     // Told after the batch, from the main loop: a handler may clear the
     // tree or open another document.
     const unsigned generation = m_generation.load();
@@ -136,11 +139,20 @@ void TitlePane::Link(QueuedInsertion& insertion)
         m_tree.Expand(parent);
     const bool hasText = node->entry && HasBodyText(*node->entry);
     if (m_model.Count() == 1 || (m_choosingOpening && hasText)) {
-        m_selecting = true;
-        m_tree.SelectNode(node);
-        m_selecting = false;
+        m_toSelect = node;
         m_choosingOpening = !hasText;
     }
+}
+
+void TitlePane::SelectChosen()
+{
+    TitleNode* node = m_toSelect;
+    m_toSelect = nullptr;
+    if (!node)
+        return;
+    m_selecting = true;
+    m_tree.SelectNode(node);
+    m_selecting = false;
 }
 
 bool TitlePane::SelectEntryWithText(int direction)
@@ -191,6 +203,7 @@ bool TitlePane::DeleteAllEntries()
     }
     m_taken.clear();
     m_choosingOpening = false;
+    m_toSelect = nullptr;
     m_model.Clear();
     m_clearing = 0;
     return true;

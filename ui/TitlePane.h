@@ -83,6 +83,8 @@ private:
     // returns true when some are left.
     bool LinkQueued(long long budgetMicroseconds);
     void Link(QueuedInsertion& insertion);
+    // Selects the entry Link chose for the opening, if any.
+    void SelectChosen();
     void OnSelectionChanged();
 
     ContentsTreeModel m_model;
@@ -96,6 +98,7 @@ private:
     bool m_serveScheduled = false;
     unsigned m_serveSource = 0;
     std::deque<QueuedInsertion> m_taken;      // window thread only
+    TitleNode* m_toSelect = nullptr;          // the opening Link chose in this batch
     sigc::signal<void()> m_entriesLinked;
     sigc::signal<void()> m_loadEnded;
 };
