@@ -2,7 +2,6 @@
 
 #include "app/LinkFollower.h"
 #include "document/Document.h"
-#include "ui/Cursors.h"
 #include "app/DesktopRegistration.h"
 #include "app/SettingsFaultText.h"
 #include "app/TextOptionArgs.h"
@@ -127,7 +126,6 @@ void Application::on_startup()
 
 void Application::InitInstance()
 {
-    Cursors::Load();
     MergeFreedBlocksAtOnce();
     m_profile = std::make_unique<Profile>();
     // The disk's sync never holds up the window (a bookmark, a recent file).

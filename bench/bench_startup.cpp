@@ -15,7 +15,7 @@ namespace {
 using namespace bench;
 
 constexpr int kRuns = 30;
-constexpr int kWindowRuns = 8;
+constexpr int kWindowRuns = 20;
 
 // Runs a window program that prints the monotonic clock at its first paint
 // and quits; the seconds from its start to that paint, or a negative value.

@@ -45,8 +45,22 @@ void Cursors::Load()
     table.drag = FromSurface(display, MakeDragCursorSurface(), kDragCursorHotX, kDragCursorHotY);
 }
 
-Glib::RefPtr<Gdk::Cursor> Cursors::Arrow() { return Table().arrow; }
-Glib::RefPtr<Gdk::Cursor> Cursors::Link() { return Table().link; }
-Glib::RefPtr<Gdk::Cursor> Cursors::Drag() { return Table().drag; }
+Glib::RefPtr<Gdk::Cursor> Cursors::Arrow()
+{
+    Load();
+    return Table().arrow;
+}
+
+Glib::RefPtr<Gdk::Cursor> Cursors::Link()
+{
+    Load();
+    return Table().link;
+}
+
+Glib::RefPtr<Gdk::Cursor> Cursors::Drag()
+{
+    Load();
+    return Table().drag;
+}
 
 }  // namespace orvex
