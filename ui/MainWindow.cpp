@@ -78,7 +78,6 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     m_loadBar.set_show_close_button(true);
     m_loadBar.signal_response().connect([this](int) { m_loadBar.hide(); });
     m_layout.pack_start(m_loadBar, Gtk::PACK_SHRINK);
-    m_layout.pack_start(m_findBar, Gtk::PACK_SHRINK);
     m_layout.pack_start(m_changeBar, Gtk::PACK_SHRINK);
     m_layout.pack_start(m_splitter, Gtk::PACK_EXPAND_WIDGET);
     m_layout.pack_start(m_statusBar, Gtk::PACK_SHRINK);
@@ -105,6 +104,19 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
 
 // A file of the document that another program changes is not read again
 // behind the reader's back: the bar offers to.
+FindBar& MainWindow::Finder()
+{
+    // Made at the first search: a window that is never searched does not
+    // build and measure the bar before its first paint.
+    if (!m_findBar) {
+        m_findBar = std::make_unique<FindBar>(m_document, m_treeView, m_textView);
+        m_layout.pack_start(*m_findBar, Gtk::PACK_SHRINK);
+        m_layout.reorder_child(*m_findBar, m_layout.child_property_position(m_loadBar).get_value() + 1);
+        m_findBar->show_all();
+    }
+    return *m_findBar;
+}
+
 void MainWindow::BuildChangeBar()
 {
     m_changeText.set_xalign(0);
@@ -252,9 +264,9 @@ void MainWindow::AddActions(Gtk::Application& application)
         {kPreviousPane, [this] { FocusOtherPane(); }},
         {kReturnBookmark, call(m_handlers.returnToBookmark)},
         {kRememberBookmark, call(m_handlers.rememberBookmark)},
-        {kFind, [this] { m_findBar.Open(); }},
-        {kFindNext, [this] { m_findBar.FindNext(); }},
-        {kFindPrevious, [this] { m_findBar.FindPrevious(); }},
+        {kFind, [this] { Finder().Open(); }},
+        {kFindNext, [this] { Finder().FindNext(); }},
+        {kFindPrevious, [this] { Finder().FindPrevious(); }},
         {kCopy, [this] { m_textView.CopySelection(); }},
         {kSelectAll, [this] { m_textView.SelectAll(); }},
     };
@@ -539,7 +551,7 @@ bool MainWindow::on_key_press_event(GdkEventKey* event)
         return true;
     // Typing in the find bar goes to its entry before the accelerators
     // (Space, Enter, BackSpace scroll the text otherwise).
-    if (m_findBar.Entry().has_focus() && gtk_window_propagate_key_event(GTK_WINDOW(gobj()), event))
+    if (m_findBar && m_findBar->Entry().has_focus() && gtk_window_propagate_key_event(GTK_WINDOW(gobj()), event))
         return true;
     // GTK takes no Tab as an accelerator; here Tab moves between the two
     // panes as F6 does, before the focus chain sees it.

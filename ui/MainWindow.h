@@ -124,7 +124,8 @@ public:
     TitlePane& TreeView() { return m_treeView; }
     TextBodyView& TextView() { return m_textView; }
     Document* CurrentDocument() { return &m_document; }
-    FindBar& Finder() { return m_findBar; }
+    // The find bar, made when first asked for, below the load message.
+    FindBar& Finder();
     Gtk::Paned& Splitter() { return m_splitter; }
     Gtk::Menu& FileMenu();
 
@@ -169,7 +170,7 @@ private:
     TitlePane m_treeView;
     TextBodyView m_textView;
     Document m_document{m_treeView, &m_textView};  // after the views it reports to
-    FindBar m_findBar{m_document, m_treeView, m_textView};
+    std::unique_ptr<FindBar> m_findBar;  // see Finder
     Gtk::Box m_statusBar{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Label m_messagePane;
     Gtk::Label m_loadPane;   // encoding, characters not shown, failure
