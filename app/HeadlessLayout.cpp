@@ -114,7 +114,8 @@ int ParseOptions(int argc, char** argv, bool render, Options& options)
 }
 
 // The tree of titles the loader fills, here only a source of item handles
-// (serial + 1, so that 0 stays the top level). Loader thread only.
+// (serial + 1, so that 0 stays the top level). Called by the loader, which
+// runs on this thread.
 class HandleTreeView : public ContentsTreeView {
 public:
     TreeItem InsertEntry(TreeItem, ContentsEntry* entry) override

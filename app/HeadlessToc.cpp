@@ -27,7 +27,7 @@ void AppendNumber(std::string& out, long value)
 }
 
 // A tree view that prints each insertion. Items are serial + 1, so 0 stays
-// the top level. Called on the loader thread only.
+// the top level. Called by the loader, which runs on this thread.
 class PrintingTreeView : public ContentsTreeView {
 public:
     explicit PrintingTreeView(HeadlessOutput& out) : m_out(out) {}

@@ -1,6 +1,7 @@
 // The loader: opens a document (a file, or standard input as "stdin:"),
 // starts a thread below normal priority and parses it there into the
-// document's ContentsList. Keeps the parsers of the current load, because the
+// document's ContentsList (or, for the headless modes, parses it on the
+// calling thread). Keeps the parsers of the current load, because the
 // entries point into their bytes.
 #pragma once
 
