@@ -11,7 +11,10 @@ namespace {
 
 using namespace bench;
 
-constexpr int kRuns = 5;
+// Runs of each program: more for the short ones, whose best time the
+// machine's noise moves most.
+constexpr int kShortRuns = 20;
+constexpr int kLongRuns = 5;
 
 }  // namespace
 
@@ -28,7 +31,7 @@ int main()
         return 1;
     // Each against its reference in turns, so that the machine's load falls on both alike.
     const auto [toc, wc] =
-        BestInTurns(kRuns, [&] { return TimeRun({orvex, "--toc", file}); }, [&] { return TimeRun({"wc", "-l", file}); });
+        BestInTurns(kShortRuns, [&] { return TimeRun({orvex, "--toc", file}); }, [&] { return TimeRun({"wc", "-l", file}); });
     worst = std::max(worst, Report("orvex --toc, 64 MiB file", toc, "wc -l", wc));
     ::unlink(file.c_str());
 
@@ -37,7 +40,7 @@ int main()
         if (!WriteFile(piped, MakeSetextText(mib << 20)))
             return 1;
         const auto [ours, theirs] =
-            BestInTurns(kRuns, [&] { return TimePipeline({"cat", piped}, {orvex, "--toc", "stdin:"}); },
+            BestInTurns(mib <= 16 ? kShortRuns : kLongRuns, [&] { return TimePipeline({"cat", piped}, {orvex, "--toc", "stdin:"}); },
                         [&] { return TimePipeline({"cat", piped}, {"wc", "-l"}); });
         const std::string what = "cat | orvex --toc stdin:, " + std::to_string(mib) + " MiB";
         worst = std::max(worst, Report(what.c_str(), ours, "cat | wc -l", theirs));
