@@ -5,7 +5,7 @@
 
 namespace orvex {
 
-Document::Document(ContentsTreeView& tree, ContentsBodyView* body) : m_tree(tree), m_body(body)
+Document::Document(ContentsTreeView& tree, ContentsBodyView* body) : m_body(body)
 {
     m_contents.m_treeView = &tree;
     m_loader.m_list = &m_contents;

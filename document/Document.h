@@ -60,7 +60,6 @@ private:
     // the reason) and nothing changed when it cannot be opened.
     bool Replace(const std::string& path, int& file, std::string& folder);
 
-    ContentsTreeView& m_tree;
     ContentsBodyView* m_body;
     std::string m_path;
     LoadProblem m_openFailure;  // set when the last Open failed

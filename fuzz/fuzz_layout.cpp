@@ -21,6 +21,7 @@
 #include "layout/MarkupScanner.h"
 
 #include "FuzzedEntry.h"
+#include "MeasuredSettings.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -133,14 +134,11 @@ int MarkerAdvance(const LayoutLine& line)
     return FixedMetricsDevice::FixedWidth(run.Start, static_cast<int>(run.End - run.Start));
 }
 
-// Made once before the first input: measuring the default fonts fills the
-// font library's caches, which live as long as the process.
-DisplaySettings* g_settings = nullptr;
 
 void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tokens, Text* texts,
                  std::size_t count, bool twoByteMarkers, int vertical, int widths, int classic)
 {
-    DisplaySettings& settings = *g_settings;
+    DisplaySettings& settings = fuzz::MeasuredSettings();
     settings.Vertical = vertical;
     settings.Classic = classic;
     SetWidths(settings, widths);
@@ -191,15 +189,6 @@ void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tok
 
 }  // namespace
 
-// The font configuration the default settings are measured with lives as
-// long as the process; it is no leak of the layout.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    g_settings = new DisplaySettings(*CreateMeasuringDevice());
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

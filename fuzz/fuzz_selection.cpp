@@ -17,6 +17,7 @@
 #include "render/PangoDevice.h"
 
 #include "FuzzedEntry.h"
+#include "MeasuredSettings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -55,17 +56,9 @@ bool ValidUtf8WithoutControls(const std::string& s)
     return true;
 }
 
-DisplaySettings* g_settings = nullptr;
 
 }  // namespace
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    g_settings = new DisplaySettings(*CreateMeasuringDevice());
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -75,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ContentsEntry& entry = input.Entry();
     const bool twoByteMarkers = input.TwoByteMarkers();
 
-    DisplaySettings& settings = *g_settings;
+    DisplaySettings& settings = fuzz::MeasuredSettings();
     settings.Vertical = (data[0] >> 4) & 1;
     settings.Classic = (data[0] >> 5) & 1;
     settings.WidthNormal = 120;

@@ -43,6 +43,15 @@ std::size_t Utf8CharLength(const Byte* p, std::size_t left)
     return n;
 }
 
+// How many bytes at the start of `s` are ASCII.
+std::size_t AsciiLength(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<Byte>(s[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 // One open descriptor per direction and thread: opening one costs far more
 // than converting a title, and a descriptor must not be shared by threads.
 class Converter {
@@ -104,9 +113,7 @@ void AppendCp932AsUtf8(std::string& out, std::string_view s)
     const std::size_t length = s.size();
     // ASCII reads the same in both: no converter (whose first use loads a
     // module) for the titles of a plain text.
-    std::size_t i = 0;
-    while (i < length && bytes[i] < 0x80)
-        ++i;
+    std::size_t i = AsciiLength(s);
     out.append(s.data(), i);
     if (i == length)
         return;
@@ -166,7 +173,7 @@ std::string Cp932ToUtf8(const Byte* bytes, std::size_t length)
 std::string Utf8ToCp932(std::string_view utf8)
 {
     // ASCII reads the same in both (see above).
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<Byte>(c) < 0x80; }))
+    if (AsciiLength(utf8) == utf8.size())
         return std::string(utf8);
     thread_local const Converter converter("CP932", "UTF-8");
     return Convert(converter, utf8.data(), utf8.size(), "?", Utf8CharLength);

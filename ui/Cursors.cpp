@@ -37,8 +37,10 @@ Glib::RefPtr<Gdk::Cursor> FromSurface(const Glib::RefPtr<Gdk::Display>& display,
 void Cursors::Load()
 {
     CursorTable& table = Table();
+    if (table.arrow)
+        return;
     Glib::RefPtr<Gdk::Display> display = Gdk::Display::get_default();
-    if (table.arrow || !display)
+    if (!display)
         return;
     table.arrow = Gdk::Cursor::create(display, Gdk::LEFT_PTR);
     table.link = FromSurface(display, MakeLinkCursorSurface(), kLinkCursorHotX, kLinkCursorHotY);

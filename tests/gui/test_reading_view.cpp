@@ -39,6 +39,15 @@ std::string ParagraphText(int titles, int paragraphs)
 class ReadingView : public ::testing::Test {
 protected:
     TextBodyView& View() { return Frame()->TextView(); }
+    // Opens `name` with `text` in the test folder and waits until the pane
+    // shows an entry, laid out.
+    void OpenLaidOut(const char* name, const std::string& text)
+    {
+        OpenAndLoad(m_folder.Write(name, text));
+        ASSERT_TRUE(PumpUntil([&] { return View().m_entry && View().IsLaidOut(); }));
+    }
+    // The title of the entry shown; empty when none.
+    std::string ShownTitle() { return View().m_entry ? View().m_entry->m_title : std::string(); }
     void ShowFirstTitle()
     {
         TitleTree& tree = Frame()->TreeView().Tree();
@@ -118,44 +127,42 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
 // end of the previous one; past the last one nothing moves.
 TEST_F(ReadingView, PagingReadsOnAcrossEntries)
 {
-    OpenAndLoad(m_folder.Write("parts.etx", ParagraphText(3, 30)));
+    ASSERT_NO_FATAL_FAILURE(OpenLaidOut("parts.etx", ParagraphText(3, 30)));
     TextBodyView& view = View();
     MainWindow& frame = *Frame();
-    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
-    auto title = [&] { return view.m_entry ? view.m_entry->m_title : std::string(); };
-    EXPECT_EQ(title(), "Part 0");
+    EXPECT_EQ(ShownTitle(), "Part 0");
     view.Area().grab_focus();
     auto atEnd = [&] { return view.GetScrollPosition().y == view.GetTotalSize().height - view.ClientSize().height; };
     for (guint key : {GDK_KEY_Return, GDK_KEY_space, GDK_KEY_Page_Down}) {
         SendKey(frame, GDK_KEY_End);
         ASSERT_TRUE(atEnd());
-        const std::string before = title();
+        const std::string before = ShownTitle();
         SendKey(frame, key);
         Pump(20);
-        EXPECT_NE(title(), before) << gdk_keyval_name(key);
+        EXPECT_NE(ShownTitle(), before) << gdk_keyval_name(key);
         EXPECT_EQ(view.GetScrollPosition().y, 0) << gdk_keyval_name(key);
-        if (title() == "Part 2")
+        if (ShownTitle() == "Part 2")
             break;
     }
-    EXPECT_EQ(title(), "Part 2");
+    EXPECT_EQ(ShownTitle(), "Part 2");
     SendKey(frame, GDK_KEY_End);
     SendKey(frame, GDK_KEY_Return);
-    EXPECT_EQ(title(), "Part 2");  // the last one
+    EXPECT_EQ(ShownTitle(), "Part 2");  // the last one
     SendKey(frame, GDK_KEY_Home);
     SendKey(frame, GDK_KEY_Return, GDK_SHIFT_MASK);
     ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
     Pump(20);
-    EXPECT_EQ(title(), "Part 1");
+    EXPECT_EQ(ShownTitle(), "Part 1");
     EXPECT_TRUE(atEnd());
     SendKey(frame, GDK_KEY_Home);
     SendKey(frame, GDK_KEY_BackSpace);
     Pump(20);
-    EXPECT_EQ(title(), "Part 0");
+    EXPECT_EQ(ShownTitle(), "Part 0");
     EXPECT_TRUE(atEnd());
     // Before the first entry with text there is only the document's group.
     SendKey(frame, GDK_KEY_Home);
     SendKey(frame, GDK_KEY_Page_Up);
-    EXPECT_EQ(title(), "Part 0");
+    EXPECT_EQ(ShownTitle(), "Part 0");
 }
 
 // An entry of blank lines only is no text to open on or to read on into:
@@ -163,36 +170,33 @@ TEST_F(ReadingView, PagingReadsOnAcrossEntries)
 // entry's end or start passes over the blank ones.
 TEST_F(ReadingView, BlankEntriesAreNotReadInto)
 {
-    OpenAndLoad(m_folder.Write("blanks.etx", "Blank\n=====\n\n  \n\t\n\nOne\n===\ntext one\n\nGap\n===\n\n\n"
-                                             "Two\n===\ntext two\n"));
+    ASSERT_NO_FATAL_FAILURE(OpenLaidOut("blanks.etx", "Blank\n=====\n\n  \n\t\n\nOne\n===\ntext one\n\nGap\n===\n\n\n"
+                                                          "Two\n===\ntext two\n"));
     TextBodyView& view = View();
     MainWindow& frame = *Frame();
-    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
-    auto title = [&] { return view.m_entry ? view.m_entry->m_title : std::string(); };
-    EXPECT_EQ(title(), "One");
+    EXPECT_EQ(ShownTitle(), "One");
     view.Area().grab_focus();
     SendKey(frame, GDK_KEY_End);
     SendKey(frame, GDK_KEY_Return);
     Pump(20);
-    EXPECT_EQ(title(), "Two");
+    EXPECT_EQ(ShownTitle(), "Two");
     SendKey(frame, GDK_KEY_Home);
     SendKey(frame, GDK_KEY_BackSpace);
     Pump(20);
-    EXPECT_EQ(title(), "One");
+    EXPECT_EQ(ShownTitle(), "One");
     SendKey(frame, GDK_KEY_Home);
     SendKey(frame, GDK_KEY_BackSpace);
     Pump(20);
-    EXPECT_EQ(title(), "One");
+    EXPECT_EQ(ShownTitle(), "One");
 }
 
 // Zoom scales every style together, within its bounds, and Ctrl+0 gives
 // the stored sizes back; the zoom is kept in the stored settings.
 TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
 {
-    OpenAndLoad(m_folder.Write("zoom.etx", ParagraphText(1, 40)));
+    ASSERT_NO_FATAL_FAILURE(OpenLaidOut("zoom.etx", ParagraphText(1, 40)));
     TextBodyView& view = View();
     MainWindow& frame = *Frame();
-    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
     view.Area().grab_focus();
     const int line = view.GetLineSize().height;
     auto sizeOf = [&](int style) { return view.m_settings.Styles[style].Font.pixelSize; };
@@ -263,10 +267,9 @@ std::uint32_t ToRrggbb(std::uint32_t bgr)
 // radio items choose them; the choice is stored.
 TEST_F(ReadingView, ThemesDrawTheirPageAndTextColours)
 {
-    OpenAndLoad(m_folder.Write("theme.etx", ParagraphText(1, 40)));
+    ASSERT_NO_FATAL_FAILURE(OpenLaidOut("theme.etx", ParagraphText(1, 40)));
     TextBodyView& view = View();
     MainWindow& frame = *Frame();
-    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
     const char* names[] = {"light", "sepia", "dark"};
     for (int theme : {2, 1, 0}) {
         frame.activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
