@@ -36,6 +36,13 @@ public:
     virtual int ReadError() const { return 0; }
     // More bytes can be fetched now without waiting on a writer.
     virtual bool HasWaitingBytes() const { return false; }
+    // Waits at most `milliseconds` for a writer: true when a fetch would
+    // return at once (bytes, the end, or a stop request are there).
+    virtual bool WaitForInput(int milliseconds) const
+    {
+        (void)milliseconds;
+        return HasWaitingBytes();
+    }
     // The reader is about to pass over the bytes up to `end` (from Data):
     // a mapped file maps them at once instead of a fault every few pages.
     virtual void WillRead(std::uint32_t end) { (void)end; }

@@ -102,6 +102,11 @@ void DecodingSource::TryDecide()
     const EncodingGuess guess = GuessEncoding(data + m_rawDone, size - m_rawDone, m_rawEnded, atStart && ascii == 0);
     if (!guess.settled && !m_rawEnded && (m_raw->HasWaitingBytes() || markCanFollow))
         return;  // more is there to look at without waiting, or nothing to show yet
+    // A slow writer may have cut a character in two: its rest comes first,
+    // unless the writer falls silent or enough bytes have come to judge by.
+    if (!guess.settled && !m_rawEnded && guess.cutOff && size - m_rawDone < kCutOffWaitBytes &&
+        m_raw->WaitForInput(kCutOffWaitMs))
+        return;
     m_encoding = guess.encoding;
     m_rawDone += guess.bomLength;
     m_decided = true;

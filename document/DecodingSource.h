@@ -2,7 +2,8 @@
 // Shift-JIS, deciding the encoding from the bytes unless one was chosen.
 // Converts a piece at a time as the parser asks for more, so a pipe is
 // converted as it arrives and its encoding is decided from what has come,
-// without waiting on a writer that has paused.
+// waiting on a writer that has paused only for the rest of a cut character,
+// and only a moment.
 #pragma once
 
 #include "document/ByteSource.h"

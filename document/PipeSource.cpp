@@ -25,6 +25,11 @@ bool PipeSource::HasWaitingBytes() const
     return !m_ended && IsValid() && PipeHasInput(m_pipe);
 }
 
+bool PipeSource::WaitForInput(int milliseconds) const
+{
+    return !m_ended && IsValid() && WaitForPipeInput(m_pipe, milliseconds, m_wake);
+}
+
 bool PipeSource::ReadMore()
 {
     if (m_ended || m_truncated || !IsValid())

@@ -34,6 +34,7 @@ public:
     bool IsTruncated() const override { return m_truncated; }
     int ReadError() const override { return m_readError; }
     bool HasWaitingBytes() const override;
+    bool WaitForInput(int milliseconds) const override;
 
     bool HasEnded() const { return m_ended; }
 

@@ -69,6 +69,7 @@ namespace {
 struct Fit {
     long typical = 0;
     long invalid = 0;
+    bool cutOff = false;  // the bytes end inside a sequence
     long Score(int weight) const { return typical * weight - invalid * 16; }
 };
 
@@ -158,6 +159,8 @@ Fit FitReading(const Byte* p, const Byte* end, bool whole)
         if (end - p < length) {
             if (whole)
                 ++fit.invalid;
+            else
+                fit.cutOff = true;
             break;
         }
         const Sequence sequence = Rules::Judge(p, length);
@@ -212,6 +215,7 @@ EncodingGuess GuessEncoding(const Byte* data, std::size_t size, bool whole, bool
         if (scores[i] > scores[best])
             best = i;
     guess.encoding = encodings[best];
+    guess.cutOff = !whole && (utf8.cutOff || shiftJis.cutOff || eucJp.cutOff);
     // Strictly valid UTF-8 with Japanese in it is settled early.
     if (utf8.invalid == 0 && utf8.typical >= 64)
         guess.settled = true;

@@ -39,12 +39,20 @@ struct EncodingGuess {
     // More bytes would not change the guess: a byte-order mark, the whole
     // text, or enough non-ASCII text seen.
     bool settled = false;
+    // The bytes of a stream still arriving end inside a sequence of one of
+    // the readings: its rest may still change the guess.
+    bool cutOff = false;
 };
 
 // How many bytes from the first non-ASCII byte a guess looks at.
 constexpr std::size_t kGuessWindow = 0x10000;
 // How many non-ASCII bytes a guess of a stream still arriving wants.
 constexpr std::size_t kStreamGuessWant = 0x1000;
+// A stream whose bytes end inside a sequence waits for its rest before its
+// guess is made, while fewer bytes than this follow its first non-ASCII one
+// and its writer is not silent for longer than kCutOffWaitMs.
+constexpr std::size_t kCutOffWaitBytes = 64;
+constexpr int kCutOffWaitMs = 200;
 
 // Guesses the encoding of `size` bytes of a text; `whole` when no more will
 // come, `atStart` when they begin the text (only there is a byte-order mark). Plain ASCII is passed over quickly, so a text whose

@@ -2,7 +2,9 @@
 
 #include "platform/WakeEvent.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -50,11 +52,19 @@ void EnlargePipeBuffer(int pipe)
 
 bool PipeHasInput(int pipe)
 {
-    pollfd fd = {pipe, POLLIN, 0};
+    return WaitForPipeInput(pipe, 0, nullptr);
+}
+
+bool WaitForPipeInput(int pipe, int milliseconds, const WakeEvent* wake)
+{
+    pollfd fds[2] = {{pipe, POLLIN, 0}, {wake ? wake->Descriptor() : -1, POLLIN, 0}};
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        const int n = ::poll(&fd, 1, 0);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        const int n = ::poll(fds, 2, static_cast<int>(std::max<long long>(0, left)));
         if (n >= 0)
-            return n > 0 && (fd.revents & (POLLIN | POLLHUP)) != 0;
+            return n > 0 && ((fds[0].revents & (POLLIN | POLLHUP)) != 0 || (fds[1].revents & POLLIN) != 0);
         if (errno != EINTR)
             return false;
     }

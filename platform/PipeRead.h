@@ -20,5 +20,8 @@ void EnlargePipeBuffer(int pipe);
 
 // True when a read of `pipe` would return at once: data or its end is there.
 bool PipeHasInput(int pipe);
+// Waits at most `milliseconds` until a read of `pipe` would return at once
+// or `wake` (may be null) is signalled; true when either happened.
+bool WaitForPipeInput(int pipe, int milliseconds, const WakeEvent* wake);
 
 }  // namespace orvex

@@ -5,7 +5,10 @@
 #include "ProgramRun.h"
 #include "RecodeSupport.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 
 namespace orvex {
 namespace {
@@ -99,6 +102,33 @@ TEST(EncodedTexts, EachListedFileIsJudgedOnItsOwn)
     EXPECT_EQ(mixed.status, 0) << mixed.err;
     EXPECT_EQ(mixed.err, expected.err);
     EXPECT_TRUE(mixed.out == expected.out) << mixed.out;
+}
+
+TEST(EncodedTexts, APipeWhoseWriterSendsOneByteAtATimeIsReadInItsEncoding)
+{
+    const std::string sjis = FromUtf8("題\n==\n吾輩は猫である。名前はまだ無い。\n");
+    for (const int form : {1, 3}) {  // UTF-8, EUC-JP
+        SCOPED_TRACE(kForms[form].name);
+        const std::string bytes = kForms[form].make(sjis);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        std::thread writer([&] {
+            for (const char c : bytes) {
+                if (::write(fds[1], &c, 1) != 1)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            ::close(fds[1]);
+        });
+        test::LoadedText text;
+        ASSERT_TRUE(text.loader.Load("stdin:", fds[0], {}));
+        text.loader.WaitForEnd();
+        writer.join();
+        EXPECT_EQ(text.loader.Facts().encoding, form == 1 ? TextEncoding::Utf8 : TextEncoding::EucJp);
+        EXPECT_EQ(text.loader.Facts().unshown, 0u);
+        ASSERT_EQ(text.tree.Rows().size(), 2u);
+        EXPECT_EQ(text.tree.Rows()[1], "1 1 0 " + std::to_string(sjis.size() - 6) + " " + FromUtf8("題"));
+    }
 }
 
 TEST(EncodedTexts, CharactersShiftJisLacksAndWrongChoicesShowGetaMarksAndACount)

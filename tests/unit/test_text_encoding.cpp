@@ -257,6 +257,49 @@ TEST(DecodingSource, NeverWaitsOnAnIdleWriterToDecide)
     EXPECT_EQ(source.Unshown(), 0u);
 }
 
+// A writer that sends one byte at a time and keeps sending: no byte is
+// waiting when the one before is read, but the next comes within a moment.
+class TrickleSource : public ByteSource {
+public:
+    explicit TrickleSource(std::string bytes) : m_all(std::move(bytes))
+    {
+        m_data.reserve(m_all.size() + 1);
+    }
+    bool ReadMore() override
+    {
+        if (m_data.size() == m_all.size())
+            return false;
+        m_data += m_all[m_data.size()];
+        return true;
+    }
+    const Byte* Data() const override { return Bytes(m_data); }
+    std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_data.size()); }
+    bool IsValid() const override { return true; }
+    LoadProblem Problem() const override { return {}; }
+    bool WaitForInput(int) const override { return m_data.size() < m_all.size(); }
+
+private:
+    std::string m_all;
+    std::string m_data;  // reserved: never moves
+};
+
+TEST(DecodingSource, AStreamArrivingOneByteAtATimeIsNeverDecidedFromACutCharacter)
+{
+    const std::string sjis = Recode(kProse, "CP932");
+    for (const Form& form : Forms(kProse)) {
+        if (form.bom)
+            continue;  // a mark decides at once
+        SCOPED_TRACE(form.name);
+        for (const std::string& start : {std::string(), std::string("Title\n=====\n")}) {
+            auto raw = std::make_unique<TrickleSource>(start + form.bytes);
+            DecodingSource source(std::move(raw), EncodingChoice{}, 1 << 20, false);
+            EXPECT_EQ(ReadAll(source), start + sjis);
+            EXPECT_EQ(source.Encoding(), form.encoding);
+            EXPECT_EQ(source.Unshown(), 0u);
+        }
+    }
+}
+
 TEST(DecodingSource, AChosenEncodingIsUsedEvenWhenWrong)
 {
     const std::string sjis = Recode(kProse, "CP932");
