@@ -9,7 +9,7 @@ namespace orvex {
 namespace {
 
 // The profile section of a slot: "BM0" for the newest.
-void SectionName(int slot, char (&name)[8])
+void SectionName(int slot, char (&name)[16])
 {
     std::snprintf(name, sizeof name, "BM%d", slot);
 }
@@ -71,7 +71,7 @@ void BookmarkStack::Read(const Profile& profile)
 void BookmarkStack::ReadSlots(const Profile& profile)
 {
     for (int slot = 0; slot < kSlots; ++slot) {
-        char section[8];
+        char section[16];
         SectionName(slot, section);
         BookmarkRecord& r = m_records[slot];
         r.m_path = profile.ReadPath(section, "F", "");
@@ -92,7 +92,7 @@ bool BookmarkStack::Write(Profile& profile)
         for (const Step& step : m_steps)
             Apply(step);
         for (int slot = 0; slot < kSlots; ++slot) {
-            char section[8];
+            char section[16];
             SectionName(slot, section);
             const BookmarkRecord& r = m_records[slot];
             latest.WritePath(section, "F", r.m_path);

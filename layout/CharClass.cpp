@@ -48,9 +48,9 @@ struct Table : CharClassTable {
             single[static_cast<std::size_t>(b)] =
                 (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? CharClass::Latin
                                                                                               : CharClass::LatinSign;
-        single['-'] = CharClass::LatinHyphen;
-        single['/'] = CharClass::LatinHyphen;
-        single[' '] = CharClass::Space;
+        single[static_cast<unsigned char>('-')] = CharClass::LatinHyphen;
+        single[static_cast<unsigned char>('/')] = CharClass::LatinHyphen;
+        single[static_cast<unsigned char>(' ')] = CharClass::Space;
         // Half-width katakana and their punctuation.
         for (int b = 0xA6; b <= 0xDD; ++b)
             single[static_cast<std::size_t>(b)] = CharClass::Katakana;

@@ -115,7 +115,9 @@ bool ReadingPositions::Find(const std::string& path, ReadingPosition& position, 
     std::string bytes;
     if (!ReadSettingsFile(m_file, bytes))
         return false;
-    const ReadingPosition wanted{path, entry};
+    ReadingPosition wanted;
+    wanted.path = path;
+    wanted.entry = entry;
     for (ReadingPosition& p : Parse(bytes)) {
         if (SameKey(p, wanted)) {
             position = std::move(p);

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <clocale>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -52,16 +51,17 @@ void CollectTexts(Gtk::Widget& widget, std::vector<std::string>& texts)
 // words of a command or path.
 std::vector<std::string> EnglishWords(const std::vector<std::string>& texts)
 {
-    static const std::regex word("[A-Za-z]{3,}");
-    static const std::regex command("\\S*/\\S*");
+    static const Glib::RefPtr<Glib::Regex> word = Glib::Regex::create("[A-Za-z]{3,}");
+    static const Glib::RefPtr<Glib::Regex> command = Glib::Regex::create("\\S*/\\S*");
     const std::vector<std::string> kept = {"Orvex", "setext", "URL", "CAP", "NUM", "SCRL", "etx", "ctt",
                                            "Shift", "JIS", "UTF", "EUC"};
     std::vector<std::string> found;
     for (const std::string& shown : texts) {
-        const std::string text = std::regex_replace(shown, command, " ");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
-            if (std::find(kept.begin(), kept.end(), it->str()) == kept.end())
-                found.push_back(it->str() + " in \"" + shown + "\"");
+        const Glib::ustring text = command->replace(shown, 0, " ", Glib::RegexMatchFlags(0));
+        Glib::MatchInfo match;
+        for (word->match(text, match); match.matches(); match.next())
+            if (std::find(kept.begin(), kept.end(), match.fetch(0).raw()) == kept.end())
+                found.push_back(match.fetch(0).raw() + " in \"" + shown + "\"");
     }
     return found;
 }

@@ -110,8 +110,9 @@ TEST(HeadlessLines, SizeFitsTheMeasureToThePane)
         EXPECT_GT(Rows(r.out).size(), Rows(stored.out).size()) << c.options;
         for (const auto& row : Rows(r.out)) {
             ASSERT_GE(row.size(), 6u);
-            if (row[4] != "image")
+            if (row[4] != "image") {
                 EXPECT_LE(std::stoi(row[2]) + std::stoi(row[3]), c.pane - 32) << c.options << " " << row[5];
+            }
         }
     }
 }
