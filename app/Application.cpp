@@ -188,7 +188,7 @@ bool Application::Open(const std::string& path)
             DiscardWindow();
         } else {
             // The shown document stays as it was.
-            ShowMessageBox(Utf8ToCp932(LoadProblemText(document.Problem())), &window);
+            ShowMessageBox(LoadProblemText(document.Problem()), &window);
         }
         return false;
     }
@@ -261,7 +261,7 @@ void Application::OpenAgain(const TextOptions& options)
         return;  // a pipe cannot be read again; the choice holds for the next document
     if (!document.Open(path)) {
         // The file is gone or unreadable now: the shown text stays.
-        ShowMessageBox(Utf8ToCp932(LoadProblemText(document.Problem())), m_window);
+        ShowMessageBox(LoadProblemText(document.Problem()), m_window);
         return;
     }
     m_window->ForgetLoadOutcome();
@@ -331,7 +331,8 @@ void Application::NewEmptyDocument()
     MainWindow& window = Window();
     m_return.Cancel();
     window.CurrentDocument()->Clear();
-    window.ShowDocumentTitle(TextOf(TextId::Untitled));
+    // Titles are still Shift-JIS; messages are UTF-8.
+    window.ShowDocumentTitle(Utf8ToCp932(TextOf(TextId::Untitled)));
     window.ShowWindow();
 }
 
@@ -394,7 +395,7 @@ void Application::ReportSettingsFault()
 {
     Profile& profile = *m_profile;
     if (const SettingsStatus fault = profile.TakeFaultToReport(); !fault)
-        ShowMessageBox(Utf8ToCp932(SettingsFaultText(fault, profile.Path())), MainFrame());
+        ShowMessageBox(SettingsFaultText(fault, profile.Path()), MainFrame());
 }
 
 void Application::SaveRecentFiles()

@@ -204,7 +204,7 @@ bool LayOut(BodyLayout& layout, const DisplaySettings& settings, const ContentsE
         PictureCache pictures;  // the lines keep the pictures they show
     layout.SetPictureSource(&pictures);
     layout.SetPictureFailureHook([](const std::string& fileName, PictureFault fault) {
-        std::fprintf(stderr, "%s\n", Cp932ToUtf8(PictureFaultText(fileName, fault)).c_str());
+        std::fprintf(stderr, "%s\n", PictureFaultText(fileName, fault).c_str());
     });
     const bool laidOut = layout.LayOutEntry(entry, *device);
     layout.SetPictureSource(nullptr);

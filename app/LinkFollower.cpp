@@ -27,21 +27,34 @@ TitleNode* FindNoteItem(ContentsTreeModel& model, const SetextParser* parser, co
     });
 }
 
-// The command line with its first "%" replaced by the URL, as the message
-// of a failed start names it.
+// The command line with its first "%" replaced by the URL (both Shift-JIS),
+// as the messages about the command name it, in UTF-8.
 std::string CommandText(const std::string& commandLine, const std::string& url)
 {
     std::string text = commandLine;
     if (std::size_t at = text.find('%'); at != std::string::npos)
         text.replace(at, 1, url);
-    return text;
+    return Cp932ToUtf8(text);
 }
 
-// The message of a failed launch: `messageId` with `subject` (Shift-JIS)
-// for "%1" and the system's reason for "%2".
-void ShowLaunchError(TextId messageId, const std::string& subject, const LaunchResult& result, Gtk::Window* owner)
+// Hands `url` to the browser command; a target that is no web address, a
+// command that cannot start and one that fails soon after its start are
+// each told in a message box.
+void StartBrowser(MainWindow& frame, const std::string& commandLine, const std::string& url)
 {
-    ShowMessageBox(TextOf(messageId, {subject, Utf8ToCp932(result.reason)}), owner);
+    if (!IsBrowsableUrl(url)) {
+        ShowMessageBox(TextOf(TextId::UrlRefused, {Cp932ToUtf8(url)}), &frame);
+        return;
+    }
+    const std::string command = CommandText(commandLine, url);
+    // The failure comes later, from the main loop: the box goes over the
+    // window active then, if any.
+    const LaunchResult result = StartBrowserCommand(commandLine, url, [command](const BrowserExit& exit) {
+        if (exit.failed && exit.early)
+            ShowMessageBox(TextOf(TextId::BrowserFailed, {command, exit.reason}));
+    });
+    if (!result.Started())
+        ShowMessageBox(TextOf(TextId::CannotStart, {command, result.reason}), &frame);
 }
 
 }  // namespace
@@ -69,12 +82,9 @@ void FollowLink(MainWindow& frame, const LinkSpan& span, const std::function<voi
         if (record.m_kind == linkFile) {
             const LaunchResult result = OpenWithDesktop(record.m_target, entry->m_parser->Folder());
             if (!result.Started())
-                ShowLaunchError(TextId::CannotOpen, record.m_target, result, &frame);
+                ShowMessageBox(TextOf(TextId::CannotOpen, {Cp932ToUtf8(record.m_target), result.reason}), &frame);
         } else if (record.m_kind == linkUrl) {
-            const std::string& commandLine = view.m_settings.CommandLine;
-            const LaunchResult result = StartBrowserCommand(commandLine, record.m_target);
-            if (!result.Started())
-                ShowLaunchError(TextId::CannotStart, CommandText(commandLine, record.m_target), result, &frame);
+            StartBrowser(frame, view.m_settings.CommandLine, record.m_target);
         }
         return;
     }

@@ -22,6 +22,10 @@ std::string SettingsFaultText(const SettingsStatus& status, const std::string& p
         return FormatText(
             _("The settings in %s could not be read: it is not a settings file. They are not saved this time."),
             path.c_str());
+    case SettingsFault::TooLarge:
+        return FormatText(
+            _("The settings in %s could not be read: it is too large (over 4 MiB). They are not saved this time."),
+            path.c_str());
     case SettingsFault::Unsaved:
         return FormatText(_("The settings could not be saved to %s (%s)."), path.c_str(), std::strerror(status.error));
     }
@@ -43,6 +47,9 @@ std::string PositionsFaultText(const SettingsStatus& status, const std::string& 
         break;
     case SettingsFault::NotText:
         why = _("it is not a file of reading positions");
+        break;
+    case SettingsFault::TooLarge:
+        why = _("it is too large: over 4 MiB");
         break;
     }
     return FormatText(_("The reading position could not be saved to %s (%s)."), path.c_str(), why);

@@ -43,7 +43,7 @@ SettingsStatus ReadAll(int file, std::string& bytes)
     if (!S_ISREG(info.st_mode))
         return Fault(SettingsFault::NotRegular);
     if (info.st_size > kMaxSettingsBytes)
-        return Fault(SettingsFault::NotText);
+        return Fault(SettingsFault::TooLarge);
     char buffer[16384];
     off_t offset = 0;
     for (;;) {
@@ -57,7 +57,7 @@ SettingsStatus ReadAll(int file, std::string& bytes)
         bytes.append(buffer, static_cast<std::size_t>(n));
         offset += n;
         if (offset > kMaxSettingsBytes)
-            return Fault(SettingsFault::NotText);
+            return Fault(SettingsFault::TooLarge);
     }
     if (bytes.find('\0') != std::string::npos)
         return Fault(SettingsFault::NotText);

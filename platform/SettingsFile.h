@@ -16,7 +16,8 @@ enum class SettingsFault {
     None,
     Unreadable,  // opening or reading failed: `error` says why
     NotRegular,  // a folder, named pipe, device or socket
-    NotText,     // holds NUL bytes or is far too large to be settings
+    NotText,     // holds NUL bytes
+    TooLarge,    // far larger than settings or positions ever grow
     Unsaved,     // creating, writing or renaming the new file failed: `error` says why
 };
 

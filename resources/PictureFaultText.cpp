@@ -1,11 +1,13 @@
 #include "resources/PictureFaultText.h"
 
+#include "platform/CodePage.h"
 #include "resources/StringTable.h"
 
 namespace orvex {
 
-std::string PictureFaultText(const std::string& fileName, PictureFault fault)
+std::string PictureFaultText(const std::string& documentName, PictureFault fault)
 {
+    const std::string fileName = Cp932ToUtf8(documentName);
     switch (fault) {
     case PictureFault::None:
         return {};

@@ -7,7 +7,7 @@
 
 namespace orvex {
 
-// Shift-JIS, naming the picture as the document does.
+// UTF-8; `fileName` is the picture's name as the document holds it (Shift-JIS).
 std::string PictureFaultText(const std::string& fileName, PictureFault fault);
 
 }  // namespace orvex

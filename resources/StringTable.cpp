@@ -1,11 +1,6 @@
 #include "resources/StringTable.h"
 
-#include "platform/CodePage.h"
-
 #include <glib/gi18n.h>
-
-#include <mutex>
-#include <unordered_map>
 
 namespace orvex {
 
@@ -28,6 +23,8 @@ constexpr StringEntry kStrings[] = {
     {TextId::FileChanged, N_("%1 has changed since it was opened.")},
     {TextId::CannotOpen, N_("Cannot open %1: %2")},
     {TextId::CannotStart, N_("Cannot start %1: %2")},
+    {TextId::UrlRefused, N_("The link is not opened: %1 is not a web address (http, https, ftp, mailto or file).")},
+    {TextId::BrowserFailed, N_("The browser command %1 failed: %2")},
     // untranslated: the application's name
     {TextId::AppTitle, "Orvex", false},
     {TextId::Untitled, N_("Untitled")},
@@ -39,24 +36,9 @@ constexpr StringEntry kStrings[] = {
 
 const char* TextOf(TextId id)
 {
-    for (const StringEntry& entry : kStrings) {
-        if (entry.id != id)
-            continue;
-        if (!entry.translated)
-            return entry.text;
-        const char* translated = gettext(entry.text);
-        if (translated == entry.text)
-            return entry.text;
-        // The table's texts are Shift-JIS, as the texts they are joined with;
-        // catalogues give UTF-8. Each translation is converted once and kept.
-        static std::mutex mutex;
-        static std::unordered_map<int, std::string> converted;
-        const std::lock_guard<std::mutex> lock(mutex);
-        auto [it, added] = converted.try_emplace(static_cast<int>(id));
-        if (added)
-            it->second = Utf8ToCp932(translated);
-        return it->second.c_str();
-    }
+    for (const StringEntry& entry : kStrings)
+        if (entry.id == id)
+            return entry.translated ? gettext(entry.text) : entry.text;
     return "";
 }
 

@@ -154,8 +154,7 @@ void MainWindow::WatchNewFiles()
 void MainWindow::OnFileChanged(const std::string& path)
 {
     const std::string name = path.substr(path.rfind('/') + 1);
-    // The string table's texts are Shift-JIS; the label takes UTF-8.
-    m_changeText.set_text(Cp932ToUtf8(TextOf(TextId::FileChanged, {Utf8ToCp932(Glib::filename_display_name(name).raw())})));
+    m_changeText.set_text(TextOf(TextId::FileChanged, {Glib::filename_display_name(name).raw()}));
     m_changeBar.show();
 }
 

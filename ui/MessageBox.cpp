@@ -1,9 +1,12 @@
 #include "ui/MessageBox.h"
 
-#include "platform/CodePage.h"
 #include "resources/StringTable.h"
 
+#include <glibmm/main.h>
+#include <gtkmm/application.h>
 #include <gtkmm/messagedialog.h>
+
+#include <deque>
 
 namespace orvex {
 
@@ -21,6 +24,45 @@ std::function<void()>& BeepHook()
     return hook;
 }
 
+// The box on screen (owned; null when none) and the texts waiting for it.
+Gtk::MessageDialog* g_shown = nullptr;
+std::deque<std::string>& Waiting()
+{
+    static std::deque<std::string> waiting;
+    return waiting;
+}
+
+// Shows the first waiting text over `owner`, or over the application's
+// active window when null: a waiting text is shown later, when the window
+// it was asked over may be gone.
+void ShowNext(Gtk::Window* owner = nullptr)
+{
+    if (g_shown || Waiting().empty())
+        return;
+    auto* dialog = new Gtk::MessageDialog(Waiting().front(), false, Gtk::MESSAGE_OTHER, Gtk::BUTTONS_OK, true);
+    Waiting().pop_front();
+    g_shown = dialog;
+    auto application = Glib::RefPtr<Gtk::Application>::cast_dynamic(Gio::Application::get_default());
+    if (!owner && application)
+        owner = application->get_active_window();
+    if (owner)
+        dialog->set_transient_for(*owner);
+    dialog->set_title(TextOf(TextId::AppTitle));
+    // The application runs on while one of its windows is up.
+    if (application)
+        application->add_window(*dialog);
+    dialog->signal_response().connect([dialog](int) {
+        dialog->hide();
+        g_shown = nullptr;
+        // Deleted from the main loop, after its own signal has returned.
+        Glib::signal_idle().connect_once([dialog] {
+            delete dialog;
+            ShowNext();
+        });
+    });
+    dialog->show();
+}
+
 }  // namespace
 
 void ShowMessageBox(const std::string& text, Gtk::Window* owner)
@@ -29,11 +71,8 @@ void ShowMessageBox(const std::string& text, Gtk::Window* owner)
         MessageHook()(text);
         return;
     }
-    Gtk::MessageDialog dialog(Cp932ToUtf8(text), false, Gtk::MESSAGE_OTHER, Gtk::BUTTONS_OK, true);
-    if (owner)
-        dialog.set_transient_for(*owner);
-    dialog.set_title(TextOf(TextId::AppTitle));
-    dialog.run();
+    Waiting().push_back(text);
+    ShowNext(owner);
 }
 
 void ErrorBeep()

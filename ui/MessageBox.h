@@ -11,15 +11,18 @@ class Window;
 
 namespace orvex {
 
-// Shows `text` (Shift-JIS) in a modal box captioned "Orvex" with one OK
-// button, and returns when the user closes it. `owner` may be null.
+// Shows `text` (UTF-8) in a modal box captioned "Orvex" with one OK button,
+// and returns at once: the box answers through its response signal and goes
+// when the user closes it. A box asked for while another is up waits for it
+// to close, so messages come one at a time, in order. `owner` may be null;
+// the program keeps running while a box is up, also without a window.
 void ShowMessageBox(const std::string& text, Gtk::Window* owner = nullptr);
 
 // Sounds the error beep of the default display.
 void ErrorBeep();
 
-// While set, ShowMessageBox hands the text to the hook instead of running a
-// dialog, and ErrorBeep calls its hook instead of beeping. Pass an empty
+// While set, ShowMessageBox hands the text to the hook instead of showing a
+// box, and ErrorBeep calls its hook instead of beeping. Pass an empty
 // function to restore the real behaviour.
 void SetMessageBoxHook(std::function<void(const std::string& text)> hook);
 void SetBeepHook(std::function<void()> hook);

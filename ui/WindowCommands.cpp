@@ -26,7 +26,7 @@ const std::vector<CommandInfo>& Commands()
     static const std::vector<CommandInfo> commands = {
         {command::kOpen, {"<Control>o"}, N_("Open an existing document"), N_("Open"), N_("Open a document")},
         {command::kOpenRecent, {}, N_("Open this document"), nullptr, nullptr},
-        {command::kQuit, {"<Control>q"}, N_("Quit the application; prompts to save documents"), N_("Exit"), N_("Quit")},
+        {command::kQuit, {"<Control>q"}, N_("Close the window and quit; the place you are reading is kept"), N_("Exit"), N_("Quit")},
         {command::kPreferences, {}, N_("Change settings of Orvex"), N_("Change settings"), nullptr},
         {command::kShowToolbar, {}, N_("Show or hide the toolbar"), N_("Toggle ToolBar"), nullptr},
         {command::kShowStatusBar, {}, N_("Show or hide the status bar"), N_("Toggle StatusBar"), nullptr},

@@ -5,7 +5,6 @@
 
 #include "app/Translations.h"
 #include "layout/DisplaySettings.h"
-#include "platform/CodePage.h"
 #include "render/PangoDevice.h"
 #include "ui/PreferencesDialog.h"
 
@@ -16,15 +15,6 @@
 
 namespace orvex::test {
 namespace {
-
-// The recorded messages, which are Shift-JIS, in UTF-8.
-std::vector<std::string> Messages()
-{
-    std::vector<std::string> texts;
-    for (const std::string& message : g_messages)
-        texts.push_back(Cp932ToUtf8(message));
-    return texts;
-}
 
 // Every text a widget and its children show: labels, buttons, menu items
 // with their submenus, notebook tabs and tool tips.
@@ -95,7 +85,7 @@ TEST(Japanese, MenusStatusBarAndMessagesAreJapanese)
     EXPECT_NE(std::find(texts.begin(), texts.end(), "準備完了"), texts.end()) << "the status bar's idle text";
     EXPECT_EQ(EnglishWords(texts), std::vector<std::string>{});
     // Started with two file names: the message, and the new document's name.
-    EXPECT_EQ(Messages(), std::vector<std::string>{"コマンドラインのファイル名が多すぎます"});
+    EXPECT_EQ(g_messages, std::vector<std::string>{"コマンドラインのファイル名が多すぎます"});
     EXPECT_NE(Frame()->get_title().find("無題"), std::string::npos) << Frame()->get_title();
 }
 
@@ -114,7 +104,7 @@ TEST(Japanese, PreferencesSheetAndItsMessagesAreJapanese)
 
     sheet.m_stylePage.m_lineSpaceEntry.set_text("99");
     EXPECT_FALSE(sheet.OnOK());
-    EXPECT_EQ(Messages(), std::vector<std::string>{"100 から 500 までの整数を入力してください。"});
+    EXPECT_EQ(g_messages, std::vector<std::string>{"100 から 500 までの整数を入力してください。"});
 }
 
 }  // namespace

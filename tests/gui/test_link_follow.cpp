@@ -114,9 +114,9 @@ protected:
         g_desktop->ClearLog();
     }
     // Opens a text with the links above (and `more`) and shows "Links".
-    void OpenLinks(const std::string& url, const std::string& more = {})
+    void OpenLinks(const std::string& url, const std::string& more = {}, const std::string& name = "links.etx")
     {
-        const std::string path = m_folder.Write("links.etx", kLinks + ".. _site " + url + "\n" + more);
+        const std::string path = m_folder.Write(name, kLinks + ".. _site " + url + "\n" + more);
         m_folder.Write("target.txt", "a text file\n");
         OpenAndLoad(path);
         ContentsEntry* links = Document()->m_contents.FindBySerial(1);
@@ -222,6 +222,33 @@ TEST_F(Links, FileLinkOpensWithTheDesktopAndFailuresAreReported)
     EXPECT_EQ(g_messages[0].rfind("Cannot start " + program + " --new http://x.example/: ", 0), 0u) << g_messages[0];
     EXPECT_NE(g_messages[0].find(program), g_messages[0].rfind(program)) << g_messages[0];
     EXPECT_NE(g_messages[0].find("No such file or directory"), std::string::npos) << g_messages[0];
+}
+
+TEST_F(Links, TargetsThatAreNoWebAddressReachNoBrowser)
+{
+    int text = 0;
+    for (const char* target : {"--gpu-launcher=touch PWNED", "javascript:alert(1)", "-new-window"}) {
+        g_messages.clear();
+        OpenLinks(target, {}, "hostile" + std::to_string(++text) + ".etx");
+        ClickLink("site");
+        EXPECT_EQ(g_messages, std::vector<std::string>{std::string("The link is not opened: ") + target +
+                                                       " is not a web address (http, https, ftp, mailto or file)."});
+        // Refused before anything is started.
+        EXPECT_FALSE(Exists(g_desktop->Log())) << target;
+    }
+}
+
+TEST_F(Links, ABrowserCommandThatFailsAtOnceIsToldWithItsLastWords)
+{
+    OpenLinks("http://x.example/");
+    const std::string commandLine = "sh -c 'echo trying >&2; echo no method available for opening $0 >&2; exit 3' %";
+    View().m_settings.CommandLine = commandLine;
+    ClickLink("site");
+    EXPECT_TRUE(g_messages.empty());  // started: the failure comes later
+    ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }));
+    EXPECT_EQ(g_messages, std::vector<std::string>{"The browser command sh -c 'echo trying >&2; echo no method available "
+                                                   "for opening $0 >&2; exit 3' http://x.example/ failed: no method "
+                                                   "available for opening http://x.example/"});
 }
 
 TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)

@@ -573,6 +573,12 @@ TEST_F(Window, MenusRunTheWindowsActions)
     EXPECT_EQ(frame.GetMessageText(), "Open an existing document");
     open->deselect();
     EXPECT_EQ(frame.GetMessageText(), "Ready");
+    // A reader has nothing to save: Exit says what it keeps.
+    Gtk::MenuItem* quit = items(frame.FileMenu()).back();
+    EXPECT_EQ(quit->get_label(), "E_xit");
+    quit->select();
+    EXPECT_EQ(frame.GetMessageText(), "Close the window and quit; the place you are reading is kept");
+    quit->deselect();
     EXPECT_EQ(g_app->get_accels_for_action("win.open"), std::vector<Glib::ustring>{"<Primary>o"});  // Ctrl+O
     EXPECT_EQ(g_app->get_accels_for_action("win.quit"), std::vector<Glib::ustring>{"<Primary>q"});  // Ctrl+Q
 
@@ -860,6 +866,14 @@ TEST_F(Window, FailedOpenFromTheRecentListKeepsTheShownDocumentWhichOpensAgain)
     EXPECT_EQ(Document()->Path(), kept);
     EXPECT_EQ(Frame()->TreeView().Model().Count(), items);
     EXPECT_EQ(g_messages.size(), 1u);
+}
+
+TEST_F(Window, MessagesNameAFileWithAnyCharactersIntact)
+{
+    const std::string name = "Dvo\u0159\u00e1k-\U00020BB7.etx";  // Dvořák-𠮷.etx
+    const std::string empty = m_folder.Write(name, "");
+    EXPECT_FALSE(g_app->Open(empty));
+    EXPECT_EQ(g_messages, std::vector<std::string>{empty + " is empty"});
 }
 
 TEST_F(Window, StandardInputIsNeverARecentFile)

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -122,7 +123,7 @@ TEST(BrowserCommand, FailuresCarryTheirCauseAndTheSystemsText)
         {"b 'unclosed %", EINVAL},
     };
     for (const Case& c : cases) {
-        LaunchResult result = StartBrowserCommand(c.commandLine, "U");
+        LaunchResult result = StartBrowserCommand(c.commandLine, "http://u.example/");
         EXPECT_FALSE(result.Started()) << c.commandLine;
         EXPECT_EQ(result.error, c.error) << c.commandLine;
         EXPECT_FALSE(result.reason.empty()) << c.commandLine;
@@ -130,6 +131,76 @@ TEST(BrowserCommand, FailuresCarryTheirCauseAndTheSystemsText)
         if (c.error != EINVAL) {
             EXPECT_NE(result.reason.find(g_strerror(c.error)), std::string::npos) << result.reason;
         }
+    }
+}
+
+TEST(BrowserCommand, OnlyWebAddressesAreHandedOn)
+{
+    struct Case {
+        const char* url;
+        bool passed;
+    } cases[] = {
+        {"http://a.example/", true},       {"HTTPS://a.example/", true}, {"ftp://a.example/f", true},
+        {"mailto:someone@a.example", true}, {"file:///tmp/x.html", true}, {"Https:x", true},
+        {"--gpu-launcher=touch PWNED", false}, {"-x http://a.example/", false}, {"javascript:alert(1)", false},
+        {"httpx://a.example/", false},     {"http", false},              {" http://a.example/", false},
+        {"www.a.example", false},          {"", false},                  {"data:text/html,x", false},
+        {"ht%tp://a.example/", false},
+    };
+    Scratch& s = TheScratch();
+    std::remove(s.log.c_str());
+    const std::string commandLine = "'" + s.recorder + "' %";
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsBrowsableUrl(c.url), c.passed) << c.url;
+        if (c.passed)
+            continue;
+        const LaunchResult result = StartBrowserCommand(commandLine, c.url);
+        EXPECT_FALSE(result.Started()) << c.url;
+        EXPECT_EQ(result.error, EINVAL) << c.url;
+    }
+    // Then one that goes: it is the only run of all.
+    ASSERT_TRUE(StartBrowserCommand(commandLine, "http://a.example/").Started());
+    EXPECT_EQ(s.Runs(), (std::vector<std::vector<std::string>>{{"http://a.example/"}}));
+}
+
+// Starts `script` (a shell text) as the browser command and turns the main
+// loop until it has ended.
+BrowserExit RunBrowserScript(const std::string& script)
+{
+    std::optional<BrowserExit> exit;
+    const std::string commandLine = "sh -c '" + script + "' %";
+    const LaunchResult result =
+        StartBrowserCommand(commandLine, "http://a.example/", [&](const BrowserExit& e) { exit = e; });
+    EXPECT_TRUE(result.Started()) << result.reason;
+    const gint64 end = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
+    while (result.Started() && !exit && g_get_monotonic_time() < end)
+        g_main_context_iteration(nullptr, TRUE);
+    EXPECT_TRUE(exit.has_value()) << script;
+    return exit.value_or(BrowserExit{});
+}
+
+TEST(BrowserCommand, AFailureSoonAfterTheStartCarriesTheLastLineOfStandardError)
+{
+    struct Case {
+        const char* script;
+        bool failed;
+        std::string reason;
+    } cases[] = {
+        {"echo opening >&2; echo \"no method available for opening $0\" >&2; exit 3", true,
+         "no method available for opening http://a.example/"},
+        {"printf \"first\\nno newline at the end\" >&2; exit 1", true, "no newline at the end"},
+        {"echo said >&2; echo >&2; echo \"   \" >&2; exit 4", true, "said"},  // blank lines after it
+        {"exit 2", true, "Child process exited with code 2"},                    // nothing said: the status
+        {"kill -TERM $$", true, "Child process killed by signal 15"},
+        {"echo chatter >&2; exit 0", false, "chatter"},
+        // Far more than a pipe holds: read as it comes, so the child never blocks.
+        {"head -c 300000 /dev/zero | tr \"\\000\" x >&2; echo >&2; echo the end >&2; exit 5", true, "the end"},
+    };
+    for (const Case& c : cases) {
+        const BrowserExit exit = RunBrowserScript(c.script);
+        EXPECT_EQ(exit.failed, c.failed) << c.script;
+        EXPECT_TRUE(exit.early) << c.script;
+        EXPECT_EQ(exit.reason, c.reason) << c.script;
     }
 }
 

@@ -2,6 +2,8 @@
 // lines skipped, the newest first, one line a document, at most 50.
 #include "platform/ReadingPositions.h"
 
+#include "app/SettingsFaultText.h"
+
 #include <gtest/gtest.h>
 #include <glib.h>
 
@@ -90,6 +92,26 @@ TEST_F(TempStore, KeyedByEntryKeepsOnePositionAnEntry)
     ASSERT_TRUE(titles.Find("/a", found, 1));
     EXPECT_EQ(found, (ReadingPosition{"/a", 1, 0, 5, "one again"}));
     EXPECT_FALSE(titles.Find("/a", found, 3));
+}
+
+TEST_F(TempStore, AFileOfAMillionLinesIsRefusedAsTooLarge)
+{
+    const ReadingPositions store(m_folder + "/positions");
+    std::string bytes;
+    for (int i = 0; i < 1000000; ++i)
+        bytes += "1\t0\t0\t/p" + std::to_string(i) + "\tt\n";
+    ASSERT_TRUE(g_file_set_contents(store.File().c_str(), bytes.data(), static_cast<gssize>(bytes.size()), nullptr));
+    const SettingsStatus status = store.Remember({"/new", 1, 0, 0, "n"});
+    EXPECT_EQ(status.fault, SettingsFault::TooLarge);
+    const std::string text = PositionsFaultText(status, store.File());
+    EXPECT_NE(text.find("too large"), std::string::npos) << text;
+    EXPECT_EQ(text.find("not a file of reading positions"), std::string::npos) << text;
+    // Left as it was: nothing of it is lost.
+    gchar* kept = nullptr;
+    gsize size = 0;
+    ASSERT_TRUE(g_file_get_contents(store.File().c_str(), &kept, &size, nullptr));
+    g_free(kept);
+    EXPECT_EQ(size, bytes.size());
 }
 
 }  // namespace

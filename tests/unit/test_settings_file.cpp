@@ -106,7 +106,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverWrittenOver)
         {"a named pipe", [](const std::string& f) { mkfifo((f + "/fifo.ini").c_str(), 0600); return f + "/fifo.ini"; }, SettingsFault::NotRegular},
         {"a device", [](const std::string&) { return std::string("/dev/null"); }, SettingsFault::NotRegular},
         {"a loop of links", [](const std::string& f) { symlink("b.ini", (f + "/a.ini").c_str()); symlink("a.ini", (f + "/b.ini").c_str()); return f + "/a.ini"; }, SettingsFault::Unreadable},
-        {"far too large", [](const std::string& f) { WriteBytes(f + "/big.ini", "[Stl]\n" + std::string(5 << 20, '#')); return f + "/big.ini"; }, SettingsFault::NotText},
+        {"far too large", [](const std::string& f) { WriteBytes(f + "/big.ini", "[Stl]\n" + std::string(5 << 20, '#')); return f + "/big.ini"; }, SettingsFault::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
