@@ -268,7 +268,71 @@ DecodeResult DecodeUtf16(bool bigEndian, const Byte* in, std::size_t size, bool 
     return w.Result(in, p, out);
 }
 
+// Writes the UTF-8 form of `c` (0 < c < 0x110000) at `out`; its length.
+int PutUtf8(char32_t c, Byte* out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<Byte>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<Byte>(0xC0 | c >> 6);
+        out[1] = static_cast<Byte>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<Byte>(0xE0 | c >> 12);
+        out[1] = static_cast<Byte>(0x80 | (c >> 6 & 0x3F));
+        out[2] = static_cast<Byte>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<Byte>(0xF0 | c >> 18);
+    out[1] = static_cast<Byte>(0x80 | (c >> 12 & 0x3F));
+    out[2] = static_cast<Byte>(0x80 | (c >> 6 & 0x3F));
+    out[3] = static_cast<Byte>(0x80 | (c & 0x3F));
+    return 4;
+}
+
 }  // namespace
+
+std::size_t AppendShiftJisAsUtf8(std::string& out, const Byte* in, std::size_t size)
+{
+    const char32_t* table = Cp932ToUnicodeTable();
+    // Every byte takes at most three in UTF-8 (a geta mark for one byte).
+    const std::size_t start = out.size();
+    out.resize(start + size * 3);
+    Byte* o = reinterpret_cast<Byte*>(out.data()) + start;
+    std::size_t unshown = 0;
+    const Byte* p = in;
+    const Byte* end = in + size;
+    while (p < end) {
+        if (*p < 0x80) {
+            const std::size_t n = CopyAscii(p, end, o);
+            p += n;
+            o += n;
+            continue;
+        }
+        char32_t c;
+        if (IsLeadByte(*p)) {
+            c = end - p >= 2 ? table[*p << 8 | p[1]] : 0;
+            // An undefined pair is one mark; a trail byte that could start
+            // a character of its own is read again.
+            p += c != 0 || (end - p >= 2 && p[1] >= 0x40 && p[1] != 0x7F && p[1] <= 0xFC) ? 2 : 1;
+        } else {
+            c = table[*p];
+            ++p;
+        }
+        if (c == 0) {
+            std::memcpy(o, kGetaUtf8, 3);
+            o += 3;
+            ++unshown;
+        } else {
+            o += PutUtf8(c, o);
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - reinterpret_cast<Byte*>(out.data())));
+    return unshown;
+}
 
 DecodeResult DecodeToShiftJis(TextEncoding encoding, const Byte* in, std::size_t size, bool final, Byte* out)
 {

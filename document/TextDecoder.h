@@ -5,6 +5,7 @@
 #include "document/TextEncoding.h"
 
 #include <cstddef>
+#include <string>
 
 namespace orvex {
 
@@ -24,5 +25,13 @@ constexpr std::size_t MaxDecodedSize(std::size_t size) { return 2 * size + 2; }
 // the encoding each become one geta mark ("〓") and are counted. Shift-JIS
 // input is copied as it is.
 DecodeResult DecodeToShiftJis(TextEncoding encoding, const Byte* in, std::size_t size, bool final, Byte* out);
+
+// The geta mark "〓" in UTF-8, drawn for a character that cannot be shown.
+inline constexpr char kGetaUtf8[] = "\xE3\x80\x93";
+
+// Appends the UTF-8 form of `size` Shift-JIS bytes to `out`. A byte sequence
+// code page 932 does not define (a lead byte without its trail byte
+// included) becomes one geta mark; returns how many did.
+std::size_t AppendShiftJisAsUtf8(std::string& out, const Byte* in, std::size_t size);
 
 }  // namespace orvex

@@ -36,9 +36,16 @@ public:
         iconv_t cd = iconv_open("UTF-32LE", "CP932");
         for (int b = 0; b < 0x80; ++b)
             m_fromUnicode[b] = static_cast<std::uint16_t>(b);
-        for (int b = 0xA1; b <= 0xDF; ++b) {
+        for (int b = 0; b < 0x80; ++b)
+            m_toUnicode[b] = static_cast<char32_t>(b);
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            if (IsLeadByte(static_cast<Byte>(b)))
+                continue;
             const char bytes[1] = {static_cast<char>(b)};
-            Set(OneCharacter(cd, bytes, 1), static_cast<std::uint16_t>(b));
+            const char32_t c = OneCharacter(cd, bytes, 1);
+            m_toUnicode[b] = c;
+            if (b >= 0xA1 && b <= 0xDF)
+                Set(c, static_cast<std::uint16_t>(b));
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!IsLeadByte(static_cast<Byte>(lead)))
@@ -51,6 +58,7 @@ public:
                 if (c == 0)
                     continue;
                 m_pairs[(lead << 8 | trail) >> 3] |= static_cast<Byte>(1u << (trail & 7));
+                m_toUnicode[static_cast<std::size_t>(lead << 8 | trail)] = c;
                 Set(c, static_cast<std::uint16_t>(lead << 8 | trail));
             }
         }
@@ -70,6 +78,7 @@ public:
 
     std::uint16_t FromUnicode(char32_t c) const { return c < m_fromUnicode.size() ? m_fromUnicode[c] : 0; }
     const std::uint16_t* FromUnicodeTable() const { return m_fromUnicode.data(); }
+    const char32_t* ToUnicodeTable() const { return m_toUnicode.data(); }
     bool IsPair(Byte lead, Byte trail) const
     {
         return (m_pairs[(lead << 8 | trail) >> 3] >> (trail & 7)) & 1;
@@ -91,6 +100,9 @@ private:
 
     std::array<std::uint16_t, 0x10000> m_fromUnicode{};
     std::array<Byte, 0x10000 / 8> m_pairs{};
+    // One-byte codes at their byte, pairs at lead << 8 | trail; 0 where code
+    // page 932 defines nothing (U+0000 only at 0).
+    std::array<char32_t, 0x10000> m_toUnicode{};
 };
 
 const Cp932Table& Table()
@@ -126,6 +138,11 @@ std::uint16_t UnicodeToCp932(char32_t c)
 const std::uint16_t* Cp932FromUnicodeTable()
 {
     return Table().FromUnicodeTable();
+}
+
+const char32_t* Cp932ToUnicodeTable()
+{
+    return Table().ToUnicodeTable();
 }
 
 bool IsCp932Pair(Byte lead, Byte trail)

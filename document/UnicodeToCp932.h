@@ -21,6 +21,11 @@ std::uint16_t UnicodeToCp932(char32_t c);
 // Basic Multilingual Plane. Lives as long as the process.
 const std::uint16_t* Cp932FromUnicodeTable();
 
+// The characters of code page 932: a one-byte code at its byte, a pair at
+// lead << 8 | trail; 0 where it defines none (and at 0, U+0000). Lives as
+// long as the process.
+const char32_t* Cp932ToUnicodeTable();
+
 // True when the two bytes form a character code page 932 defines.
 bool IsCp932Pair(Byte lead, Byte trail);
 
