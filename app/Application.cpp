@@ -17,6 +17,7 @@
 #include "resources/StringTable.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/PlaceholderWords.h"
 
 #include <cstdio>
 #include <glib/gi18n.h>
@@ -219,7 +220,7 @@ void Application::RememberPosition()
     // A position that cannot be saved is lost, and the user is told; the
     // reader goes on.
     ReportPositionFault(m_positions.Remember({record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
-                                              m_window->TextView().m_entry->m_title}),
+                                              std::string(m_window->TextView().m_entry->m_title)}),
                         m_positions);
 }
 
@@ -433,7 +434,7 @@ void Application::RememberBookmark(bool quiet)
             // Its title too, so the menu can name the entry later.
             const SettingsStatus titled = m_bookmarkTitles.Remember(
                 {record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
-                 m_window->TextView().m_entry->m_title});
+                 std::string(m_window->TextView().m_entry->m_title)});
             m_window->SetMessageText(_("Bookmark remembered: ") + BookmarkLabel(record));
             ReportPositionFault(titled, m_bookmarkTitles);
             ShowBookmarks();
@@ -472,7 +473,7 @@ std::string Application::BookmarkLabel(const BookmarkRecord& record) const
     std::string title;
     if (m_window && record.m_path == m_window->CurrentDocument()->Path()) {
         if (const ContentsEntry* entry = m_window->CurrentDocument()->m_contents.FindBySerial(record.m_entry))
-            title = Cp932ToUtf8(entry->m_title);
+            title = ShownTitle(*entry);
     }
     ReadingPosition position;
     if (title.empty() && (m_bookmarkTitles.Find(record.m_path, position, record.m_entry) ||
@@ -599,9 +600,9 @@ void Application::StartScreenshotWatch()
                 if (const char* serial = g_getenv("ORVEX_SCREENSHOT_ENTRY"); serial && !late) {
                     const ContentsEntry* wanted = document ? document->m_contents.FindBySerial(std::atoi(serial)) : nullptr;
                     TitleTree& tree = frame->TreeView().Tree();
-                    if (wanted && frame->TextView().m_entry != wanted) {
+                    if (wanted && !frame->TextView().IsShown(wanted)) {
                         frame->TreeView().FlushInsertions();
-                        tree.SelectNode(TextBodyView::FindTreeItemByEntry(tree.Model(), tree.Model().FirstTopLevel(), wanted));
+                        tree.SelectNode(tree.Model().NodeOfEntry(*wanted));
                         frame->TextView().m_paints = 0;
                         return true;
                     }

@@ -74,8 +74,7 @@ bool BookmarkReturn::ShowTarget()
     const ContentsEntry* entry = document.m_contents.FindBySerial(m_record.m_entry);
     if (!entry)
         return false;
-    ContentsTreeModel& model = m_window->TreeView().Model();
-    TitleNode* node = TextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), entry);
+    TitleNode* node = m_window->TreeView().Model().NodeOfEntry(*entry);
     if (!node)
         return false;
     m_window->TreeView().Tree().SelectNode(node);

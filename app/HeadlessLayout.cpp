@@ -113,19 +113,6 @@ int ParseOptions(int argc, char** argv, bool render, Options& options)
     return 0;
 }
 
-// The tree of titles the loader fills, here only a source of item handles
-// (serial + 1, so that 0 stays the top level). Called by the loader, which
-// runs on this thread.
-class HandleTreeView : public ContentsTreeView {
-public:
-    TreeItem InsertEntry(TreeItem, ContentsEntry* entry) override
-    {
-        return static_cast<TreeItem>(entry->m_serial) + 1;
-    }
-    bool DeleteAllEntries() override { return true; }
-    bool IsClearing() const override { return false; }
-};
-
 // The document, loaded by the real loader to the end.
 class LoadedDocument {
 public:
@@ -161,12 +148,9 @@ public:
                 Fail(FormatText(_("no entry %d"), serial));
             return entry;
         }
-        std::vector<const ContentsEntry*> entries;  // newest first
-        for (const ContentsEntry* e = m_list.m_newest; e; e = e->m_older)
-            entries.push_back(e);
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            if (HasBodyText(**it))
-                return *it;
+        for (const ContentsEntry* e = m_list.FindBySerial(0); e; e = m_list.Next(*e))
+            if (HasBodyText(*e))
+                return e;
         Fail(_("no entry holds text of the document"));
         return nullptr;
     }
@@ -174,8 +158,7 @@ public:
     bool Empty() const { return m_list.Count() == 0; }
 
 private:
-    HandleTreeView m_tree;
-    Document m_document{m_tree};  // its parsers hold the text the entries point into
+    Document m_document;  // its parsers hold the text the entries point into
     ContentsList& m_list = m_document.m_contents;
     LoaderThread& m_loader = m_document.m_loader;
 };

@@ -26,34 +26,20 @@ void AppendNumber(std::string& out, long value)
     out.append(digits, end.ptr);
 }
 
-// A tree view that prints each insertion. Items are serial + 1, so 0 stays
-// the top level. Called by the loader, which runs on this thread.
-class PrintingTreeView : public ContentsTreeView {
+// Prints each entry as the list adds it, on the thread that loads (this
+// one): "SERIAL\tKIND\tPARENT\tLENGTH\tTITLE". Placeholders print their
+// English titles under every locale.
+class PrintingObserver : public ContentsObserver {
 public:
-    explicit PrintingTreeView(HeadlessOutput& out) : m_out(out) {}
+    explicit PrintingObserver(HeadlessOutput& out) : m_out(out) {}
 
-    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+    void EntriesAdded(const ContentsList& list, int first, int end) override
     {
-        AppendNumber(m_lines, entry->m_serial);
-        m_lines += '\t';
-        AppendNumber(m_lines, entry->m_kind);
-        m_lines += '\t';
-        AppendNumber(m_lines, static_cast<long>(parent) - 1);
-        m_lines += '\t';
-        AppendNumber(m_lines, entry->m_length);
-        m_lines += '\t';
-        // The title as the listing has always printed it: UTF-8, up to a NUL.
-        const std::size_t title = m_lines.size();
-        AppendCp932AsUtf8(m_lines, entry->m_title);
-        if (const std::size_t nul = m_lines.find('\0', title); nul != std::string::npos)
-            m_lines.resize(nul);
-        m_lines += '\n';
+        for (int serial = first; serial < end; ++serial)
+            Print(*list.FindBySerial(serial));
         if (m_lines.size() >= kOutputChunk)
             Flush();
-        return static_cast<TreeItem>(entry->m_serial) + 1;
     }
-    bool DeleteAllEntries() override { return true; }
-    bool IsClearing() const override { return false; }
 
     // Writes the lines gathered so far.
     void Flush()
@@ -63,6 +49,24 @@ public:
     }
 
 private:
+    void Print(const ContentsEntry& entry)
+    {
+        AppendNumber(m_lines, entry.m_serial);
+        m_lines += '\t';
+        AppendNumber(m_lines, entry.m_kind);
+        m_lines += '\t';
+        AppendNumber(m_lines, entry.m_parent);
+        m_lines += '\t';
+        AppendNumber(m_lines, entry.m_length);
+        m_lines += '\t';
+        // The title as the listing has always printed it: UTF-8, up to a NUL.
+        const std::size_t title = m_lines.size();
+        AppendCp932AsUtf8(m_lines, entry.m_title);
+        if (const std::size_t nul = m_lines.find('\0', title); nul != std::string::npos)
+            m_lines.resize(nul);
+        m_lines += '\n';
+    }
+
     HeadlessOutput& m_out;
     std::string m_lines;
 };
@@ -73,14 +77,15 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, c
 {
     KeepOneHeap();
     HeadlessOutput output(out);
-    PrintingTreeView tree(output);
-    Document document(tree);
+    PrintingObserver printer(output);
+    Document document;
+    document.m_contents.AddObserver(printer);
     LoaderThread& loader = document.m_loader;
     loader.m_options = options;
 
     ParseResult result = parseFailed;
     document.Read(path, result);
-    tree.Flush();
+    printer.Flush();
     const bool written = output.Finish(errors);
     if (result != parseFailed) {
         const std::string note = UnshownNote(loader.Facts().unshown);

@@ -29,13 +29,6 @@ constexpr std::size_t kUtf8Size = 64u << 20;
 constexpr int kRounds = 3;
 constexpr int kEntriesLaidOut = 200;
 
-struct CountingTree : ContentsTreeView {
-    long entries = 0;
-    TreeItem InsertEntry(TreeItem, ContentsEntry*) override { return static_cast<TreeItem>(++entries); }
-    bool DeleteAllEntries() override { return true; }
-    bool IsClearing() const override { return false; }
-};
-
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Parses `path` to its end and returns the seconds; with `layoutSeconds`,
@@ -43,13 +36,12 @@ double Seconds(Clock::time_point start) { return std::chrono::duration<double>(C
 double TimeParse(const std::string& path, long& entries, double* layoutSeconds = nullptr)
 {
     const auto start = Clock::now();
-    CountingTree tree;
-    Document document(tree);
+    Document document;
     if (!document.Open(path))
         std::exit(1);
     document.m_loader.WaitForEnd();
     const double parse = Seconds(start);
-    entries = tree.entries;
+    entries = document.m_contents.Count();
     if (layoutSeconds) {
         // Entries spread over the whole text, as a reader picks them.
         DisplaySettings settings{*CreateMeasuringDevice()};

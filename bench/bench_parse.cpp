@@ -25,13 +25,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kTextSize = 64u << 20;
 constexpr int kRounds = 5;
 
-struct CountingTree : ContentsTreeView {
-    long entries = 0;
-    TreeItem InsertEntry(TreeItem, ContentsEntry*) override { return static_cast<TreeItem>(++entries); }
-    bool DeleteAllEntries() override { return true; }
-    bool IsClearing() const override { return false; }
-};
-
 double Seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -40,8 +33,7 @@ double Seconds(Clock::time_point start)
 double TimeParse(const std::string& path, long& entries)
 {
     auto start = Clock::now();
-    CountingTree tree;
-    Document document(tree);
+    Document document;
     LoaderThread& loader = document.m_loader;
     if (!document.Open(path))
         std::exit(1);
@@ -51,7 +43,7 @@ double TimeParse(const std::string& path, long& entries)
     if (code != 0)
         std::exit(1);
     loader.m_parsers.clear();  // unmaps, as the memchr pass does
-    entries = tree.entries;
+    entries = document.m_contents.Count();
     return Seconds(start);
 }
 

@@ -1,44 +1,79 @@
 // One item of the table of contents: a title, subhead, note or group, with
-// its body bytes inside the loaded text. Filled completely before it is linked
-// into its ContentsList and never changed afterwards, so readers on any
-// thread need no lock to read its fields.
+// its body bytes inside the loaded text. A compact record kept by its
+// ContentsList, filled completely before the list counts it and never
+// changed afterwards, so readers on any thread need no lock to read it.
 #pragma once
 
 #include "platform/CodePage.h"
 
-#include <string>
-#include <glib/gi18n.h>
+#include <cstdint>
+#include <string_view>
 
 namespace orvex {
 
 class SetextParser;
-class ContentsList;
 
 // Numbers stored in m_kind and compared by the views.
 enum EntryKind {
     kindTop = 0,          // a contents-file group; the "(No Contents)" placeholder
-    kindTitle = 1,        // a title underlined with "=", "(Top)", "(No Named Title)", kMissingFileTitle
+    kindTitle = 1,        // a title underlined with "=", "(Top)", "(No Named Title)", a missing listed file
     kindSubhead = 2,      // a subhead underlined with "-"
     kindNotes = 3,        // the "(Notes)" group of one parsed file
     kindNoteText = 4,     // a "Note:" definition
     kindNoteSection = 5,  // a section opened by a note heading
 };
 
-// The title of the entry that stands for a listed file that cannot be
-// opened: this text, then the file's full path.
-inline constexpr char kMissingFileTitle[] = N_("File Not Found: ");
+// An entry whose title is not written in the text but stands in for one.
+// Its m_title holds the English words, which the machine outputs print under
+// every locale; the window words it in the user's language instead.
+enum class Placeholder : std::uint8_t {
+    None = 0,
+    NoContents,    // "(No Contents)": the group of titles before any group
+    Top,           // "(Top)": the text before the first title
+    NoNamedTitle,  // "(No Named Title)": the title of subheads before any title
+    Notes,         // "(Notes)": the group of a file's notes
+    MissingFile,   // "File Not Found: " and the listed file's full path
+};
+
+// The English words of a placeholder title, as stored in m_title; for
+// MissingFile, the prefix before the path. Empty for None.
+std::string_view PlaceholderTitle(Placeholder placeholder);
+
+// The body of the placeholders that stand for a group or title with no text
+// of its own ("(No Contents)", "(No Named Title)"), in English: what the
+// machine outputs show and count as its LENGTH.
+inline constexpr char kEmptyBody[] = "(empty)";  // untranslated: the window words it
 
 struct ContentsEntry {
-    SetextParser* m_parser = nullptr;  // not owned; resolves the body's hot text; null for contents-file entries
-    std::string m_title;             // Shift-JIS bytes
-    int m_kind = kindTop;              // an EntryKind
     const Byte* m_text = nullptr;      // not owned; first body byte, or null
+    SetextParser* m_parser = nullptr;  // not owned; resolves the body's hot text; null for contents-file entries
+    std::string_view m_title;          // Shift-JIS bytes, not owned; a NUL follows them
     int m_length = 0;                  // body bytes
-    int m_serial = 0;                  // creation number within one load, from 0
-    ContentsList* m_list = nullptr;    // the owning list
-    ContentsEntry* m_newer = nullptr;  // made just after this one
-    ContentsEntry* m_older = nullptr;  // made just before this one
+    int m_serial = 0;                  // creation number within one load, from 0: the entry's place in the list
+    int m_parent = -1;                 // the parent's serial; -1 at the top level
+    std::uint8_t m_kind = kindTop;     // an EntryKind
+    Placeholder m_placeholder = Placeholder::None;
+
+    // Its body is the placeholders' "(empty)", in whatever words.
+    bool HasEmptyBody() const
+    {
+        return m_placeholder == Placeholder::NoContents || m_placeholder == Placeholder::NoNamedTitle;
+    }
 };
+
+// An entry as a parser reports it, before the list gives it its place.
+struct FoundEntry {
+    std::string_view title;  // Shift-JIS bytes; a placeholder's English words
+    int kind = kindTop;      // an EntryKind
+    Placeholder placeholder = Placeholder::None;
+    const Byte* text = nullptr;  // body, in the parser's bytes or link table; or null
+    int length = 0;              // body bytes
+};
+
+// An entry whose body is text of the document: not a group, not the
+// placeholder of a missing title or of empty contents, and not only blank
+// lines (spaces, tabs and full-width spaces count as blank).
+bool HasBodyText(const ContentsEntry& entry);
 
 // Number of bytes before the first NUL, LF or CR at or after `p`, never
 // reading at or past `end`.

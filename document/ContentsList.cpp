@@ -1,15 +1,34 @@
 #include "document/ContentsList.h"
-#include "platform/TextFormat.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
-#include <glib/gi18n.h>
+#include <type_traits>
 
 namespace orvex {
 
-const std::string& ContentsList::EmptyText()
+// Entries are freed without destruction.
+static_assert(std::is_trivially_destructible_v<ContentsEntry>);
+
+std::string_view PlaceholderTitle(Placeholder placeholder)
 {
-    static const std::string text = Cp932Text(N_("(empty)"));
-    return text;
+    // untranslated: the machine outputs print these under every locale; the window words them
+    switch (placeholder) {
+    case Placeholder::None:
+        break;
+    case Placeholder::NoContents:
+        return "(No Contents)";
+    case Placeholder::Top:
+        return "(Top)";
+    case Placeholder::NoNamedTitle:
+        return "(No Named Title)";
+    case Placeholder::Notes:
+        return "(Notes)";
+    case Placeholder::MissingFile:
+        return "File Not Found: ";
+    }
+    return {};
 }
 
 namespace {
@@ -33,117 +52,163 @@ bool HasNonBlank(const Byte* text, int length)
     return false;
 }
 
+// Titles are copied into blocks of this size (a longer title gets a block
+// of its own).
+constexpr std::size_t kTitleBlock = 64 * 1024;
+
 }  // namespace
 
 bool HasBodyText(const ContentsEntry& entry)
 {
-    return entry.m_kind != kindTop && entry.m_kind != kindNotes && entry.m_text &&
-           entry.m_text != reinterpret_cast<const Byte*>(ContentsList::EmptyText().data()) && entry.m_length > 0 &&
-           HasNonBlank(entry.m_text, entry.m_length);
+    return entry.m_kind != kindTop && entry.m_kind != kindNotes && entry.m_text && !entry.HasEmptyBody() &&
+           entry.m_length > 0 && HasNonBlank(entry.m_text, entry.m_length);
 }
 
-namespace {
+ContentsList::~ContentsList() = default;
 
-const Byte* EmptyBody() { return reinterpret_cast<const Byte*>(ContentsList::EmptyText().data()); }
-int EmptyLength() { return static_cast<int>(ContentsList::EmptyText().size()); }
-
-void FreeChain(ContentsEntry* newest)
+void ContentsList::AddObserver(ContentsObserver& observer)
 {
-    while (newest) {
-        ContentsEntry* older = newest->m_older;
-        delete newest;
-        newest = older;
-    }
+    m_observers.push_back(&observer);
 }
 
-}  // namespace
-
-ContentsList::~ContentsList()
+void ContentsList::RemoveObserver(ContentsObserver& observer)
 {
-    FreeChain(m_newest);
+    std::erase(m_observers, &observer);
 }
 
-ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const std::string& title, int kind,
-                                       const Byte* text, int length)
+void ContentsList::Locate(int serial, int& segment, int& index)
 {
-    ContentsEntry* entry;
-    {
-        std::lock_guard lock(m_mutex);
-        entry = new (std::nothrow) ContentsEntry;
-        if (!entry)
+    const auto n = static_cast<unsigned>(serial) + (1u << kFirstSegmentBits);
+    segment = std::bit_width(n) - 1 - kFirstSegmentBits;
+    index = static_cast<int>(n - (1u << (segment + kFirstSegmentBits)));
+}
+
+ContentsEntry* ContentsList::FindBySerial(int serial) const
+{
+    if (serial < 0 || serial >= Count())
+        return nullptr;
+    int segment, index;
+    Locate(serial, segment, index);
+    return m_segments[static_cast<std::size_t>(segment)].get() + index;
+}
+
+const char* ContentsList::KeepTitle(std::string_view title)
+{
+    const std::size_t need = title.size() + 1;
+    if (need > m_titleRoom) {
+        const std::size_t size = std::max(need, kTitleBlock);
+        auto block = std::unique_ptr<char[]>(new (std::nothrow) char[size]);
+        if (!block)
             return nullptr;
-        entry->m_parser = parser;
-        entry->m_title = title;
-        entry->m_kind = kind;
-        entry->m_text = text;
-        entry->m_length = length;
-        entry->m_serial = m_count.load(std::memory_order_relaxed);
-        entry->m_list = this;
-        entry->m_older = m_newest;
-        if (m_newest)
-            m_newest->m_newer = entry;
-        m_newest = entry;
+        m_titleFree = block.get();
+        m_titleRoom = size;
+        m_titleBlocks.push_back(std::move(block));
     }
-    m_count.fetch_add(1, std::memory_order_release);
-    return entry;
+    char* kept = m_titleFree;
+    if (!title.empty())
+        std::memcpy(kept, title.data(), title.size());
+    kept[title.size()] = '\0';
+    m_titleFree += need;
+    m_titleRoom -= need;
+    return kept;
 }
 
-TreeItem ContentsList::AddEntry(TreeItem parent, SetextParser* parser, const std::string& title, int kind,
-                                const Byte* text, int length)
+ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const FoundEntry& found, int parent)
 {
-    ContentsEntry* entry = MakeEntry(parser, title, kind, text, length);
-    if (!entry)
-        return 0;
-    if (!m_treeView)
-        return 0;
-    return m_treeView->InsertEntry(parent, entry);
-}
-
-bool ContentsList::Append(SetextParser* parser, const std::string& title, int kind, const Byte* text,
-                          int length)
-{
-    if (kind != kindTop && m_topItem == 0) {
-        m_topItem = AddEntry(0, parser, Cp932Text(N_("(No Contents)")), kindTop, EmptyBody(), EmptyLength());
-        if (m_topItem == 0)
-            return false;
+    if (m_made == INT32_MAX)
+        return nullptr;
+    int segment, index;
+    Locate(m_made, segment, index);
+    auto& entries = m_segments[static_cast<std::size_t>(segment)];
+    if (!entries) {
+        // Only the loader writes this slot, and readers reach it only for
+        // serials below the count, released after it was set.
+        const std::size_t size = sizeof(ContentsEntry) << (segment + kFirstSegmentBits);
+        entries.reset(static_cast<ContentsEntry*>(::operator new(size, std::nothrow)));
+        if (!entries)
+            return nullptr;
     }
-    if (kind == kindSubhead && m_titleItem == 0) {
-        m_titleItem = AddEntry(m_topItem, parser, Cp932Text(N_("(No Named Title)")), kindTitle, EmptyBody(),
-                              EmptyLength());
-        if (m_titleItem == 0)
-            return false;
+    const char* title = KeepTitle(found.title);
+    if (!title)
+        return nullptr;
+    ContentsEntry& entry = *new (entries.get() + index) ContentsEntry;
+    entry.m_text = found.text;
+    entry.m_parser = parser;
+    entry.m_title = std::string_view(title, found.title.size());
+    entry.m_length = found.length;
+    entry.m_serial = m_made;
+    entry.m_parent = parent;
+    entry.m_kind = static_cast<std::uint8_t>(found.kind);
+    entry.m_placeholder = found.placeholder;
+    ++m_made;
+    return &entry;
+}
+
+bool ContentsList::Append(SetextParser* parser, const FoundEntry& found)
+{
+    const int first = m_made;
+    const auto emptyBody = reinterpret_cast<const Byte*>(kEmptyBody);
+    const int emptyLength = static_cast<int>(std::strlen(kEmptyBody));
+    bool made = true;
+    if (found.kind != kindTop && m_topEntry < 0) {
+        const FoundEntry placeholder{PlaceholderTitle(Placeholder::NoContents), kindTop, Placeholder::NoContents,
+                                     emptyBody, emptyLength};
+        made = MakeEntry(parser, placeholder, -1) != nullptr;
+        if (made)
+            m_topEntry = m_made - 1;
     }
-    TreeItem parent = kind == kindTop                           ? 0
-                      : (kind == kindTitle || kind == kindNotes) ? m_topItem
-                                                                 : m_titleItem;
-    TreeItem item = AddEntry(parent, parser, title, kind, text, length);
-    if (item == 0)
-        return false;
-    if (kind == kindTop)
-        m_topItem = item;
-    else if (kind == kindTitle || kind == kindNotes)
-        m_titleItem = item;
-    return true;
+    if (made && found.kind == kindSubhead && m_titleEntry < 0) {
+        const FoundEntry placeholder{PlaceholderTitle(Placeholder::NoNamedTitle), kindTitle,
+                                     Placeholder::NoNamedTitle, emptyBody, emptyLength};
+        made = MakeEntry(parser, placeholder, m_topEntry) != nullptr;
+        if (made)
+            m_titleEntry = m_made - 1;
+    }
+    if (made) {
+        const int parent = found.kind == kindTop                           ? -1
+                           : (found.kind == kindTitle || found.kind == kindNotes) ? m_topEntry
+                                                                                 : m_titleEntry;
+        made = MakeEntry(parser, found, parent) != nullptr;
+        if (made && found.kind == kindTop)
+            m_topEntry = m_made - 1;
+        else if (made && (found.kind == kindTitle || found.kind == kindNotes))
+            m_titleEntry = m_made - 1;
+    }
+    // What was made is counted and told, even when the last one failed.
+    if (m_made > first) {
+        m_count.store(m_made, std::memory_order_release);
+        for (ContentsObserver* observer : m_observers)
+            observer->EntriesAdded(*this, first, m_made);
+    }
+    return made;
 }
 
-ContentsEntry* ContentsList::FindBySerial(int serial)
+void ContentsList::EndLoad()
 {
-    std::lock_guard lock(m_mutex);
-    for (ContentsEntry* entry = m_newest; entry; entry = entry->m_older)
-        if (entry->m_serial == serial)
-            return entry;
-    return nullptr;
+    for (ContentsObserver* observer : m_observers)
+        observer->LoadEnded();
 }
 
-bool ContentsList::Clear()
+void ContentsList::FreeAll()
 {
-    bool result = m_treeView ? m_treeView->DeleteAllEntries() : true;
-    FreeChain(m_newest);
-    m_topItem = 0;
-    m_titleItem = 0;
-    m_newest = nullptr;
-    m_count = 0;
-    return result;
+    for (auto& segment : m_segments)
+        segment.reset();
+    m_titleBlocks.clear();
+    m_titleFree = nullptr;
+    m_titleRoom = 0;
+}
+
+void ContentsList::Clear()
+{
+    m_clearing = true;
+    for (ContentsObserver* observer : m_observers)
+        observer->Clearing();
+    m_clearing = false;
+    m_count.store(0, std::memory_order_release);
+    FreeAll();
+    m_made = 0;
+    m_topEntry = -1;
+    m_titleEntry = -1;
 }
 
 }  // namespace orvex

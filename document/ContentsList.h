@@ -1,21 +1,22 @@
-// The table of contents of the open document as it grows during loading: a
-// chain of ContentsEntry records, newest first, each handed to the tree view
-// as soon as it is made. Embedded in the document and living as long as it.
+// The table of contents of the open document, the tree of its entries, as
+// it grows during loading. Entries are compact records kept in segments that
+// never move, so a serial finds its entry, its parent and its neighbours in
+// constant time on any thread, without a lock, while the loader appends.
+// Titles are kept in blocks of their own. Observers hear of each addition.
+// Embedded in the document and living as long as it.
 #pragma once
 
 #include "document/ContentsEntry.h"
-#include "document/ContentsViews.h"
+#include "document/ContentsObserver.h"
 
+#include <array>
 #include <atomic>
-#include <mutex>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace orvex {
-
-// An entry whose body is text of the document: not a group, not the
-// placeholder of a missing title or of empty contents, and not only blank
-// lines (spaces, tabs and full-width spaces count as blank).
-bool HasBodyText(const ContentsEntry& entry);
 
 class ContentsList {
 public:
@@ -24,46 +25,73 @@ public:
     ContentsList(const ContentsList&) = delete;
     ContentsList& operator=(const ContentsList&) = delete;
 
-    // Loader thread only. Makes the entry, and first the "(No Contents)" or
-    // "(No Named Title)" placeholder that its kind needs, links each as the
-    // newest and inserts it into the tree view (outside the mutex). False
-    // when an entry cannot be made or inserted; an entry whose insertion
-    // failed stays in the chain with its serial.
-    bool Append(SetextParser* parser, const std::string& title, int kind, const Byte* text, int length);
+    // Window thread, before any load: `observer` (not owned, outliving the
+    // list's loads) hears of every addition, end of load and clearing, in
+    // the order observers were added.
+    void AddObserver(ContentsObserver& observer);
+    void RemoveObserver(ContentsObserver& observer);
+
+    // Loader thread only. Adds the entry `found` of `parser` (null for the
+    // groups of a contents file, which belong to no parser), and first the
+    // "(No Contents)" or "(No Named Title)" placeholder that its kind
+    // needs, then tells the observers. False when memory runs out.
+    bool Append(SetextParser* parser, const FoundEntry& found);
+    // Loader thread only: tells the observers the load has ended.
+    void EndLoad();
 
     // The entry with `serial`, or null (not made yet). Any thread.
-    ContentsEntry* FindBySerial(int serial);
+    ContentsEntry* FindBySerial(int serial) const;
+    // The parent of `entry`; null at the top level. Any thread.
+    ContentsEntry* Parent(const ContentsEntry& entry) const { return FindBySerial(entry.m_parent); }
+    // The entry made just after or before `entry`, in the order of the
+    // text; null at either end. Any thread.
+    ContentsEntry* Next(const ContentsEntry& entry) const { return FindBySerial(entry.m_serial + 1); }
+    ContentsEntry* Previous(const ContentsEntry& entry) const { return FindBySerial(entry.m_serial - 1); }
 
-    // Window thread only, while no loader runs: empties the tree view and
-    // frees every entry; serials start again at 0. Returns the tree view's
-    // result (true without a tree view). Leaves m_title alone.
-    bool Clear();
+    // Window thread only, while no loader runs: tells the observers, then
+    // frees every entry; serials start again at 0. Leaves m_title alone.
+    void Clear();
+    // True only while Clear tells the observers.
+    bool IsClearing() const { return m_clearing; }
 
     // Number of entries made since the last Clear; the serial of the next.
     // Any thread: the window reads it while the loader adds entries.
     int Count() const { return m_count.load(std::memory_order_acquire); }
 
-    // Body of the placeholders, "(empty)" in the user's language (Shift-JIS),
-    // made once and kept for the life of the process.
-    static const std::string& EmptyText();
-
-    TreeItem m_topItem = 0;              // item of the newest kindTop entry
-    TreeItem m_titleItem = 0;            // item of the newest kindTitle or kindNotes entry
-    ContentsEntry* m_newest = nullptr;   // head of the chain; guarded by m_mutex
-    std::atomic<int> m_count{0};         // written by the loader thread only
-    // Guards the chain links and FindBySerial. Never held while the tree
-    // view is called.
-    std::mutex m_mutex;
-    ContentsTreeView* m_treeView = nullptr;  // not owned; set by the tree view
-    std::string m_title;                   // collection title of a contents file
+    std::string m_title;  // collection title of a contents file
 
 private:
-    // Makes one entry and links it as the newest; null on allocation failure.
-    ContentsEntry* MakeEntry(SetextParser* parser, const std::string& title, int kind, const Byte* text,
-                             int length);
-    // Makes an entry and inserts it under `parent`; the new item, or 0.
-    TreeItem AddEntry(TreeItem parent, SetextParser* parser, const std::string& title, int kind,
-                      const Byte* text, int length);
+    // Segment k holds kFirstSegment << k entries: the entries never move.
+    static constexpr int kFirstSegmentBits = 8;
+    static constexpr int kSegments = 32 - kFirstSegmentBits;
+
+    // Where the entry with `serial` lies.
+    static void Locate(int serial, int& segment, int& index);
+    // Makes the next entry, counted only by Publish; null without memory.
+    ContentsEntry* MakeEntry(SetextParser* parser, const FoundEntry& found, int parent);
+    // A copy of `title` followed by a NUL, in the title blocks.
+    const char* KeepTitle(std::string_view title);
+    void FreeAll();
+
+    // Raw storage: an entry is constructed when it is made, so a segment's
+    // pages are touched only as it fills. Entries need no destruction.
+    struct FreeStorage {
+        void operator()(ContentsEntry* entries) const { ::operator delete(entries); }
+    };
+    std::array<std::unique_ptr<ContentsEntry, FreeStorage>, kSegments> m_segments;
+    // Written by the loader thread only; released after each entry is filled.
+    std::atomic<int> m_count{0};
+    int m_made = 0;  // entries filled, counted or not; loader thread
+
+    // Title bytes, in blocks that never move; loader thread.
+    std::vector<std::unique_ptr<char[]>> m_titleBlocks;
+    char* m_titleFree = nullptr;
+    std::size_t m_titleRoom = 0;
+
+    int m_topEntry = -1;    // serial of the newest kindTop entry
+    int m_titleEntry = -1;  // serial of the newest kindTitle or kindNotes entry
+    bool m_clearing = false;
+    std::vector<ContentsObserver*> m_observers;
 };
 
 }  // namespace orvex

@@ -5,9 +5,8 @@
 
 namespace orvex {
 
-Document::Document(ContentsTreeView& tree, ContentsBodyView* body) : m_body(body)
+Document::Document()
 {
-    m_contents.m_treeView = &tree;
     m_loader.m_list = &m_contents;
 }
 
@@ -18,14 +17,9 @@ Document::~Document()
 
 void Document::Empty()
 {
-    // The body forgets its entry first, then the tree its items, then the
-    // entries go.
-    if (m_body)
-        m_body->ClearBody();
+    // The observers let go of the entries before they are freed.
     m_loader.Stop();
     m_contents.Clear();
-    if (m_body)
-        m_body->ClearBody();
 }
 
 bool Document::Open(const std::string& path)

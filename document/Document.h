@@ -1,12 +1,10 @@
-// The open document: its contents list and the loader that fills it, wired
-// in the constructor to the tree that shows the entries and the body view
-// that shows one. Every open first opens the new file; only when that works
-// does the running load stop, the views and the list empty, and the new load
-// start. Never written.
+// The open document: its contents list (the tree of entries, which views
+// observe) and the loader that fills it. Every open first opens the new
+// file; only when that works does the running load stop, the list empty
+// (telling its observers first) and the new load start. Never written.
 #pragma once
 
 #include "document/ContentsList.h"
-#include "document/ContentsViews.h"
 #include "document/LoaderThread.h"
 
 #include <string>
@@ -15,10 +13,7 @@ namespace orvex {
 
 class Document {
 public:
-    // `tree` receives the entries as they are found, `body` (may be null) is
-    // emptied before the entries it may show are freed. Neither is owned;
-    // both outlive the document.
-    explicit Document(ContentsTreeView& tree, ContentsBodyView* body = nullptr);
+    Document();
     // Stops the loader, then frees it (with its parsers), then the list.
     ~Document();
     Document(const Document&) = delete;
@@ -35,7 +30,7 @@ public:
     // False when the file cannot be opened (Problem), otherwise true with
     // the load's result in `result`.
     bool Read(const std::string& path, ParseResult& result);
-    // Stops the load and empties the views and the list; no path.
+    // Stops the load and empties the list; no path.
     void Clear();
     // Stops the load; for the end of the views.
     void Close() { m_loader.Stop(); }
@@ -56,11 +51,10 @@ public:
 private:
     void Empty();
     // The first half of Open and Read: opens `path` into `file` and
-    // `folder`, then empties the views and the list for it; false (with
+    // `folder`, then empties the list for it; false (with
     // the reason) and nothing changed when it cannot be opened.
     bool Replace(const std::string& path, int& file, std::string& folder);
 
-    ContentsBodyView* m_body;
     std::string m_path;
     LoadProblem m_openFailure;  // set when the last Open failed
 };

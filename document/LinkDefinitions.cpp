@@ -221,7 +221,7 @@ ParseResult SetextParser::ListLoop()
         Advance();
         SkipBlanks();
         const std::string title = TakeRestOfLine();
-        if (!title.empty() && !m_sink->OnEntry(*this, title, kindTop, nullptr, 0)) {
+        if (!title.empty() && !m_sink->OnEntry(*this, {title, kindTop})) {
             m_sink->OnFailure({LoadFault::EntryNotAdded});
             return parseFailed;
         }

@@ -3,7 +3,6 @@
 #include "document/ContentsList.h"
 #include "platform/CodePage.h"
 #include "platform/PathName.h"
-#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -64,11 +63,11 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
     return parser.Parse(std::move(text), *this, disk ? kInvalidFile : file);
 }
 
-bool LoaderThread::OnEntry(SetextParser& from, const std::string& title, int kind, const Byte* text, int length)
+bool LoaderThread::OnEntry(SetextParser& from, const FoundEntry& entry)
 {
     // The groups of a contents file have no body whose links could be
     // looked up: they belong to no parser.
-    return m_list->Append(kind == kindTop ? nullptr : &from, title, kind, text, length);
+    return m_list->Append(entry.kind == kindTop ? nullptr : &from, entry);
 }
 
 void LoaderThread::OnCollectionTitle(const std::string& title)
@@ -103,7 +102,8 @@ bool LoaderThread::OpenListedFile(const SetextParser& from, const std::string& n
                 const std::size_t n = from.Folder().size() - 1;
                 full = Utf8ToCp932(full.substr(0, n)) + full.substr(n);
             }
-            m_list->Append(nullptr, Cp932Text(kMissingFileTitle) + full, kindTitle, nullptr, 0);
+            const std::string title = std::string(PlaceholderTitle(Placeholder::MissingFile)) + full;
+            m_list->Append(nullptr, {title, kindTitle, Placeholder::MissingFile});
         }
         SetFailure({LoadFault::CannotOpen, error, Cp932ToUtf8(name)});
         return false;
@@ -140,8 +140,8 @@ unsigned LoaderThread::Run()
             m_chain.pop_back();
         frames.pop_back();
         if (frames.empty()) {
-            if (m_list && m_list->m_treeView)
-                m_list->m_treeView->LoadEnded();
+            if (m_list)
+                m_list->EndLoad();
             return result;
         }
         m_name = frames.back().name;

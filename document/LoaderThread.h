@@ -5,7 +5,6 @@
 // entries point into their bytes.
 #pragma once
 
-#include "document/ContentsViews.h"
 #include "document/SetextParser.h"
 #include "document/WorkerThread.h"
 #include "platform/FileHandle.h"
@@ -109,7 +108,7 @@ private:
 
     // ParseSink: what the parsers find goes to m_list, their failures to
     // the reason; a listed file is opened into m_listed.
-    bool OnEntry(SetextParser& from, const std::string& title, int kind, const Byte* text, int length) override;
+    bool OnEntry(SetextParser& from, const FoundEntry& entry) override;
     void OnCollectionTitle(const std::string& title) override;
     void OnFailure(const LoadProblem& problem) override { SetFailure(problem); }
     bool StopRequested() override;

@@ -2,6 +2,7 @@
 // the thread that parses.
 #pragma once
 
+#include "document/ContentsEntry.h"
 #include "document/LoadProblem.h"
 #include "platform/CodePage.h"
 
@@ -26,10 +27,9 @@ class ParseSink {
 public:
     virtual ~ParseSink() = default;
 
-    // An entry of the contents: its title (Shift-JIS), EntryKind and body,
-    // which lies in `from`'s bytes or link table. False when it cannot be
-    // added: the parse fails.
-    virtual bool OnEntry(SetextParser& from, const std::string& title, int kind, const Byte* text, int length) = 0;
+    // An entry of the contents, whose body lies in `from`'s bytes or link
+    // table. False when it cannot be added: the parse fails.
+    virtual bool OnEntry(SetextParser& from, const FoundEntry& entry) = 0;
     // The collection title on the first line of a contents file.
     virtual void OnCollectionTitle(const std::string& title) = 0;
     // Why the parse of the current file failed or is incomplete; the sink

@@ -6,11 +6,9 @@
 #include "document/PipeSource.h"
 #include "document/ReadFileSource.h"
 #include "platform/FileHandle.h"
-#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <cstring>
-#include <glib/gi18n.h>
 #include <new>
 
 #if defined(__SSE2__)
@@ -195,8 +193,9 @@ ParseResult SetextParser::Parse(std::unique_ptr<TextSource> text, ParseSink& sin
         Skip(6);
         return EndUnlessListed(ParseContents());
     }
-    m_pendingTitle = Cp932Text(N_("(Top)"));
+    m_pendingTitle = PlaceholderTitle(Placeholder::Top);
     m_pendingKind = kindTitle;
+    m_pendingPlaceholder = Placeholder::Top;
     return EndParse(LineLoop());
 }
 
@@ -289,10 +288,11 @@ int SetextParser::UnderlineTest(Byte c)
     if (count != previousLength || !(m_atEnd || AtLineEnd()))
         return 0;
 
-    if (!EndSection(previous, m_pendingTitle, m_pendingKind))
+    if (!EndSection(previous, m_pendingTitle, m_pendingKind, m_pendingPlaceholder))
         return -1;
     m_pendingTitle.assign(reinterpret_cast<const char*>(previous), static_cast<std::size_t>(previousLength));
     m_pendingKind = c == '=' ? kindTitle : kindSubhead;
+    m_pendingPlaceholder = Placeholder::None;
     if (AtLineEnd())
         SkipLineEnd();
     m_sectionStart = m_cursor;
@@ -301,7 +301,7 @@ int SetextParser::UnderlineTest(Byte c)
 
 bool SetextParser::NoteHeading()
 {
-    if (!EndSection(m_cursor, m_pendingTitle, m_pendingKind))
+    if (!EndSection(m_cursor, m_pendingTitle, m_pendingKind, m_pendingPlaceholder))
         return false;
     Skip(2);
     const Byte* title = m_cursor;
@@ -328,10 +328,11 @@ bool SetextParser::NoteHeading()
     m_sectionStart = m_cursor;
     m_pendingTitle.assign(reinterpret_cast<const char*>(title), static_cast<std::size_t>(titleEnd - title));
     m_pendingKind = kindNoteSection;
+    m_pendingPlaceholder = Placeholder::None;
     return true;
 }
 
-bool SetextParser::EndSection(const Byte* end, const std::string& title, int kind)
+bool SetextParser::EndSection(const Byte* end, const std::string& title, int kind, Placeholder placeholder)
 {
     const int length = end > m_sectionStart ? static_cast<int>(end - m_sectionStart) : 0;
     if (kind == kindNoteSection) {
@@ -348,7 +349,7 @@ bool SetextParser::EndSection(const Byte* end, const std::string& title, int kin
     // An empty "(Top)" before a heading on the first line.
     if (length == 0 && m_sectionStart == m_begin)
         return true;
-    if (m_sink->OnEntry(*this, title, kind, m_sectionStart, length))
+    if (m_sink->OnEntry(*this, {title, kind, placeholder, m_sectionStart, length}))
         return true;
     m_sink->OnFailure({LoadFault::EntryNotAdded});
     return false;
@@ -360,7 +361,7 @@ ParseResult SetextParser::Finish()
     // stopped parse, not a whole one.
     if (m_sink->StopRequested())
         return parseStopped;
-    if (!EndSection(m_end, m_pendingTitle, m_pendingKind))
+    if (!EndSection(m_end, m_pendingTitle, m_pendingKind, m_pendingPlaceholder))
         return parseFailed;
     // Only this thread adds records, so it walks the table without the lock.
     {
@@ -370,15 +371,16 @@ ParseResult SetextParser::Finish()
                 continue;
             bool ok = true;
             if (!grouped) {
-                ok = m_sink->OnEntry(*this, Cp932Text(N_("(Notes)")), kindNotes, nullptr, 0);
+                ok = m_sink->OnEntry(*this, {PlaceholderTitle(Placeholder::Notes), kindNotes, Placeholder::Notes});
                 grouped = true;
             }
             if (ok && record.m_kind == linkNoteSection)
-                ok = m_sink->OnEntry(*this, record.m_name, kindNoteSection, record.m_text, record.m_length);
+                ok = m_sink->OnEntry(
+                    *this, {record.m_name, kindNoteSection, Placeholder::None, record.m_text, record.m_length});
             else if (ok)
-                ok = m_sink->OnEntry(*this, record.m_name, kindNoteText,
-                                     reinterpret_cast<const Byte*>(record.m_target.data()),
-                                     static_cast<int>(record.m_target.size()));
+                ok = m_sink->OnEntry(*this, {record.m_name, kindNoteText, Placeholder::None,
+                                             reinterpret_cast<const Byte*>(record.m_target.data()),
+                                             static_cast<int>(record.m_target.size())});
             if (!ok) {
                 m_sink->OnFailure({LoadFault::EntryNotAdded});
                 return parseFailed;

@@ -108,7 +108,7 @@ private:
     // on failure, 1 for a heading, 0 otherwise.
     int UnderlineTest(Byte c);
     bool NoteHeading();
-    bool EndSection(const Byte* end, const std::string& title, int kind);
+    bool EndSection(const Byte* end, const std::string& title, int kind, Placeholder placeholder);
     ParseResult Finish();
     // Closes the file and passes `result` on, first telling the thread when
     // the file shrank while it was read. A whole parse of a source whose
@@ -152,6 +152,7 @@ private:
     std::string m_listName;
     bool m_listQuoted = false;
     int m_pendingKind = 0;
+    Placeholder m_pendingPlaceholder = Placeholder::None;  // the pending title stands in for one
 };
 
 }  // namespace orvex

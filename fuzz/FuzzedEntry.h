@@ -28,7 +28,8 @@ public:
         const std::size_t titleLength = std::min<std::size_t>(data[1] & 31, size - 2);
         m_bodyLength = size - 2 - titleLength;
         m_entry.m_kind = kind;
-        m_entry.m_title.assign(reinterpret_cast<const char*>(data + 2), titleLength);
+        m_title.assign(reinterpret_cast<const char*>(data + 2), titleLength);
+        m_entry.m_title = m_title;
         m_body.reset(new Byte[m_bodyLength ? m_bodyLength : 1]);
         std::memcpy(m_body.get(), data + 2 + titleLength, m_bodyLength);
         m_entry.m_text = m_bodyLength ? m_body.get() : nullptr;
@@ -49,6 +50,7 @@ public:
 
 private:
     ContentsEntry m_entry;
+    std::string m_title;  // the bytes m_entry.m_title views
     std::unique_ptr<Byte[]> m_body;
     std::size_t m_bodyLength = 0;
     bool m_twoByteMarkers = true;

@@ -204,9 +204,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!scanner.ScanEntry(entry))
         Fail();
 
-    const Byte* title = reinterpret_cast<const Byte*>(entry.m_title.c_str());
+    const Byte* title = reinterpret_cast<const Byte*>(entry.m_title.data());
     Text texts[] = {
-        {title, title + std::strlen(entry.m_title.c_str())},
+        {title, title + std::strlen(entry.m_title.data())},
         {entry.m_text, entry.m_text ? entry.m_text + bodyLength : nullptr},
     };
     CheckTokens(tokens, texts, 2);

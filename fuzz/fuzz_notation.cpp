@@ -31,13 +31,6 @@ std::string Translated(const std::string& bytes, std::size_t chunk)
     return std::string(reinterpret_cast<const char*>(source.Data()), source.Size());
 }
 
-class Tree : public ContentsTreeView {
-public:
-    TreeItem InsertEntry(TreeItem, ContentsEntry* entry) override { return static_cast<TreeItem>(entry->m_serial) + 1; }
-    bool DeleteAllEntries() override { return true; }
-    bool IsClearing() const override { return false; }
-};
-
 DisplaySettings* g_settings = nullptr;
 std::string g_path;
 
@@ -67,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
-    Tree tree;
-    Document document(tree);
+    Document document;
     ContentsList& list = document.m_contents;
     LoaderThread& loader = document.m_loader;
     loader.m_options.format = FormatChoice{false, TextFormat::Notation};

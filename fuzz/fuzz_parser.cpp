@@ -16,24 +16,25 @@ namespace {
 
 using namespace orvex;
 
-// Reads every entry's title and body, so the sanitizers see bad ranges.
-class CheckingTree : public ContentsTreeView {
+// Reads every entry's title and body as the list tells of it, so the
+// sanitizers see bad ranges; checks that each parent came earlier.
+class CheckingObserver : public ContentsObserver {
 public:
-    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+    void EntriesAdded(const ContentsList& list, int first, int end) override
     {
-        if (entry->m_length < 0 || (entry->m_length > 0 && !entry->m_text) ||
-            parent > static_cast<TreeItem>(entry->m_serial))
-            std::abort();
-        unsigned sum = 0;
-        for (int i = 0; i < entry->m_length; ++i)
-            sum += entry->m_text[i];
-        for (char c : entry->m_title)
-            sum += static_cast<unsigned char>(c);
-        m_sum += sum;
-        return static_cast<TreeItem>(entry->m_serial) + 1;
+        for (int serial = first; serial < end; ++serial) {
+            const ContentsEntry* entry = list.FindBySerial(serial);
+            if (!entry || entry->m_serial != serial || entry->m_length < 0 || (entry->m_length > 0 && !entry->m_text) ||
+                entry->m_parent >= serial || entry->m_parent < -1 || entry->m_title.data()[entry->m_title.size()] != 0)
+                std::abort();
+            unsigned sum = 0;
+            for (int i = 0; i < entry->m_length; ++i)
+                sum += entry->m_text[i];
+            for (char c : entry->m_title)
+                sum += static_cast<unsigned char>(c);
+            m_sum += sum;
+        }
     }
-    bool DeleteAllEntries() override { return true; }
-    bool IsClearing() const override { return false; }
     unsigned m_sum = 0;
 };
 
@@ -52,8 +53,9 @@ void ParseOne(int file, const char* name)
 {
     if (file < 0)
         return;
-    CheckingTree tree;
-    Document document(tree);
+    CheckingObserver observer;
+    Document document;
+    document.m_contents.AddObserver(observer);
     document.m_loader.RunNested(file, name, g_folder);
 }
 

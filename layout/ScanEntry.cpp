@@ -42,9 +42,9 @@ void MarkupScanner::BeginEntry(const ContentsEntry& entry)
     m_internalMarkup = false;
 
     // The title ends at its first NUL, as a C string would.
-    const Byte* title = reinterpret_cast<const Byte*>(entry.m_title.c_str());
+    const Byte* title = reinterpret_cast<const Byte*>(entry.m_title.data());
     m_scanStart = m_pos = title;
-    m_scanEnd = title + std::strlen(entry.m_title.c_str());
+    m_scanEnd = title + std::strlen(entry.m_title.data());
     ScanLine(entry.m_kind == kindTitle ? tokLineTitle : tokLineSub, true);
     Append(tokText, kSingleLineFeed, kSingleLineFeed + 1);
 

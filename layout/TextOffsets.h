@@ -19,7 +19,7 @@ inline constexpr long long kNoOffset = LLONG_MIN;
 
 inline long long TitleLength(const ContentsEntry& entry)
 {
-    return static_cast<long long>(std::strlen(entry.m_title.c_str()));
+    return static_cast<long long>(std::strlen(entry.m_title.data()));
 }
 
 // The first place of the entry (its title's first byte) and one past its last.
@@ -40,7 +40,7 @@ inline long long OffsetOf(const ContentsEntry& entry, const Byte* p)
         if (at >= body && at <= body + static_cast<std::uintptr_t>(EntryEnd(entry)))
             return static_cast<long long>(at - body);
     }
-    const auto title = reinterpret_cast<std::uintptr_t>(entry.m_title.c_str());
+    const auto title = reinterpret_cast<std::uintptr_t>(entry.m_title.data());
     const long long length = TitleLength(entry);
     if (p && at >= title && at <= title + static_cast<std::uintptr_t>(length))
         return static_cast<long long>(at - title) - length - 1;

@@ -1,6 +1,7 @@
 #include "ui/ContentsTreeModel.h"
 
 #include "document/ContentsEntry.h"
+#include "ui/PlaceholderWords.h"
 
 namespace orvex {
 
@@ -191,7 +192,7 @@ std::unique_ptr<TitleNode> ContentsTreeModel::MakeNode(ContentsEntry* entry)
     auto node = std::make_unique<TitleNode>();
     node->entry = entry;
     if (entry)
-        node->title = Cp932ToUtf8(entry->m_title);
+        node->title = ShownTitle(*entry);
     return node;
 }
 
@@ -204,6 +205,12 @@ TitleNode* ContentsTreeModel::Append(TitleNode* parent, std::unique_ptr<TitleNod
     linked->index = static_cast<int>(parent->children.size());
     parent->children.push_back(std::move(node));
     ++m_count;
+    if (linked->entry) {
+        const auto serial = static_cast<std::size_t>(linked->entry->m_serial);
+        if (serial >= m_bySerial.size())
+            m_bySerial.resize(serial + 1, nullptr);
+        m_bySerial[serial] = linked;
+    }
 
     GtkTreeIter iter{};
     IterOf(linked, &iter);
@@ -231,8 +238,21 @@ void ContentsTreeModel::Clear()
         gtk_tree_path_free(path);
     }
     m_count = 0;
+    m_bySerial.clear();
     // Iterators of the old nodes must not be taken for new ones.
     Store(m_model)->stamp++;
+}
+
+TitleNode* ContentsTreeModel::NodeOfSerial(int serial) const
+{
+    if (serial < 0 || static_cast<std::size_t>(serial) >= m_bySerial.size())
+        return nullptr;
+    return m_bySerial[static_cast<std::size_t>(serial)];
+}
+
+TitleNode* ContentsTreeModel::NodeOfEntry(const ContentsEntry& entry) const
+{
+    return NodeOfSerial(entry.m_serial);
 }
 
 TitleNode* ContentsTreeModel::FirstTopLevel() const

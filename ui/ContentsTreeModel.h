@@ -1,7 +1,8 @@
 // The tree model behind the tree of titles: a GtkTreeModel whose nodes keep
 // their children in arrays, so appending an item and computing its path cost
 // only the depth of the tree, not the number of its siblings (a document can
-// have tens of thousands of titles under one parent).
+// have tens of thousands of titles under one parent). Nodes are linked in
+// the order of their entries' serials, and a serial finds its node at once.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -16,8 +17,8 @@ namespace orvex {
 struct ContentsEntry;
 
 // One item: the entry it shows and its title in UTF-8. A node is made
-// (MakeNode) on any thread and owned by the caller until Append links it
-// into the model, which owns it from then on.
+// (MakeNode) and owned by the caller until Append links it into the model,
+// which owns it from then on.
 struct TitleNode {
     TitleNode* parent = nullptr;                      // null only for the invisible root
     int index = 0;                                    // position among the parent's children
@@ -39,17 +40,23 @@ public:
     // The GObject the tree view shows; owned by this object.
     GtkTreeModel* Model() const { return m_model; }
 
-    // Makes an unlinked node for `entry`, converting its title. Any thread.
+    // Makes an unlinked node for `entry`, with its title as the window
+    // words it.
     static std::unique_ptr<TitleNode> MakeNode(ContentsEntry* entry);
 
     // Window thread. Links `node` as the last child of `parent` (null: top
-    // level) and tells the views. Returns the linked node.
+    // level) and tells the views. Nodes with entries come in serial order,
+    // from 0. Returns the linked node.
     TitleNode* Append(TitleNode* parent, std::unique_ptr<TitleNode> node);
     // Window thread. Removes every node, telling the views row by row.
     void Clear();
 
     // Number of nodes in the whole tree.
     int Count() const { return m_count; }
+    // The node of the entry with `serial`, or of an entry with its serial
+    // (a worded copy); null when it is not linked (yet).
+    TitleNode* NodeOfSerial(int serial) const;
+    TitleNode* NodeOfEntry(const ContentsEntry& entry) const;
     TitleNode* FirstTopLevel() const;
     // Depth-first from `first`: the node, its children (recursively), then
     // its following siblings; the first node `match` accepts, or null.
@@ -64,6 +71,7 @@ public:
 private:
     GtkTreeModel* m_model = nullptr;
     int m_count = 0;
+    std::vector<TitleNode*> m_bySerial;  // the linked nodes with entries, by serial
 };
 
 }  // namespace orvex

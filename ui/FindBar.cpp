@@ -8,8 +8,6 @@
 #include <glib/gi18n.h>
 #include <glibmm/main.h>
 
-#include <mutex>
-
 namespace orvex {
 
 namespace {
@@ -23,7 +21,7 @@ constexpr unsigned kWaitMilliseconds = 20;
 
 bool HasBody(const ContentsEntry* entry)
 {
-    return entry->m_text && entry->m_length > 0 && reinterpret_cast<const char*>(entry->m_text) != ContentsList::EmptyText().data();
+    return entry->m_text && entry->m_length > 0 && !entry->HasEmptyBody();
 }
 
 }  // namespace
@@ -104,17 +102,15 @@ void FindBar::Reset()
 
 ContentsEntry* FindBar::Neighbour(ContentsEntry* entry, bool forward) const
 {
-    // The loader links newer entries while the window reads the chain.
-    std::lock_guard lock(m_document.m_contents.m_mutex);
-    return forward ? entry->m_newer : entry->m_older;
+    // The loader adds entries meanwhile; the list finds them without a lock.
+    const ContentsList& list = m_document.m_contents;
+    return forward ? list.Next(*entry) : list.Previous(*entry);
 }
 
 ContentsEntry* FindBar::End(bool forward) const
 {
-    if (forward)
-        return m_document.m_contents.FindBySerial(0);
-    std::lock_guard lock(m_document.m_contents.m_mutex);
-    return m_document.m_contents.m_newest;
+    const ContentsList& list = m_document.m_contents;
+    return list.FindBySerial(forward ? 0 : list.Count() - 1);
 }
 
 void FindBar::Start(bool forward)
@@ -261,8 +257,7 @@ void FindBar::Found(ContentsEntry* entry, std::size_t offset, std::size_t length
     m_status.set_text("");
     if (m_text.m_entry != entry) {
         m_tree.FlushInsertions();
-        ContentsTreeModel& model = m_tree.Model();
-        if (TitleNode* node = TextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), entry))
+        if (TitleNode* node = m_tree.Model().NodeOfEntry(*entry))
             m_tree.Tree().SelectNode(node);
         else
             m_text.ShowEntry(entry);

@@ -89,7 +89,10 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
 
     // Link the panes with each other and with the document.
     m_treeView.m_textView = &m_textView;
+    // The text pane hears of a clearing first: it lets go of its entry
+    // before the tree empties.
     m_textView.AttachDocument(&m_document);
+    m_treeView.Observe(m_document.m_contents);
     m_textView.m_onFollowLink = m_handlers.followLink;
     m_textView.m_onHoverLink = [this](const LinkSpan* span) { SetMessageText(span ? LinkHoverText(*span) : ""); };
     // Reading on past the end of an entry goes to the start of the next

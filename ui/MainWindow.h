@@ -169,7 +169,7 @@ private:
     Gtk::Paned m_splitter{Gtk::ORIENTATION_HORIZONTAL};
     TitlePane m_treeView;
     TextBodyView m_textView;
-    Document m_document{m_treeView, &m_textView};  // after the views it reports to
+    Document m_document;  // after the views that observe it
     std::unique_ptr<FindBar> m_findBar;  // see Finder
     Gtk::Box m_statusBar{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Label m_messagePane;

@@ -1,5 +1,7 @@
 #include "ui/TextBodyView.h"
 
+#include "ui/PlaceholderWords.h"
+
 #include "ui/MatchMarkDevice.h"
 
 #include "layout/LinkHitTest.h"
@@ -94,12 +96,18 @@ TextBodyView::~TextBodyView()
 void TextBodyView::AttachDocument(Document* document)
 {
     m_doc = document;
+    if (document)
+        document->m_contents.AddObserver(*this);
 }
 
 bool TextBodyView::TreeIsClearing() const
 {
-    const ContentsTreeView* tree = m_doc ? m_doc->m_contents.m_treeView : nullptr;
-    return tree && tree->IsClearing();
+    return m_doc && m_doc->m_contents.IsClearing();
+}
+
+bool TextBodyView::IsShown(const ContentsEntry* entry) const
+{
+    return m_entry == entry || (m_entry == &m_worded && entry && entry->m_serial == m_worded.m_serial);
 }
 
 bool TextBodyView::ShowEntry(ContentsEntry* entry)
@@ -109,12 +117,13 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     std::unique_ptr<PangoDevice> device = CreateImageDevice(1, 1);
     if (!device)
         return false;
-    if (entry && entry != m_entry) {
+    const bool another = entry && !IsShown(entry);
+    if (another) {
         ShowMatch(nullptr, nullptr);
         ClearSelection();
     }
-    if (entry)
-        m_entry = entry;
+    if (another)
+        m_entry = WordPlaceholder(*entry, m_worded, m_wordedTitle) ? &m_worded : entry;
     if (!m_entry)
         return false;
     StopLayout();
@@ -582,11 +591,6 @@ void TextBodyView::ScrollToPoint(int x, int y)
     if (IsTall())
         p.y = y;
     ScrollToPosition(p);
-}
-
-TitleNode* TextBodyView::FindTreeItemByEntry(ContentsTreeModel&, TitleNode* first, const ContentsEntry* entry)
-{
-    return ContentsTreeModel::FindDepthFirst(first, [entry](const TitleNode& node) { return node.entry == entry; });
 }
 
 LinkHitGeometry TextBodyView::HitGeometry() const

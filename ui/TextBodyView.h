@@ -10,10 +10,13 @@
 // Owns its display settings (loaded from the application profile when the
 // view is made, saved when it is destroyed), the settings the page is laid
 // out with, derived from them (zoomed, fitted to the pane), and the layout of the shown
-// entry. The entry belongs to the document's contents list; the document
-// clears the view (ClearBody) before it frees the entries.
+// entry. The entry belongs to the document's contents list, which the view
+// observes: it clears the view (ClearBody) before it frees the entries. A
+// placeholder is shown as a copy worded in the user's language.
 #pragma once
 
+#include "document/ContentsEntry.h"
+#include "document/ContentsObserver.h"
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
 #include "render/PangoDevice.h"
@@ -21,7 +24,6 @@
 #include "layout/LinkSpan.h"
 #include "layout/TextSelection.h"
 #include "render/PictureCache.h"
-#include "document/ContentsViews.h"
 #include "ui/ScrollView.h"
 
 #include <gtkmm/menu.h>
@@ -36,19 +38,19 @@ namespace orvex {
 class Profile;
 
 class Document;
-class ContentsTreeModel;
 class PangoDevice;
 struct ContentsEntry;
 struct TitleNode;
 
-class TextBodyView : public ScrollView, public ContentsBodyView {
+class TextBodyView : public ScrollView, private ContentsObserver {
 public:
     // Loads its display settings from `profile`, which outlives the view and
     // receives them again when the view goes.
     explicit TextBodyView(Profile& profile);
     ~TextBodyView() override;
 
-    // The document whose entries the view shows (not owned).
+    // The document whose entries the view shows (not owned); the view
+    // observes its contents list from now on.
     void AttachDocument(Document* document);
 
     // Lays out and shows `entry`; null lays out the shown entry again (after
@@ -57,13 +59,15 @@ public:
     // nothing and returns true. What the pane shows is laid out at once,
     // the rest in slices from the main loop.
     bool ShowEntry(ContentsEntry* entry);
+    // Whether `entry` (in the list) is the one shown, itself or worded.
+    bool IsShown(const ContentsEntry* entry) const;
     // The shown entry is laid out to its end.
     bool IsLaidOut() const { return m_layout.IsComplete(); }
     // Lays out the rest of the shown entry at once, for work that needs
     // the whole page.
     void FinishLayout();
     // Forgets the shown entry and its lines, scrolls to the origin, repaints.
-    void ClearBody() override;
+    void ClearBody();
     // Recomputes the total, page and line sizes from the layout and the
     // client size.
     void UpdateScrollSizes();
@@ -109,10 +113,6 @@ public:
     // Pieces of text the last paint marked.
     int MarkedInLastPaint() const { return m_markedInLastPaint; }
 
-    // Depth-first search from `first` (the item, its children, then its
-    // following siblings) for the item whose data is `entry`; null if none.
-    static TitleNode* FindTreeItemByEntry(ContentsTreeModel& tree, TitleNode* first, const ContentsEntry* entry);
-
     // The selection: a range of places of the shown entry's text (see
     // layout/TextOffsets.h), so it stays on the same characters across a
     // new layout. Shift+drag or a drag from a double-click selects (the
@@ -153,7 +153,7 @@ public:
     // reads on into the next or the previous entry with text.
     std::function<void(int direction)> m_onReadPast;
 
-    ContentsEntry* m_entry = nullptr;  // the shown entry; not owned
+    ContentsEntry* m_entry = nullptr;  // the shown entry, in the list or m_worded; not owned
     Document* m_doc = nullptr;        // not owned
     BodyLayout m_layout;
     PictureCache m_pictures;  // the shown document's, cleared with its body
@@ -206,6 +206,12 @@ private:
     bool IsWide() const;
     bool IsTall() const;
     bool TreeIsClearing() const;
+    // ContentsObserver: the list is about to free its entries.
+    void EntriesAdded(const ContentsList&, int, int) override {}
+    void Clearing() override { ClearBody(); }
+
+    ContentsEntry m_worded;     // the shown placeholder as the window words it
+    std::string m_wordedTitle;  // its title
     void ShowPictureFailures();
     // Lays out further steps: with `wanted` > 0 small ones until the page
     // reaches `wanted` pixels across its lines, otherwise until

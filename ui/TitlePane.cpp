@@ -37,53 +37,56 @@ TitlePane::TitlePane() : m_tree(m_model, &m_focusStrip)
 
 TitlePane::~TitlePane()
 {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
+    std::lock_guard<std::mutex> lock(m_serveMutex);
     if (m_serveSource)
         g_source_remove(m_serveSource);
 }
 
-TreeItem TitlePane::InsertEntry(TreeItem parent, ContentsEntry* entry)
+void TitlePane::Observe(ContentsList& list)
 {
-    std::unique_ptr<TitleNode> node = ContentsTreeModel::MakeNode(entry);
-    const TreeItem item = reinterpret_cast<TreeItem>(node.get());
-    Queue({m_generation.load(), reinterpret_cast<TitleNode*>(parent), std::move(node)});
-    return item;
+    m_list = &list;
+    list.AddObserver(*this);
+}
+
+void TitlePane::EntriesAdded(const ContentsList&, int, int)
+{
+    Wake();
 }
 
 void TitlePane::LoadEnded()
 {
-    Queue({m_generation.load(), nullptr, nullptr});
+    m_ended.store(true, std::memory_order_release);
+    Wake();
 }
 
-void TitlePane::Queue(QueuedInsertion insertion)
+void TitlePane::Clearing()
 {
-    bool schedule = false;
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_queued.push_back(std::move(insertion));
-        if (!m_serveScheduled) {
-            m_serveScheduled = true;
-            schedule = true;
-        }
-    }
-    if (schedule)
-        ScheduleInsertions();
+    DeleteAllEntries();
 }
 
 // Below the priority of input and painting, so a long load never starves
 // them; each turn links one time-bounded batch.
-void TitlePane::ScheduleInsertions()
+void TitlePane::Wake()
 {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
+    std::lock_guard<std::mutex> lock(m_serveMutex);
+    if (m_serveScheduled)
+        return;
+    m_serveScheduled = true;
     m_serveSource = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &TitlePane::ServeInsertions, this, nullptr);
+}
+
+bool TitlePane::HasWork() const
+{
+    return m_ended.load(std::memory_order_acquire) || (m_list && m_linked < m_list->Count());
 }
 
 int TitlePane::ServeInsertions(void* self)
 {
     auto* view = static_cast<TitlePane*>(self);
-    const bool more = view->LinkQueued(kBatchMicroseconds);
-    std::lock_guard<std::mutex> lock(view->m_queueMutex);
-    if (more || !view->m_queued.empty())
+    view->LinkQueued(kBatchMicroseconds);
+    // Looked at under the lock a notice takes, so none is missed.
+    std::lock_guard<std::mutex> lock(view->m_serveMutex);
+    if (view->HasWork())
         return G_SOURCE_CONTINUE;
     view->m_serveScheduled = false;
     view->m_serveSource = 0;
@@ -92,52 +95,44 @@ int TitlePane::ServeInsertions(void* self)
 
 bool TitlePane::LinkQueued(long long budgetMicroseconds)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        for (QueuedInsertion& insertion : m_queued)
-            m_taken.push_back(std::move(insertion));
-        m_queued.clear();
-    }
+    if (!m_list)
+        return false;
+    // The end is read first: once it is set, the count is the load's last.
+    const bool ended = m_ended.load(std::memory_order_acquire);
+    const int count = m_list->Count();
     const gint64 started = g_get_monotonic_time();
     int linked = 0;
-    bool ended = false;
-    while (!m_taken.empty()) {
-        QueuedInsertion insertion = std::move(m_taken.front());
-        m_taken.pop_front();
-        if (insertion.generation != m_generation.load())
-            continue;  // queued before the tree was cleared
-        if (!insertion.node) {
-            ended = true;
-            break;
-        }
-        Link(insertion);
+    while (m_linked < count) {
+        Link(*m_list->FindBySerial(m_linked));
+        ++m_linked;
         ++linked;
         if (budgetMicroseconds >= 0 && linked % 32 == 0 && g_get_monotonic_time() - started > budgetMicroseconds)
             break;
     }
+    const bool tellEnd = ended && m_linked == count && m_ended.exchange(false);
     // The opening entry is shown once a batch: a first entry without text
     // is not laid out only to be left for the next one.
     SelectChosen();
     // Told after the batch, from the main loop: a handler may clear the
     // tree or open another document.
-    const unsigned generation = m_generation.load();
-    if (linked > 0 || ended)
+    const unsigned clears = m_clears;
+    if (linked > 0 || tellEnd)
         m_entriesLinked.emit();
-    if (ended && generation == m_generation.load())
+    if (tellEnd && clears == m_clears)
         m_loadEnded.emit();
-    return !m_taken.empty();
+    return m_linked < m_list->Count();
 }
 
-void TitlePane::Link(QueuedInsertion& insertion)
+void TitlePane::Link(ContentsEntry& entry)
 {
-    TitleNode* node = m_model.Append(insertion.parent, std::move(insertion.node));
+    TitleNode* node = m_model.Append(m_model.NodeOfSerial(entry.m_parent), ContentsTreeModel::MakeNode(&entry));
     // Kinds 0 and 1 are open, so their children show as they arrive.
-    if (node->entry && (node->entry->m_kind == kindTop || node->entry->m_kind == kindTitle))
+    if (entry.m_kind == kindTop || entry.m_kind == kindTitle)
         node->expanded = true;
     TitleNode* parent = node->parent;
     if (parent && parent->parent && parent->children.size() == 1 && parent->expanded)
         m_tree.Expand(parent);
-    const bool hasText = node->entry && HasBodyText(*node->entry);
+    const bool hasText = HasBodyText(entry);
     if (m_model.Count() == 1 || (m_choosingOpening && hasText)) {
         m_toSelect = node;
         m_choosingOpening = !hasText;
@@ -189,24 +184,20 @@ void TitlePane::FlushInsertions()
 
 bool TitlePane::HasQueuedInsertions()
 {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    return !m_queued.empty() || !m_taken.empty();
+    return HasWork();
 }
 
-bool TitlePane::DeleteAllEntries()
+void TitlePane::DeleteAllEntries()
 {
+    // No load runs: nothing is added meanwhile.
     m_clearing = 1;
-    ++m_generation;
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_queued.clear();
-    }
-    m_taken.clear();
+    ++m_clears;
+    m_linked = 0;
+    m_ended.store(false);
     m_choosingOpening = false;
     m_toSelect = nullptr;
     m_model.Clear();
     m_clearing = 0;
-    return true;
 }
 
 void TitlePane::OnSelectionChanged()

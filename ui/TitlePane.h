@@ -2,16 +2,15 @@
 // the loader thread parses. Selecting an item shows its entry in the text
 // pane; the first item of an empty tree is selected as soon as it arrives.
 //
-// Insertions come from the loader thread. Each gets its item handle at once
-// (the node is made there) and is queued; the window thread links the
-// queued nodes into the model in order, in batches of bounded time, so the
-// loader never waits for the window and the window never stalls on a large
-// document. Clearing the tree drops what is still queued from the load
-// before: those entries are about to be freed.
+// It observes the document's contents list. The loader thread's notices of
+// new entries only wake the window; the window thread links the entries the
+// list holds into the model in serial order, in batches of bounded time, so
+// the loader never waits for the window and the window never stalls on a
+// large document. Clearing the list empties the tree first.
 #pragma once
 
 #include "ui/FocusStrip.h"
-#include "document/ContentsViews.h"
+#include "document/ContentsObserver.h"
 #include "ui/TitleTree.h"
 #include "ui/ContentsTreeModel.h"
 
@@ -19,25 +18,21 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <atomic>
-#include <deque>
-#include <memory>
 #include <mutex>
-#include <vector>
 
 namespace orvex {
 
+class ContentsList;
 class TextBodyView;
 
-class TitlePane : public Gtk::Overlay, public ContentsTreeView {
+class TitlePane : public Gtk::Overlay, private ContentsObserver {
 public:
     TitlePane();
     ~TitlePane() override;
 
-    // Loader thread (any thread): queues an item for `entry` under `parent`
-    // (0: top level) and returns its handle.
-    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override;
-    // Window thread: deletes every item, and every insertion still queued.
-    bool DeleteAllEntries() override;
+    // Window thread, before any load: shows the entries of `list` (not
+    // owned; it outlives the pane's use of it).
+    void Observe(ContentsList& list);
     // Selects the first entry with body text after (+1) or the last before
     // (-1) the selected one, in the tree's order; false when there is none.
     bool SelectEntryWithText(int direction);
@@ -46,19 +41,16 @@ public:
     // selected. Ends when the reader selects an entry, or when whoever
     // restores a remembered position calls this.
     void KeepSelection() { m_choosingOpening = false; }
-    bool IsClearing() const override { return m_clearing != 0; }
-    // Loader thread: queues the end of the load behind its insertions.
-    void LoadEnded() override;
 
     // Window thread, from the main loop: a batch of insertions is in the
     // tree; the load has ended and all its items are in the tree.
     sigc::signal<void()>& signal_entries_linked() { return m_entriesLinked; }
     sigc::signal<void()>& signal_load_ended() { return m_loadEnded; }
 
-    // Window thread: links every queued insertion now, whatever it takes
+    // Window thread: links every entry of the list now, whatever it takes
     // (tests and the bookmark return use it to catch up with the loader).
     void FlushInsertions();
-    // Insertions queued but not yet in the tree.
+    // Entries in the list but not yet in the tree, or an end not yet told.
     bool HasQueuedInsertions();
 
     TitleTree& Tree() { return m_tree; }
@@ -70,19 +62,24 @@ public:
     bool m_selecting = false;        // the pane itself selects
 
 private:
-    struct QueuedInsertion {
-        unsigned generation;
-        TitleNode* parent;
-        std::unique_ptr<TitleNode> node;  // null: the load ended
-    };
-    void Queue(QueuedInsertion insertion);
+    // ContentsObserver: the loader thread's notices wake the window; a
+    // clearing of the list empties the tree.
+    void EntriesAdded(const ContentsList& list, int first, int end) override;
+    void LoadEnded() override;
+    void Clearing() override;
 
-    void ScheduleInsertions();
+    // Any thread: makes sure the window links what the list holds.
+    void Wake();
     static int ServeInsertions(void* self);
-    // Links queued insertions for at most `budgetMicroseconds` (< 0: all);
-    // returns true when some are left.
+    // Whether the list holds entries not yet linked, or the end of the
+    // load is still to be told.
+    bool HasWork() const;
+    // Links entries for at most `budgetMicroseconds` (< 0: all); returns
+    // true when some are left.
     bool LinkQueued(long long budgetMicroseconds);
-    void Link(QueuedInsertion& insertion);
+    void Link(ContentsEntry& entry);
+    // Deletes every item.
+    void DeleteAllEntries();
     // Selects the entry Link chose for the opening, if any.
     void SelectChosen();
     void OnSelectionChanged();
@@ -92,12 +89,13 @@ private:
     Gtk::ScrolledWindow m_scroller;
     TitleTree m_tree;
 
-    std::atomic<unsigned> m_generation{0};
-    std::mutex m_queueMutex;                  // guards m_queued and m_serveScheduled
-    std::vector<QueuedInsertion> m_queued;    // from the loader, not yet taken
+    ContentsList* m_list = nullptr;      // not owned
+    int m_linked = 0;                    // entries linked into the model, by serial from 0
+    unsigned m_clears = 0;               // times the tree was emptied
+    std::atomic<bool> m_ended{false};    // the load has ended and that is not yet told
+    std::mutex m_serveMutex;             // guards m_serveScheduled and m_serveSource
     bool m_serveScheduled = false;
     unsigned m_serveSource = 0;
-    std::deque<QueuedInsertion> m_taken;      // window thread only
     TitleNode* m_toSelect = nullptr;          // the opening Link chose in this batch
     sigc::signal<void()> m_entriesLinked;
     sigc::signal<void()> m_loadEnded;

@@ -253,9 +253,7 @@ inline void OpenAsStandardInput(const std::string& path)
 // The tree item of the entry with `serial`, once the tree holds it.
 inline TitleNode* TreeItem(int serial)
 {
-    ContentsTreeModel& model = Frame()->TreeView().Model();
-    ContentsEntry* entry = Document()->m_contents.FindBySerial(serial);
-    return entry ? TextBodyView::FindTreeItemByEntry(model, model.FirstTopLevel(), entry) : nullptr;
+    return Frame()->TreeView().Model().NodeOfSerial(serial);
 }
 
 // The serial of the entry the text pane shows, or -1 when none.

@@ -107,6 +107,34 @@ TEST(Japanese, PreferencesSheetAndItsMessagesAreJapanese)
     EXPECT_EQ(g_messages, std::vector<std::string>{"100 から 500 までの整数を入力してください。"});
 }
 
+// The placeholders of the contents are English in the document and worded
+// in Japanese by the window: in the tree of titles, and in the text pane's
+// title line and "(empty)" body.
+TEST(Japanese, ThePlaceholdersAreWordedInJapaneseByTheWindow)
+{
+    TempFolder folder;
+    OpenAndLoad(folder.Write("placeholders.etx", "Sub\n---\nbody\n.. _n Note: x\n"));
+    TitleNode* top = Frame()->TreeView().Model().FirstTopLevel();
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->children.size(), 2u);
+    TitleNode* untitled = top->children[0].get();
+    EXPECT_EQ(top->title, "(目次なし)");
+    EXPECT_EQ(untitled->title, "(表題なし)");
+    EXPECT_EQ(top->children[1]->title, "(注釈)");
+    EXPECT_EQ(top->entry->m_title, "(No Contents)");
+    EXPECT_EQ(untitled->entry->m_title, "(No Named Title)");
+
+    Frame()->TreeView().Tree().SelectNode(untitled);
+    Pump(20);
+    const ContentsEntry* shown = Frame()->TextView().m_entry;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_serial, untitled->entry->m_serial);
+    EXPECT_EQ(Cp932ToUtf8(shown->m_title), "(表題なし)");
+    EXPECT_EQ(Cp932ToUtf8(std::string_view(reinterpret_cast<const char*>(shown->m_text), shown->m_length)), "(空)");
+    EXPECT_TRUE(Frame()->TextView().IsShown(untitled->entry));
+    EXPECT_FALSE(HasBodyText(*shown));
+}
+
 }  // namespace
 }  // namespace orvex::test
 

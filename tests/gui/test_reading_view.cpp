@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return View().m_entry && View().IsLaidOut(); }));
     }
     // The title of the entry shown; empty when none.
-    std::string ShownTitle() { return View().m_entry ? View().m_entry->m_title : std::string(); }
+    std::string ShownTitle() { return View().m_entry ? std::string(View().m_entry->m_title) : std::string(); }
     void ShowFirstTitle()
     {
         TitleTree& tree = Frame()->TreeView().Tree();

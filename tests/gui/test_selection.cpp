@@ -300,7 +300,9 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
     EXPECT_EQ(view.SelectionTo(), to);
     ASSERT_TRUE(PumpUntil([&] { return view.SelectionBoxesInLastPaint() > 0; }));
     // Another entry lets go of it.
-    view.ShowEntry(view.m_entry->m_older ? view.m_entry->m_older : view.m_entry->m_newer);
+    const ContentsList& list = Document()->m_contents;
+    ContentsEntry* older = list.Previous(*view.m_entry);
+    view.ShowEntry(older ? older : list.Next(*view.m_entry));
     EXPECT_FALSE(view.HasSelection());
 }
 

@@ -128,26 +128,27 @@ TEST_F(Window, SelectionArrowKeysAndNextPreviousTitleShowEntriesThroughOneSelect
     MainWindow& frame = *Frame();
     TitleTree& tree = frame.TreeView().Tree();
     TitleNode* top = tree.Model().FirstTopLevel();
-    auto shown = [&] { return frame.TextView().m_entry; };
+    // A placeholder is shown as a worded copy: the serial tells the entry.
+    auto shown = [&] { return frame.TextView().m_entry ? frame.TextView().m_entry->m_serial : -1; };
 
     tree.SelectNode(top->children[1].get());  // as a click does
-    EXPECT_EQ(shown(), top->children[1]->entry);
+    EXPECT_EQ(shown(), top->children[1]->entry->m_serial);
     tree.grab_focus();
     SendKey(frame, GDK_KEY_Down);  // the tree's own arrow key
-    EXPECT_EQ(shown(), top->children[2]->entry);
+    EXPECT_EQ(shown(), top->children[2]->entry->m_serial);
     SendKey(frame, GDK_KEY_Up, GDK_CONTROL_MASK);  // previous title
-    EXPECT_EQ(shown(), top->children[1]->entry);
+    EXPECT_EQ(shown(), top->children[1]->entry->m_serial);
     frame.TextView().Area().grab_focus();  // the commands work from either pane
     SendKey(frame, GDK_KEY_Down, GDK_CONTROL_MASK);
-    EXPECT_EQ(shown(), top->children[2]->entry);
+    EXPECT_EQ(shown(), top->children[2]->entry->m_serial);
     SendKey(frame, GDK_KEY_Down, GDK_CONTROL_MASK);  // at the end: nothing
-    EXPECT_EQ(shown(), top->children[2]->entry);
+    EXPECT_EQ(shown(), top->children[2]->entry->m_serial);
     frame.SelectPreviousTitle();
     frame.SelectPreviousTitle();
     frame.SelectPreviousTitle();
-    EXPECT_EQ(shown(), top->entry);
+    EXPECT_EQ(shown(), top->entry->m_serial);
     frame.SelectPreviousTitle();  // at the start: nothing
-    EXPECT_EQ(shown(), top->entry);
+    EXPECT_EQ(shown(), top->entry->m_serial);
 }
 
 // One tall entry, shown in the given writing direction, text pane focused.

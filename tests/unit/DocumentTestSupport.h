@@ -1,4 +1,4 @@
-// Helpers of the document tests: a tree view that records what it receives,
+// Helpers of the document tests: an observer that records what a list tells,
 // temporary files (TempDir.h), parsing bytes held in memory, and loading a text through
 // the real loader.
 #pragma once
@@ -23,27 +23,31 @@
 namespace orvex::test {
 
 // Rows "SERIAL KIND PARENT LENGTH TITLE" (PARENT is the parent's serial or
-// -1), the form the headless contents listing prints.
-class RecordingTree : public ContentsTreeView {
+// -1), the form the headless contents listing prints, one for each entry
+// the list tells of, as it tells. Rows start again when the list clears.
+class RecordingObserver : public ContentsObserver {
 public:
-    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+    void EntriesAdded(const ContentsList& list, int first, int end) override
     {
-        std::lock_guard lock(m_mutex);
-        if (m_failAt == entry->m_serial)
-            return 0;
-        m_rows.push_back(std::to_string(entry->m_serial) + " " + std::to_string(entry->m_kind) + " " +
-                         std::to_string(static_cast<long>(parent) - 1) + " " +
-                         std::to_string(entry->m_length) + " " + entry->m_title);
-        return static_cast<TreeItem>(entry->m_serial) + 1;
+        for (int serial = first; serial < end; ++serial)
+            Added(*list.FindBySerial(serial));
     }
-    bool DeleteAllEntries() override
+    void Clearing() override
     {
         std::lock_guard lock(m_mutex);
         m_rows.clear();
-        ++m_deletes;
-        return true;
+        ++m_clears;
     }
-    bool IsClearing() const override { return false; }
+    void LoadEnded() override { ++m_ends; }
+
+    // Each entry told of, in serial order, on the thread that parses.
+    virtual void Added(const ContentsEntry& entry)
+    {
+        std::lock_guard lock(m_mutex);
+        m_rows.push_back(std::to_string(entry.m_serial) + " " + std::to_string(entry.m_kind) + " " +
+                         std::to_string(entry.m_parent) + " " + std::to_string(entry.m_length) + " " +
+                         std::string(entry.m_title));
+    }
 
     std::vector<std::string> Rows()
     {
@@ -51,8 +55,8 @@ public:
         return m_rows;
     }
 
-    int m_failAt = -1;  // serial whose insertion fails
-    int m_deletes = 0;
+    int m_clears = 0;
+    std::atomic<int> m_ends{0};
 
 private:
     std::mutex m_mutex;
@@ -61,11 +65,13 @@ private:
 
 // A document with its list, tree and loader, loaded on the loader thread.
 struct LoadedText {
-    RecordingTree tree;
-    Document document{tree};
+    RecordingObserver tree;
+    Document document;
     ContentsList& list = document.m_contents;
     LoaderThread& loader = document.m_loader;
     unsigned result = 99;
+
+    LoadedText() { list.AddObserver(tree); }
 
     // Opens `path`, waits for the end of the load; the rows.
     std::vector<std::string> Load(const std::string& path)
@@ -80,17 +86,18 @@ struct LoadedText {
 };
 
 // One parser over bytes in memory, run on the calling thread, whose entries
-// go into a list with a recording tree. Listed files are only recorded.
+// go into a list with a recording observer. Listed files are only recorded.
 struct ParsedText : ParseSink {
-    RecordingTree tree;
+    RecordingObserver tree;
     ContentsList list;
     SetextParser parser;
     std::string bytes;
     LoadProblem problem;              // the first failure
     std::vector<std::string> listed;  // names of listed files, in order
     ParseResult result = parseFailed;
+    int failAt = -1;  // the entry with this serial is added, but OnEntry fails, as without memory
 
-    ParsedText() { list.m_treeView = &tree; }
+    ParsedText() { list.AddObserver(tree); }
     // Parses `text`; the rows.
     std::vector<std::string> Parse(std::string text)
     {
@@ -103,9 +110,10 @@ struct ParsedText : ParseSink {
         return tree.Rows();
     }
 
-    bool OnEntry(SetextParser& from, const std::string& title, int kind, const Byte* text, int length) override
+    bool OnEntry(SetextParser& from, const FoundEntry& entry) override
     {
-        return list.Append(kind == kindTop ? nullptr : &from, title, kind, text, length);
+        const bool added = list.Append(entry.kind == kindTop ? nullptr : &from, entry);
+        return added && (failAt < 0 || list.Count() <= failAt);
     }
     void OnCollectionTitle(const std::string& title) override { list.m_title = title; }
     void OnFailure(const LoadProblem& failure) override

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace orvex {
 namespace {
 
-using test::RecordingTree;
+using test::RecordingObserver;
 using Rows = std::vector<std::string>;
 
 struct AppendCase {
@@ -18,13 +21,21 @@ class ContentsListPlaceholders : public testing::TestWithParam<AppendCase> {};
 
 TEST_P(ContentsListPlaceholders, MakesPlaceholdersAndParents)
 {
-    RecordingTree tree;
+    RecordingObserver tree;
     ContentsList list;
-    list.m_treeView = &tree;
+    list.AddObserver(tree);
     static const Byte body[] = "body";
     for (const auto& [title, kind] : GetParam().appends)
-        ASSERT_TRUE(list.Append(nullptr, title, kind, body, 4));
+        ASSERT_TRUE(list.Append(nullptr, {title, kind, Placeholder::None, body, 4}));
     EXPECT_EQ(tree.Rows(), GetParam().expected);
+    // Each entry knows its parent, found at once.
+    for (int serial = 0; serial < list.Count(); ++serial) {
+        const ContentsEntry* entry = list.FindBySerial(serial);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->m_serial, serial);
+        const ContentsEntry* parent = list.Parent(*entry);
+        EXPECT_EQ(parent ? parent->m_serial : -1, entry->m_parent);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,53 +85,128 @@ TEST(ContentsList, BodyTextIsMoreThanBlankLines)
         entry.m_length = static_cast<int>(std::string(c.body).size());
         EXPECT_EQ(HasBodyText(entry), c.text) << '"' << c.body << "\" kind " << c.kind;
     }
+    // The body of a placeholder is no text, whatever its words.
     ContentsEntry placeholder;
     placeholder.m_kind = kindTitle;
-    placeholder.m_text = reinterpret_cast<const Byte*>(ContentsList::EmptyText().data());
-    placeholder.m_length = static_cast<int>(ContentsList::EmptyText().size());
+    placeholder.m_placeholder = Placeholder::NoNamedTitle;
+    placeholder.m_text = reinterpret_cast<const Byte*>("(vide)");
+    placeholder.m_length = 6;
     EXPECT_FALSE(HasBodyText(placeholder));
+    // "(Top)" stands for a title only: its body is the text's.
+    placeholder.m_placeholder = Placeholder::Top;
+    EXPECT_TRUE(HasBodyText(placeholder));
 }
 
 TEST(ContentsList, ClearRestartsSerialsAndFindBySerialFindsPlaceholders)
 {
-    RecordingTree tree;
+    RecordingObserver tree;
     ContentsList list;
-    list.m_treeView = &tree;
-    ASSERT_TRUE(list.Append(nullptr, "A", kindSubhead, nullptr, 0));
+    list.AddObserver(tree);
+    ASSERT_TRUE(list.Append(nullptr, {"A", kindSubhead}));
     ContentsEntry* placeholder = list.FindBySerial(1);
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->m_title, "(No Named Title)");
+    EXPECT_EQ(placeholder->m_placeholder, Placeholder::NoNamedTitle);
+    EXPECT_EQ(list.FindBySerial(0)->m_placeholder, Placeholder::NoContents);
+    EXPECT_EQ(list.FindBySerial(2)->m_placeholder, Placeholder::None);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(placeholder->m_text), placeholder->m_length), "(empty)");
-    EXPECT_EQ(placeholder->m_list, &list);
     EXPECT_EQ(list.FindBySerial(3), nullptr);
-    EXPECT_EQ(list.m_newest->m_serial, 2);
-    EXPECT_EQ(list.m_newest->m_older->m_newer, list.m_newest);
+    EXPECT_EQ(list.FindBySerial(-1), nullptr);
+    EXPECT_EQ(list.Next(*placeholder), list.FindBySerial(2));
+    EXPECT_EQ(list.Previous(*placeholder), list.FindBySerial(0));
+    EXPECT_EQ(list.Next(*list.FindBySerial(2)), nullptr);
+    EXPECT_EQ(list.Previous(*list.FindBySerial(0)), nullptr);
 
     list.m_title = "kept";
-    EXPECT_TRUE(list.Clear());
-    EXPECT_EQ(tree.m_deletes, 1);
+    list.Clear();
+    EXPECT_EQ(tree.m_clears, 1);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.FindBySerial(0), nullptr);
     EXPECT_EQ(list.m_title, "kept");
-    ASSERT_TRUE(list.Append(nullptr, "B", kindTitle, nullptr, 0));
+    ASSERT_TRUE(list.Append(nullptr, {"B", kindTitle}));
     EXPECT_EQ(tree.Rows(), (Rows{"0 0 -1 7 (No Contents)", "1 1 0 0 B"}));
 }
 
-TEST(ContentsList, FailedInsertionFailsAppendButKeepsTheEntry)
+// Observers hear of every addition once, in serial order, with the entries
+// counted before they are told; a placeholder comes in the same notice as
+// the entry that needed it.
+TEST(ContentsList, NoticesCoverEverySerialOnceInOrder)
 {
-    RecordingTree tree;
-    tree.m_failAt = 0;  // the placeholder
+    struct Notices : ContentsObserver {
+        std::vector<std::pair<int, int>> ranges;
+        bool counted = true;
+        void EntriesAdded(const ContentsList& list, int first, int end) override
+        {
+            ranges.emplace_back(first, end);
+            counted = counted && list.Count() >= end && list.FindBySerial(end - 1) != nullptr;
+        }
+    } notices;
     ContentsList list;
-    list.m_treeView = &tree;
-    EXPECT_FALSE(list.Append(nullptr, "T", kindTitle, nullptr, 0));
-    EXPECT_EQ(list.Count(), 1);
-    ASSERT_NE(list.FindBySerial(0), nullptr);
+    list.AddObserver(notices);
+    ASSERT_TRUE(list.Append(nullptr, {"S", kindSubhead}));
+    ASSERT_TRUE(list.Append(nullptr, {"T", kindTitle}));
+    ASSERT_TRUE(list.Append(nullptr, {"G", kindTop}));
+    EXPECT_EQ(notices.ranges, (std::vector<std::pair<int, int>>{{0, 3}, {3, 4}, {4, 5}}));
+    EXPECT_TRUE(notices.counted);
+    list.RemoveObserver(notices);
+    ASSERT_TRUE(list.Append(nullptr, {"U", kindTitle}));
+    EXPECT_EQ(notices.ranges.size(), 3u);
+}
 
-    tree.m_failAt = 1;
-    ContentsList other;
-    other.m_treeView = &tree;
-    EXPECT_FALSE(other.Append(nullptr, "T", kindTitle, nullptr, 0));
-    EXPECT_EQ(other.Count(), 2);
+// Many entries over many segments: each keeps its place, its title (with
+// the NUL after it that the layout relies on) and its parent; nothing
+// moves while the list grows.
+TEST(ContentsList, ManyEntriesKeepTheirPlacesAndTitles)
+{
+    ContentsList list;
+    std::vector<const ContentsEntry*> seen;
+    std::vector<const char*> titles;
+    const std::string longTitle(100000, 'x');  // longer than a block of titles
+    constexpr int kTitles = 70000;
+    for (int i = 0; i < kTitles; ++i) {
+        const std::string title = i == 500 ? longTitle : "T" + std::to_string(i);
+        ASSERT_TRUE(list.Append(nullptr, {title, i % 3 == 2 ? kindSubhead : kindTitle}));
+        const ContentsEntry* entry = list.FindBySerial(list.Count() - 1);
+        seen.push_back(entry);
+        titles.push_back(entry->m_title.data());
+    }
+    ASSERT_EQ(list.Count(), kTitles + 1);  // and "(No Contents)"
+    int lastTitle = -1;
+    for (int i = 0; i < kTitles; ++i) {
+        const ContentsEntry* entry = list.FindBySerial(i + 1);
+        ASSERT_EQ(entry, seen[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(entry->m_title.data(), titles[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(entry->m_title, i == 500 ? longTitle : "T" + std::to_string(i));
+        ASSERT_EQ(entry->m_title.data()[entry->m_title.size()], '\0');
+        ASSERT_EQ(entry->m_parent, i % 3 == 2 ? lastTitle : 0) << i;
+        if (i % 3 != 2)
+            lastTitle = i + 1;
+    }
+}
+
+// The window reads the list while the loader appends: every serial below
+// the count finds a complete entry.
+TEST(ContentsList, ReadersSeeCompleteEntriesWhileTheLoaderAppends)
+{
+    ContentsList list;
+    constexpr int kEntries = 200000;
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < kEntries; ++i)
+            list.Append(nullptr, {"T" + std::to_string(i), kindTitle});
+        done = true;
+    });
+    bool whole = true;
+    while (!done.load()) {
+        const int count = list.Count();
+        if (count < 2)
+            continue;
+        const ContentsEntry* entry = list.FindBySerial(count - 1);
+        whole = whole && entry && entry->m_serial == count - 1 && entry->m_title == "T" + std::to_string(count - 2);
+    }
+    loader.join();
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(list.Count(), kEntries + 1);
 }
 
 }  // namespace

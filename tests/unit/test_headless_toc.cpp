@@ -36,6 +36,43 @@ TEST(HeadlessToc, ListsTheSampleFromAFileAndFromStandardInput)
     }
 }
 
+// The machine outputs print the placeholders in English, and count their
+// "(empty)" body as 7 bytes, under every locale.
+TEST(HeadlessToc, TheSameBytesUnderEveryLocale)
+{
+    test::TempDir dir;
+    dir.Write("plain.etx", "no titles here\n");
+    dir.Write("sub.etx", "Sub\n---\nbody\n.. _n Note: x\n");
+    const std::string fixtures = ORVEX_FIXTURES;
+    const struct Case {
+        std::string arguments, expected;
+    } cases[] = {
+        {"--toc '" + dir.Path() + "/plain.etx'", "0\t0\t-1\t7\t(No Contents)\n1\t1\t0\t15\t(Top)\n"},
+        {"--toc '" + dir.Path() + "/sub.etx'",
+         "0\t0\t-1\t7\t(No Contents)\n1\t1\t0\t7\t(No Named Title)\n2\t2\t1\t19\tSub\n"
+         "3\t3\t0\t0\t(Notes)\n4\t4\t3\t1\tn\n"},
+        {"--toc '" + fixtures + "/toc-sample.etx'", kSampleToc},
+        {"--toc '" + fixtures + "/toc-sample.ctt'", ""},
+        {"--lines --entry 1 '" + dir.Path() + "/sub.etx'", ""},
+        {"--lines --entry 1 --vertical '" + dir.Path() + "/sub.etx'", ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome english = RunProgram(dir, "LC_ALL=C.UTF-8 ORVEX " + c.arguments);
+        const Outcome japanese = RunProgram(dir, "LC_ALL=ja_JP.UTF-8 ORVEX " + c.arguments);
+        EXPECT_EQ(japanese.out, english.out) << c.arguments;
+        EXPECT_NE(english.out, "") << c.arguments;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(english.out, c.expected) << c.arguments;
+        }
+    }
+    // The listing names a missing file in English too.
+    const Outcome listed = RunProgram(dir, "LC_ALL=ja_JP.UTF-8 ORVEX --toc '" + fixtures + "/toc-sample.ctt'");
+    EXPECT_NE(listed.out.find("\tFile Not Found: " + fixtures + "/missing.etx\n"), std::string::npos) << listed.out;
+    // The messages still follow the locale: the Japanese run is not English.
+    const Outcome reason = RunProgram(dir, "LC_ALL=C.UTF-8 ORVEX --toc '" + fixtures + "/toc-sample.ctt'");
+    EXPECT_NE(listed.err, reason.err) << "is the ja_JP.UTF-8 locale there? (scripts/install-deps)";
+}
+
 TEST(HeadlessToc, FailedLoadsExitOneWithAReason)
 {
     test::TempDir dir;

@@ -82,20 +82,20 @@ TEST(LoaderThread, RunsBelowNormalPriority)
 }
 
 // A tree whose insertion of one serial waits until it is released.
-struct GatedTree : test::RecordingTree {
+struct GatedTree : test::RecordingObserver {
     std::mutex mutex;
     std::condition_variable changed;
     int gate = -1;
     bool waiting = false, released = false;
-    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+    void Added(const ContentsEntry& entry) override
     {
-        if (entry->m_serial == gate) {
+        if (entry.m_serial == gate) {
             std::unique_lock lock(mutex);
             waiting = true;
             changed.notify_all();
             changed.wait(lock, [&] { return released; });
         }
-        return RecordingTree::InsertEntry(parent, entry);
+        RecordingObserver::Added(entry);
     }
     void WaitUntilWaiting()
     {
@@ -115,7 +115,8 @@ TEST(LoaderThread, StopEndsTheParseAfterTheCurrentLine)
     test::TempDir dir;
     GatedTree tree;
     tree.gate = 5;
-    Document document(tree);
+    Document document;
+    document.m_contents.AddObserver(tree);
     LoaderThread& loader = document.m_loader;
     ASSERT_TRUE(loader.Open(dir.Write("long.etx", ManyHeadings(1000))));
     tree.WaitUntilWaiting();
@@ -132,14 +133,14 @@ TEST(LoaderThread, StopEndsTheParseAfterTheCurrentLine)
 
 // A tree that cuts the file being loaded to `size` bytes when it receives
 // its first entry, as another program rewriting the file would.
-struct CuttingTree : test::RecordingTree {
+struct CuttingTree : test::RecordingObserver {
     std::string path;
     off_t size = 0;
-    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+    void Added(const ContentsEntry& entry) override
     {
-        if (entry->m_serial == 0 && ::truncate(path.c_str(), size) != 0)
+        if (entry.m_serial == 0 && ::truncate(path.c_str(), size) != 0)
             ADD_FAILURE() << "cannot truncate " << path;
-        return RecordingTree::InsertEntry(parent, entry);
+        RecordingObserver::Added(entry);
     }
 };
 
@@ -154,7 +155,8 @@ TEST(LoaderThread, AFileCutShortWhileItLoadsReadsAsZerosAndTheLoadSaysSo)
         CuttingTree tree;
         tree.path = dir.Write("text.etx", text);
         tree.size = size;
-        Document document(tree);
+        Document document;
+        document.m_contents.AddObserver(tree);
         LoaderThread& loader = document.m_loader;
         ASSERT_TRUE(loader.Open(tree.path));
         loader.WaitForEnd();
@@ -258,15 +260,16 @@ TEST(Document, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
     // second open stops it.
     IdleFifo fifo;
     first = fifo.path;
-    test::RecordingTree tree;
-    Document document(tree);
+    test::RecordingObserver tree;
+    Document document;
+    document.m_contents.AddObserver(tree);
     ASSERT_TRUE(document.Open(first));
     fifo.OpenWriter(ManyHeadings(20));
     while (tree.Rows().size() < 10)
         std::this_thread::sleep_for(1ms);
     ASSERT_TRUE(document.IsLoading());
     ASSERT_TRUE(document.Open(second));
-    EXPECT_EQ(tree.m_deletes, 2);  // one per open
+    EXPECT_EQ(tree.m_clears, 2);  // one per open
     document.m_loader.WaitForEnd();
     EXPECT_EQ(tree.Rows(), (Rows{"0 0 -1 7 (No Contents)", "1 1 0 5 Second"}));
     EXPECT_EQ(document.Path(), second);
@@ -276,11 +279,11 @@ TEST(Document, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
 }
 
 // A tree that also notes the threads its entries arrive on.
-struct ThreadNotingTree : test::RecordingTree {
-    TreeItem InsertEntry(TreeItem parent, ContentsEntry* entry) override
+struct ThreadNotingTree : test::RecordingObserver {
+    void Added(const ContentsEntry& entry) override
     {
         threads.insert(std::this_thread::get_id());
-        return RecordingTree::InsertEntry(parent, entry);
+        RecordingObserver::Added(entry);
     }
     std::set<std::thread::id> threads;
 };
@@ -293,7 +296,8 @@ TEST(Document, ReadLoadsToTheEndOnTheCallingThread)
     dir.Write("one.etx", "One\n===\nbody\n");
     const std::string list = dir.Write("list.ctt", "Title: Shelf\none.etx; First\n");
     ThreadNotingTree tree;
-    Document document(tree);
+    Document document;
+    document.m_contents.AddObserver(tree);
     ParseResult result = parseStopped;
     ASSERT_TRUE(document.Read(list, result));
     EXPECT_EQ(result, parseDone);
@@ -319,8 +323,9 @@ TEST(Document, FailedOpenKeepsTheShownDocument)
     const std::string shown = dir.Write("shown.etx", "Shown\n=====\nbody\n");
     dir.Write("empty.etx", "");
     const Rows rows{"0 0 -1 7 (No Contents)", "1 1 0 5 Shown"};
-    test::RecordingTree tree;
-    Document document(tree);
+    test::RecordingObserver tree;
+    Document document;
+    document.m_contents.AddObserver(tree);
     ASSERT_TRUE(document.Open(shown));
     document.m_loader.WaitForEnd();
     ASSERT_EQ(tree.Rows(), rows);
@@ -335,7 +340,7 @@ TEST(Document, FailedOpenKeepsTheShownDocument)
         EXPECT_FALSE(document.Open(c.path)) << c.path;
         EXPECT_EQ(LoadProblemText(document.Problem()), c.reason);
         EXPECT_EQ(tree.Rows(), rows) << c.path;
-        EXPECT_EQ(tree.m_deletes, 1) << c.path;
+        EXPECT_EQ(tree.m_clears, 1) << c.path;
         EXPECT_EQ(document.Path(), shown);
         EXPECT_NE(document.m_contents.FindBySerial(1), nullptr);
     }

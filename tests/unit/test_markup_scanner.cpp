@@ -258,9 +258,10 @@ TEST(ScanEntry, BoundedByTheEntryLength)
     // The entry covers only the first bytes of a longer buffer: nothing
     // beyond them may show up, not even a prefix that would need them.
     const std::string buffer = Utf8ToCp932("ab※ファイル参照 x.bmp");
+    const std::string title("t\0hidden", 9);  // the title ends at its NUL
     for (int length : {0, 1, 2, 3, 10, 15}) {
         ContentsEntry entry;
-        entry.m_title = std::string("t\0hidden", 8);  // the title ends at its NUL
+        entry.m_title = std::string_view(title.data(), 8);
         entry.m_text = reinterpret_cast<const Byte*>(buffer.data());
         entry.m_length = length;
         std::vector<MarkupToken> tokens;

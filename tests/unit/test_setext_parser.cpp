@@ -70,7 +70,7 @@ TEST(SetextParser, EmptyTextFailsWithoutEntries)
 TEST(SetextParser, FailedInsertionEndsTheParse)
 {
     test::ParsedText text;
-    text.tree.m_failAt = 2;
+    text.failAt = 2;
     text.Parse("A\n=\nx\nB\n=\ny\nC\n=\nz\n");
     EXPECT_EQ(text.result, parseFailed);
     EXPECT_EQ(text.problem.fault, LoadFault::EntryNotAdded);

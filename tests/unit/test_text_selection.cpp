@@ -23,12 +23,13 @@ std::string Sjis(const std::string& utf8) { return Utf8ToCp932(utf8); }
 
 // An entry over Shift-JIS bytes held here.
 struct Entry {
-    std::string body;
+    std::string body, title;
     ContentsEntry entry;
-    explicit Entry(const std::string& utf8, const std::string& title = "T")
+    explicit Entry(const std::string& utf8, const std::string& utf8Title = "T")
     {
         body = Sjis(utf8);
-        entry.m_title = Sjis(title);
+        title = Sjis(utf8Title);
+        entry.m_title = title;
         entry.m_kind = kindSubhead;
         entry.m_text = reinterpret_cast<const Byte*>(body.data());
         entry.m_length = static_cast<int>(body.size());
