@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "platform/CodePage.h"
+#include "ui/AccessibleNames.h"
 #include "ui/TextBodyView.h"
 #include "ui/TitlePane.h"
 
@@ -37,6 +38,7 @@ FindBar::FindBar(Document& document, TitlePane& tree, TextBodyView& text)
     m_box.pack_start(m_status, Gtk::PACK_SHRINK);
     add(m_box);
     set_show_close_button(true);
+    NameUnnamedButtons(*this, _("Close"));
     connect_entry(m_entry);
     // Enter and Shift+Enter in the entry; F3 reaches the window's action.
     m_entry.signal_key_press_event().connect(

@@ -14,6 +14,7 @@
 #include "ui/WindowCommands.h"
 #include "ui/ShortcutsWindow.h"
 #include "platform/TextFormat.h"
+#include "ui/AccessibleNames.h"
 
 #include <glib/gi18n.h>
 #include <glibmm/main.h>
@@ -77,6 +78,7 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     m_loadBar.set_message_type(Gtk::MESSAGE_WARNING);
     m_loadBar.set_show_close_button(true);
     m_loadBar.signal_response().connect([this](int) { m_loadBar.hide(); });
+    NameUnnamedButtons(m_loadBar, _("Close"));
     m_layout.pack_start(m_loadBar, Gtk::PACK_SHRINK);
     m_layout.pack_start(m_changeBar, Gtk::PACK_SHRINK);
     m_layout.pack_start(m_splitter, Gtk::PACK_EXPAND_WIDGET);
@@ -129,6 +131,7 @@ void MainWindow::BuildChangeBar()
     m_changeBar.add_button(_("_Reload"), Gtk::RESPONSE_ACCEPT);
     m_changeBar.set_show_close_button(true);
     m_changeBar.set_message_type(Gtk::MESSAGE_INFO);
+    NameUnnamedButtons(m_changeBar, _("Close"));
     m_changeBar.signal_response().connect([this](int response) {
         m_changeBar.hide();
         if (response == Gtk::RESPONSE_ACCEPT && m_handlers.reload)
@@ -356,12 +359,17 @@ void MainWindow::BuildToolBar()
         auto* image = Gtk::manage(new Gtk::Image(TakePicture(MakeToolbarSurface(button.picture, kToolbarPictureSize),
                                                              kToolbarPictureSize)));
         auto* tool = Gtk::manage(new Gtk::ToolButton(*image));
+        // The picture alone says nothing to a screen reader: the tool tip
+        // is the button's name too.
         const std::string tip = CommandToolTip(button.action);
-        if (!tip.empty())
-            tool->set_tooltip_text(tip);
+        tool->set_label(tip);
+        tool->set_tooltip_text(tip);
+        SetAccessibleName(*tool, tip);
         gtk_actionable_set_action_name(GTK_ACTIONABLE(tool->gobj()), (std::string("win.") + button.action).c_str());
-        if (Gtk::Widget* child = tool->get_child())
+        if (Gtk::Widget* child = tool->get_child()) {
+            SetAccessibleName(*child, tip);
             WatchPrompt(*child, CommandPrompt(button.action));
+        }
         m_toolBar.append(*tool);
     }
     m_toolBar.set_toolbar_style(Gtk::TOOLBAR_ICONS);

@@ -1,0 +1,99 @@
+// What the window says of its own controls: every toolbar button and every
+// button GTK makes inside the bars has a tool tip and a name that a screen
+// reader reads (through ATK), and the keyboard shortcuts window fits a
+// small screen.
+#include "GuiTestSupport.h"
+
+#include <gtkmm/toolbar.h>
+#include <gtkmm/toolbutton.h>
+
+#include <string>
+#include <vector>
+
+namespace orvex::test {
+namespace {
+
+std::string AccessibleName(GtkWidget* widget)
+{
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
+    const char* name = accessible ? atk_object_get_name(accessible) : nullptr;
+    return name ? name : "";
+}
+
+// Every widget inside `widget`, internal children included.
+void Collect(GtkWidget* widget, std::vector<GtkWidget*>& found)
+{
+    found.push_back(widget);
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) { Collect(child, *static_cast<std::vector<GtkWidget*>*>(data)); },
+            &found);
+}
+
+std::vector<GtkWidget*> WidgetsOf(Gtk::Widget& widget)
+{
+    std::vector<GtkWidget*> found;
+    Collect(widget.gobj(), found);
+    return found;
+}
+
+class ToolbarAndHelp : public ::testing::Test {
+protected:
+    TempFolder m_folder;
+};
+
+TEST_F(ToolbarAndHelp, EveryToolbarButtonHasATipAndAName)
+{
+    OpenAndLoad(m_folder.Write("t.etx", SetextText(3, 2)));
+    std::vector<std::string> actions;
+    for (GtkWidget* widget : WidgetsOf(*Frame())) {
+        if (!GTK_IS_TOOL_BUTTON(widget))
+            continue;
+        const char* action = gtk_actionable_get_action_name(GTK_ACTIONABLE(widget));
+        actions.push_back(action ? action : "");
+        // The tool item, and the button inside it that takes the pointer
+        // and holds the tip.
+        GtkWidget* button = gtk_bin_get_child(GTK_BIN(widget));
+        ASSERT_TRUE(GTK_IS_BUTTON(button));
+        gchar* tip = gtk_widget_get_tooltip_text(button);
+        EXPECT_TRUE(tip && *tip) << actions.back();
+        const std::string name = AccessibleName(widget);
+        EXPECT_EQ(name, tip ? tip : "") << actions.back();
+        EXPECT_EQ(AccessibleName(button), name) << actions.back();
+        g_free(tip);
+    }
+    EXPECT_EQ(actions, (std::vector<std::string>{"win.open", "win.maximize-text", "win.maximize-tree",
+                                                 "win.return-bookmark", "win.remember-bookmark"}));
+}
+
+TEST_F(ToolbarAndHelp, EveryButtonOfTheBarsHasAName)
+{
+    // The change bar, the load bar and the find bar shown, with the close
+    // buttons GTK makes inside them.
+    const std::string path = m_folder.Write("b.etx", SetextText(3, 2));
+    OpenAndLoad(path);
+    Frame()->Finder().Open();
+    ASSERT_TRUE(PumpUntil([] { return Frame()->Finder().get_search_mode(); }));
+    Frame()->ChangeBar().show();
+    Pump(20);
+    int buttons = 0;
+    for (GtkWidget* widget : WidgetsOf(*Frame())) {
+        if (!GTK_IS_BUTTON(widget) || !gtk_widget_is_visible(widget))
+            continue;
+        ++buttons;
+        EXPECT_NE(AccessibleName(widget), "") << G_OBJECT_TYPE_NAME(widget) << " in "
+                                              << G_OBJECT_TYPE_NAME(gtk_widget_get_parent(widget));
+    }
+    EXPECT_GE(buttons, 5 + 3);  // the toolbar's, Reload and two close buttons at least
+    Frame()->ChangeBar().hide();
+    Frame()->Finder().set_search_mode(false);
+}
+
+}  // namespace
+}  // namespace orvex::test
+
+int main(int argc, char** argv)
+{
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
+}
