@@ -11,16 +11,30 @@ std::unique_ptr<Gtk::Window> MakeShortcutsWindow(Gtk::Window& parent, const std:
     std::string ui =
         "<interface><object class='GtkShortcutsWindow' id='shortcuts'><property name='modal'>1</property>"
         "<child><object class='GtkShortcutsSection'><property name='visible'>1</property>"
-        "<property name='section-name'>reading</property>"
-        "<child><object class='GtkShortcutsGroup'><property name='visible'>1</property>"
-        "<property name='title'>Orvex</property>";
-    for (const CommandShortcut& shortcut : shortcuts)
+        "<property name='section-name'>reading</property><property name='max-height'>12</property>";
+    // One group a run of shortcuts with the same group title: the section
+    // lays the groups out in columns and pages.
+    std::string group;
+    bool open = false;
+    for (const CommandShortcut& shortcut : shortcuts) {
+        if (!open || shortcut.group != group) {
+            if (open)
+                ui += "</object></child>";
+            group = shortcut.group;
+            open = true;
+            // untranslated: the window's description for GtkBuilder
+            ui += "<child><object class='GtkShortcutsGroup'><property name='visible'>1</property>"
+                  "<property name='title'>" + Glib::Markup::escape_text(group).raw() + "</property>";
+        }
         // untranslated: the window's description for GtkBuilder
         ui += "<child><object class='GtkShortcutsShortcut'><property name='visible'>1</property>"
               "<property name='title'>" + Glib::Markup::escape_text(shortcut.title).raw() +
               "</property><property name='accelerator'>" + Glib::Markup::escape_text(shortcut.accelerators).raw() +
               "</property></object></child>";
-    ui += "</object></child></object></child></object></interface>";
+    }
+    if (open)
+        ui += "</object></child>";
+    ui += "</object></child></object></interface>";
 
     GtkBuilder* builder = gtk_builder_new_from_string(ui.c_str(), -1);
     GtkWidget* window = GTK_WIDGET(gtk_builder_get_object(builder, "shortcuts"));

@@ -56,9 +56,9 @@ const std::vector<CommandInfo>& Commands()
         {command::kSelectAll, {"<Control>a"}, N_("Select the whole text of the entry"), nullptr,
          N_("Select the whole entry")},
         {command::kFind, {"<Control>f"}, N_("Find text in the document"), nullptr, N_("Find")},
-        {command::kFindNext, {"F3"}, N_("Find the next match"), nullptr, N_("Find the next match (also Enter in the bar)")},
+        {command::kFindNext, {"F3"}, N_("Find the next match"), nullptr, N_("Next match (also Enter)")},
         {command::kFindPrevious, {"<Shift>F3"}, N_("Find the previous match"), nullptr,
-         N_("Find the previous match (also Shift+Enter)")},
+         N_("Previous match (also Shift+Enter)")},
         {command::kZoomIn, {"<Control>plus", "<Control>equal", "<Control>KP_Add"}, nullptr, nullptr,
          N_("Zoom in (also Ctrl+wheel up)")},
         {command::kZoomOut, {"<Control>minus", "<Control>KP_Subtract"}, nullptr, nullptr,
@@ -142,36 +142,54 @@ std::string CommandPrompt(std::string_view action)
 
 std::vector<CommandShortcut> CommandShortcuts()
 {
-    // Keys the text pane handles itself rather than through accelerators:
-    // beside the command that does the same, or on their own.
-    struct PaneKeys {
-        const char* action;  // null: a line of their own
-        const char* keys;
-        const char* title;
+    // The window lists the keys in these groups, so that GTK can spread
+    // them over columns and pages that fit a small screen. Keys the text
+    // pane handles itself rather than through accelerators come beside the
+    // command that does the same, or on a line of their own ("" action).
+    struct Line {
+        const char* action;
+        const char* paneKeys;  // key names, which the window shows as keys
+        const char* title;     // of a line of pane keys
     };
-    // untranslated: key names, which the window shows as keys
-    static constexpr PaneKeys kPaneKeys[] = {
-        {command::kPageDown, "Page_Down", nullptr},
-        {command::kPageUp, "Page_Up", nullptr},
-        {nullptr, "Home", N_("To the start of the entry")},
-        {nullptr, "End", N_("To the end of the entry")},
-        {nullptr, "Left Right Up Down", N_("Scroll by a line or a column")},
+    struct Group {
+        const char* title;
+        std::vector<Line> lines;
+    };
+    using namespace command;
+    static const Group kGroups[] = {
+        {N_("Documents and window"),
+         {{kOpen, "", nullptr}, {kQuit, "", nullptr}, {kShortcuts, "", nullptr}, {kFullScreen, "", nullptr},
+          {kNextPane, "", nullptr}, {kPreviousPane, "", nullptr}}},
+        {N_("Reading"),
+         {{kLineDown, "", nullptr}, {kLineUp, "", nullptr}, {kPageDown, "Page_Down", nullptr},
+          {kPageUp, "Page_Up", nullptr},
+          {"", "Home", N_("To the start of the entry")},  // untranslated: key names
+          {"", "End", N_("To the end of the entry")},     // untranslated: key names
+          {"", "Left Right Up Down", N_("Scroll by a line or a column")}}},  // untranslated: key names
+        {N_("Titles and panes"),
+         {{kNextTitle, "", nullptr}, {kPreviousTitle, "", nullptr}, {kMaximizeTree, "", nullptr},
+          {kMaximizeText, "", nullptr}}},
+        {N_("Bookmarks"), {{kReturnBookmark, "", nullptr}, {kRememberBookmark, "", nullptr}}},
+        {N_("Find and copy"),
+         {{kFind, "", nullptr}, {kFindNext, "", nullptr}, {kFindPrevious, "", nullptr}, {kCopy, "", nullptr},
+          {kSelectAll, "", nullptr}}},
+        {N_("Zoom"), {{kZoomIn, "", nullptr}, {kZoomOut, "", nullptr}, {kZoomReset, "", nullptr}}},
     };
     std::vector<CommandShortcut> shortcuts;
-    for (const CommandInfo& info : Commands()) {
-        if (!info.title || info.accelerators.empty())
-            continue;
-        std::string keys;
-        for (const Glib::ustring& accelerator : info.accelerators)
-            keys += (keys.empty() ? "" : " ") + accelerator.raw();
-        for (const PaneKeys& pane : kPaneKeys)
-            if (pane.action && std::string_view(pane.action) == info.action)
-                keys += std::string(" ") + pane.keys;
-        shortcuts.push_back({gettext(info.title), keys});
+    for (const Group& group : kGroups) {
+        for (const Line& line : group.lines) {
+            std::string keys = line.paneKeys;
+            std::string title = line.title ? gettext(line.title) : "";
+            if (const CommandInfo* info = Find(line.action)) {
+                std::string accelerators;
+                for (const Glib::ustring& accelerator : info->accelerators)
+                    accelerators += (accelerators.empty() ? "" : " ") + accelerator.raw();
+                keys = keys.empty() ? accelerators : accelerators + " " + keys;
+                title = gettext(info->title);
+            }
+            shortcuts.push_back({gettext(group.title), title, keys});
+        }
     }
-    for (const PaneKeys& pane : kPaneKeys)
-        if (!pane.action)
-            shortcuts.push_back({gettext(pane.title), pane.keys});
     return shortcuts;
 }
 

@@ -52,10 +52,11 @@ inline constexpr char kGoToBookmark[] = "go-to-bookmark";  // an int32 parameter
 
 // A command's keys as the shortcuts window lists them.
 struct CommandShortcut {
+    std::string group;  // the title of the group it is listed in
     std::string title;
     std::string accelerators;  // GTK accelerator names, separated by spaces
 };
-// Every command that has keys, in menu order.
+// Every command that has keys, group by group.
 std::vector<CommandShortcut> CommandShortcuts();
 
 // Gives every command its accelerators (Ctrl+O, Ctrl+B, Space, ...).

@@ -90,6 +90,37 @@ TEST_F(ToolbarAndHelp, EveryButtonOfTheBarsHasAName)
     Frame()->Finder().set_search_mode(false);
 }
 
+TEST_F(ToolbarAndHelp, TheShortcutsWindowFitsASmallScreen)
+{
+    // 1024 x 768, less room for the window's title bar and a panel.
+    constexpr int kScreenWidth = 1024;
+    constexpr int kScreenHeight = 768 - 80;
+    OpenAndLoad(m_folder.Write("s.etx", SetextText(3, 2)));
+    SendKey(*Frame(), GDK_KEY_F1);
+    ASSERT_TRUE(PumpUntil([] { return Frame()->ShortcutsWindow() && Frame()->ShortcutsWindow()->get_visible(); }));
+    Gtk::Window& shortcuts = *Frame()->ShortcutsWindow();
+    int minimum = 0;
+    int natural = 0;
+    shortcuts.get_preferred_height(minimum, natural);
+    EXPECT_LE(natural, kScreenHeight);
+    int width = 0;
+    shortcuts.get_preferred_width(minimum, width);
+    EXPECT_LE(width, kScreenWidth);
+    // In groups, each with its title.
+    std::vector<std::string> groups;
+    for (GtkWidget* widget : WidgetsOf(shortcuts))
+        if (GTK_IS_SHORTCUTS_GROUP(widget)) {
+            gchar* title = nullptr;
+            g_object_get(widget, "title", &title, nullptr);
+            groups.push_back(title ? title : "");
+            g_free(title);
+        }
+    EXPECT_GE(groups.size(), 4u);
+    for (const std::string& title : groups)
+        EXPECT_NE(title, "");
+    shortcuts.hide();
+}
+
 }  // namespace
 }  // namespace orvex::test
 
