@@ -32,21 +32,21 @@ void FileWatch::Clear()
     m_folders.clear();
     m_files.clear();
     m_count = 0;
-    m_told = false;
 }
 
 void FileWatch::OnEvent(const Glib::RefPtr<Gio::File>& file, const Glib::RefPtr<Gio::File>& other,
                         Gio::FileMonitorEvent event)
 {
-    if (m_told || event == Gio::FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED || event == Gio::FILE_MONITOR_EVENT_PRE_UNMOUNT ||
-        event == Gio::FILE_MONITOR_EVENT_UNMOUNTED)
+    // A write is told by its first change; the hint that it is done, which
+    // follows, would tell it again after the bar was dismissed.
+    if (event == Gio::FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED || event == Gio::FILE_MONITOR_EVENT_CHANGES_DONE_HINT ||
+        event == Gio::FILE_MONITOR_EVENT_PRE_UNMOUNT || event == Gio::FILE_MONITOR_EVENT_UNMOUNTED)
         return;
     for (const Glib::RefPtr<Gio::File>& named : {file, other}) {
         if (!named)
             continue;
         const std::string path = named->get_path();
         if (m_files.count(path)) {
-            m_told = true;
             m_changed.emit(path);
             return;
         }

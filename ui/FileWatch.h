@@ -22,13 +22,14 @@ public:
     // Watches `paths` (absolute) too. A folder that cannot be monitored is
     // left out.
     void Add(const std::vector<std::string>& paths);
-    // Watches nothing; the next change after new Adds is told again.
+    // Watches nothing.
     void Clear();
     // Files added since the last Clear.
     std::size_t Count() const { return m_count; }
 
-    // Emitted once, with the file's path, when a watched file is written,
-    // replaced, moved or removed; not again until Clear.
+    // Emitted with the file's path each time a watched file is written,
+    // replaced, moved or removed, however often it was told before: a
+    // change after a dismissed offer or a failed reload is offered again.
     sigc::signal<void(const std::string&)>& signal_changed() { return m_changed; }
 
 private:
@@ -38,7 +39,6 @@ private:
     std::map<std::string, Glib::RefPtr<Gio::FileMonitor>> m_folders;
     std::unordered_set<std::string> m_files;
     std::size_t m_count = 0;
-    bool m_told = false;
     sigc::signal<void(const std::string&)> m_changed;
 };
 
