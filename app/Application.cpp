@@ -89,6 +89,13 @@ Glib::RefPtr<Application> Application::Create(const StartupRequest& request, boo
 Application::Application(const StartupRequest& request, Gio::ApplicationFlags flags)
     : Gtk::Application(kApplicationId, flags), m_request(request)
 {
+    m_return.signal_ended().connect([this](const BookmarkRecord& record) {
+        if (m_againLanded || !m_window || !record.SamePlace(m_againPlace))
+            return;
+        m_againLanded = true;
+        if (!GetReadingPosition(*m_window, m_againLanding))
+            m_againLanding = BookmarkRecord();
+    });
 }
 
 Application::~Application()
@@ -184,6 +191,7 @@ bool Application::Open(const std::string& path)
     }
     RememberPosition();
     m_return.Cancel();
+    m_againPlace = BookmarkRecord();  // another document: its place is its own
     if (!document.Open(full)) {
         if (made) {
             DiscardWindow();
@@ -252,9 +260,17 @@ void Application::OpenAgain(const TextOptions& options)
 {
     Document& document = *m_window->CurrentDocument();
     // The loader reads its options while it runs: they change once it stops.
+    const bool returning = m_return.IsWaiting();
     m_return.Cancel();
     BookmarkRecord record;
-    const bool placed = GetReadingPosition(*m_window, record);
+    bool placed = GetReadingPosition(*m_window, record);
+    // Not moved since the last reading again (or still on the way back):
+    // the place is the one that reading went back to, found or not.
+    if (!m_againPlace.IsEmpty() && m_againPlace.m_path == document.Path() &&
+        (returning || (m_againLanded && (placed ? record.SamePlace(m_againLanding) : m_againLanding.IsEmpty())))) {
+        record = m_againPlace;
+        placed = true;
+    }
     document.m_loader.Stop();
     document.m_loader.m_options = options;
     const std::string path = document.Path();
@@ -269,8 +285,11 @@ void Application::OpenAgain(const TextOptions& options)
     m_window->DocumentOpened();
     // Back to the entry as a bookmark return goes, waiting for it to load;
     // an entry that is no longer there leaves the reader at the start.
-    if (placed)
+    if (placed) {
+        m_againPlace = record;
+        m_againLanded = false;
         m_return.Start(*m_window, record);
+    }
 }
 
 void Application::on_activate()

@@ -137,6 +137,13 @@ private:
     RecentFileList m_recentFiles;
     BookmarkStack m_bookmarks;
     BookmarkReturn m_return;
+    // Where the last reading again went back to, and where the reader was
+    // when that return ended (empty: no entry shown). While the reader stays
+    // there, the next reading again goes back to the same place: a choice
+    // that lost the place (a wrong encoding) does not move the one after it.
+    BookmarkRecord m_againPlace;
+    BookmarkRecord m_againLanding;
+    bool m_againLanded = false;
     ReadingPositions m_positions;
     // The entry titles of bookmarks, for the menu.
     ReadingPositions m_bookmarkTitles{{}, ReadingPositions::Key::entry, "bookmark-titles"};

@@ -16,6 +16,12 @@ struct BookmarkRecord {
     int m_treeWidth = -1;  // width of the tree column (0 when hidden)
 
     bool IsEmpty() const { return m_entry == -1; }
+    // The same place in the same document, whatever the window's size.
+    bool SamePlace(const BookmarkRecord& other) const
+    {
+        return m_path == other.m_path && m_entry == other.m_entry && m_scrollX == other.m_scrollX &&
+               m_scrollY == other.m_scrollY;
+    }
 };
 
 }  // namespace orvex

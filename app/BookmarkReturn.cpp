@@ -45,12 +45,14 @@ void BookmarkReturn::Start(MainWindow& window, const BookmarkRecord& record, boo
     tree.FlushInsertions();
     if (ShowTarget()) {
         m_window = nullptr;
+        m_ended.emit(m_record);
         return;
     }
     if (!window.CurrentDocument()->IsLoading() && !tree.HasQueuedInsertions()) {
         m_window = nullptr;
         if (!placeOnly)
             ErrorBeep();
+        m_ended.emit(m_record);
         return;
     }
     window.SetBusy(true);
@@ -99,6 +101,7 @@ void BookmarkReturn::Finish(bool shown)
     Cancel();
     if (!shown && !m_placeOnly)
         ErrorBeep();
+    m_ended.emit(m_record);
 }
 
 }  // namespace orvex

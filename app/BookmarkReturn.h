@@ -8,6 +8,7 @@
 #include "app/BookmarkRecord.h"
 
 #include <sigc++/connection.h>
+#include <sigc++/signal.h>
 
 namespace orvex {
 
@@ -35,6 +36,9 @@ public:
     // Ends a waiting return and gives the window back, without a beep.
     void Cancel();
     bool IsWaiting() const { return m_window != nullptr; }
+    // Emitted with the record when a return has ended by itself, its entry
+    // shown or the load over without it; not when it is cancelled.
+    sigc::signal<void(const BookmarkRecord&)>& signal_ended() { return m_ended; }
 
 private:
     // Selects the entry's item and scrolls; false while the entry or its item
@@ -50,6 +54,7 @@ private:
     bool m_placeOnly = false;
     sigc::connection m_batches;
     sigc::connection m_end;
+    sigc::signal<void(const BookmarkRecord&)> m_ended;
 };
 
 }  // namespace orvex

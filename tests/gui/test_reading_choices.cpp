@@ -85,6 +85,38 @@ TEST_F(ReadingChoices, AnotherEncodingOrFormatReadsTheDocumentAgainAtTheSameEntr
     EXPECT_EQ(Document()->m_contents.FindBySerial(1)->m_title, "One");
 }
 
+TEST_F(ReadingChoices, ChangesInARowKeepThePlaceEvenThroughAChoiceThatLosesIt)
+{
+    // Read as UTF-16, the ASCII text has no titles at all: the place is not
+    // there, and the choices after it go back to where the reader was.
+    const std::vector<std::vector<std::pair<const char*, const char*>>> sequences = {
+        {{"encoding", "utf-16"}, {"encoding", "auto"}},
+        {{"encoding", "utf-16"}, {"encoding", "euc-jp"}, {"encoding", "utf-8"}},
+        {{"encoding", "utf-16"}, {"text-format", "etext"}, {"text-format", "setext"}, {"encoding", "auto"}},
+        {{"encoding", "shift-jis"}, {"encoding", "utf-16"}, {"encoding", "utf-16"}, {"encoding", "auto"}},
+    };
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        SCOPED_TRACE(i);
+        OpenAndShow(m_folder.Write("place" + std::to_string(i) + ".etx", SetextText(4, 200)));
+        Frame()->TreeView().Tree().SelectNode(TreeItem(3));
+        Pump(20);
+        Frame()->TextView().ScrollToPoint(0, 240);
+        ASSERT_TRUE(PumpUntil([] { return ShownSerial() == 3 && ScrollY() == 240; }));
+        for (const auto& [action, target] : sequences[i])
+            Choose(action, target);
+        EXPECT_EQ(ShownSerial(), 3);
+        EXPECT_EQ(ScrollY(), 240);
+        // A place the reader moves to after the choices is the one kept.
+        Frame()->TreeView().Tree().SelectNode(TreeItem(2));
+        ASSERT_TRUE(PumpUntil([] { return ShownSerial() == 2; }));
+        Choose("encoding", "euc-jp");
+        EXPECT_EQ(ShownSerial(), 2);
+        EXPECT_EQ(ScrollY(), 0);
+        g_app->ReadDocumentAs(TextOptions());
+        Frame()->ShowTextOptions(TextOptions());
+    }
+}
+
 TEST_F(ReadingChoices, AFailedLoadTellsWhyInTheWindowAndWhatWasReadStays)
 {
     m_folder.Write("a.etx", "A\n=\nfirst text\n");
