@@ -3,6 +3,7 @@
 
 #include "platform/Profile.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -24,11 +25,17 @@ std::vector<std::string> ProgramEnvironment(const TempFolder& home, const std::v
     std::vector<std::string> environment = {"ORVEX_PROFILE=" + home.Path() + "/orvex.ini",
                                             "XDG_DATA_HOME=" + home.Path() + "/data",
                                             "XDG_STATE_HOME=" + home.Path() + "/state"};
-    // The suite's process mark and the sanitizers' settings go along, so the
-    // program is checked, and found if it is left behind, like the tests.
-    for (const char* name : {"DISPLAY", "PATH", "HOME", "XAUTHORITY", "ORVEX_TEST_RUN", "ASAN_OPTIONS", "LSAN_OPTIONS",
-                             "UBSAN_OPTIONS", "TSAN_OPTIONS", "G_SLICE", "NO_AT_BRIDGE"})
-        if (const char* value = g_getenv(name))
+    // The suite's process mark, its settings that keep the desktop's services
+    // away (no session bus unless `extra` names one) and the sanitizers'
+    // settings go along, so the program is checked, and found if it is left
+    // behind, like the tests.
+    const auto setByExtra = [&extra](const std::string& name) {
+        return std::any_of(extra.begin(), extra.end(), [&name](const std::string& e) { return e.starts_with(name + "="); });
+    };
+    for (const char* name : {"DISPLAY", "PATH", "HOME", "XAUTHORITY", "ORVEX_TEST_RUN", "DBUS_SESSION_BUS_ADDRESS",
+                             "GIO_USE_VFS", "GSETTINGS_BACKEND", "NO_AT_BRIDGE", "ASAN_OPTIONS", "LSAN_OPTIONS",
+                             "UBSAN_OPTIONS", "TSAN_OPTIONS", "G_SLICE"})
+        if (const char* value = g_getenv(name); value && !setByExtra(name))
             environment.push_back(std::string(name) + "=" + value);
     environment.insert(environment.end(), extra.begin(), extra.end());
     return environment;
@@ -83,6 +90,9 @@ ProgramRun RunProgram(const TempFolder& home, std::vector<std::string> arguments
         run.status = WEXITSTATUS(status);
     run.errors = errors ? errors : "";
     g_free(errors);
+    // The program logs no warning either.
+    for (const char* warning : {"-CRITICAL **", "-WARNING **", "Fontconfig warning", "Fontconfig error"})
+        EXPECT_EQ(run.errors.find(warning), std::string::npos) << run.errors;
     return run;
 }
 
