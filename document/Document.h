@@ -19,8 +19,9 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    // Opens `path`, a file or "stdin:" (standard input). When the file
-    // cannot be opened, or is empty or no file or pipe, nothing changes:
+    // Opens `path`, a regular file or "stdin:" (standard input, a file or a
+    // pipe). When it cannot be opened, or is empty or of another kind (a
+    // named pipe too), nothing changes:
     // false, with the reason in Problem(). Otherwise the running load stops,
     // the views and the list are emptied and the new load starts: true. How
     // the parse ends is the loader's to tell (exit code and Problem).

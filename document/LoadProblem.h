@@ -12,6 +12,8 @@ enum class LoadFault {
     // Of the file `name` being read:
     Empty,
     NotFileOrPipe,
+    NotRegularFile,     // a name that is a folder, a device...
+    NamedPipe,          // a name that is a pipe: only standard input is read so
     TooLarge,           // over 2 GiB: nothing was read
     TooLargeCut,        // over 2 GiB: only the first 2 GiB were read
     Changed,            // the file changed while it was read

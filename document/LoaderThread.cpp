@@ -9,6 +9,25 @@
 
 namespace orvex {
 
+namespace {
+
+// Why `file`, opened by a name, is not read as a document: only a regular
+// file is. A pipe by name could keep the load waiting on a writer that never
+// comes; standard input is the way to read one.
+LoadFault NamedFileFault(int file)
+{
+    switch (GetFileType(file)) {
+    case fileTypeDisk:
+        return LoadFault::None;
+    case fileTypePipe:
+        return LoadFault::NamedPipe;
+    default:
+        return LoadFault::NotRegularFile;
+    }
+}
+
+}  // namespace
+
 LoaderThread::~LoaderThread()
 {
     Stop();
@@ -106,6 +125,11 @@ bool LoaderThread::OpenListedFile(const SetextParser& from, const std::string& n
             m_list->Append(nullptr, {title, kindTitle, Placeholder::MissingFile});
         }
         SetFailure({LoadFault::CannotOpen, error, Cp932ToUtf8(name)});
+        return false;
+    }
+    if (const LoadFault fault = NamedFileFault(file); fault != LoadFault::None) {
+        CloseFile(file);
+        SetFailure({fault, 0, Cp932ToUtf8(name)});
         return false;
     }
     CloseFile(m_listed.file);
@@ -222,7 +246,9 @@ bool LoaderThread::OpenForLoad(const std::string& path, int& file, std::string& 
     }
     // What the parser would refuse at once, refused before anything changes.
     const FileType type = GetFileType(file);
-    if (type != fileTypeDisk && type != fileTypePipe)
+    if (path != kStandardInputPath && NamedFileFault(file) != LoadFault::None)
+        problem = {NamedFileFault(file), 0, path};
+    else if (type != fileTypeDisk && type != fileTypePipe)
         problem = {LoadFault::NotFileOrPipe, 0, path};
     else if (type == fileTypeDisk && GetFileSize(file) == 0)
         problem = {LoadFault::Empty, 0, path};

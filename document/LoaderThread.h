@@ -44,8 +44,9 @@ public:
     bool Open(const std::string& path);
     // The two halves of Open. OpenForLoad opens `path` without touching the
     // current load: the descriptor and the folder names in it resolve in;
-    // false with `problem` when it cannot be opened or is empty or no file or
-    // pipe. Load frees the parsers of the previous load and Begins `file`
+    // false with `problem` when it cannot be opened or is empty, or is not a
+    // regular file (a pipe is read only as "stdin:"; the open of a named pipe
+    // does not wait for its writer), or for "stdin:" no file or pipe. Load frees the parsers of the previous load and Begins `file`
     // (taken over) as `path`; false as Open.
     static bool OpenForLoad(const std::string& path, int& file, std::string& folder, LoadProblem& problem);
     bool Load(const std::string& path, int file, const std::string& folder);

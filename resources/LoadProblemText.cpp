@@ -18,6 +18,10 @@ const char* Phrase(LoadFault fault)
         return _("is empty");
     case LoadFault::NotFileOrPipe:
         return _("is not a file or a pipe");
+    case LoadFault::NotRegularFile:
+        return _("is not a regular file");
+    case LoadFault::NamedPipe:
+        return _("is a named pipe: a pipe is read only as standard input (stdin:)");
     case LoadFault::TooLarge:
         return _("is larger than 2 GiB");
     case LoadFault::TooLargeCut:

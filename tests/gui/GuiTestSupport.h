@@ -233,19 +233,28 @@ inline void OpenAndLoad(const std::string& path)
     Pump(20);
 }
 
-// Opens "stdin:" with the file `path` as standard input, as a pipe in the
-// shell would give it, and waits until it is loaded.
-inline void OpenAsStandardInput(const std::string& path)
+// Opens "stdin:" with `path` (a file, or a named pipe, whose writer need not
+// be there yet) as standard input, as the shell would give it; true when
+// the load started. A pipe is read only so: by its name it is refused.
+inline bool StartAsStandardInput(const std::string& path)
 {
-    const int input = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(input, 0) << path;
+    const int input = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(input, 0) << path;
+    if (input < 0)
+        return false;
     const int saved = ::dup(STDIN_FILENO);
-    ASSERT_EQ(::dup2(input, STDIN_FILENO), STDIN_FILENO);
+    EXPECT_EQ(::dup2(input, STDIN_FILENO), STDIN_FILENO);
     ::close(input);
     const bool opened = g_app->Open("stdin:");
     ::dup2(saved, STDIN_FILENO);
     ::close(saved);
-    ASSERT_TRUE(opened);
+    return opened;
+}
+
+// StartAsStandardInput, then waits until it is loaded.
+inline void OpenAsStandardInput(const std::string& path)
+{
+    ASSERT_TRUE(StartAsStandardInput(path));
     ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()); }));
     Pump(20);
 }

@@ -153,17 +153,17 @@ TEST_F(Bookmarks, ReturnIntoAnotherDocumentRestoresItsEntryScrollWindowAndTree)
 
 TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
 {
-    // The long text comes through a pipe that gets its end only once the
-    // locked window has been seen, however fast the machine loads.
+    // The long text comes through a pipe, on standard input, that gets its
+    // end only once the locked window has been seen, however fast the
+    // machine loads.
     HeldPipe big(m_folder, "big.etx");
     ASSERT_TRUE(big.IsOpen());
     big.Feed(SetextText(250000, 0, "Big") + "Last\n====\n" + SetextText(1, 200, "Body"));
     const int last = 250001;  // "Last", after "(No Contents)" and the 250,000 titles
-    const std::string small = m_folder.Write("small.etx", SetextText(2, 2));
-    OpenAndLoad(small);
-    // A record for the far entry, as an earlier run left it.
+    ASSERT_TRUE(StartAsStandardInput(big.Path()));
+    // A record for the far entry of the text being read.
     BookmarkRecord far;
-    far.m_path = big.Path();
+    far.m_path = kStandardInputPath;
     far.m_entry = last + 1;  // "Body 0", after "Last"
     far.m_scrollX = 0;
     far.m_scrollY = 240;
@@ -222,9 +222,9 @@ TEST_F(Bookmarks, ClosingTheWindowWhileAReturnWaitsEndsBoth)
     ASSERT_TRUE(big.IsOpen());
     big.Feed(SetextText(3000, 0, "Big"));
     const std::string small = m_folder.Write("small.etx", SetextText(2, 2));
-    OpenAndLoad(small);
+    ASSERT_TRUE(StartAsStandardInput(big.Path()));
     BookmarkRecord far;
-    far.m_path = big.Path();
+    far.m_path = kStandardInputPath;
     far.m_entry = 299990;
     g_app->Bookmarks().Push(far);
     Frame()->activate_action("return-bookmark");

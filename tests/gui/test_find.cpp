@@ -42,7 +42,7 @@ TEST_F(Find, FindsAcrossEntriesWhileTheTextLoadsAndMarksTheMatch)
     HeldPipe pipe(m_folder, "long.etx");
     ASSERT_TRUE(pipe.IsOpen());
     pipe.Feed(SetextText(3000, 3, "Early"));
-    ASSERT_TRUE(g_app->Open(pipe.Path()));
+    ASSERT_TRUE(StartAsStandardInput(pipe.Path()));
     ASSERT_TRUE(PumpUntil([] { return Document()->m_contents.Count() > 100; }));
     SendKey(*Frame(), GDK_KEY_f, GDK_CONTROL_MASK);
     Frame()->Finder().Entry().set_text("needle");

@@ -260,7 +260,7 @@ TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
     int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writer, 0);
     ASSERT_EQ(write(writer, kLinks.data(), kLinks.size()), static_cast<ssize_t>(kLinks.size()));
-    ASSERT_TRUE(g_app->Open(path));
+    ASSERT_TRUE(StartAsStandardInput(path));
     ASSERT_TRUE(PumpUntil([] { return Document()->m_contents.FindBySerial(1) != nullptr; }));
     Frame()->TreeView().FlushInsertions();
     Frame()->TreeView().Tree().SelectNode(TreeItem(1));

@@ -75,7 +75,7 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     HeldPipe pipe(m_folder, "long.etx");
     ASSERT_TRUE(pipe.IsOpen());
     pipe.Feed(SetextText(60000, 1));
-    ASSERT_TRUE(g_app->Open(pipe.Path()));
+    ASSERT_TRUE(StartAsStandardInput(pipe.Path()));
     TitlePane& tree = Frame()->TreeView();
     ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 0; }));
     // The first entry with body text is selected and shown as soon as it
@@ -644,7 +644,7 @@ TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
         HeldPipe pipe(m_folder, byExit ? "closing-by-exit.etx" : "closing.etx");
         ASSERT_TRUE(pipe.IsOpen());
         pipe.Feed(SetextText(300000, 0, "Big"));
-        ASSERT_TRUE(g_app->Open(pipe.Path()));
+        ASSERT_TRUE(StartAsStandardInput(pipe.Path()));
         ASSERT_TRUE(PumpUntil([&] {
             pipe.Feed();
             return Frame()->TreeView().Model().Count() > 10;
@@ -875,6 +875,31 @@ TEST_F(Window, MessagesNameAFileWithAnyCharactersIntact)
     const std::string empty = m_folder.Write(name, "");
     EXPECT_FALSE(g_app->Open(empty));
     EXPECT_EQ(g_messages, std::vector<std::string>{empty + " is empty"});
+}
+
+// A named pipe handed to the reader (dropped, or from another program) is
+// refused at once: the open does not wait for a writer, and the shown text
+// and tree stay.
+TEST_F(Window, ANamedPipeIsRefusedAndTheShownDocumentStays)
+{
+    const std::string kept = m_folder.Write("kept.etx", SetextText(3, 2, "Kept"));
+    OpenAndLoad(kept);
+    const int items = Frame()->TreeView().Model().Count();
+    const ContentsEntry* shown = Frame()->TextView().m_entry;
+    ASSERT_NE(shown, nullptr);
+    HeldPipe pipe(m_folder, "pipe.etx");
+    ASSERT_TRUE(pipe.IsOpen());
+    pipe.Feed(SetextText(2, 2, "Piped"));
+    EXPECT_FALSE(g_app->Open(pipe.Path()));
+    Pump(20);
+    EXPECT_EQ(g_messages,
+              std::vector<std::string>{pipe.Path() + " is a named pipe: a pipe is read only as standard input (stdin:)"});
+    EXPECT_FALSE(Document()->m_loader.IsRunning());
+    EXPECT_EQ(Document()->Path(), kept);
+    EXPECT_EQ(Frame()->get_title(), "kept.etx - Orvex");
+    EXPECT_EQ(Frame()->TreeView().Model().Count(), items);
+    EXPECT_EQ(Frame()->TextView().m_entry, shown);
+    EXPECT_EQ(Document()->m_contents.FindBySerial(shown->m_serial), shown);
 }
 
 TEST_F(Window, StandardInputIsNeverARecentFile)

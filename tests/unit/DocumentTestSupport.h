@@ -63,6 +63,27 @@ private:
     std::vector<std::string> m_rows;
 };
 
+// Standard input reads `file` (taken over) while this lives, as a shell's
+// redirection would give it; "stdin:" opened meanwhile keeps its own copy.
+class StandardInputFrom {
+public:
+    explicit StandardInputFrom(int file) : m_saved(::dup(STDIN_FILENO))
+    {
+        ::dup2(file, STDIN_FILENO);
+        ::close(file);
+    }
+    ~StandardInputFrom()
+    {
+        ::dup2(m_saved, STDIN_FILENO);
+        ::close(m_saved);
+    }
+    StandardInputFrom(const StandardInputFrom&) = delete;
+    StandardInputFrom& operator=(const StandardInputFrom&) = delete;
+
+private:
+    int m_saved;
+};
+
 // A document with its list, tree and loader, loaded on the loader thread.
 struct LoadedText {
     RecordingObserver tree;

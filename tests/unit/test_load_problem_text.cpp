@@ -17,6 +17,8 @@ TEST(LoadProblemText, EachProblemHasItsSentence)
         {{}, ""},
         {{LoadFault::Empty, 0, "/d/a.etx"}, "/d/a.etx is empty"},
         {{LoadFault::NotFileOrPipe, 0, "/d"}, "/d is not a file or a pipe"},
+        {{LoadFault::NotRegularFile, 0, "/d"}, "/d is not a regular file"},
+        {{LoadFault::NamedPipe, 0, "/p"}, "/p is a named pipe: a pipe is read only as standard input (stdin:)"},
         {{LoadFault::TooLarge, 0, "a"}, "a is larger than 2 GiB"},
         {{LoadFault::TooLargeCut, 0, "a"}, "a is larger than 2 GiB: only its first 2 GiB were read"},
         {{LoadFault::Changed, 0, "a"}, "a changed while it was read"},

@@ -179,6 +179,11 @@ struct IdleFifo {
     std::string path = dir.Path() + "/fifo.etx";
     int writer = -1;
     IdleFifo() { ::mkfifo(path.c_str(), 0600); }
+    // Its reading end, opened without waiting for a writer.
+    int Reader() const { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+    // Loads it in `loader` as standard input is read, with names resolving
+    // in its folder.
+    bool OpenAsInput(LoaderThread& loader) const { return loader.Load(kStandardInputPath, Reader(), dir.Path() + "/"); }
     void OpenWriter(const std::string& text)
     {
         // Without a reader yet the open fails: the loader opens it soon.
@@ -199,17 +204,11 @@ struct IdleFifo {
 
 TEST(LoaderThread, StopReturnsPromptlyWhileAPipeNeitherDeliversNorCloses)
 {
-    struct Case {
-        bool withWriter, listed;  // listed: opened through a contents file
-        ParseResult result;       // a stop inside a listed file fails the list
-    } cases[] = {{false, false, parseStopped}, {true, false, parseStopped}, {true, true, parseFailed}};
-    for (const Case& c : cases) {
+    for (const bool withWriter : {false, true}) {
         IdleFifo fifo;
         test::LoadedText text;
-        const std::string path =
-            c.listed ? fifo.dir.Write("list.ctt", "Title: L\nfifo.etx; Pipe\n") : fifo.path;
-        ASSERT_TRUE(text.loader.Open(path));
-        if (c.withWriter)
+        ASSERT_TRUE(fifo.OpenAsInput(text.loader));
+        if (withWriter)
             fifo.OpenWriter("Title\n=====\nbody\n");
         std::this_thread::sleep_for(50ms);
         ASSERT_TRUE(text.loader.IsRunning());
@@ -218,7 +217,33 @@ TEST(LoaderThread, StopReturnsPromptlyWhileAPipeNeitherDeliversNorCloses)
         EXPECT_LT(Clock::now() - start, 1s);
         unsigned code = 0;
         ASSERT_TRUE(text.loader.GetExitCode(code));
-        EXPECT_EQ(code, static_cast<unsigned>(c.result)) << c.withWriter << c.listed;
+        EXPECT_EQ(code, static_cast<unsigned>(parseStopped)) << withWriter;
+    }
+}
+
+// A listed name is read only when it is a regular file: a named pipe would
+// keep the load waiting for a writer that may never come. The list ends
+// there, with the reason.
+TEST(LoaderThread, AListedNameThatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    IdleFifo fifo;
+    fifo.dir.Write("one.etx", "One\n===\nx\n");
+    fifo.dir.Write("sub/two.etx", "Two\n===\nx\n");
+    struct Case {
+        std::string path;
+        Rows rows;
+        std::string problem;
+    } cases[] = {
+        {fifo.dir.Write("list.ctt", "Title: L\none.etx; One\nfifo.etx; Pipe\n"),
+         {"0 0 -1 0 One", "1 1 0 2 One", "2 0 -1 0 Pipe"}, "fifo.etx is a named pipe: a pipe is read only as standard input (stdin:)"},
+        {fifo.dir.Write("folder.ctt", "Title: L\nsub; Folder\n"), {"0 0 -1 0 Folder"}, "sub is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        test::LoadedText text;
+        EXPECT_EQ(text.Load(c.path), c.rows);
+        EXPECT_EQ(text.result, static_cast<unsigned>(parseFailed));
+        EXPECT_EQ(LoadProblemText(text.loader.Problem()), c.problem);
     }
 }
 
@@ -236,7 +261,7 @@ TEST(LoaderThread, PipeResultDoesNotDependOnHowTheWriterCutsItsChunks)
         IdleFifo fifo;
         fifo.dir.Write("a.etx", "A\n=\nx\n");
         test::LoadedText text;
-        ASSERT_TRUE(text.loader.Open(fifo.path));
+        ASSERT_TRUE(fifo.OpenAsInput(text.loader));
         for (std::size_t i = 0; i < c.chunks.size(); ++i) {
             if (i == 0)
                 fifo.OpenWriter(c.chunks[0]);
@@ -254,16 +279,17 @@ TEST(LoaderThread, PipeResultDoesNotDependOnHowTheWriterCutsItsChunks)
 TEST(Document, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
 {
     test::TempDir dir;
-    std::string first;
     std::string second = dir.Write("second.etx", "Second\n======\nbody\n");
     // The first comes through a pipe whose writer stays: it loads until the
     // second open stops it.
     IdleFifo fifo;
-    first = fifo.path;
     test::RecordingObserver tree;
     Document document;
     document.m_contents.AddObserver(tree);
-    ASSERT_TRUE(document.Open(first));
+    {
+        test::StandardInputFrom input(fifo.Reader());
+        ASSERT_TRUE(document.Open(kStandardInputPath));
+    }
     fifo.OpenWriter(ManyHeadings(20));
     while (tree.Rows().size() < 10)
         std::this_thread::sleep_for(1ms);
@@ -322,6 +348,8 @@ TEST(Document, FailedOpenKeepsTheShownDocument)
     test::TempDir dir;
     const std::string shown = dir.Write("shown.etx", "Shown\n=====\nbody\n");
     dir.Write("empty.etx", "");
+    const std::string fifo = dir.Path() + "/fifo.etx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const Rows rows{"0 0 -1 7 (No Contents)", "1 1 0 5 Shown"};
     test::RecordingObserver tree;
     Document document;
@@ -334,7 +362,9 @@ TEST(Document, FailedOpenKeepsTheShownDocument)
     } cases[] = {
         {dir.Path() + "/missing.etx", "cannot open " + dir.Path() + "/missing.etx: No such file or directory"},
         {dir.Path() + "/empty.etx", dir.Path() + "/empty.etx is empty"},
-        {dir.Path(), dir.Path() + " is not a file or a pipe"},
+        {dir.Path(), dir.Path() + " is not a regular file"},
+        // Opened without waiting for a writer, and refused.
+        {fifo, fifo + " is a named pipe: a pipe is read only as standard input (stdin:)"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(document.Open(c.path)) << c.path;
