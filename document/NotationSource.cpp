@@ -1,6 +1,7 @@
 #include "document/NotationSource.h"
 
 #include "document/ConvertingRead.h"
+#include "platform/WakeEvent.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,13 +9,15 @@
 
 namespace orvex {
 
-NotationSource::NotationSource(std::unique_ptr<ByteSource> inner, std::size_t innerLimit)
-    : m_inner(std::move(inner))
+NotationSource::NotationSource(std::unique_ptr<ByteSource> inner, const WakeEvent* stop)
+    : m_inner(std::move(inner)), m_stop(stop)
 {
-    // Headings are written twice (title and underline) and markers are
-    // added, but a translation never grows past three times its source.
-    const std::size_t reserve = innerLimit > (INT_MAX - 0x10000) / 3 ? INT_MAX : innerLimit * 3 + 0x10000;
-    m_buffer.Reserve(reserve);
+    // Notes may make the text several times longer (styles left open over
+    // many blank lines), so the whole range a text may take is reserved;
+    // what it did not take is given back when the translation ends.
+    m_buffer.Reserve(INT_MAX);
+    if (m_stop)
+        m_translator.SetStopCheck([this] { return m_stop->IsSignalled(); });
 }
 
 LoadProblem NotationSource::Problem() const
@@ -22,11 +25,18 @@ LoadProblem NotationSource::Problem() const
     return {IsValid() ? LoadFault::None : LoadFault::NoRoom};
 }
 
+void NotationSource::Halt()
+{
+    m_halted = true;
+    m_buffer.ReleaseUnused();
+}
+
 bool NotationSource::Append(const std::string& bytes)
 {
     const std::size_t need = m_size + bytes.size();
     if (need > m_buffer.Reserved() || (need > m_buffer.Used() && m_buffer.Append(need - m_buffer.Used()) < 0)) {
         m_full = true;
+        Halt();
         return false;
     }
     std::memcpy(m_buffer.Base() + m_size, bytes.data(), bytes.size());
@@ -41,28 +51,36 @@ void NotationSource::Translate()
     const std::size_t stop = std::min(size, m_done + kPieceSize);
     m_scratch.clear();
     std::size_t at = m_done;
+    bool stopped = false;
     while (at < size) {
-        const Byte* begin = data + at;
-        const Byte* end = begin;
-        while (end < data + size && *end != '\n' && *end != '\r')
-            ++end;
+        // A line still arriving is searched on from where the last look ended.
+        const std::size_t from = std::max(at, m_searched);
+        const void* lf = std::memchr(data + from, '\n', size - from);
+        const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const Byte*>(lf) - data) : size;
+        const void* cr = std::memchr(data + from, '\r', lfAt - from);
+        const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const Byte*>(cr) - data) : lfAt;
         std::string lineEnd;
         std::size_t next;
-        if (end == data + size) {
-            if (!m_innerEnded)
-                break;  // the line is still arriving
-            end = data + size;
+        if (end == size) {
+            if (!m_innerEnded) {
+                m_searched = size;  // the line is still arriving
+                break;
+            }
             next = size;
-        } else if (*end == '\r' && end + 1 == data + size && !m_innerEnded) {
-            break;  // a CR at the end may be the first half of CR LF
-        } else if (*end == '\r' && end + 1 < data + size && end[1] == '\n') {
+        } else if (data[end] == '\r' && end + 1 == size && !m_innerEnded) {
+            m_searched = end;  // a CR at the end may be the first half of CR LF
+            break;
+        } else if (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') {
             lineEnd = "\r\n";
-            next = static_cast<std::size_t>(end - data) + 2;
+            next = end + 2;
         } else {
-            lineEnd.assign(1, static_cast<char>(*end));
-            next = static_cast<std::size_t>(end - data) + 1;
+            lineEnd.assign(1, static_cast<char>(data[end]));
+            next = end + 1;
         }
-        m_translator.TranslateLine(begin, static_cast<std::size_t>(end - begin), lineEnd, m_scratch);
+        if (!m_translator.TranslateLine(data + at, end - at, lineEnd, m_scratch)) {
+            stopped = true;
+            break;
+        }
         at = next;
         if (at >= stop)
             break;
@@ -70,16 +88,18 @@ void NotationSource::Translate()
     if (!m_scratch.empty() && !Append(m_scratch))
         return;
     m_done = at;
+    if (stopped || (m_innerEnded && m_done >= size))
+        Halt();
 }
 
 bool NotationSource::ReadMore()
 {
-    if (!IsValid())
+    if (!IsValid() || m_halted)
         return false;
     // Lines of notes alone write nothing: at the inner end the rest is
     // translated on.
     return ReadConverted(
-        *m_inner, m_innerEnded, m_done, m_size, m_full, [this] { Translate(); }, [] { return false; });
+        *m_inner, m_innerEnded, m_done, m_size, m_halted, [this] { Translate(); }, [] { return false; });
 }
 
 }  // namespace orvex

@@ -10,13 +10,17 @@
 
 namespace orvex {
 
+class WakeEvent;
+
 class NotationSource : public ByteSource {
 public:
     // Source bytes translated per ReadMore when more are present.
     static constexpr std::size_t kPieceSize = 0x40000;
 
-    // `inner` (owned) must be valid; `innerLimit` is the most bytes it holds.
-    NotationSource(std::unique_ptr<ByteSource> inner, std::size_t innerLimit);
+    // `inner` (owned) must be valid. The translation stops, ending the
+    // text, once `stop` (when given; it outlives the source) is signalled,
+    // also inside a long line.
+    explicit NotationSource(std::unique_ptr<ByteSource> inner, const WakeEvent* stop = nullptr);
 
     bool ReadMore() override;
     const Byte* Data() const override { return m_buffer.Base(); }
@@ -24,7 +28,10 @@ public:
     bool IsValid() const override { return m_buffer.Base() != nullptr; }
     LoadProblem Problem() const override;
     bool IsTruncated() const override { return m_inner->IsTruncated() || m_full; }
-    bool HasWaitingBytes() const override { return m_done < m_inner->Size() || m_inner->HasWaitingBytes(); }
+    bool HasWaitingBytes() const override
+    {
+        return !m_halted && (m_done < m_inner->Size() || m_inner->HasWaitingBytes());
+    }
     bool HasChanged() const override { return m_inner->HasChanged(); }
     int ReadError() const override { return m_inner->ReadError(); }
 
@@ -37,15 +44,19 @@ private:
     // piece; at the inner end the last line too.
     void Translate();
     bool Append(const std::string& bytes);
+    void Halt();
 
     std::unique_ptr<ByteSource> m_inner;
     NotationTranslator m_translator;
     ReservedBuffer m_buffer;
     std::string m_scratch;
     std::size_t m_size = 0;  // translated bytes at Data
-    std::size_t m_done = 0;  // inner bytes translated
+    std::size_t m_done = 0;      // inner bytes translated
+    std::size_t m_searched = 0;  // a line still arriving has no line end before this
+    const WakeEvent* m_stop;
     bool m_innerEnded = false;
     bool m_full = false;
+    bool m_halted = false;  // full, stopped or ended: nothing more is translated
 };
 
 }  // namespace orvex

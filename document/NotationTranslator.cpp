@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvex {
 
@@ -162,11 +167,6 @@ bool IsLineStartMarker(Code c)
     return c == '>' || c == '.' || c == '-' || c == '=' || c == 0x81A3 || c == 0x81A2 || c == 0x81A6;
 }
 
-bool IsHyphenRow(const Codes& line)
-{
-    return line.size() >= 10 && std::all_of(line.begin(), line.end(), [](Code c) { return c == '-'; });
-}
-
 const char kEmphasisMark[] = "\x81\x50";   // "￣"
 const char kUnderlineMark[] = "\x81\x51";  // "＿"
 const char kRubyBase[] = "\x81\x9F";       // "◆"
@@ -187,6 +187,85 @@ const char* StyleMarker(int style)
     }
 }
 
+// Where a byte that may start a construct lies in [from, end) of `line`,
+// or `end`: a control byte (tab aside), a one-byte markup character, or a
+// two-byte character of the notation or of setext markup (lead 0x81). A
+// byte found may be the second byte of a character; the caller checks.
+std::size_t NextCandidate(const Byte* line, std::size_t from, std::size_t end);
+
+// True when `at` starts a character of `line`, given that `floor` does:
+// the lead bytes just before it pair up.
+bool StartsCharacterIn(const Byte* line, std::size_t at, std::size_t floor)
+{
+    std::size_t t = at;
+    while (t > floor && IsLeadByte(line[t - 1]))
+        --t;
+    return (at - t) % 2 == 0;
+}
+
+// The second bytes, after 0x81, of the characters the translator acts on:
+// ｜ 《 ［ ※ and the setext markers it escapes.
+constexpr Byte kSecondBytes[] = {0x62, 0x73, 0x6D, 0xA6, 0xA4, 0xA5, 0x9F, 0x79, 0x7A, 0x50, 0x51};
+
+bool IsCandidateByte(Byte b)
+{
+    return (b < 0x20 && b != '\t') || b == '*' || b == '$' || b == '~' || b == '_' || b == '`';
+}
+
+bool IsCandidateAt(const Byte* line, std::size_t at, std::size_t end)
+{
+    const Byte b = line[at];
+    if (b == 0x81)
+        return at + 1 < end && std::find(std::begin(kSecondBytes), std::end(kSecondBytes), line[at + 1]) !=
+                                   std::end(kSecondBytes);
+    return IsCandidateByte(b);
+}
+
+#if defined(__SSE2__)
+std::size_t NextCandidate(const Byte* line, std::size_t from, std::size_t end)
+{
+    std::size_t at = from;
+    const __m128i lead = _mm_set1_epi8(static_cast<char>(0x81));
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i star = _mm_set1_epi8('*'), dollar = _mm_set1_epi8('$'), tilde = _mm_set1_epi8('~'),
+                  underscore = _mm_set1_epi8('_'), grave = _mm_set1_epi8('`');
+    // 17 bytes are read per step: the block and the byte after it.
+    for (; at + 17 <= end; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
+        // Bytes below 0x20: unsigned v < 0x20 is max(v, 0x1F) == 0x1F.
+        const __m128i control =
+            _mm_andnot_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1F)),
+                                                                    _mm_set1_epi8(0x1F)));
+        __m128i hit = _mm_or_si128(control, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, dollar)),
+                                                         _mm_or_si128(_mm_cmpeq_epi8(v, tilde),
+                                                                      _mm_or_si128(_mm_cmpeq_epi8(v, underscore),
+                                                                                   _mm_cmpeq_epi8(v, grave)))));
+        const __m128i leads = _mm_cmpeq_epi8(v, lead);
+        if (_mm_movemask_epi8(leads) != 0) {
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at + 1));
+            __m128i second = _mm_setzero_si128();
+            for (Byte b : kSecondBytes)
+                second = _mm_or_si128(second, _mm_cmpeq_epi8(next, _mm_set1_epi8(static_cast<char>(b))));
+            hit = _mm_or_si128(hit, _mm_and_si128(leads, second));
+        }
+        if (const int mask = _mm_movemask_epi8(hit))
+            return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+    for (; at < end; ++at)
+        if (IsCandidateAt(line, at, end))
+            return at;
+    return end;
+}
+#else
+std::size_t NextCandidate(const Byte* line, std::size_t from, std::size_t end)
+{
+    for (std::size_t at = from; at < end; ++at)
+        if (IsCandidateAt(line, at, end))
+            return at;
+    return end;
+}
+#endif
+
 }  // namespace
 
 bool LooksLikeNotation(const Byte* data, std::size_t size)
@@ -202,15 +281,22 @@ bool LooksLikeNotation(const Byte* data, std::size_t size)
     if (Contains(text, w.header))
         return true;
     int notes = 0, rubies = 0;
+    // The 》 after a 《 on its line, found once for all the 《 before it.
+    std::size_t searchedTo = 0;
+    bool closed = false;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == One(w.noteOpen) && text[i + 1] == One(w.sharp))
+        if (text[i] == One(w.noteOpen) && text[i + 1] == One(w.sharp)) {
             ++notes;
-        else if (text[i] == One(w.rubyOpen)) {
-            for (std::size_t j = i + 1; j < text.size() && text[j] != '\n' && text[j] != '\r'; ++j)
-                if (text[j] == One(w.rubyClose)) {
-                    ++rubies;
-                    break;
-                }
+        } else if (text[i] == One(w.rubyOpen)) {
+            if (i >= searchedTo) {
+                std::size_t j = i + 1;
+                while (j < text.size() && text[j] != '\n' && text[j] != '\r' && text[j] != One(w.rubyClose))
+                    ++j;
+                closed = j < text.size() && text[j] == One(w.rubyClose);
+                searchedTo = j;
+            }
+            if (closed)
+                ++rubies;
         }
     }
     return notes >= 2 || (notes >= 1 && rubies >= 1) || rubies >= 5;
@@ -224,13 +310,32 @@ NotationTranslator::NotationTranslator()
 void NotationTranslator::Reset()
 {
     m_line.clear();
-    m_pieces.clear();
-    m_barPiece = -1;
+    m_marks.clear();
+    m_markBytes = 0;
+    m_bar = npos;
+    m_lastEscape = npos;
+    m_baseFloor = 0;
+    m_nonSpace = false;
+    m_pairsFrom = m_pairsTo = 0;
     m_heading = 0;
     m_lineIndent = Indent();
     m_lineIndented = false;
     m_lineAlign = -1;
     m_pageBreak = 0;
+    m_closeFrom = m_close = npos;
+    m_rubyFrom = m_rubyLastKept = m_rubyLastClose = npos;
+    m_notesTo = 0;
+    m_noteOpens.clear();
+    m_noteCloses.clear();
+    m_noteStack.clear();
+    m_noteLookup = 0;
+}
+
+void NotationTranslator::PutMark(const char* bytes, std::size_t length, MarkKind kind)
+{
+    m_marks.push_back({m_line.size(), length, kind});
+    m_markBytes += length;
+    m_line.append(bytes, length);
 }
 
 void NotationTranslator::PutPlain(Code code)
@@ -239,89 +344,193 @@ void NotationTranslator::PutPlain(Code code)
         return;  // control bytes, the internal markers among them, show nothing
     const bool lineStart = m_line.empty();
     const bool textStart = m_lineNumber == 1 && lineStart;
-    m_pieces.push_back({m_line.size(), PieceKind::Plain, code});
-    if (IsInlineMarker(code) || (lineStart && IsLineStartMarker(code)) || (textStart && code == 'T'))
-        m_line += static_cast<char>(kEscapeMarker);
-    AppendCode(m_line, code);
-}
-
-void NotationTranslator::PutMarkup(const char* bytes, std::size_t length, PieceKind kind)
-{
-    m_pieces.push_back({m_line.size(), kind, 0});
-    m_line.append(bytes, length);
-}
-
-void NotationTranslator::Insert(std::size_t piece, const std::string& bytes)
-{
-    const std::size_t at = piece < m_pieces.size() ? m_pieces[piece].at : m_line.size();
-    m_line.insert(at, bytes);
-    for (std::size_t i = piece; i < m_pieces.size(); ++i)
-        m_pieces[i].at += bytes.size();
-    m_pieces.insert(m_pieces.begin() + static_cast<long>(piece), Piece{at, PieceKind::Markup, 0});
-    if (m_barPiece >= static_cast<long>(piece))
-        ++m_barPiece;
-}
-
-long NotationTranslator::FindTail(const Codes& x) const
-{
-    long index = static_cast<long>(m_pieces.size());
-    std::size_t left = x.size();
-    if (left == 0)
-        return -1;
-    while (left > 0) {
-        if (--index < 0)
-            return -1;
-        const Piece& piece = m_pieces[index];
-        if (piece.kind == PieceKind::RubyText || piece.kind == PieceKind::RubyOpen)
-            continue;
-        if (piece.kind == PieceKind::Markup || piece.code != x[left - 1])
-            return -1;
-        --left;
+    if (IsInlineMarker(code) || (lineStart && IsLineStartMarker(code)) || (textStart && code == 'T')) {
+        const char escape = static_cast<char>(kEscapeMarker);
+        m_lastEscape = m_line.size();
+        PutMark(&escape, 1, MarkKind::Escape);
     }
-    if (index > 0 && m_pieces[index - 1].kind == PieceKind::RubyOpen)
-        --index;
-    return index;
+    if (code != 0x8140)
+        m_nonSpace = true;
+    if (code > 0xFF)
+        m_line += static_cast<char>(code >> 8);
+    if ((code & 0xFF) == kEscapeMarker)
+        m_lastEscape = m_line.size();
+    m_line += static_cast<char>(code & 0xFF);
 }
 
-long NotationTranslator::RubyBaseStart() const
+void NotationTranslator::PutSpan(const Byte* bytes, std::size_t length)
 {
-    if (m_barPiece >= 0)
-        return m_barPiece + 1 < static_cast<long>(m_pieces.size()) ? m_barPiece + 1 : -1;
-    if (m_pieces.empty() || m_pieces.back().kind != PieceKind::Plain)
-        return -1;
-    const CharClass kind = ClassOf(m_pieces.back().code);
-    if (kind == CharClass::Other)
-        return -1;
-    long start = static_cast<long>(m_pieces.size()) - 1;
-    while (start > 0 && m_pieces[start - 1].kind == PieceKind::Plain && ClassOf(m_pieces[start - 1].code) == kind)
-        --start;
+    // Whole characters, none of them markup or a control byte.
+    if (length == 0)
+        return;
+    if (!m_nonSpace) {
+        std::size_t i = 0;
+        while (i + 1 < length && bytes[i] == 0x81 && bytes[i + 1] == 0x40)
+            i += 2;
+        if (i < length)
+            m_nonSpace = true;
+    }
+    if (const void* escape = ::memrchr(bytes, kEscapeMarker, length))
+        m_lastEscape = m_line.size() + static_cast<std::size_t>(static_cast<const Byte*>(escape) - bytes);
+    m_line.append(reinterpret_cast<const char*>(bytes), length);
+}
+
+void NotationTranslator::Insert(std::size_t at, const char* bytes, std::size_t length, MarkKind kind)
+{
+    m_line.insert(at, bytes, length);
+    std::size_t index = m_marks.size();
+    while (index > 0 && m_marks[index - 1].at >= at) {
+        --index;
+        m_marks[index].at += length;
+    }
+    m_marks.insert(m_marks.begin() + static_cast<long>(index), Mark{at, length, kind});
+    m_markBytes += length;
+    if (m_bar != npos && m_bar >= at)
+        m_bar += length;
+    if (m_lastEscape != npos && m_lastEscape >= at)
+        m_lastEscape += length;
+    if (m_baseFloor >= at)
+        m_baseFloor += length;
+    m_pairsFrom = m_pairsTo = 0;
+}
+
+std::size_t NotationTranslator::MarkEndBefore(std::size_t mark) const
+{
+    return mark == 0 ? 0 : m_marks[mark - 1].at + m_marks[mark - 1].length;
+}
+
+bool NotationTranslator::StartsCharacter(std::size_t at, std::size_t floor)
+{
+    // Every byte that is not a lead byte ends a character: from the last one
+    // before `at`, the lead bytes pair up. The stretch of lead bytes found
+    // is kept, so that walking back over a long one costs once.
+    if (at <= floor)
+        return true;
+    if (m_pairsFrom < m_pairsTo && at > m_pairsFrom && at <= m_pairsTo && m_pairsFrom >= floor)
+        return (at - m_pairsFrom) % 2 == 0;
+    std::size_t t = at;
+    while (t > floor && IsLeadByte(static_cast<Byte>(m_line[t - 1]))) {
+        if (t == m_pairsTo && m_pairsFrom < m_pairsTo && m_pairsFrom >= floor) {
+            t = m_pairsFrom;
+            break;
+        }
+        --t;
+    }
+    m_pairsFrom = t;
+    m_pairsTo = at;
+    return (at - t) % 2 == 0;
+}
+
+std::size_t NotationTranslator::CharacterBefore(std::size_t end, std::size_t floor)
+{
+    // A lead byte ends a character only at the end of a line, where no
+    // character follows.
+    if (end - floor == 1)
+        return end - 1;
+    if (IsLeadByte(static_cast<Byte>(m_line[end - 1])))
+        return end - 2;
+    return StartsCharacter(end - 1, floor) ? end - 1 : end - 2;
+}
+
+NotationTranslator::Code NotationTranslator::CodeAt(std::size_t at, std::size_t end) const
+{
+    const Byte first = static_cast<Byte>(m_line[at]);
+    return end - at == 1 ? first : static_cast<Code>(first << 8 | static_cast<Byte>(m_line[at + 1]));
+}
+
+std::size_t NotationTranslator::FindTail(const Codes& x)
+{
+    // Ruby marks passed in a row before giving up: more than any text
+    // stacks on one base, and a bound on the work of each note.
+    constexpr int kMostRubyMarks = 16;
+    if (x.empty())
+        return npos;
+    std::size_t end = m_line.size();
+    std::size_t mark = m_marks.size();
+    std::size_t left = x.size();
+    int passed = 0;
+    while (left > 0) {
+        if (mark > 0 && MarkEndBefore(mark) == end) {
+            const Mark& m = m_marks[mark - 1];
+            if (m.kind != MarkKind::RubyText && m.kind != MarkKind::RubyOpen)
+                return npos;
+            if (++passed > kMostRubyMarks)
+                return npos;
+            end = m.at;
+            --mark;
+            continue;
+        }
+        if (end == 0)
+            return npos;
+        const std::size_t start = CharacterBefore(end, MarkEndBefore(mark));
+        if (CodeAt(start, end) != x[left - 1])
+            return npos;
+        --left;
+        passed = 0;
+        end = start;
+        if (mark > 0 && m_marks[mark - 1].kind == MarkKind::Escape && MarkEndBefore(mark) == end) {
+            end = m_marks[mark - 1].at;
+            --mark;
+        }
+    }
+    if (mark > 0 && m_marks[mark - 1].kind == MarkKind::RubyOpen && MarkEndBefore(mark) == end)
+        return m_marks[mark - 1].at;
+    return end;
+}
+
+std::size_t NotationTranslator::RubyBaseStart()
+{
+    if (m_bar != npos)
+        return m_bar + 2 < m_line.size() ? m_bar + 2 : npos;
+    const std::size_t floor = std::max(MarkEndBefore(m_marks.size()), m_baseFloor);
+    if (m_line.size() <= floor) {
+        m_baseFloor = m_line.size();
+        return npos;
+    }
+    std::size_t start = CharacterBefore(m_line.size(), floor);
+    const CharClass kind = ClassOf(CodeAt(start, m_line.size()));
+    if (kind == CharClass::Other) {
+        m_baseFloor = m_line.size();
+        return npos;
+    }
+    while (start > floor) {
+        const std::size_t before = CharacterBefore(start, floor);
+        if (ClassOf(CodeAt(before, start)) != kind)
+            break;
+        start = before;
+    }
+    // A later base is a later run, or this one grown.
+    m_baseFloor = start;
+    // A character's escape is part of it ("T" at the text's start).
+    if (!m_marks.empty() && m_marks.back().kind == MarkKind::Escape && MarkEndBefore(m_marks.size()) == start)
+        return m_marks.back().at;
     return start;
 }
 
-void NotationTranslator::PutRuby(std::size_t basePiece, const Codes& ruby)
+void NotationTranslator::PutRuby(std::size_t base, const std::string& ruby)
 {
     // The base and ruby are read by the scanner up to "【" and "】" with no
     // markup in them: escape markers there would show, so such a base
     // or ruby keeps its characters without the ruby.
-    std::string rubyBytes;
-    for (Code c : ruby)
-        if (c >= 0x20 || c == '\t')
-            AppendCode(rubyBytes, c);
-    const std::string base = m_line.substr(m_pieces[basePiece].at);
-    if (base.find(static_cast<char>(kEscapeMarker)) != std::string::npos || rubyBytes.empty() ||
-        rubyBytes.find(kRubyClose) != std::string::npos)
+    if ((m_lastEscape != npos && m_lastEscape >= base) || ruby.empty() || ruby.find(kRubyClose) != std::string::npos)
         return;
-    if (m_barPiece >= 0 && static_cast<std::size_t>(m_barPiece) + 1 == basePiece) {
+    if (m_bar != npos && m_bar + 2 == base) {
         // The "｜" becomes the "◆": both are two bytes.
-        m_line.replace(m_pieces[m_barPiece].at, 2, kRubyBase);
-        m_pieces[m_barPiece].kind = PieceKind::RubyOpen;
+        m_line.replace(m_bar, 2, kRubyBase);
+        std::size_t index = m_marks.size();
+        while (index > 0 && m_marks[index - 1].at > m_bar)
+            --index;
+        m_marks.insert(m_marks.begin() + static_cast<long>(index), Mark{m_bar, 2, MarkKind::RubyOpen});
+        m_markBytes += 2;
+        m_pairsFrom = m_pairsTo = 0;
     } else {
-        Insert(basePiece, kRubyBase);
-        m_pieces[basePiece].kind = PieceKind::RubyOpen;
+        Insert(base, kRubyBase, 2, MarkKind::RubyOpen);
     }
-    m_barPiece = -1;
-    std::string text = kRubyOpen + rubyBytes + kRubyClose;
-    PutMarkup(text.data(), text.size(), PieceKind::RubyText);
+    m_bar = npos;
+    std::string text = kRubyOpen + ruby + kRubyClose;
+    if (const void* escape = ::memrchr(text.data(), kEscapeMarker, text.size()))
+        m_lastEscape = m_line.size() + static_cast<std::size_t>(static_cast<const char*>(escape) - text.data());
+    PutMark(text.data(), text.size(), MarkKind::RubyText);
 }
 
 void NotationTranslator::ToggleStyle(Style style, bool on)
@@ -329,14 +538,14 @@ void NotationTranslator::ToggleStyle(Style style, bool on)
     if (m_open[style] == on)
         return;
     m_open[style] = on;
-    PutMarkup(StyleMarker(style), std::strlen(StyleMarker(style)), PieceKind::Markup);
+    PutMark(StyleMarker(style), std::strlen(StyleMarker(style)), MarkKind::Markup);
 }
 
-void NotationTranslator::Wrap(std::size_t piece, Style style)
+void NotationTranslator::Wrap(std::size_t at, Style style)
 {
     const char* marker = StyleMarker(style);
-    Insert(piece, marker);
-    PutMarkup(marker, std::strlen(marker), PieceKind::Markup);
+    Insert(at, marker, std::strlen(marker), MarkKind::Markup);
+    PutMark(marker, std::strlen(marker), MarkKind::Markup);
 }
 
 void NotationTranslator::Gaiji(const Codes& note)
@@ -414,21 +623,26 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
             m_heading = Contains(rest, w.large) ? 1 : 2;
             return;
         }
-        const long start = FindTail(x);
-        if (start < 0)
+        const std::size_t start = FindTail(x);
+        if (start == npos)
             return;
         if (EndsWith(rest, w.ruby) && rest.size() > 1 && rest[1] == One(w.quoteOpen)) {
             const long rubyEnd = static_cast<long>(rest.size() - w.ruby.size());
-            if (rubyEnd > 2 && rest[rubyEnd - 1] == One(w.quoteClose))
-                PutRuby(static_cast<std::size_t>(start), Codes(rest.begin() + 2, rest.begin() + rubyEnd - 1));
+            if (rubyEnd > 2 && rest[rubyEnd - 1] == One(w.quoteClose)) {
+                std::string ruby;
+                for (auto c = rest.begin() + 2; c != rest.begin() + rubyEnd - 1; ++c)
+                    if (*c >= 0x20 || *c == '\t')
+                        AppendCode(ruby, *c);
+                PutRuby(start, ruby);
+            }
         } else if (EndsWith(rest, w.bouten)) {
-            Wrap(static_cast<std::size_t>(start), styleEmphasis);
+            Wrap(start, styleEmphasis);
         } else if (EndsWith(rest, w.line)) {
-            Wrap(static_cast<std::size_t>(start), styleUnderline);
+            Wrap(start, styleUnderline);
         } else if (EndsWith(rest, w.bold)) {
-            Wrap(static_cast<std::size_t>(start), styleBold);
+            Wrap(start, styleBold);
         } else if (EndsWith(rest, w.italic)) {
-            Wrap(static_cast<std::size_t>(start), styleItalic);
+            Wrap(start, styleItalic);
         }
         return;
     }
@@ -500,20 +714,22 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
 
 void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std::string& out)
 {
+    const bool empty = m_line.size() == m_markBytes;
+    const std::size_t textEnd = m_line.size();
     for (int style = styleCount - 1; style >= 0; --style)
-        if (m_open[style]) {
-            const char* marker = StyleMarker(style);
-            m_line += marker;
-        }
-    std::string plain;
-    for (const Piece& piece : m_pieces)
-        if (piece.kind == PieceKind::Plain)
-            AppendCode(plain, piece.code);
-    const bool empty = plain.empty();
+        if (m_open[style])
+            m_line += StyleMarker(style);
     if (m_heading == 0 && !m_titleWritten && !empty && m_headerRows == 0)
         m_heading = 1;  // the text's first line is its title
     if (m_heading != 0 && !empty) {
         // A heading's title is its plain text; no markup, no indentation.
+        std::string plain;
+        std::size_t from = 0;
+        for (const Mark& mark : m_marks) {
+            plain.append(m_line, from, mark.at - from);
+            from = mark.at + mark.length;
+        }
+        plain.append(m_line, from, textEnd - from);
         std::size_t start = 0;
         while (start < plain.size() && (plain[start] == ' ' || plain.compare(start, 2, "\x81\x40") == 0))
             start += plain[start] == ' ' ? 1 : 2;
@@ -548,85 +764,201 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
     Reset();
 }
 
-void NotationTranslator::TranslateLine(const Byte* bytes, std::size_t length, const std::string& lineEnd,
-                                       std::string& out)
+std::size_t NotationTranslator::RubyClose(std::size_t from)
+{
+    if (m_closeFrom != npos && from >= m_closeFrom && (m_close == npos || from <= m_close))
+        return m_close;
+    m_closeFrom = from;
+    m_close = npos;
+    std::size_t floor = from;
+    for (std::size_t at = from; at + 1 < m_length;) {
+        const void* hit = ::memmem(m_in + at, m_length - at, "\x81\x74", 2);
+        if (!hit)
+            break;
+        const std::size_t found = static_cast<std::size_t>(static_cast<const Byte*>(hit) - m_in);
+        if (StartsCharacterIn(m_in, found, floor)) {
+            m_close = found;
+            break;
+        }
+        floor = at = found + 1;  // the 0x81 was a second byte
+    }
+    return m_close;
+}
+
+std::size_t NotationTranslator::NoteClose(std::size_t open)
 {
     const Words& w = W();
+    if (open >= m_notesTo) {
+        // Brackets are matched from here in one pass, for this note and
+        // every note inside the stretch it passes over.
+        m_noteOpens.clear();
+        m_noteCloses.clear();
+        m_noteStack.clear();
+        m_noteLookup = 0;
+        std::size_t at = open;
+        while (at < m_length) {
+            const bool pair = IsLeadByte(m_in[at]) && at + 1 < m_length;
+            const Code c = pair ? static_cast<Code>(m_in[at] << 8 | m_in[at + 1]) : m_in[at];
+            const std::size_t next = at + (pair ? 2 : 1);
+            if (c == One(w.noteOpen)) {
+                m_noteStack.push_back(m_noteOpens.size());
+                m_noteOpens.push_back(at);
+                m_noteCloses.push_back(npos);
+            } else if (c == One(w.noteClose) && !m_noteStack.empty()) {
+                m_noteCloses[m_noteStack.back()] = at;
+                m_noteStack.pop_back();
+                if (m_noteStack.empty()) {
+                    at = next;
+                    break;
+                }
+            }
+            at = next;
+        }
+        m_notesTo = at;
+    }
+    while (m_noteLookup < m_noteOpens.size() && m_noteOpens[m_noteLookup] < open)
+        ++m_noteLookup;
+    return m_noteLookup < m_noteOpens.size() && m_noteOpens[m_noteLookup] == open ? m_noteCloses[m_noteLookup] : npos;
+}
+
+std::size_t NotationTranslator::RubyAt(std::size_t at)
+{
+    const std::size_t from = at + 2;
+    const std::size_t close = RubyClose(from);
+    if (close != npos && close > from) {
+        const std::size_t base = RubyBaseStart();
+        if (base != npos) {
+            if (m_rubyFrom == npos || m_rubyTo != close || from < m_rubyFrom) {
+                // What a ruby from any later 《 before this 》 would keep,
+                // found once: its last character kept, and the last "】"
+                // its kept bytes show.
+                m_rubyFrom = from;
+                m_rubyTo = close;
+                m_rubyLastKept = m_rubyLastClose = npos;
+                std::size_t previous = npos;  // offset of the last kept byte
+                for (std::size_t p = from; p < close;) {
+                    const bool pair = IsLeadByte(m_in[p]) && p + 1 < close;
+                    const std::size_t next = p + (pair ? 2 : 1);
+                    if (pair || m_in[p] >= 0x20 || m_in[p] == '\t') {
+                        m_rubyLastKept = p;
+                        if (previous != npos && m_in[previous] == 0x81 && m_in[p] == 0x7A)
+                            m_rubyLastClose = previous;
+                        if (pair && m_in[p] == 0x81 && m_in[p + 1] == 0x7A)
+                            m_rubyLastClose = p;
+                        previous = next - 1;
+                    }
+                    p = next;
+                }
+            }
+            const bool escaped = m_lastEscape != npos && m_lastEscape >= base;
+            const bool kept = m_rubyLastKept != npos && m_rubyLastKept >= from;
+            const bool closes = m_rubyLastClose != npos && m_rubyLastClose >= from;
+            if (!escaped && kept && !closes) {
+                std::string ruby;
+                for (std::size_t p = from; p < close;) {
+                    const bool pair = IsLeadByte(m_in[p]) && p + 1 < close;
+                    if (pair || m_in[p] >= 0x20 || m_in[p] == '\t')
+                        ruby.append(reinterpret_cast<const char*>(m_in + p), pair ? 2 : 1);
+                    p += pair ? 2 : 1;
+                }
+                PutRuby(base, ruby);
+                return close + 2;
+            }
+        }
+    }
+    PutPlain(One(W().rubyOpen));
+    return from;
+}
+
+std::size_t NotationTranslator::Step(std::size_t at)
+{
+    const Words& w = W();
+    const auto codeAt = [this](std::size_t p) {
+        return IsLeadByte(m_in[p]) && p + 1 < m_length ? static_cast<Code>(m_in[p] << 8 | m_in[p + 1])
+                                                       : static_cast<Code>(m_in[p]);
+    };
+    const Code c = codeAt(at);
+    const std::size_t next = at + (c > 0xFF ? 2 : 1);
+    const bool noteHere = c == One(w.noteOpen) && next < m_length && codeAt(next) == One(w.sharp);
+    const bool gaiji = c == One(w.mark) && next + 2 < m_length && codeAt(next) == One(w.noteOpen) &&
+                       codeAt(next + 2) == One(w.sharp);
+    if (noteHere || gaiji) {
+        // The note ends at its matching "］"; notes may hold brackets.
+        const std::size_t open = gaiji ? next : at;
+        const std::size_t close = NoteClose(open);
+        if (close != npos) {
+            const Codes note = ToCodes(m_in + open + 4, close - open - 4);
+            if (gaiji)
+                Gaiji(note);
+            else
+                Note(note, !m_nonSpace);
+            m_hadNotes = true;
+            return close + 2;
+        }
+    }
+    if (c == One(w.bar)) {
+        // Shown as written unless a ruby follows on the line.
+        m_bar = m_line.size();
+        PutPlain(c);
+        return next;
+    }
+    if (c == One(w.rubyOpen))
+        return RubyAt(at);
+    PutPlain(c);
+    return next;
+}
+
+bool NotationTranslator::TranslateLine(const Byte* bytes, std::size_t length, const std::string& lineEnd,
+                                       std::string& out)
+{
+    // Bytes of a line translated between two looks at a stop request.
+    constexpr std::size_t kStopSpan = 0x40000;
     ++m_lineNumber;
     Reset();
-    const Codes in = ToCodes(bytes, length);
+    m_in = bytes;
+    m_length = length;
+    m_hadNotes = false;
     // The header block explains the symbols and shows them as written.
-    if (IsHyphenRow(in) && m_headerRows < 2 && m_lineNumber < 80) {
+    const bool hyphens = length >= 10 && std::all_of(bytes, bytes + length, [](Byte b) { return b == '-'; });
+    if (hyphens && m_headerRows < 2 && m_lineNumber < 80) {
         ++m_headerRows;
         m_titleWritten = true;
     }
-    if ((m_headerRows == 1 && m_lineNumber < 200) || IsHyphenRow(in)) {
-        for (Code c : in)
+    if ((m_headerRows == 1 && m_lineNumber < 200) || hyphens) {
+        for (Code c : ToCodes(bytes, length))
             PutPlain(c);
         EndLine(lineEnd, false, out);
-        return;
+        return true;
     }
     for (int style = 0; style < styleCount; ++style)
         if (m_open[style])
-            PutMarkup(StyleMarker(style), std::strlen(StyleMarker(style)), PieceKind::Markup);
-    bool hadNotes = false;
-    for (std::size_t i = 0; i < in.size();) {
-        const Code c = in[i];
-        const bool noteHere = i + 1 < in.size() && c == One(w.noteOpen) && in[i + 1] == One(w.sharp);
-        const bool gaiji = c == One(w.mark) && i + 2 < in.size() && in[i + 1] == One(w.noteOpen) &&
-                           in[i + 2] == One(w.sharp);
-        if (noteHere || gaiji) {
-            // The note ends at its matching "］"; notes may hold brackets.
-            const std::size_t open = gaiji ? i + 1 : i;
-            int depth = 0;
-            std::size_t close = open;
-            for (; close < in.size(); ++close) {
-                if (in[close] == One(w.noteOpen))
-                    ++depth;
-                else if (in[close] == One(w.noteClose) && --depth == 0)
-                    break;
-            }
-            if (close < in.size()) {
-                const Codes note(in.begin() + static_cast<long>(open) + 2, in.begin() + static_cast<long>(close));
-                bool atLineStart = true;
-                for (const Piece& piece : m_pieces)
-                    if (piece.kind == PieceKind::Plain && piece.code != One(w.wideSpace))
-                        atLineStart = false;
-                if (gaiji)
-                    Gaiji(note);
-                else
-                    Note(note, atLineStart);
-                hadNotes = true;
-                i = close + 1;
-                continue;
+            PutMark(StyleMarker(style), std::strlen(StyleMarker(style)), MarkKind::Markup);
+    std::size_t at = 0, looked = 0;
+    while (at < length) {
+        if (at - looked >= kStopSpan) {
+            looked = at;
+            if (m_stopped && m_stopped()) {
+                Reset();
+                return false;
             }
         }
-        if (c == One(w.bar)) {
-            // Shown as written unless a ruby follows on the line.
-            m_barPiece = static_cast<long>(m_pieces.size());
-            PutPlain(c);
-            ++i;
+        if (m_line.empty()) {
+            // What starts the line may be escaped: one character at a time.
+            at = Step(at);
             continue;
         }
-        if (c == One(w.rubyOpen)) {
-            std::size_t close = i + 1;
-            while (close < in.size() && in[close] != One(w.rubyClose))
-                ++close;
-            const long base = close < in.size() ? RubyBaseStart() : -1;
-            if (base >= 0 && close > i + 1) {
-                const std::size_t before = m_pieces.size();
-                PutRuby(static_cast<std::size_t>(base), Codes(in.begin() + static_cast<long>(i) + 1,
-                                                              in.begin() + static_cast<long>(close)));
-                if (m_pieces.size() != before) {
-                    i = close + 1;
-                    continue;
-                }
-            }
+        // Text up to the next construct is copied as it is.
+        std::size_t next = NextCandidate(bytes, at, length);
+        std::size_t floor = at;
+        while (next < length && !StartsCharacterIn(bytes, next, floor)) {
+            floor = next + 1;
+            next = NextCandidate(bytes, next + 1, length);
         }
-        PutPlain(c);
-        ++i;
+        PutSpan(bytes + at, next - at);
+        at = next < length ? Step(next) : next;
     }
-    EndLine(lineEnd, hadNotes, out);
+    EndLine(lineEnd, m_hadNotes, out);
+    return true;
 }
 
 }  // namespace orvex

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,15 @@ class NotationTranslator {
 public:
     NotationTranslator();
 
+    // Asked every few hundred kilobytes inside a long line: true abandons
+    // the line (TranslateLine returns false, writing nothing of it).
+    void SetStopCheck(std::function<bool()> stopped) { m_stopped = std::move(stopped); }
+
     // Appends the translation of one source line (`length` bytes without its
     // line end) to `out`, ending each line written with `lineEnd` (empty for
-    // a last line without one). A line of notes alone writes nothing.
-    void TranslateLine(const Byte* line, std::size_t length, const std::string& lineEnd, std::string& out);
+    // a last line without one). A line of notes alone writes nothing. Time
+    // and memory grow linearly with the line. False when stopped.
+    bool TranslateLine(const Byte* line, std::size_t length, const std::string& lineEnd, std::string& out);
 
     // Characters written as the geta mark: gaiji without a Shift-JIS form.
     std::size_t Unshown() const { return m_unshown; }
@@ -39,13 +45,20 @@ public:
 private:
     using Code = std::uint16_t;  // one Shift-JIS character: a byte, or lead << 8 | trail
     using Codes = std::vector<Code>;
+    static constexpr std::size_t npos = std::string::npos;
 
-    enum class PieceKind { Plain, RubyOpen, RubyText, Markup };
-    // What one stretch of the line written so far stands for.
-    struct Piece {
+    // A stretch of m_line that is not the line's own text. Everything else
+    // in m_line is its text, character for character as the source has it.
+    enum class MarkKind : std::uint8_t {
+        Escape,    // the escape byte before a character setext would read as markup
+        Markup,    // a style marker
+        RubyOpen,  // the mark before a ruby base
+        RubyText,  // a ruby in its brackets
+    };
+    struct Mark {
         std::size_t at;  // offset in m_line
-        PieceKind kind;
-        Code code;       // the character of a Plain piece
+        std::size_t length;
+        MarkKind kind;
     };
     enum Style { styleEmphasis, styleUnderline, styleBold, styleItalic, styleCount };
     struct Indent {
@@ -54,19 +67,37 @@ private:
     };
 
     void Reset();
+    // One character of the source at `at` of m_in, read on its own; returns
+    // where the next one starts.
+    std::size_t Step(std::size_t at);
+    std::size_t RubyAt(std::size_t at);
     void PutPlain(Code code);
-    void PutMarkup(const char* bytes, std::size_t length, PieceKind kind);
-    void Insert(std::size_t piece, const std::string& bytes);
-    // Where the plain text `x` ends the line, through ruby texts; the index
-    // of its first piece (its ruby mark if it is a ruby base), or -1.
-    long FindTail(const Codes& x) const;
-    long RubyBaseStart() const;
-    void PutRuby(std::size_t basePiece, const Codes& ruby);
+    void PutSpan(const Byte* bytes, std::size_t length);
+    void PutMark(const char* bytes, std::size_t length, MarkKind kind);
+    void Insert(std::size_t at, const char* bytes, std::size_t length, MarkKind kind);
+    std::size_t MarkEndBefore(std::size_t mark) const;
+    // True when `at` starts a character of m_line, given that `floor`
+    // (at most `at`) does.
+    bool StartsCharacter(std::size_t at, std::size_t floor);
+    std::size_t CharacterBefore(std::size_t end, std::size_t floor);
+    Code CodeAt(std::size_t at, std::size_t end) const;
+    // Where the plain text `x` ends the line, through ruby texts: the offset
+    // of its first character (or of its ruby mark if it is a ruby base), or
+    // npos.
+    std::size_t FindTail(const Codes& x);
+    std::size_t RubyBaseStart();
+    void PutRuby(std::size_t base, const std::string& ruby);
     void ToggleStyle(Style style, bool on);
-    void Wrap(std::size_t piece, Style style);
+    void Wrap(std::size_t at, Style style);
     void Note(const Codes& note, bool atLineStart);
     void Gaiji(const Codes& note);
     void EndLine(const std::string& lineEnd, bool hadNotes, std::string& out);
+    // Where the first 》 at or after `from` in m_in lies, or npos.
+    std::size_t RubyClose(std::size_t from);
+    // The "］" that closes the "［" at `open` in m_in, or npos.
+    std::size_t NoteClose(std::size_t open);
+
+    std::function<bool()> m_stopped;
 
     // State of the text.
     bool m_titleWritten = false;
@@ -77,15 +108,36 @@ private:
     int m_blockAlign = -1;  // characters left free at the line's end, or -1
     std::size_t m_unshown = 0;
 
-    // State of the line being translated.
+    // The line being translated.
+    const Byte* m_in = nullptr;
+    std::size_t m_length = 0;
+    // Its translation so far.
     std::string m_line;
-    std::vector<Piece> m_pieces;
-    long m_barPiece = -1;   // piece index after a "｜"
+    std::vector<Mark> m_marks;  // in the order of m_line
+    std::size_t m_markBytes = 0;
+    std::size_t m_bar = npos;         // offset of a "｜" that no ruby has taken yet
+    std::size_t m_lastEscape = npos;  // offset of the last escape byte value in m_line
+    std::size_t m_baseFloor = 0;      // no ruby base found later starts before this
+    bool m_nonSpace = false;          // a character other than the full-width space was put
+    // A stretch of m_line that starts a character and holds lead bytes only.
+    std::size_t m_pairsFrom = 0, m_pairsTo = 0;
     int m_heading = 0;      // 1 title, 2 subhead
     Indent m_lineIndent;
     bool m_lineIndented = false;
     int m_lineAlign = -1;
     int m_pageBreak = 0;    // blank lines after the line
+    bool m_hadNotes = false;
+
+    // What is known of m_in past the point reached.
+    std::size_t m_closeFrom = npos, m_close = npos;  // RubyClose(m_closeFrom) and all up to m_close
+    // The ruby texts that end at m_close, from m_rubyFrom: the last character
+    // kept in them, and the last "】" their kept bytes show.
+    std::size_t m_rubyFrom = npos, m_rubyTo = npos, m_rubyLastKept = npos, m_rubyLastClose = npos;
+    std::size_t m_notesTo = 0;               // brackets are matched up to here
+    std::vector<std::size_t> m_noteOpens;     // "［" found, in order
+    std::vector<std::size_t> m_noteCloses;    // the "］" of each, or npos
+    std::vector<std::size_t> m_noteStack;     // opens not closed yet (indexes)
+    std::size_t m_noteLookup = 0;
 };
 
 }  // namespace orvex

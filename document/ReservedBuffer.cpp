@@ -51,6 +51,19 @@ long ReservedBuffer::Append(std::size_t n)
     return offset;
 }
 
+void ReservedBuffer::ReleaseUnused()
+{
+    if (!m_base)
+        return;
+    const std::size_t page = PageSize();
+    const std::size_t keep = std::max<std::size_t>((m_used + page - 1) / page * page, page);
+    if (keep >= m_reserved)
+        return;
+    ReleaseAddressSpace(m_base + keep, m_reserved - keep);
+    m_reserved = keep;
+    m_committed = std::min(m_committed, keep);
+}
+
 void ReservedBuffer::Release()
 {
     if (!m_base)

@@ -31,6 +31,8 @@ public:
     // Room(n) and Use(n) in one: returns the offset at which the caller may
     // place the `n` bytes, or -1. Append(0) returns the current use.
     long Append(std::size_t n);
+    // Gives back the reserved pages past those in use: the block is full.
+    void ReleaseUnused();
     // Gives the range back.
     void Release();
 

@@ -54,7 +54,7 @@ std::unique_ptr<TextSource> MakeFileSource(int file, const WakeEvent* wake, cons
     }
     std::unique_ptr<TextSource> text;
     if (raw)
-        text.reset(new (std::nothrow) TextSource(std::move(raw), whole, limit, options));
+        text.reset(new (std::nothrow) TextSource(std::move(raw), whole, limit, options, wake));
     if (!text)
         problem = {LoadFault::ReadOutOfMemory};
     return text;

@@ -9,7 +9,7 @@
 namespace orvex {
 
 TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size_t rawLimit,
-                       const TextOptions& options)
+                       const TextOptions& options, const WakeEvent* stop)
 {
     if (!raw || !raw->IsValid()) {
         m_source = std::move(raw);
@@ -28,7 +28,6 @@ TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size
             new (std::nothrow) DecodingSource(std::move(raw), choice, rawLimit, rawWhole));
         m_decoder = decoder.get();
         m_source = std::move(decoder);
-        rawLimit = MaxDecodedSize(rawLimit);
     }
     if (!m_source || !m_source->IsValid())
         return;
@@ -45,7 +44,7 @@ TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size
     }
     if (!notation)
         return;
-    auto translator = std::unique_ptr<NotationSource>(new (std::nothrow) NotationSource(std::move(m_source), rawLimit));
+    auto translator = std::unique_ptr<NotationSource>(new (std::nothrow) NotationSource(std::move(m_source), stop));
     m_notation = translator.get();
     m_source = std::move(translator);
 }

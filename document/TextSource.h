@@ -13,13 +13,16 @@ namespace orvex {
 
 class DecodingSource;
 class NotationSource;
+class WakeEvent;
 
 class TextSource {
 public:
     // `raw` (taken over) holds `rawLimit` bytes at most; `rawWhole` when
     // they are all there already (a mapped file). An invalid `raw` is handed
-    // on as it is, for its Problem.
-    TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size_t rawLimit, const TextOptions& options);
+    // on as it is, for its Problem. A translation from the notation ends
+    // once `stop` (when given) is signalled.
+    TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size_t rawLimit, const TextOptions& options,
+               const WakeEvent* stop = nullptr);
 
     // The source to read; null when no memory was left for it. Owned.
     ByteSource* Get() const { return m_source.get(); }

@@ -23,10 +23,11 @@ using namespace orvex;
 
 std::string Translated(const std::string& bytes, std::size_t chunk)
 {
-    NotationSource source(std::make_unique<test::ChunkSource>(bytes, chunk), bytes.size());
+    NotationSource source(std::make_unique<test::ChunkSource>(bytes, chunk));
     while (source.ReadMore()) {
     }
-    if (source.Size() > bytes.size() * 3 + 0x10000)
+    // Nothing short of 2 GiB is cut off, however much the notes add.
+    if (source.IsTruncated())
         std::abort();
     return std::string(reinterpret_cast<const char*>(source.Data()), source.Size());
 }

@@ -1,6 +1,7 @@
 #include "platform/WakeEvent.h"
 
 #include <cstdint>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -28,6 +29,12 @@ void WakeEvent::Reset()
     if (m_fd >= 0 && ::read(m_fd, &value, sizeof value) < 0) {
         // Nothing was signalled.
     }
+}
+
+bool WakeEvent::IsSignalled() const
+{
+    pollfd ready{m_fd, POLLIN, 0};
+    return m_fd >= 0 && ::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0;
 }
 
 }  // namespace orvex

@@ -14,6 +14,8 @@ public:
     // Makes the descriptor readable until Reset; any thread.
     void Signal();
     void Reset();
+    // Signalled and not Reset since; any thread, without waiting.
+    bool IsSignalled() const;
     // The descriptor to poll for POLLIN; -1 when it could not be made.
     int Descriptor() const { return m_fd; }
 

@@ -6,11 +6,13 @@
 #include "document/InternalMarkup.h"
 #include "document/NotationSource.h"
 #include "document/NotationTranslator.h"
+#include "platform/WakeEvent.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <time.h>
 
 namespace orvex {
 namespace {
@@ -141,7 +143,7 @@ TEST(NotationSource, AStreamCutAnywhereTranslatesAsTheWholeText)
     const std::string text = Sjis("題\r\n作者\r\n\r\n［＃「一」は大見出し］\r\n古い灯台《とうだい》\r\r\n※［＃「口＋七」、第3水準1-47-52］\r");
     std::string whole;
     for (std::size_t step : {text.size(), std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
-        NotationSource source(std::make_unique<test::ChunkSource>(text, step), text.size());
+        NotationSource source(std::make_unique<test::ChunkSource>(text, step));
         while (source.ReadMore()) {
         }
         const std::string out(reinterpret_cast<const char*>(source.Data()), source.Size());
@@ -151,6 +153,94 @@ TEST(NotationSource, AStreamCutAnywhereTranslatesAsTheWholeText)
         EXPECT_EQ(source.Unshown(), 1u);
     }
     EXPECT_NE(whole.find(Sjis("◆灯台【とうだい】\r\r\n")), std::string::npos) << Cp932ToUtf8(whole);
+}
+
+std::string TranslatedBy(NotationSource& source)
+{
+    while (source.ReadMore()) {
+    }
+    return std::string(reinterpret_cast<const char*>(source.Data()), source.Size());
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+std::string Repeated(const std::string& utf8, std::size_t bytes)
+{
+    const std::string unit = Sjis(utf8);
+    std::string text;
+    while (text.size() < bytes)
+        text += unit;
+    return text;
+}
+
+// Each of these took time that grew with the square of the line (1 MB of
+// unclosed 《 took half a minute). The limit is processor time, generous:
+// a linear translation takes a few milliseconds.
+TEST(NotationSource, HostileLinesTranslateInLinearTime)
+{
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string shows;  // found in the translation
+    } cases[] = {
+        {"unclosed ruby", Repeated("灯台《", 1 << 20), Sjis("灯台《灯台《")},
+        {"unclosed notes", Repeated("［＃", 1 << 20), Sjis("［＃［＃")},
+        {"unclosed gaiji", Repeated("※［＃", 1 << 20), Sjis("※［＃※［＃")},
+        {"nested notes, unclosed", Repeated("［＃「［＃」］", 1 << 20) + Sjis("［＃［＃"), ""},
+        {"dense notes", Repeated("あいうえお灯台［＃「灯台」に傍点］", 4 << 20), Sjis("あいうえお￣灯台￣")},
+        {"rubies the bar cannot take", Sjis("｜") + Repeated("灯台《\x01》", 1 << 20), Sjis("灯台《》")},
+        {"rubies that hold 】", Repeated("灯台《", 1 << 20) + Sjis("】》"), Sjis("灯台《灯台《")},
+        {"rubies stacked on one base", Sjis("灯") + Repeated("［＃「灯」に「ひ」のルビ］", 1 << 20),
+         Sjis("灯【ひ】")},
+        {"long run before failing notes", Repeated("＝", 1 << 20) + Repeated("台［＃「Ｙ台」に傍点］", 1 << 19),
+         Sjis("＝台台")},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Sjis("題\n") + c.line;
+        const double start = ThreadSeconds();
+        NotationSource source(std::make_unique<MemorySource>(text));
+        const std::string out = TranslatedBy(source);
+        EXPECT_LT(ThreadSeconds() - start, 2.0) << c.what;
+        EXPECT_FALSE(source.IsTruncated()) << c.what;
+        EXPECT_NE(out.find(c.shows), std::string::npos) << c.what;
+    }
+}
+
+// Four styles left open make every blank line after them 14 bytes: the
+// text grows far past any fixed multiple of its source, and none of it is
+// refused.
+TEST(NotationSource, TheTranslationGrowsAsFarAsItNeeds)
+{
+    const std::string text =
+        Sjis("題\n本文［＃傍点］［＃傍線］［＃太字］［＃斜体］\n") + std::string(10000, '\n') + Sjis("終わり\n");
+    NotationSource source(std::make_unique<MemorySource>(text));
+    const std::string out = TranslatedBy(source);
+    EXPECT_FALSE(source.IsTruncated());
+    EXPECT_GT(out.size(), text.size() * 10);
+    EXPECT_NE(out.find(Sjis("￣＿**~終わり~**＿￣\n")), std::string::npos);
+}
+
+TEST(NotationSource, AStopEndsTheTranslationInsideALongLine)
+{
+    // 32 MB in one line, dense with notes.
+    const std::string text = Sjis("題\n") + Repeated("あいうえお灯台［＃「灯台」に傍点］", 32 << 20);
+    WakeEvent stop;
+    stop.Signal();
+    const double start = ThreadSeconds();
+    NotationSource stopped(std::make_unique<MemorySource>(text), &stop);
+    const std::string out = TranslatedBy(stopped);
+    EXPECT_LT(ThreadSeconds() - start, 0.5);
+    EXPECT_EQ(Cp932ToUtf8(out), "題\n==\n");
+    EXPECT_FALSE(stopped.HasWaitingBytes());
+
+    stop.Reset();
+    NotationSource whole(std::make_unique<MemorySource>(text), &stop);
+    EXPECT_GT(TranslatedBy(whole).size(), text.size() / 2);
 }
 
 // The program run on the bundled sample.
