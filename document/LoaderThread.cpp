@@ -106,7 +106,7 @@ bool LoaderThread::OpenListedFile(const SetextParser& from, const std::string& n
     if (name.empty())
         errno = ENOENT;
     else
-        file = OpenDocumentNamedFile(from.Folder(), name, &opened);
+        file = OpenDocumentNamedFile(from.Folder(), name, &opened, &m_listings);
     if (file < 0) {
         const int error = errno;
         // Only a file that is not there is entered as not found; any other
@@ -263,6 +263,7 @@ void LoaderThread::Forget()
 {
     m_parsers.clear();
     m_chain.clear();
+    m_listings.Clear();
     m_problem = {};
     std::lock_guard lock(m_pathsMutex);
     m_paths.clear();

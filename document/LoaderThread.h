@@ -8,6 +8,7 @@
 #include "document/SetextParser.h"
 #include "document/WorkerThread.h"
 #include "platform/FileHandle.h"
+#include "platform/FolderListings.h"
 
 #include <list>
 #include <mutex>
@@ -126,6 +127,7 @@ private:
     std::string m_name;              // the file being parsed, for problems
     LoadProblem m_problem;
     std::vector<FileIdentity> m_chain;  // files being parsed, outermost first
+    FolderListings m_listings;          // folders listed for names in another case, this load
     mutable std::mutex m_pathsMutex;    // guards m_paths
     std::vector<std::string> m_paths;   // FilePaths
 };

@@ -1,9 +1,8 @@
 #include "platform/DocumentName.h"
 
 #include "platform/CodePage.h"
+#include "platform/FolderListings.h"
 
-#include <dirent.h>
-#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -20,9 +19,9 @@ bool Exists(const std::string& path)
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // `path` with each component that does not exist as written replaced by the
-// one entry of its folder that matches it regardless of case; "" when a
-// component has no match.
-std::string MatchComponents(const std::string& path, bool shiftJis)
+// one entry of its folder that matches it regardless of case, as `listings`
+// find it; "" when a component has no match.
+std::string MatchComponents(const std::string& path, bool shiftJis, FolderListings& listings)
 {
     std::string current = path.size() > 0 && path[0] == '/' ? "/" : "";
     std::size_t at = 0;
@@ -37,16 +36,7 @@ std::string MatchComponents(const std::string& path, bool shiftJis)
         const std::string folder = current.empty() ? "." : current;
         std::string next = current.empty() || current.back() == '/' ? current + part : current + "/" + part;
         if (part != "." && part != ".." && !Exists(next)) {
-            std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-            if (!dir)
-                return std::string();
-            std::string found;
-            while (const dirent* entry = ::readdir(dir.get())) {
-                if (SameNameIgnoringCase(entry->d_name, part, shiftJis)) {
-                    found = entry->d_name;
-                    break;
-                }
-            }
+            const std::string found = listings.Find(folder, part, shiftJis);
             if (found.empty())
                 return std::string();
             next = current.empty() || current.back() == '/' ? current + found : current + "/" + found;
@@ -96,22 +86,25 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b, bool shift
     return true;
 }
 
-std::string FindDocumentNamedPath(const std::string& name, const std::string& folder)
+std::string FindDocumentNamedPath(const std::string& name, const std::string& folder, FolderListings* listings)
 {
     if (name.empty())
         return std::string();
+    FolderListings once;
+    if (!listings)
+        listings = &once;
     const std::string slashed = SlashedDocumentName(name);
     // The folder exists as written, so matching leaves it as it is.
     const std::string base = slashed[0] == '/' ? std::string() : folder;
     if (Exists(base + slashed))
         return base + slashed;
-    std::string found = MatchComponents(base + slashed, true);
+    std::string found = MatchComponents(base + slashed, true, *listings);
     if (!found.empty() || !HasHighBytes(slashed))
         return found;
     const std::string utf8 = base + Cp932ToUtf8(slashed);
     if (Exists(utf8))
         return utf8;
-    return MatchComponents(utf8, false);
+    return MatchComponents(utf8, false, *listings);
 }
 
 }  // namespace orvex

@@ -7,6 +7,8 @@
 
 namespace orvex {
 
+class FolderListings;
+
 // The name with each "\" that is a character of its own (not the second byte
 // of a two-byte Shift-JIS character) made "/".
 std::string SlashedDocumentName(const std::string& name);
@@ -17,8 +19,10 @@ std::string SlashedDocumentName(const std::string& name);
 // ASCII letter case; then both for the name's UTF-8 form, under which this
 // system usually stores a Japanese name. Relative names are taken in
 // `folder` (file-system bytes ending in "/"; empty: the current directory),
-// which is used as it is.
-std::string FindDocumentNamedPath(const std::string& name, const std::string& folder = {});
+// which is used as it is. Folders are listed through `listings` (not owned)
+// when given, so that many names read each folder once; else afresh.
+std::string FindDocumentNamedPath(const std::string& name, const std::string& folder = {},
+                                  FolderListings* listings = nullptr);
 
 // True when `a` and `b` are the same name but for ASCII letter case; in
 // Shift-JIS the second byte of a two-byte character is compared exactly.

@@ -18,7 +18,8 @@ int OpenFileForRead(const std::string& path)
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
-int OpenDocumentNamedFile(const std::string& folder, const std::string& name, std::string* opened)
+int OpenDocumentNamedFile(const std::string& folder, const std::string& name, std::string* opened,
+                          FolderListings* listings)
 {
     const std::string slashed = SlashedDocumentName(name);
     const std::string base = !slashed.empty() && slashed[0] == '/' ? std::string() : folder;
@@ -26,7 +27,7 @@ int OpenDocumentNamedFile(const std::string& folder, const std::string& name, st
     int file = OpenFileForRead(path);
     if (file < 0 && errno == ENOENT) {
         const int error = errno;
-        path = FindDocumentNamedPath(name, folder);
+        path = FindDocumentNamedPath(name, folder, listings);
         file = path.empty() ? -1 : OpenFileForRead(path);
         if (file < 0)
             errno = error;

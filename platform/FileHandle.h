@@ -7,6 +7,8 @@
 
 namespace orvex {
 
+class FolderListings;
+
 constexpr int kInvalidFile = -1;
 
 // The name that stands for standard input wherever a document path goes.
@@ -36,10 +38,11 @@ int OpenFileForRead(const std::string& path);
 // `folder` (file-system bytes ending in "/", the folder of the naming file;
 // ignored for an absolute name; empty: the current directory): by those
 // bytes, or, when no file has them, as FindDocumentNamedPath finds it
-// (Windows separators, other letter case, the name's UTF-8 form). `opened`,
-// when given, receives the path that was opened. On failure errno is that
-// of the first try.
-int OpenDocumentNamedFile(const std::string& folder, const std::string& name, std::string* opened = nullptr);
+// (Windows separators, other letter case, the name's UTF-8 form), listing
+// folders through `listings` when given. `opened`, when given, receives the
+// path that was opened. On failure errno is that of the first try.
+int OpenDocumentNamedFile(const std::string& folder, const std::string& name, std::string* opened = nullptr,
+                          FolderListings* listings = nullptr);
 // At the start of a program: puts /dev/null on any of descriptors 0, 1 and 2
 // that is closed, so no file the program opens later takes that number (and
 // is read as the text or written with messages). Remembers whether standard

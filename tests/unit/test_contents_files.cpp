@@ -133,6 +133,38 @@ TEST(ContentsFiles, ACollectionWrittenOnWindowsLoadsFully)
     EXPECT_EQ(LoadProblemText(text.loader.Problem()), "");
 }
 
+// The processor time of the whole process so far (every thread), in seconds.
+double ProcessorSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+TEST(ContentsFiles, FiveThousandNamesInAnotherCaseReadTheirFolderOnce)
+{
+    // Each name once listed the whole folder again: 3.1 s for 5,000 names.
+    test::TempDir dir;
+    constexpr int kCount = 5000;
+    std::string list = "Title: Many\n";
+    for (int i = 0; i < kCount; ++i) {
+        const std::string name = "text" + std::to_string(10000 + i) + ".etx";
+        dir.Write(name, "T\n=\nx\n");
+        list += "TEXT" + std::to_string(10000 + i) + ".ETX; G\n";
+    }
+    test::LoadedText text;
+    const double before = ProcessorSeconds();
+    const Rows rows = text.Load(dir.Write("many.ctt", list));
+    const double spent = ProcessorSeconds() - before;
+    EXPECT_EQ(text.result, static_cast<unsigned>(parseDone));
+    EXPECT_EQ(LoadProblemText(text.loader.Problem()), "");
+    ASSERT_EQ(rows.size(), 2u * kCount);
+    EXPECT_EQ(rows.back(), std::to_string(2 * kCount - 1) + " 1 " + std::to_string(2 * kCount - 2) + " 2 T");
+    // Generous: it takes about 0.1 s now.
+    EXPECT_LT(spent, 1.5);
+}
+
 TEST(ContentsFiles, FiveThousandNestedContentsFilesLoadWithoutExhaustingTheStack)
 {
     // Each level once took a few kilobytes of the loader thread's stack:

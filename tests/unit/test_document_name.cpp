@@ -1,5 +1,6 @@
 #include "DocumentTestSupport.h"
 #include "platform/DocumentName.h"
+#include "platform/FolderListings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -52,6 +53,31 @@ TEST(DocumentName, FindsWindowsNamesInAnyCaseAndUnderTheirUtf8Form)
     for (const Case& c : cases)
         EXPECT_EQ(FindDocumentNamedPath(base + c.name), c.found.empty() ? "" : base + c.found) << c.name;
     EXPECT_EQ(FindDocumentNamedPath(""), "");
+    // Through listings kept between the names: the same answers.
+    FolderListings listings;
+    for (const Case& c : cases)
+        EXPECT_EQ(FindDocumentNamedPath(base + c.name, {}, &listings), c.found.empty() ? "" : base + c.found) << c.name;
+}
+
+TEST(DocumentName, ListingsReadEachFolderOnceForAnyNumberOfNames)
+{
+    test::TempDir dir;
+    for (int i = 0; i < 300; ++i)
+        dir.Write("Name" + std::to_string(i) + ".etx", "x");
+    dir.Write("Twice.etx", "x");
+    dir.Write("tWICE.etx", "x");  // of two that match, the first the folder lists is taken, as before
+    FolderListings listings;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 300; ++i)
+            ASSERT_EQ(listings.Find(dir.Path(), "NAME" + std::to_string(i) + ".ETX", true), "Name" + std::to_string(i) + ".etx");
+    EXPECT_EQ(listings.ListingsRead(), 1u);
+    EXPECT_EQ(listings.Find(dir.Path(), "nosuch.etx", true), "");
+    const std::string twice = listings.Find(dir.Path(), "TWICE.ETX", true);
+    EXPECT_EQ(FindDocumentNamedPath(dir.Path() + "/TWICE.ETX"), dir.Path() + "/" + twice);
+    EXPECT_EQ(listings.ListingsRead(), 1u);
+    listings.Clear();
+    EXPECT_EQ(listings.Find(dir.Path(), "name0.ETX", false), "Name0.etx");
+    EXPECT_EQ(listings.ListingsRead(), 2u);
 }
 
 }  // namespace
