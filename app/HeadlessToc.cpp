@@ -19,19 +19,12 @@ namespace {
 // Printed lines are gathered up to this size before they are written.
 constexpr std::size_t kOutputChunk = 256 * 1024;
 
-void AppendNumber(std::string& out, long value)
-{
-    char digits[24];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, end.ptr);
-}
-
 // Prints each entry as the list adds it, on the thread that loads (this
 // one): "SERIAL\tKIND\tPARENT\tLENGTH\tTITLE". Placeholders print their
 // English titles under every locale.
 class PrintingObserver : public ContentsObserver {
 public:
-    explicit PrintingObserver(HeadlessOutput& out) : m_out(out) {}
+    explicit PrintingObserver(HeadlessOutput& out) : m_out(out) { m_lines.reserve(kOutputChunk + 4096); }
 
     void EntriesAdded(const ContentsList& list, int first, int end) override
     {
@@ -51,14 +44,15 @@ public:
 private:
     void Print(const ContentsEntry& entry)
     {
-        AppendNumber(m_lines, entry.m_serial);
-        m_lines += '\t';
-        AppendNumber(m_lines, entry.m_kind);
-        m_lines += '\t';
-        AppendNumber(m_lines, entry.m_parent);
-        m_lines += '\t';
-        AppendNumber(m_lines, entry.m_length);
-        m_lines += '\t';
+        // The four numbers and their tabs go in at once: a million entries
+        // make this the listing's inner loop.
+        char head[4 * 12 + 4];
+        char* at = head;
+        for (const long value : {long{entry.m_serial}, long{entry.m_kind}, long{entry.m_parent}, long{entry.m_length}}) {
+            at = std::to_chars(at, head + sizeof head - 1, value).ptr;
+            *at++ = '\t';
+        }
+        m_lines.append(head, static_cast<std::size_t>(at - head));
         // The title as the listing has always printed it: UTF-8, up to a NUL.
         const std::size_t title = m_lines.size();
         AppendCp932AsUtf8(m_lines, entry.m_title);

@@ -46,6 +46,23 @@ inline std::string MakeSetextText(std::size_t size)
     return text;
 }
 
+// A Shift-JIS setext text of `count` titles, each underlined, with one short
+// line of body and a blank line: a table of contents of `count` entries.
+inline std::string MakeManyTitlesText(int count)
+{
+    const std::string chapter = orvex::Utf8ToCp932("第"), end = orvex::Utf8ToCp932("章"),
+                      body = orvex::Utf8ToCp932("本文です。") + "\r\n\r\n";
+    std::string text;
+    text.reserve(static_cast<std::size_t>(count) * 40);
+    for (int i = 1; i <= count; ++i) {
+        const std::string title = chapter + std::to_string(i) + end;
+        text += title + "\r\n";
+        text.append(title.size(), '=');
+        text += "\r\n" + body;
+    }
+    return text;
+}
+
 // Runs `command` through the shell; the seconds it took.
 inline double TimeCommand(const std::string& command)
 {

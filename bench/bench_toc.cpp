@@ -1,7 +1,7 @@
 // `orvex --toc` against `wc -l` on the same bytes, in the same run: a 64 MiB
-// file, and 16 MiB and 256 MiB through a pipe from cat (`cat F | orvex --toc
-// stdin:` against `cat F | wc -l`). Prints one row each and, last, the
-// largest ratio ("ratio <x>").
+// file, a file of a million entries, and 16 MiB and 256 MiB through a pipe
+// from cat (`cat F | orvex --toc stdin:` against `cat F | wc -l`). Prints one
+// row each and, last, the largest ratio ("ratio <x>").
 #include "BenchProcess.h"
 #include "BenchText.h"
 
@@ -34,6 +34,15 @@ int main()
         BestInTurns(kShortRuns, [&] { return TimeRun({orvex, "--toc", file}); }, [&] { return TimeRun({"wc", "-l", file}); });
     worst = std::max(worst, Report("orvex --toc, 64 MiB file", toc, "wc -l", wc));
     ::unlink(file.c_str());
+
+    // Where the cost is in the entries, not in the bytes.
+    const std::string titles = folder.File("titles.etx");
+    if (!WriteFile(titles, MakeManyTitlesText(1000000)))
+        return 1;
+    const auto [many, lines] = BestInTurns(
+        kShortRuns, [&] { return TimeRun({orvex, "--toc", titles}); }, [&] { return TimeRun({"wc", "-l", titles}); });
+    worst = std::max(worst, Report("orvex --toc, a million entries", many, "wc -l", lines));
+    ::unlink(titles.c_str());
 
     for (std::size_t mib : {16u, 256u}) {
         const std::string piped = folder.File("piped.etx");

@@ -1,5 +1,7 @@
 #include "document/ContentsList.h"
 
+#include "platform/AddressSpace.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -52,9 +54,40 @@ bool HasNonBlank(const Byte* text, int length)
     return false;
 }
 
-// Titles are copied into blocks of this size (a longer title gets a block
-// of its own).
-constexpr std::size_t kTitleBlock = 64 * 1024;
+// Titles are copied into blocks from this size, each twice the last up to
+// the largest (a longer title gets a block of its own).
+constexpr std::size_t kFirstTitleBlock = 64 * 1024;
+constexpr std::size_t kLargestTitleBlock = 8 << 20;
+
+// Blocks of this size or more are mapped with large pages where the system
+// has them: a million entries then fill a few dozen pages, not tens of
+// thousands, each a fault.
+constexpr std::size_t kLargeBlock = 2 << 20;
+
+void* AllocateBlock(std::size_t size)
+{
+    if (size < kLargeBlock)
+        return ::operator new(size, std::nothrow);
+    void* block = ReserveAddressSpace(size);
+    if (block && !CommitPages(block, size)) {
+        ReleaseAddressSpace(block, size);
+        return nullptr;
+    }
+    return block;
+}
+
+void FreeBlock(void* block, std::size_t size)
+{
+    if (size < kLargeBlock)
+        ::operator delete(block);
+    else
+        ReleaseAddressSpace(block, size);
+}
+
+std::size_t SegmentBytes(int segment, int firstBits)
+{
+    return sizeof(ContentsEntry) << (segment + firstBits);
+}
 
 }  // namespace
 
@@ -64,7 +97,10 @@ bool HasBodyText(const ContentsEntry& entry)
            entry.m_length > 0 && HasNonBlank(entry.m_text, entry.m_length);
 }
 
-ContentsList::~ContentsList() = default;
+ContentsList::~ContentsList()
+{
+    FreeAll();
+}
 
 void ContentsList::AddObserver(ContentsObserver& observer)
 {
@@ -89,20 +125,21 @@ ContentsEntry* ContentsList::FindBySerial(int serial) const
         return nullptr;
     int segment, index;
     Locate(serial, segment, index);
-    return m_segments[static_cast<std::size_t>(segment)].get() + index;
+    return m_segments[static_cast<std::size_t>(segment)] + index;
 }
 
 const char* ContentsList::KeepTitle(std::string_view title)
 {
     const std::size_t need = title.size() + 1;
     if (need > m_titleRoom) {
-        const std::size_t size = std::max(need, kTitleBlock);
-        auto block = std::unique_ptr<char[]>(new (std::nothrow) char[size]);
+        const std::size_t last = m_titleBlocks.empty() ? 0 : m_titleBlocks.back().size;
+        const std::size_t size = std::max(need, std::clamp(2 * last, kFirstTitleBlock, kLargestTitleBlock));
+        auto* block = static_cast<char*>(AllocateBlock(size));
         if (!block)
             return nullptr;
-        m_titleFree = block.get();
+        m_titleBlocks.push_back({block, size});
+        m_titleFree = block;
         m_titleRoom = size;
-        m_titleBlocks.push_back(std::move(block));
     }
     char* kept = m_titleFree;
     if (!title.empty())
@@ -119,19 +156,18 @@ ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const FoundEntry& f
         return nullptr;
     int segment, index;
     Locate(m_made, segment, index);
-    auto& entries = m_segments[static_cast<std::size_t>(segment)];
+    ContentsEntry*& entries = m_segments[static_cast<std::size_t>(segment)];
     if (!entries) {
         // Only the loader writes this slot, and readers reach it only for
         // serials below the count, released after it was set.
-        const std::size_t size = sizeof(ContentsEntry) << (segment + kFirstSegmentBits);
-        entries.reset(static_cast<ContentsEntry*>(::operator new(size, std::nothrow)));
+        entries = static_cast<ContentsEntry*>(AllocateBlock(SegmentBytes(segment, kFirstSegmentBits)));
         if (!entries)
             return nullptr;
     }
     const char* title = KeepTitle(found.title);
     if (!title)
         return nullptr;
-    ContentsEntry& entry = *new (entries.get() + index) ContentsEntry;
+    ContentsEntry& entry = *new (entries + index) ContentsEntry;
     entry.m_text = found.text;
     entry.m_parser = parser;
     entry.m_title = std::string_view(title, found.title.size());
@@ -191,8 +227,13 @@ void ContentsList::EndLoad()
 
 void ContentsList::FreeAll()
 {
-    for (auto& segment : m_segments)
-        segment.reset();
+    for (std::size_t segment = 0; segment < m_segments.size(); ++segment) {
+        if (m_segments[segment])
+            FreeBlock(m_segments[segment], SegmentBytes(static_cast<int>(segment), kFirstSegmentBits));
+        m_segments[segment] = nullptr;
+    }
+    for (const TitleBlock& block : m_titleBlocks)
+        FreeBlock(block.data, block.size);
     m_titleBlocks.clear();
     m_titleFree = nullptr;
     m_titleRoom = 0;

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <atomic>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,18 +72,21 @@ private:
     const char* KeepTitle(std::string_view title);
     void FreeAll();
 
-    // Raw storage: an entry is constructed when it is made, so a segment's
-    // pages are touched only as it fills. Entries need no destruction.
-    struct FreeStorage {
-        void operator()(ContentsEntry* entries) const { ::operator delete(entries); }
-    };
-    std::array<std::unique_ptr<ContentsEntry, FreeStorage>, kSegments> m_segments;
+    // Raw storage (see Block): an entry is constructed when it is made, so
+    // a segment's pages are touched only as it fills. Entries need no
+    // destruction.
+    std::array<ContentsEntry*, kSegments> m_segments{};
     // Written by the loader thread only; released after each entry is filled.
     std::atomic<int> m_count{0};
     int m_made = 0;  // entries filled, counted or not; loader thread
 
-    // Title bytes, in blocks that never move; loader thread.
-    std::vector<std::unique_ptr<char[]>> m_titleBlocks;
+    // Title bytes, in blocks that never move, each larger than the last up
+    // to a limit; loader thread.
+    struct TitleBlock {
+        char* data;
+        std::size_t size;
+    };
+    std::vector<TitleBlock> m_titleBlocks;
     char* m_titleFree = nullptr;
     std::size_t m_titleRoom = 0;
 
