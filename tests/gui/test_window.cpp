@@ -104,9 +104,13 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
 
 TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
 {
-    const std::string big = m_folder.Write("big.etx", SetextText(300000, 0, "Big"));
+    // The first through a pipe that is never ended: its load surely still
+    // runs when the second opens.
+    HeldPipe big(m_folder, "big.etx");
+    ASSERT_TRUE(big.IsOpen());
+    big.Feed(SetextText(3000, 0, "Big"));
     const std::string small = m_folder.Write("small.etx", SetextText(3, 2, "Small"));
-    ASSERT_TRUE(g_app->Open(big));
+    ASSERT_TRUE(StartAsStandardInput(big.Path()));
     ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 10; }));
     EXPECT_TRUE(Document()->m_loader.IsRunning());
     OpenAndLoad(small);
