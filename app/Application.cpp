@@ -449,15 +449,16 @@ void Application::RememberBookmark(bool quiet)
         m_bookmarks.Push(record);
         // Saved at once, not only when the window closes.
         m_bookmarks.Write(*m_profile);
-        if (!quiet) {
-            // Its title too, so the menu can name the entry later.
-            const SettingsStatus titled = m_bookmarkTitles.Remember(
-                {record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
-                 std::string(m_window->TextView().m_entry->m_title)});
+        // Its title too, so the menu can name the entry later: the one made
+        // at exit as well, which the next window lists.
+        const SettingsStatus titled = m_bookmarkTitles.Remember(
+            {record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
+             std::string(m_window->TextView().m_entry->m_title)});
+        if (!quiet)
             m_window->SetMessageText(_("Bookmark remembered: ") + BookmarkLabel(record));
-            ReportPositionFault(titled, m_bookmarkTitles);
+        ReportPositionFault(titled, m_bookmarkTitles);
+        if (!quiet)
             ShowBookmarks();
-        }
     } else if (!quiet) {
         ErrorBeep();
     }

@@ -159,6 +159,25 @@ TEST_F(Positions, TheBookmarksMenuNamesTheFiveAndAChoiceReturnsThere)
     EXPECT_EQ(BookmarkMenuLabels(), expected);
 }
 
+TEST_F(Positions, TheBookmarkMadeAtExitIsListedByItsEntrysTitle)
+{
+    // The window closes on entry 4 of t.etx: the automatic bookmark. Read
+    // elsewhere in t.etx since, and another document shown, the menu still
+    // names that entry by its title.
+    const std::string t = m_folder.Write("t.etx", SetextText(6, 20, "Topic"));
+    OpenAndSettle(t);
+    ReadAt(4, 0);
+    Frame()->close();
+    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    Pump(30);
+    OpenAndSettle(t);
+    ReadAt(2, 0);
+    OpenAndSettle(m_folder.Write("other.etx", SetextText(2, 2, "Other")));
+    const std::vector<std::string> labels = BookmarkMenuLabels();
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels[2], "_1 Topic 3 \u2014 t.etx");
+}
+
 }  // namespace
 }  // namespace orvex::test
 
