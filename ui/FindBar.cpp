@@ -1,6 +1,7 @@
 #include "ui/FindBar.h"
 
 #include "document/Document.h"
+#include "layout/TextOffsets.h"
 #include "platform/CodePage.h"
 #include "ui/AccessibleNames.h"
 #include "ui/TextBodyView.h"
@@ -23,6 +24,42 @@ constexpr unsigned kWaitMilliseconds = 20;
 bool HasBody(const ContentsEntry* entry)
 {
     return entry->m_text && entry->m_length > 0 && !entry->HasEmptyBody();
+}
+
+// The places of an entry that a search reads, as the page shows them: its
+// title (or subhead) line, then its body; see TextOffsets.h. A placeholder's
+// title is the program's words, not the document's, and is not searched.
+long long SearchBegin(const ContentsEntry& entry)
+{
+    return entry.m_placeholder == Placeholder::None ? EntryBegin(entry) : 0;
+}
+
+long long SearchEnd(const ContentsEntry& entry)
+{
+    return HasBody(&entry) ? entry.m_length : 0;
+}
+
+const Byte* TitleBytes(const ContentsEntry& entry)
+{
+    return reinterpret_cast<const Byte*>(entry.m_title.data());
+}
+
+// The byte at `place` of the entry, in its title or its body.
+const Byte* PlaceBytes(const ContentsEntry& entry, long long place)
+{
+    return place < 0 ? TitleBytes(entry) + (place + TitleLength(entry) + 1) : entry.m_text + place;
+}
+
+// The length of the character at `place`.
+long long CharLengthAt(const ContentsEntry& entry, long long place)
+{
+    if (place < 0) {
+        const long long title = TitleLength(entry);
+        return static_cast<long long>(TextMatcher::CharLength(TitleBytes(entry), static_cast<std::size_t>(title),
+                                                              static_cast<std::size_t>(place + title + 1)));
+    }
+    return static_cast<long long>(
+        TextMatcher::CharLength(entry.m_text, static_cast<std::size_t>(entry.m_length), static_cast<std::size_t>(place)));
 }
 
 }  // namespace
@@ -115,6 +152,39 @@ ContentsEntry* FindBar::End(bool forward) const
     return list.FindBySerial(forward ? 0 : list.Count() - 1);
 }
 
+long long FindBar::ScanEntry(const ContentsEntry& entry, long long from, long long to,
+                            const std::function<bool(long long place, std::size_t length)>& found) const
+{
+    bool go = true;
+    if (from < 0) {
+        // The title; its line end at -1 never matches.
+        const long long title = TitleLength(entry);
+        const long long stop = std::min(to, -1LL);
+        if (from < stop) {
+            const std::size_t at = m_matcher->Scan(
+                TitleBytes(entry), static_cast<std::size_t>(title), static_cast<std::size_t>(from + title + 1),
+                static_cast<std::size_t>(stop + title + 1), kStepBytes, [&](const TextMatcher::Match& m) {
+                    return go = found(static_cast<long long>(m.offset) - title - 1, m.length);
+                });
+            from = static_cast<long long>(at) - title - 1;
+            if (!go || from < stop)
+                return from;
+        }
+        if (to <= 0)
+            return to;
+        from = 0;
+    }
+    const long long stop = std::min(to, SearchEnd(entry));
+    if (from >= stop)
+        return to;
+    const std::size_t at = m_matcher->Scan(entry.m_text, static_cast<std::size_t>(entry.m_length),
+                                           static_cast<std::size_t>(from), static_cast<std::size_t>(stop), kStepBytes,
+                                           [&](const TextMatcher::Match& m) {
+                                               return go = found(static_cast<long long>(m.offset), m.length);
+                                           });
+    return go && static_cast<long long>(at) >= stop ? to : static_cast<long long>(at);
+}
+
 void FindBar::Start(bool forward)
 {
     if (!get_search_mode())
@@ -127,20 +197,19 @@ void FindBar::Start(bool forward)
     m_forward = forward;
     m_wrapped = false;
     m_hasCandidate = false;
-    m_scanned = 0;
     // From the last match, else from the start of the shown entry (its end
     // going back), else from the document's first entry.
     if (m_matchEntry && m_matchEntry == m_text.m_entry) {
         m_at = m_matchEntry;
-        m_offset = forward ? m_matchOffset + TextMatcher::CharLength(m_at->m_text, m_at->m_length, m_matchOffset)
-                           : m_matchOffset;
+        m_offset = forward ? m_matchOffset + CharLengthAt(*m_at, m_matchOffset) : m_matchOffset;
     } else if (m_text.m_entry) {
         m_at = m_text.m_entry;
-        m_offset = forward ? 0 : static_cast<std::size_t>(m_at->m_length);
+        m_offset = forward ? SearchBegin(*m_at) : SearchEnd(*m_at);
     } else {
         m_at = End(true);
-        m_offset = 0;
+        m_offset = m_at ? SearchBegin(*m_at) : 0;
     }
+    m_scanned = m_at ? SearchBegin(*m_at) : 0;
     m_startEntry = m_at;
     m_startOffset = m_offset;
     m_status.set_text(_("Searching\u2026"));
@@ -163,26 +232,28 @@ bool FindBar::Slice()
                 WaitForEntries();
                 return false;
             }
-            m_offset = m_forward ? 0 : static_cast<std::size_t>(m_at->m_length);
+            m_offset = m_forward ? SearchBegin(*m_at) : SearchEnd(*m_at);
+            m_scanned = SearchBegin(*m_at);
         }
         ContentsEntry* entry = m_at;
-        const std::size_t length = HasBody(entry) ? static_cast<std::size_t>(entry->m_length) : 0;
+        const long long end = SearchEnd(*entry);
         const bool last = m_wrapped && entry == m_startEntry;
         if (m_forward) {
             // Round the end, the start entry is searched up to where it began.
-            const std::size_t to = last ? std::min(m_startOffset, length) : length;
+            const long long to = last ? std::min(m_startOffset, end) : end;
             bool found = false;
-            TextMatcher::Match match;
+            long long place = 0;
+            std::size_t length = 0;
             if (m_offset < to)
-                m_offset = m_matcher->Scan(entry->m_text, length, m_offset, to, kStepBytes,
-                                           [&](const TextMatcher::Match& m) {
-                                               match = m;
-                                               found = true;
-                                               return false;
-                                           });
+                m_offset = ScanEntry(*entry, m_offset, to, [&](long long at, std::size_t matched) {
+                    place = at;
+                    length = matched;
+                    found = true;
+                    return false;
+                });
             if (found) {
                 searched = g_get_monotonic_time();
-                Found(entry, match.offset, match.length);
+                Found(entry, place, length);
                 more = false;
                 break;
             }
@@ -191,22 +262,22 @@ bool FindBar::Slice()
         } else {
             // Backward: the last match starting before m_offset (round the
             // start, at or after the start offset).
-            const std::size_t limit = std::min(m_offset, length);
+            const long long limit = std::min(m_offset, end);
             if (m_scanned < limit) {
-                m_scanned = m_matcher->Scan(entry->m_text, length, m_scanned, limit, kStepBytes,
-                                            [&](const TextMatcher::Match& m) {
-                                                if (!last || m.offset >= m_startOffset) {
-                                                    m_candidate = m;
-                                                    m_hasCandidate = true;
-                                                }
-                                                return true;
-                                            });
+                m_scanned = ScanEntry(*entry, m_scanned, limit, [&](long long at, std::size_t matched) {
+                    if (!last || at >= m_startOffset) {
+                        m_candidateOffset = at;
+                        m_candidateLength = matched;
+                        m_hasCandidate = true;
+                    }
+                    return true;
+                });
                 if (m_scanned < limit)
                     continue;
             }
             if (m_hasCandidate) {
                 searched = g_get_monotonic_time();
-                Found(entry, m_candidate.offset, m_candidate.length);
+                Found(entry, m_candidateOffset, m_candidateLength);
                 more = false;
                 break;
             }
@@ -233,8 +304,8 @@ bool FindBar::Slice()
         if (next == m_startEntry)
             m_wrapped = true;
         m_at = next;
-        m_offset = m_forward ? 0 : static_cast<std::size_t>(next->m_length);
-        m_scanned = 0;
+        m_offset = m_forward ? SearchBegin(*next) : SearchEnd(*next);
+        m_scanned = SearchBegin(*next);
         m_hasCandidate = false;
     }
     m_longestSlice = std::max(m_longestSlice, (searched ? searched : g_get_monotonic_time()) - started);
@@ -251,7 +322,7 @@ void FindBar::WaitForEntries()
         kWaitMilliseconds);
 }
 
-void FindBar::Found(ContentsEntry* entry, std::size_t offset, std::size_t length)
+void FindBar::Found(ContentsEntry* entry, long long offset, std::size_t length)
 {
     m_matchEntry = entry;
     m_matchOffset = offset;
@@ -264,7 +335,8 @@ void FindBar::Found(ContentsEntry* entry, std::size_t offset, std::size_t length
         else
             m_text.ShowEntry(entry);
     }
-    m_text.ShowMatch(entry->m_text + offset, entry->m_text + offset + length);
+    const Byte* start = PlaceBytes(*entry, offset);
+    m_text.ShowMatch(start, start + length);
 }
 
 void FindBar::NotFound()

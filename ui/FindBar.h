@@ -14,6 +14,7 @@
 #include <gtkmm/searchbar.h>
 #include <gtkmm/searchentry.h>
 
+#include <functional>
 #include <memory>
 
 namespace orvex {
@@ -41,6 +42,9 @@ public:
     Gtk::CheckButton& WidthCheck() { return m_width; }
     std::string StatusText() const { return m_status.get_text(); }
     bool IsSearching() const { return m_slices.connected(); }
+    // The place of the last match shown in its entry, as TextOffsets.h
+    // counts: negative in the title line.
+    long long MatchPlace() const { return m_matchOffset; }
     // The longest slice of searching so far, in microseconds.
     gint64 LongestSlice() const { return m_longestSlice; }
 
@@ -50,7 +54,13 @@ private:
     // The entry after (before) `entry` in the document, or null.
     ContentsEntry* Neighbour(ContentsEntry* entry, bool forward) const;
     ContentsEntry* End(bool forward) const;
-    void Found(ContentsEntry* entry, std::size_t offset, std::size_t length);
+    // Scans the places [from, to) of `entry` (its title line, then its body;
+    // see SearchBegin) for about kStepBytes, calling `found` with each
+    // match's place and length until it returns false. Returns where the
+    // scan stopped: `to` when it is done.
+    long long ScanEntry(const ContentsEntry& entry, long long from, long long to,
+                        const std::function<bool(long long place, std::size_t length)>& found) const;
+    void Found(ContentsEntry* entry, long long offset, std::size_t length);
     void NotFound();
     void WaitForEntries();
 
@@ -66,19 +76,22 @@ private:
     std::unique_ptr<TextMatcher> m_matcher;
     bool m_forward = true;
     ContentsEntry* m_at = nullptr;      // the entry being scanned
-    std::size_t m_offset = 0;           // forward: the next byte to look at; backward: look before it
-    std::size_t m_scanned = 0;          // backward: how far the scan of [0, m_offset) got
+    // Places in m_at as TextOffsets.h counts them: the title's bytes are
+    // negative, the body's from 0.
+    long long m_offset = 0;             // forward: the next byte to look at; backward: look before it
+    long long m_scanned = 0;            // backward: how far the scan up to m_offset got
     bool m_hasCandidate = false;        // backward: the last match so far in m_at
-    TextMatcher::Match m_candidate;
+    long long m_candidateOffset = 0;
+    std::size_t m_candidateLength = 0;
     ContentsEntry* m_startEntry = nullptr;
-    std::size_t m_startOffset = 0;
+    long long m_startOffset = 0;
     bool m_wrapped = false;
     sigc::connection m_slices;
     gint64 m_longestSlice = 0;
 
     // The last match shown: the next search goes on from it.
     ContentsEntry* m_matchEntry = nullptr;
-    std::size_t m_matchOffset = 0;
+    long long m_matchOffset = 0;  // a place as m_offset
     std::size_t m_matchLength = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "ui/ContentsTreeModel.h"
 #include "ui/WindowCommands.h"
 #include "layout/CopiedText.h"
+#include "layout/TextOffsets.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/clipboard.h>
@@ -287,16 +288,18 @@ bool TextBodyView::TakePendingMatch()
     if (!m_matchPending)
         return true;
     // The line holding the match's first byte: the last one whose text
-    // starts at or before it.
-    const auto match = reinterpret_cast<std::uintptr_t>(m_matchStart);
+    // starts at or before it. Places, not addresses: the title line and the
+    // body lie in different buffers.
+    const long long match = OffsetOf(*m_entry, m_matchStart);
     const LayoutLine* found = nullptr;
     bool beyond = false;
     for (const LayoutLine& line : m_layout.Lines()) {
         for (const auto& run : line.Runs.Items()) {
             if (!run->IsText())
                 continue;
-            const auto* text = static_cast<const TextRun*>(run.get());
-            const auto start = reinterpret_cast<std::uintptr_t>(text->Start);
+            const long long start = OffsetOf(*m_entry, static_cast<const TextRun*>(run.get())->Start);
+            if (start == kNoOffset)
+                continue;  // a marker the layout draws
             if (start <= match)
                 found = &line;
             else if (start > match && found)

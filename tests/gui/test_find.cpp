@@ -114,6 +114,55 @@ TEST_F(Find, NotFoundAndWidthFormsInBothDirections)
     view.ShowEntry(nullptr);
 }
 
+TEST_F(Find, TitlesAndSubheadsOnThePageAreSearchedToo)
+{
+    // "needle" in titles, a subhead and bodies: each entry's title line
+    // comes before its body, as the page shows them.
+    std::string filler;
+    for (int line = 0; line < 200; ++line)
+        filler += "filler line\n";
+    OpenAndLoad(m_folder.Write("t.etx", "One\n===\nfirst body\n\nA needle\n========\n" + filler +
+                                            "body with a needle\n\nThree\n=====\nnothing\n\n"
+                                            "Sub needle\n----------\nplain\n\n"));
+    struct Stop {
+        const char* title;
+        bool inTitle;
+    };
+    const Stop forward[] = {{"A needle", true}, {"A needle", false}, {"Sub needle", true}, {"A needle", true}};
+    Search("needle");
+    FindBar& bar = Frame()->Finder();
+    for (const Stop& stop : forward) {
+        SCOPED_TRACE(stop.title);
+        EXPECT_EQ(bar.StatusText(), "");
+        ASSERT_NE(Frame()->TextView().m_entry, nullptr);
+        EXPECT_EQ(Frame()->TextView().m_entry->m_title, stop.title);
+        EXPECT_EQ(bar.MatchPlace() < 0, stop.inTitle);
+        EXPECT_TRUE(Frame()->TextView().HasMatch());
+        ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().MarkedInLastPaint() > 0; }));
+        Frame()->activate_action("find-next");
+        Settle();
+    }
+    // Back again: from "A needle"'s body (the next match after its title)
+    // to its title, round the start to the subhead.
+    ASSERT_EQ(Frame()->TextView().m_entry->m_title, "A needle");
+    ASSERT_FALSE(bar.MatchPlace() < 0);
+    const Stop backward[] = {{"A needle", true}, {"Sub needle", true}, {"A needle", false}};
+    for (const Stop& stop : backward) {
+        SCOPED_TRACE(stop.title);
+        Frame()->activate_action("find-previous");
+        Settle();
+        ASSERT_NE(Frame()->TextView().m_entry, nullptr);
+        EXPECT_EQ(Frame()->TextView().m_entry->m_title, stop.title);
+        EXPECT_EQ(bar.MatchPlace() < 0, stop.inTitle);
+    }
+    // From the body's match far down, back to the title at the page's top.
+    ASSERT_GT(ScrollY(), 0);
+    Frame()->activate_action("find-previous");
+    Settle();
+    EXPECT_LT(bar.MatchPlace(), 0);
+    EXPECT_EQ(ScrollY(), 0);
+}
+
 }  // namespace
 }  // namespace orvex::test
 
