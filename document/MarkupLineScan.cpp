@@ -1,15 +1,8 @@
 #include "document/MarkupLineScan.h"
 
-#include <cstdint>
+#include "platform/CpuFeatures.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <cpuid.h>
-#include <immintrin.h>
-#define ORVEX_SCAN_AVX2 1
-#endif
+#include <cstdint>
 
 namespace orvex {
 
@@ -53,22 +46,6 @@ const Byte* FindMarkupLineSse2(const Byte* p, const Byte* end)
 #endif
 
 #if defined(ORVEX_SCAN_AVX2)
-// Asked when first needed, not by a start-up constructor: cpuid is slow in
-// a virtual machine, and a program that never scans a long text should not
-// pay for it.
-bool HasAvx2()
-{
-    unsigned a, b, c, d;
-    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX))
-        return false;
-    // The system saves and restores the wide registers.
-    unsigned low, high;
-    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    if ((low & 6) != 6)
-        return false;
-    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
-}
-
 #define ORVEX_AVX2 __attribute__((target("avx2")))
 ORVEX_AVX2 inline __m256i At32(const Byte* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 ORVEX_AVX2 inline __m256i Is32(__m256i v, Byte b) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(b))); }
@@ -97,8 +74,7 @@ ORVEX_AVX2 const Byte* FindMarkupLineAvx2(const Byte* p, const Byte* end)
 const Byte* FindMarkupLine(const Byte* from, const Byte* end, int width)
 {
 #if defined(ORVEX_SCAN_AVX2)
-    static const bool avx2 = HasAvx2();
-    if (width >= 32 && avx2)
+    if (width >= 32 && HasAvx2())
         return FindMarkupLineAvx2(from, end);
 #endif
 #if defined(__SSE2__)

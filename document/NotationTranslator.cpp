@@ -1,15 +1,11 @@
 #include "document/NotationTranslator.h"
 
 #include "document/InternalMarkup.h"
+#include "document/NotationScan.h"
 #include "document/UnicodeToCp932.h"
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace orvex {
 
@@ -187,12 +183,6 @@ const char* StyleMarker(int style)
     }
 }
 
-// Where a byte that may start a construct lies in [from, end) of `line`,
-// or `end`: a control byte (tab aside), a one-byte markup character, or a
-// two-byte character of the notation or of setext markup (lead 0x81). A
-// byte found may be the second byte of a character; the caller checks.
-std::size_t NextCandidate(const Byte* line, std::size_t from, std::size_t end);
-
 // True when `at` starts a character of `line`, given that `floor` does:
 // the lead bytes just before it pair up.
 bool StartsCharacterIn(const Byte* line, std::size_t at, std::size_t floor)
@@ -202,69 +192,6 @@ bool StartsCharacterIn(const Byte* line, std::size_t at, std::size_t floor)
         --t;
     return (at - t) % 2 == 0;
 }
-
-// The second bytes, after 0x81, of the characters the translator acts on:
-// ｜ 《 ［ ※ and the setext markers it escapes.
-constexpr Byte kSecondBytes[] = {0x62, 0x73, 0x6D, 0xA6, 0xA4, 0xA5, 0x9F, 0x79, 0x7A, 0x50, 0x51};
-
-bool IsCandidateByte(Byte b)
-{
-    return (b < 0x20 && b != '\t') || b == '*' || b == '$' || b == '~' || b == '_' || b == '`';
-}
-
-bool IsCandidateAt(const Byte* line, std::size_t at, std::size_t end)
-{
-    const Byte b = line[at];
-    if (b == 0x81)
-        return at + 1 < end && std::find(std::begin(kSecondBytes), std::end(kSecondBytes), line[at + 1]) !=
-                                   std::end(kSecondBytes);
-    return IsCandidateByte(b);
-}
-
-#if defined(__SSE2__)
-std::size_t NextCandidate(const Byte* line, std::size_t from, std::size_t end)
-{
-    std::size_t at = from;
-    const __m128i lead = _mm_set1_epi8(static_cast<char>(0x81));
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i star = _mm_set1_epi8('*'), dollar = _mm_set1_epi8('$'), tilde = _mm_set1_epi8('~'),
-                  underscore = _mm_set1_epi8('_'), grave = _mm_set1_epi8('`');
-    // 17 bytes are read per step: the block and the byte after it.
-    for (; at + 17 <= end; at += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
-        // Bytes below 0x20: unsigned v < 0x20 is max(v, 0x1F) == 0x1F.
-        const __m128i control =
-            _mm_andnot_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1F)),
-                                                                    _mm_set1_epi8(0x1F)));
-        __m128i hit = _mm_or_si128(control, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, dollar)),
-                                                         _mm_or_si128(_mm_cmpeq_epi8(v, tilde),
-                                                                      _mm_or_si128(_mm_cmpeq_epi8(v, underscore),
-                                                                                   _mm_cmpeq_epi8(v, grave)))));
-        const __m128i leads = _mm_cmpeq_epi8(v, lead);
-        if (_mm_movemask_epi8(leads) != 0) {
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at + 1));
-            __m128i second = _mm_setzero_si128();
-            for (Byte b : kSecondBytes)
-                second = _mm_or_si128(second, _mm_cmpeq_epi8(next, _mm_set1_epi8(static_cast<char>(b))));
-            hit = _mm_or_si128(hit, _mm_and_si128(leads, second));
-        }
-        if (const int mask = _mm_movemask_epi8(hit))
-            return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
-    for (; at < end; ++at)
-        if (IsCandidateAt(line, at, end))
-            return at;
-    return end;
-}
-#else
-std::size_t NextCandidate(const Byte* line, std::size_t from, std::size_t end)
-{
-    for (std::size_t at = from; at < end; ++at)
-        if (IsCandidateAt(line, at, end))
-            return at;
-    return end;
-}
-#endif
 
 }  // namespace
 
@@ -948,11 +875,11 @@ bool NotationTranslator::TranslateLine(const Byte* bytes, std::size_t length, co
             continue;
         }
         // Text up to the next construct is copied as it is.
-        std::size_t next = NextCandidate(bytes, at, length);
+        std::size_t next = FindNotationByte(bytes, at, length);
         std::size_t floor = at;
         while (next < length && !StartsCharacterIn(bytes, next, floor)) {
             floor = next + 1;
-            next = NextCandidate(bytes, next + 1, length);
+            next = FindNotationByte(bytes, next + 1, length);
         }
         PutSpan(bytes + at, next - at);
         at = next < length ? Step(next) : next;

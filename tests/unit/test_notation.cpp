@@ -4,6 +4,7 @@
 #include "ChunkSource.h"
 #include "DocumentTestSupport.h"
 #include "document/InternalMarkup.h"
+#include "document/NotationScan.h"
 #include "document/NotationSource.h"
 #include "document/NotationTranslator.h"
 #include "platform/WakeEvent.h"
@@ -153,6 +154,36 @@ TEST(NotationSource, AStreamCutAnywhereTranslatesAsTheWholeText)
         EXPECT_EQ(source.Unshown(), 1u);
     }
     EXPECT_NE(whole.find(Sjis("◆灯台【とうだい】\r\r\n")), std::string::npos) << Cp932ToUtf8(whole);
+}
+
+// The vector scans find what the byte-at-a-time scan finds, from every
+// start, with each kind of byte at each place of a block.
+TEST(NotationScan, EveryWidthFindsTheSameByte)
+{
+    const std::string found[] = {"\x01", "\x1F", "*", "$", "~", "_", "`", Sjis("｜"), Sjis("《"), Sjis("［"),
+                                 Sjis("※"), Sjis("▼"), Sjis("▽"), Sjis("◆"), Sjis("【"), Sjis("】"), Sjis("￣"),
+                                 Sjis("＿")};
+    const std::string passed[] = {"\t", "a", " ", Sjis("、"), Sjis("》"), Sjis("］"), Sjis("漢"), "\x81"};
+    for (const std::string& hit : found) {
+        for (std::size_t place = 0; place < 70; place += 3) {
+            std::string line;
+            for (std::size_t i = 0; line.size() < place; ++i)
+                line += passed[i % std::size(passed)];
+            line.resize(place);
+            if (!line.empty() && line.back() == '\x81')
+                line.back() = 'b';
+            line += hit + Sjis("あい") + "x";
+            const Byte* bytes = Bytes(line);
+            for (std::size_t from = 0; from <= line.size(); ++from) {
+                const std::size_t scalar = FindNotationByte(bytes, from, line.size(), 1);
+                EXPECT_EQ(FindNotationByte(bytes, from, line.size(), 16), scalar) << place << " " << from;
+                EXPECT_EQ(FindNotationByte(bytes, from, line.size(), 32), scalar) << place << " " << from;
+                if (from <= place) {
+                    EXPECT_LE(scalar, place) << place << " " << from;
+                }
+            }
+        }
+    }
 }
 
 std::string TranslatedBy(NotationSource& source)

@@ -1,0 +1,140 @@
+#include "document/NotationScan.h"
+
+#include "platform/CpuFeatures.h"
+
+#include <cstdint>
+#include <iterator>
+
+namespace orvex {
+
+namespace {
+
+// The second bytes, after 0x81, of ｜ 《 ［ ※ and of the setext markers
+// the translator escapes (▼ ▽ ◆ 【 】 ￣ ＿).
+constexpr Byte kSecondBytes[] = {0x62, 0x73, 0x6D, 0xA6, 0xA4, 0xA5, 0x9F, 0x79, 0x7A, 0x50, 0x51};
+
+// Bit 1: the byte is found on its own; bit 2: it is found after 0x81.
+struct ByteTable {
+    Byte kinds[256] = {};
+    constexpr ByteTable()
+    {
+        for (int b = 0; b < 0x20; ++b)
+            kinds[b] = b == '\t' ? 0 : 1;
+        for (Byte b : {'*', '$', '~', '_', '`'})
+            kinds[b] = 1;
+        for (Byte b : kSecondBytes)
+            kinds[b] |= 2;
+    }
+};
+constexpr ByteTable kTable;
+
+bool IsNotationByteAt(const Byte* line, std::size_t at, std::size_t end)
+{
+    if (line[at] == 0x81)
+        return at + 1 < end && (kTable.kinds[line[at + 1]] & 2) != 0;
+    return (kTable.kinds[line[at]] & 1) != 0;
+}
+
+std::size_t FindScalar(const Byte* line, std::size_t from, std::size_t end)
+{
+    for (std::size_t at = from; at < end; ++at)
+        if (IsNotationByteAt(line, at, end))
+            return at;
+    return end;
+}
+
+// Each step tests a block and the block one byte after it (the second byte
+// after a 0x81), so it reads one byte past the block; the last bytes go to
+// the scalar test.
+
+#if defined(__SSE2__)
+std::size_t FindSse2(const Byte* line, std::size_t from, std::size_t end)
+{
+    const __m128i tab = _mm_set1_epi8('\t'), below = _mm_set1_epi8(0x1F), lead = _mm_set1_epi8(static_cast<char>(0x81));
+    const __m128i singles[] = {_mm_set1_epi8('*'), _mm_set1_epi8('$'), _mm_set1_epi8('~'), _mm_set1_epi8('_'),
+                               _mm_set1_epi8('`')};
+    __m128i seconds[std::size(kSecondBytes)];
+    for (std::size_t i = 0; i < std::size(kSecondBytes); ++i)
+        seconds[i] = _mm_set1_epi8(static_cast<char>(kSecondBytes[i]));
+    std::size_t at = from;
+    for (; at + 17 <= end; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
+        // Unsigned v <= 0x1F is max(v, 0x1F) == 0x1F.
+        __m128i hit = _mm_andnot_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(_mm_max_epu8(v, below), below));
+        for (const __m128i& single : singles)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, single));
+        const __m128i leads = _mm_cmpeq_epi8(v, lead);
+        if (_mm_movemask_epi8(leads) != 0) {
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at + 1));
+            __m128i second = _mm_cmpeq_epi8(next, seconds[0]);
+            for (std::size_t i = 1; i < std::size(seconds); ++i)
+                second = _mm_or_si128(second, _mm_cmpeq_epi8(next, seconds[i]));
+            hit = _mm_or_si128(hit, _mm_and_si128(leads, second));
+        }
+        if (const int mask = _mm_movemask_epi8(hit))
+            return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+    return FindScalar(line, at, end);
+}
+#endif
+
+#if defined(ORVEX_SCAN_AVX2)
+#define ORVEX_AVX2 __attribute__((target("avx2")))
+
+// Whether each byte of `v` is in a set of bytes, by nibbles: bit k of
+// `low[l]` is set when the set holds (the k-th high nibble it uses) << 4 | l,
+// and `high[h]` is that bit for high nibble h.
+ORVEX_AVX2 inline __m256i InSet(__m256i v, __m256i low, __m256i high)
+{
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i l = _mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble));
+    const __m256i h = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+    return _mm256_xor_si256(_mm256_cmpeq_epi8(_mm256_and_si256(l, h), _mm256_setzero_si256()), _mm256_set1_epi8(-1));
+}
+
+ORVEX_AVX2 inline __m256i Table(const Byte (&t)[16])
+{
+    const __m128i half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    return _mm256_broadcastsi128_si256(half);
+}
+
+ORVEX_AVX2 std::size_t FindAvx2(const Byte* line, std::size_t from, std::size_t end)
+{
+    // The one-byte set: 00-1F but 09, and 24 2A 5F 60 7E.
+    static constexpr Byte firstLow[16] = {0x13, 0x03, 0x03, 0x03, 0x07, 0x03, 0x03, 0x03,
+                                          0x03, 0x02, 0x07, 0x03, 0x03, 0x03, 0x23, 0x0B};
+    static constexpr Byte firstHigh[16] = {0x01, 0x02, 0x04, 0, 0, 0x08, 0x10, 0x20, 0, 0, 0, 0, 0, 0, 0, 0};
+    // The second bytes after 0x81: 50 51 62 6D 73 79 7A 9F A4 A5 A6.
+    static constexpr Byte secondLow[16] = {0x01, 0x01, 0x02, 0x04, 0x10, 0x10, 0x10, 0x00,
+                                           0x00, 0x04, 0x04, 0x00, 0x00, 0x02, 0x00, 0x08};
+    static constexpr Byte secondHigh[16] = {0, 0, 0, 0, 0, 0x01, 0x02, 0x04, 0, 0x08, 0x10, 0, 0, 0, 0, 0};
+    const __m256i fl = Table(firstLow), fh = Table(firstHigh), sl = Table(secondLow), sh = Table(secondHigh);
+    const __m256i lead = _mm256_set1_epi8(static_cast<char>(0x81));
+    std::size_t at = from;
+    for (; at + 33 <= end; at += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at + 1));
+        const __m256i hit = _mm256_or_si256(InSet(v, fl, fh), _mm256_and_si256(_mm256_cmpeq_epi8(v, lead), InSet(next, sl, sh)));
+        if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit)))
+            return at + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    return FindSse2(line, at, end);
+}
+#endif
+
+}  // namespace
+
+std::size_t FindNotationByte(const Byte* line, std::size_t from, std::size_t end, int width)
+{
+#if defined(ORVEX_SCAN_AVX2)
+    if (width >= 32 && HasAvx2())
+        return FindAvx2(line, from, end);
+#endif
+#if defined(__SSE2__)
+    if (width >= 16)
+        return FindSse2(line, from, end);
+#endif
+    return FindScalar(line, from, end);
+}
+
+}  // namespace orvex

@@ -1,0 +1,19 @@
+// Finds, in a line of an e-text, the next byte that may start something the
+// notation translator acts on, so that the text between is copied whole.
+#pragma once
+
+#include "platform/CodePage.h"
+
+#include <cstddef>
+
+namespace orvex {
+
+// The first offset in [from, end) of `line` that holds a control byte (tab
+// aside), one of the one-byte setext markers * $ ~ _ `, or 0x81 followed by
+// the second byte of ｜ 《 ［ ※ or a two-byte setext marker; `end` when
+// none. A byte found may be the second byte of a character: the caller
+// checks. `width` limits the vector width (32, 16, or 1 for none), for
+// tests.
+std::size_t FindNotationByte(const Byte* line, std::size_t from, std::size_t end, int width = 32);
+
+}  // namespace orvex
