@@ -27,6 +27,7 @@ enum class LoadFault {
     EntryNotAdded,      // the contents cannot take another entry
     NothingAfterTitle,  // a contents file with nothing after its marker
     ListsItself,        // a contents file that lists itself, at any depth
+    CollectionTooLarge, // the collection's texts would pass the memory budget
     // Opening `name`:
     CannotOpen,         // `error`
     PathUnusable,       // empty or too long

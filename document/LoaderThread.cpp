@@ -1,6 +1,7 @@
 #include "document/LoaderThread.h"
 
 #include "document/ContentsList.h"
+#include "platform/AddressSpace.h"
 #include "platform/CodePage.h"
 #include "platform/PathName.h"
 
@@ -67,8 +68,29 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
         std::lock_guard lock(m_pathsMutex);
         m_paths.push_back(std::move(path));
     }
+    FileVersion version;
+    const bool disk = GetFileType(file) == fileTypeDisk && GetFileVersion(file, version);
+    if (disk) {
+        // A file listed again reads as the bytes its first reading left.
+        if (const auto read = m_readTexts.find(version); read != m_readTexts.end()) {
+            CloseFile(file);
+            std::unique_ptr<TextSource> shared = TextSource::Sharing(*read->second->Text());
+            if (!shared) {
+                SetFailure({LoadFault::ReadOutOfMemory});
+                return parseFailed;
+            }
+            return parser.Parse(std::move(shared), *this);
+        }
+        // The file opened is always read; a listed one only within the budget.
+        const auto size = static_cast<std::uint64_t>(version.size);
+        if (frames.size() > 1 && size > m_memoryBudget - std::min(m_heldBytes, m_memoryBudget)) {
+            CloseFile(file);
+            SetFailure({LoadFault::CollectionTooLarge});
+            return parseFailed;
+        }
+        m_heldBytes += size;
+    }
     LoadProblem problem;
-    const bool disk = GetFileType(file) == fileTypeDisk;
     std::unique_ptr<TextSource> text = MakeFileSource(file, &StopEvent(), m_options, problem);
     if (!text) {
         CloseFile(file);
@@ -77,9 +99,12 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
     }
     // Mapped or read: the bytes no longer need the descriptor, and a
     // collection of many files must not hold one per file.
-    if (disk)
-        CloseFile(file);
-    return parser.Parse(std::move(text), *this, disk ? kInvalidFile : file);
+    if (!disk)
+        return parser.Parse(std::move(text), *this, file);
+    CloseFile(file);
+    if (text->Get() && text->Get()->IsValid())
+        m_readTexts.emplace(version, &parser);
+    return parser.Parse(std::move(text), *this);
 }
 
 bool LoaderThread::OnEntry(SetextParser& from, const FoundEntry& entry)
@@ -188,6 +213,11 @@ ParseResult LoaderThread::RunNested(int file, const std::string& name, const std
     return result;
 }
 
+std::uint64_t LoaderThread::DefaultMemoryBudget()
+{
+    return std::max<std::uint64_t>(PhysicalMemory() / 2, std::uint64_t{1} << 30);
+}
+
 TextFacts LoaderThread::Facts() const
 {
     TextFacts facts;
@@ -264,6 +294,8 @@ void LoaderThread::Forget()
     m_parsers.clear();
     m_chain.clear();
     m_listings.Clear();
+    m_readTexts.clear();
+    m_heldBytes = 0;
     m_problem = {};
     std::lock_guard lock(m_pathsMutex);
     m_paths.clear();

@@ -11,6 +11,7 @@
 #include "platform/FolderListings.h"
 
 #include <list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -78,6 +79,12 @@ public:
     // files as they are read.
     std::vector<std::string> FilePaths(std::size_t from = 0) const;
 
+    // How many bytes the disk files of one load may come to: a listed file
+    // past it is not read, and the load says so. Half of the machine's
+    // memory, and at least 1 GiB.
+    static std::uint64_t DefaultMemoryBudget();
+    void SetMemoryBudget(std::uint64_t bytes) { m_memoryBudget = bytes; }
+
     // The encoding and format of the first text parsed, and the characters
     // of all of them drawn as the geta mark. Read it only while no load runs.
     TextFacts Facts() const;
@@ -128,6 +135,11 @@ private:
     LoadProblem m_problem;
     std::vector<FileIdentity> m_chain;  // files being parsed, outermost first
     FolderListings m_listings;          // folders listed for names in another case, this load
+    // The disk files read in this load, by version, with the parser that
+    // holds their text; and the bytes they came to.
+    std::map<FileVersion, const SetextParser*> m_readTexts;
+    std::uint64_t m_heldBytes = 0;
+    std::uint64_t m_memoryBudget = DefaultMemoryBudget();
     mutable std::mutex m_pathsMutex;    // guards m_paths
     std::vector<std::string> m_paths;   // FilePaths
 };

@@ -51,6 +51,8 @@ public:
     // The bytes are a translated text and hold the internal markers; fixed
     // before the first entry is made.
     bool IsTranslated() const { return m_text && m_text->IsTranslated(); }
+    // The text parsed; null before Parse.
+    const TextSource* Text() const { return m_text.get(); }
 
     // The folder of the parsed file, for the names its text uses: listed
     // files, pictures and file: targets.

@@ -1,6 +1,7 @@
 #include "document/TextSource.h"
 
 #include "document/DecodingSource.h"
+#include "document/MemorySource.h"
 #include "document/NotationSource.h"
 #include "document/TextDecoder.h"
 
@@ -49,8 +50,22 @@ TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size
     m_source = std::move(translator);
 }
 
+std::unique_ptr<TextSource> TextSource::Sharing(const TextSource& first)
+{
+    std::unique_ptr<TextSource> text(new (std::nothrow) TextSource());
+    if (!text)
+        return nullptr;
+    text->m_first = &first;
+    const ByteSource* bytes = first.Get();
+    text->m_source.reset(new (std::nothrow) MemorySource(
+        std::string_view(reinterpret_cast<const char*>(bytes->Data()), bytes->Size())));
+    return text->m_source ? std::move(text) : nullptr;
+}
+
 TextFacts TextSource::Facts() const
 {
+    if (m_first)
+        return m_first->Facts();
     TextFacts facts;
     facts.encoding = m_decoder ? m_decoder->Encoding() : m_encoding;
     facts.unshown = m_decoder ? m_decoder->Unshown() : 0;

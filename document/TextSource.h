@@ -23,6 +23,12 @@ public:
     // once `stop` (when given) is signalled.
     TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size_t rawLimit, const TextOptions& options,
                const WakeEvent* stop = nullptr);
+    TextSource(const TextSource&) = delete;
+    TextSource& operator=(const TextSource&) = delete;
+    // The text `first` holds (read to its end), handed out again without a
+    // copy: a collection that lists one file many times reads it once.
+    // `first` (not owned) outlives the new source. Null without memory.
+    static std::unique_ptr<TextSource> Sharing(const TextSource& first);
 
     // The source to read; null when no memory was left for it. Owned.
     ByteSource* Get() const { return m_source.get(); }
@@ -32,12 +38,15 @@ public:
     TextFacts Facts() const;
     // The text is translated from the e-text notation: its bytes hold the
     // internal markers. Fixed once made.
-    bool IsTranslated() const { return m_notation != nullptr; }
+    bool IsTranslated() const { return m_first ? m_first->IsTranslated() : m_notation != nullptr; }
 
 private:
+    TextSource() = default;
+
     std::unique_ptr<ByteSource> m_source;
     const DecodingSource* m_decoder = nullptr;  // inside m_source, when converting
     const NotationSource* m_notation = nullptr; // m_source, when translating
+    const TextSource* m_first = nullptr;        // whose bytes are shared, when sharing
     TextEncoding m_encoding = TextEncoding::ShiftJis;
 };
 

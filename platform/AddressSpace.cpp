@@ -12,6 +12,12 @@ std::size_t PageSize()
     return size;
 }
 
+std::size_t PhysicalMemory()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    return pages > 0 ? static_cast<std::size_t>(pages) * PageSize() : 0;
+}
+
 void* ReserveAddressSpace(std::size_t size)
 {
     void* base = ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);

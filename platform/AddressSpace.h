@@ -9,6 +9,9 @@ namespace orvex {
 // Size of one page of memory.
 std::size_t PageSize();
 
+// The machine's physical memory in bytes; 0 when it cannot be told.
+std::size_t PhysicalMemory();
+
 // Reserves `size` bytes of address space that cannot be touched yet; null on
 // failure.
 void* ReserveAddressSpace(std::size_t size);

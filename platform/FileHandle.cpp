@@ -98,6 +98,17 @@ bool GetFileIdentity(int file, FileIdentity& identity)
     return true;
 }
 
+bool GetFileVersion(int file, FileVersion& version)
+{
+    struct stat st;
+    if (file < 0 || ::fstat(file, &st) != 0)
+        return false;
+    version.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    version.size = st.st_size;
+    version.modified = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
 std::string PathOfOpenFile(int file)
 {
     if (file < 0)

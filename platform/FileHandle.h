@@ -2,6 +2,7 @@
 // A file handle is a POSIX descriptor; -1 means none.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -26,7 +27,7 @@ enum FileType {
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
+    auto operator<=>(const FileIdentity&) const = default;
 };
 
 // Opens `path` for reading; close-on-exec, so started programs never inherit
@@ -62,6 +63,17 @@ FileType GetFileType(int file);
 std::int64_t GetFileSize(int file);
 
 bool GetFileIdentity(int file, FileIdentity& identity);
+
+// One state of a disk file: the file, its size and its last change. Two
+// handles with equal versions read the same bytes.
+struct FileVersion {
+    FileIdentity identity;
+    std::int64_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds
+    auto operator<=>(const FileVersion&) const = default;
+};
+
+bool GetFileVersion(int file, FileVersion& version);
 
 // The absolute path under which `file` is open now, links resolved, as the
 // system names it; "" for a pipe, a removed file, or when it cannot be told.

@@ -165,6 +165,67 @@ TEST(ContentsFiles, FiveThousandNamesInAnotherCaseReadTheirFolderOnce)
     EXPECT_LT(spent, 1.5);
 }
 
+// Resident memory of the process now, in bytes.
+std::size_t ResidentBytes()
+{
+    std::size_t total = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu %zu", &total, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST(ContentsFiles, ATextListedManyTimesIsReadOnceAndShared)
+{
+    // A 684-byte list naming one 20 MB text 40 times once took 1.4 GB. Here
+    // 8 MB of UTF-8, which is converted into memory of the reader's own.
+    test::TempDir dir;
+    std::string text = "Big\n===\n";
+    while (text.size() < (8u << 20))
+        text += "\xe5\x90\xbe\xe8\xbc\xa9\xe3\x81\xaf\xe7\x8c\xab\xe3\x81\xa7\xe3\x81\x82\xe3\x82\x8b\xe3\x80\x82\n";  // 吾輩は猫である。
+    dir.Write("big.etx", text);
+    std::string list = "Title: Forty\n";
+    for (int i = 0; i < 40; ++i)
+        list += (i % 2 ? "BIG.ETX; G\n" : "big.etx; G\n");
+    test::LoadedText loaded;
+    const std::size_t before = ResidentBytes();
+    const Rows rows = loaded.Load(dir.Write("forty.ctt", list));
+    const std::size_t grown = ResidentBytes() - before;
+    EXPECT_EQ(loaded.result, static_cast<unsigned>(parseDone));
+    EXPECT_EQ(LoadProblemText(loaded.loader.Problem()), "");
+    ASSERT_EQ(rows.size(), 80u);
+    EXPECT_EQ(loaded.loader.m_parsers.back().Facts().encoding, TextEncoding::Utf8);
+    // Every listing shows the same bytes: those of the first reading.
+    const ContentsEntry* first = loaded.list.FindBySerial(1);
+    for (int i = 1; i < 80; i += 2) {
+        const ContentsEntry* entry = loaded.list.FindBySerial(i);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->m_text, first->m_text) << i;
+        EXPECT_EQ(entry->m_length, first->m_length) << i;
+    }
+    EXPECT_GT(first->m_length, 5 << 20);
+    EXPECT_LT(grown, 3 * text.size()) << grown;
+}
+
+TEST(ContentsFiles, ACollectionPastItsMemoryBudgetStopsWithTheReason)
+{
+    test::TempDir dir;
+    const std::string body(60000, 'x');
+    dir.Write("a.etx", "A\n=\n" + body);
+    dir.Write("b.etx", "B\n=\n" + body);
+    // The opened file is always read; a file listed again costs nothing.
+    const std::string list = dir.Write("list.ctt", "Title: L\na.etx; A\na.etx; Again\nb.etx; B\n");
+    test::LoadedText loaded;
+    loaded.loader.SetMemoryBudget(100000);
+    EXPECT_EQ(loaded.Load(list), (Rows{"0 0 -1 0 A", "1 1 0 60000 A", "2 0 -1 0 Again", "3 1 2 60000 A", "4 0 -1 0 B"}));
+    EXPECT_EQ(loaded.result, static_cast<unsigned>(parseFailed));
+    EXPECT_EQ(LoadProblemText(loaded.loader.Problem()),
+              "b.etx is not read: the texts of the collection would take more than half of the memory");
+    EXPECT_GE(LoaderThread::DefaultMemoryBudget(), std::uint64_t{1} << 30);
+}
+
 TEST(ContentsFiles, FiveThousandNestedContentsFilesLoadWithoutExhaustingTheStack)
 {
     // Each level once took a few kilobytes of the loader thread's stack:
