@@ -281,6 +281,31 @@ TitleNode* ContentsTreeModel::FindDepthFirst(TitleNode* first, const std::functi
     return nullptr;
 }
 
+TitleNode* ContentsTreeModel::NextInTreeOrder(TitleNode* node)
+{
+    if (!node->children.empty())
+        return node->children.front().get();
+    // The next sibling of the node or of its nearest ancestor that has one.
+    for (; node->parent; node = node->parent)
+        if (node->index + 1 < static_cast<int>(node->parent->children.size()))
+            return node->parent->children[static_cast<std::size_t>(node->index + 1)].get();
+    return nullptr;
+}
+
+TitleNode* ContentsTreeModel::PreviousInTreeOrder(TitleNode* node)
+{
+    TitleNode* parent = node->parent;
+    if (!parent)
+        return nullptr;
+    if (node->index == 0)
+        return parent->parent ? parent : nullptr;  // not the invisible root
+    // The last descendant of the previous sibling.
+    TitleNode* last = parent->children[static_cast<std::size_t>(node->index - 1)].get();
+    while (!last->children.empty())
+        last = last->children.back().get();
+    return last;
+}
+
 void ContentsTreeModel::IterOf(TitleNode* node, GtkTreeIter* iter) const
 {
     SetIter(m_model, iter, node);

@@ -62,6 +62,12 @@ public:
     // its following siblings; the first node `match` accepts, or null.
     static TitleNode* FindDepthFirst(TitleNode* first, const std::function<bool(const TitleNode&)>& match);
 
+    // The item after or before `node` in depth-first order (a node, its
+    // children, then its following siblings); null past either end. Each
+    // costs at most the depth of the tree.
+    static TitleNode* NextInTreeOrder(TitleNode* node);
+    static TitleNode* PreviousInTreeOrder(TitleNode* node);
+
     // Conversions between nodes and GTK iterators and paths. A path is
     // returned new (free it with gtk_tree_path_free).
     void IterOf(TitleNode* node, GtkTreeIter* iter) const;

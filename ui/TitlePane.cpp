@@ -155,22 +155,12 @@ bool TitlePane::SelectEntryWithText(int direction)
     TitleNode* selected = m_tree.SelectedNode();
     if (!selected)
         return false;
-    TitleNode* found = nullptr;
-    bool passed = false;
-    ContentsTreeModel::FindDepthFirst(m_model.FirstTopLevel(), [&](const TitleNode& node) {
-        if (&node == selected) {
-            passed = true;
-            return direction < 0;
-        }
-        const bool hasText = node.entry && HasBodyText(*node.entry);
-        if (hasText && direction < 0)
-            found = const_cast<TitleNode*>(&node);
-        if (hasText && direction > 0 && passed) {
-            found = const_cast<TitleNode*>(&node);
-            return true;
-        }
-        return false;
-    });
+    // From the selected item on, in the tree's order: the cost follows the
+    // items passed over, not the size of the tree.
+    TitleNode* found = selected;
+    do
+        found = direction > 0 ? ContentsTreeModel::NextInTreeOrder(found) : ContentsTreeModel::PreviousInTreeOrder(found);
+    while (found && !(found->entry && HasBodyText(*found->entry)));
     if (!found)
         return false;
     m_tree.SelectNode(found);

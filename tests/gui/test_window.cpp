@@ -126,6 +126,48 @@ TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
     EXPECT_EQ(Document()->Path(), small);
 }
 
+// Stepping through the tree item by item visits it in depth-first order,
+// forward and back, over groups, placeholders, titles and subheads; and reading on
+// passes over the items without text to the next or previous with text.
+TEST_F(Window, StepsThroughTheTreeInItsOrderFromAnyItem)
+{
+    OpenAndLoad(m_folder.Write("nested.etx", "S0\n--\ntext\nT1\n==\n\nS1\n--\ntext\nS2\n--\n\nT2\n==\n"
+                                             "text\n"));
+    ContentsTreeModel& model = Frame()->TreeView().Model();
+    std::vector<int> forward, back;
+    TitleNode* last = nullptr;
+    for (TitleNode* node = model.FirstTopLevel(); node; node = ContentsTreeModel::NextInTreeOrder(node)) {
+        forward.push_back(node->entry->m_serial);
+        last = node;
+    }
+    EXPECT_EQ(forward, TreeSerials());
+    EXPECT_EQ(forward.size(), static_cast<std::size_t>(model.Count()));
+    for (TitleNode* node = last; node; node = ContentsTreeModel::PreviousInTreeOrder(node))
+        back.insert(back.begin(), node->entry->m_serial);
+    EXPECT_EQ(back, forward);
+
+    // S0 lies under the "(No Named Title)" placeholder; T1 has no text of
+    // its own, nor S2: from S0 on to S1, from S1 on to T2.
+    TitlePane& pane = Frame()->TreeView();
+    auto select = [&](const char* title) {
+        for (TitleNode* node = model.FirstTopLevel(); node; node = ContentsTreeModel::NextInTreeOrder(node))
+            if (node->entry->m_title == title)
+                pane.Tree().SelectNode(node);
+    };
+    auto selected = [&] { return std::string(pane.Tree().SelectedNode()->entry->m_title); };
+    select("S0");
+    ASSERT_TRUE(pane.SelectEntryWithText(+1));
+    EXPECT_EQ(selected(), "S1");
+    ASSERT_TRUE(pane.SelectEntryWithText(+1));
+    EXPECT_EQ(selected(), "T2");
+    EXPECT_FALSE(pane.SelectEntryWithText(+1));
+    ASSERT_TRUE(pane.SelectEntryWithText(-1));
+    EXPECT_EQ(selected(), "S1");
+    ASSERT_TRUE(pane.SelectEntryWithText(-1));
+    EXPECT_EQ(selected(), "S0");
+    EXPECT_FALSE(pane.SelectEntryWithText(-1));
+}
+
 TEST_F(Window, SelectionArrowKeysAndNextPreviousTitleShowEntriesThroughOneSelectionPath)
 {
     OpenAndLoad(m_folder.Write("three.etx", SetextText(3, 2)));
