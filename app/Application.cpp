@@ -54,21 +54,6 @@ std::string AbsolutePath(const std::string& path)
     return result;
 }
 
-// Why `path` cannot be opened for reading, or "" when it can.
-std::string WhyNotReadable(const std::string& path)
-{
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0)
-        return std::strerror(errno);
-    if (S_ISDIR(info.st_mode))
-        return std::strerror(EISDIR);
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::strerror(errno);
-    close(fd);
-    return {};
-}
-
 Glib::RefPtr<Gtk::FileFilter> MakeFilter(const char* name, std::initializer_list<const char*> patterns)
 {
     Glib::RefPtr<Gtk::FileFilter> filter = Gtk::FileFilter::create();
@@ -193,12 +178,15 @@ bool Application::Open(const std::string& path)
     m_return.Cancel();
     m_againPlace = BookmarkRecord();  // another document: its place is its own
     if (!document.Open(full)) {
+        const std::string reason = LoadProblemText(document.Problem());
         if (made) {
-            DiscardWindow();
-        } else {
-            // The shown document stays as it was.
-            ShowMessageBox(LoadProblemText(document.Problem()), &window);
+            // At start-up, perhaps from the desktop with no terminal to read:
+            // the window stays, empty, and says why, as for a later open.
+            std::fprintf(stderr, "orvex: %s\n", reason.c_str());
+            NewEmptyDocument();
         }
+        // Otherwise the shown document stays as it was.
+        ShowMessageBox(reason, &window);
         return false;
     }
     window.ForgetLoadOutcome();
@@ -315,10 +303,8 @@ void Application::on_open(const type_vec_files& files, const Glib::ustring&)
     const std::string path = files.front()->get_path();
     const bool first = !m_handledCommandLine;
     m_handledCommandLine = true;
-    if (!Open(path) && first && !MainFrame()) {
-        std::fprintf(stderr, _("orvex: %s: cannot be opened\n"), path.c_str());
+    if (!Open(path) && first)
         m_exitStatus = 1;
-    }
 }
 
 void Application::HandleCommandLine()
@@ -326,18 +312,17 @@ void Application::HandleCommandLine()
     m_handledCommandLine = true;
     switch (m_request.kind) {
     case StartupRequest::standardInput:
-        if (m_request.inputClosed) {
+        if (m_request.inputClosed)
             NewEmptyDocument();
-        } else if (!Open(kStandardInputPath)) {
-            std::fputs(_("orvex: standard input cannot be read\n"), stderr);
-            m_exitStatus = 1;
-        }
+        else if (!Open(kStandardInputPath))
+            m_exitStatus = 1;  // the window said why
         break;
     case StartupRequest::oneFile:
-        if (!Open(m_request.path) && !MainFrame()) {
-            std::fprintf(stderr, _("orvex: %s: cannot be opened\n"), m_request.path.c_str());
+        if (!Open(m_request.path))
             m_exitStatus = 1;
-        }
+        break;
+    case StartupRequest::lastDocument:
+        OpenLastDocument();
         break;
     case StartupRequest::tooManyFiles:
         ShowMessageBox(TextOf(TextId::TooManyFiles), nullptr);
@@ -354,6 +339,29 @@ void Application::NewEmptyDocument()
     // Titles are still Shift-JIS; messages are UTF-8.
     window.ShowDocumentTitle(Utf8ToCp932(TextOf(TextId::Untitled)));
     window.ShowWindow();
+}
+
+void Application::OpenLastDocument()
+{
+    for (int i = 0; i < m_recentFiles.Count(); ++i) {
+        const std::string path = m_recentFiles.Path(i);
+        struct stat info;
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (Open(path)) {
+            gchar* name = g_filename_display_basename(path.c_str());
+            m_window->SetMessageText(FormatText(_("Opened %s, the document read last"), name));
+            g_free(name);
+        }
+        return;
+    }
+    const std::string collection = BundledCollection();
+    if (!collection.empty() && Open(collection)) {
+        m_window->SetMessageText(_("Nothing was read before: opened the bundled sample texts and their guide"));
+        return;
+    }
+    if (!MainFrame())
+        NewEmptyDocument();
 }
 
 void Application::OnFileOpen()
@@ -640,8 +648,8 @@ void Application::StartScreenshotWatch()
                 }
                 frame->close();
             }
-            if (late && !frame)
-                quit();
+            // The run ends with the picture, also when a message box is up.
+            quit();
             return false;
         },
         500);
@@ -663,11 +671,17 @@ int RunWindow(int argc, char** argv)
     } else if (argc == 2 && std::strcmp(argv[1], kStandardInputPath) != 0) {
         request.kind = StartupRequest::oneFile;
         request.path = AbsolutePath(argv[1]);
-        const std::string why = WhyNotReadable(request.path);
-        if (!why.empty()) {
-            std::fprintf(stderr, "orvex: %s: %s\n", argv[1], why.c_str());
+        // A name that is not there is a slip on the command line: said
+        // there, and no window. A file that is there but cannot be read goes
+        // to the window, which says why (the desktop shows no terminal).
+        struct stat info;
+        if (::stat(request.path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            std::fprintf(stderr, "orvex: %s: %s\n", argv[1], std::strerror(errno));
             return 1;
         }
+    } else if (argc == 1 && !request.inputClosed && isatty(STDIN_FILENO)) {
+        // A terminal holds no text: the reader goes on where it stopped.
+        request.kind = StartupRequest::lastDocument;
     }
     // One file goes to a running instance when the session has a message
     // bus; standard input is always read by this process itself.

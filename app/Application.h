@@ -26,7 +26,9 @@ class Profile;
 
 // What the command line asks for at start-up.
 struct StartupRequest {
-    enum Kind { standardInput, oneFile, tooManyFiles } kind = standardInput;
+    // lastDocument: no argument, and standard input is a terminal, which
+    // holds no text to read.
+    enum Kind { standardInput, oneFile, tooManyFiles, lastDocument } kind = standardInput;
     std::string path;  // the one file, absolute
     bool inputClosed = false;  // started without a standard input
     TextOptions textOptions;   // --encoding and --format
@@ -45,9 +47,10 @@ public:
 
     // Opens `path` (made absolute; "stdin:" reads standard input) in the
     // main window, made when there is none. A path the window shows already
-    // only brings it forward. When the open fails the window keeps what it
-    // showed and a message tells why (a window made for this open goes
-    // again, and the caller tells); false.
+    // only brings it forward. When the open fails a message box tells why
+    // and the window keeps what it showed (a window made for this open, at
+    // start-up, stays with an empty document; the reason also goes to
+    // standard error); false.
     bool Open(const std::string& path);
     // Reads documents with `options` from now on, and the open document
     // again with them, back at the entry and place it showed. A text read
@@ -115,6 +118,9 @@ private:
     void InitInstance();
     void HandleCommandLine();
     void NewEmptyDocument();
+    // The most recent document that is still a file, else the bundled
+    // collection, else an empty document; the status bar says which.
+    void OpenLastDocument();
     // The main window, made (hidden) when there is none.
     MainWindow& Window();
     void DiscardWindow();

@@ -63,6 +63,11 @@ const std::string& DataFolder()
     return folder;
 }
 
+std::string BundledCollection()
+{
+    return DataFolder().empty() ? std::string() : DataFolder() + "/orvex/samples/orvex.ctt";
+}
+
 std::string CommandForWindowProgram(const std::string& windowPath)
 {
     const std::string folder = Parent(windowPath);

@@ -21,6 +21,10 @@ std::string FindDataFolder(const std::string& programPath);
 // FindDataFolder(ProgramPath()), looked up once.
 const std::string& DataFolder();
 
+// The bundled collection of sample texts, whose first text is a guide to
+// the reader: DATA/orvex/samples/orvex.ctt, "" when there is no data folder.
+std::string BundledCollection();
+
 // The command that starts the program for the desktop, given the path of
 // the window program: PREFIX/bin/orvex for PREFIX/libexec/orvex/orvex-window,
 // or `orvex` beside it in the build tree; `windowPath` itself when neither

@@ -50,8 +50,10 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
     return pointers;
 }
 
-// As `input` of RunProgram: the program starts with standard input closed.
+// As `input` of RunProgram: the program starts with standard input closed,
+// or with a terminal (a new pseudo-terminal) as standard input.
 const std::string kClosedInput = "(closed)";
+const std::string kTerminalInput = "(terminal)";
 
 // Runs the program with `arguments`, the profile and data folder in
 // `home`, standard input from `input` (none: /dev/null).
@@ -68,6 +70,14 @@ ProgramRun RunProgram(const TempFolder& home, std::vector<std::string> arguments
     s_input = input.empty() ? "/dev/null" : input;
     static bool s_closed;
     s_closed = input == kClosedInput;
+    static int s_terminal;
+    s_terminal = -1;
+    if (input == kTerminalInput) {
+        s_terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        if (s_terminal < 0 || grantpt(s_terminal) != 0 || unlockpt(s_terminal) != 0)
+            ADD_FAILURE() << "no pseudo-terminal";
+        s_input = ptsname(s_terminal);
+    }
     ProgramRun run;
     gchar* errors = nullptr;
     gint status = 0;
@@ -86,6 +96,8 @@ ProgramRun RunProgram(const TempFolder& home, std::vector<std::string> arguments
             }
         },
         nullptr, nullptr, &errors, &status, nullptr);
+    if (s_terminal >= 0)
+        close(s_terminal);
     if (started && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
     run.errors = errors ? errors : "";
@@ -132,6 +144,33 @@ TEST(Startup, ClosedStandardInputGivesAnEmptyWindow)
     EXPECT_TRUE(g_file_test(picture.c_str(), G_FILE_TEST_EXISTS));
     Profile profile(home.Path() + "/orvex.ini");
     EXPECT_GT(profile.ReadInt("MF", "cx", 0), 0);
+}
+
+TEST(Startup, ATerminalAsStandardInputOpensTheBundledCollectionWhenNothingWasRead)
+{
+    TempFolder home;
+    const std::string picture = home.Path() + "/shot.png";
+    const ProgramRun run = RunProgram(home, {}, kTerminalInput, picture);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("standard input"), std::string::npos) << run.errors;
+    EXPECT_TRUE(g_file_test(picture.c_str(), G_FILE_TEST_EXISTS));
+    Profile profile(home.Path() + "/orvex.ini");
+    const std::string opened = profile.ReadPath("Recent File List", "File1", "");
+    EXPECT_EQ(opened.substr(opened.rfind('/') + 1), "orvex.ctt") << opened;
+}
+
+TEST(Startup, AnEmptyFileAtStartUpLeavesTheWindowSayingWhy)
+{
+    // As the desktop starts it: the window stays (here closed by its
+    // picture being taken) and the reason also goes to standard error.
+    TempFolder home;
+    const std::string empty = home.Write("empty.etx", "");
+    const std::string picture = home.Path() + "/shot.png";
+    const ProgramRun run = RunProgram(home, {empty}, {}, picture);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(empty + " is empty"), std::string::npos) << run.errors;
+    Profile profile(home.Path() + "/orvex.ini");
+    EXPECT_GT(profile.ReadInt("MF", "cx", 0), 0);  // the window was there and closed
 }
 
 // A message bus of the tests' own, as a desktop session has.
