@@ -99,6 +99,7 @@ int Application::Run(const char* programName)
     }
     argv.push_back(nullptr);
     const int status = run(static_cast<int>(argv.size()) - 1, argv.data());
+    CloseMessageBoxes();
     // A window left open, or left over (the loop ended before its deletion
     // came round), goes here, saving its settings.
     if (m_window)
@@ -648,8 +649,9 @@ void Application::StartScreenshotWatch()
                 }
                 frame->close();
             }
-            // The run ends with the picture, also when a message box is up.
-            quit();
+            // The run ends with the picture, also when a message box is up:
+            // once the window's closing has been handled.
+            Glib::signal_idle().connect_once([this] { quit(); });
             return false;
         },
         500);

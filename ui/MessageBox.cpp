@@ -75,6 +75,13 @@ void ShowMessageBox(const std::string& text, Gtk::Window* owner)
     ShowNext(owner);
 }
 
+void CloseMessageBoxes()
+{
+    Waiting().clear();
+    delete g_shown;
+    g_shown = nullptr;
+}
+
 void ErrorBeep()
 {
     if (BeepHook()) {

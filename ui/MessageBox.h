@@ -18,6 +18,10 @@ namespace orvex {
 // the program keeps running while a box is up, also without a window.
 void ShowMessageBox(const std::string& text, Gtk::Window* owner = nullptr);
 
+// Takes down the box on screen and drops the waiting texts: the end of a run
+// (a box holds on to the application).
+void CloseMessageBoxes();
+
 // Sounds the error beep of the default display.
 void ErrorBeep();
 
