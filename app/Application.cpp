@@ -85,6 +85,7 @@ Application::Application(const StartupRequest& request, Gio::ApplicationFlags fl
 
 Application::~Application()
 {
+    delete m_openDialog;
     DeleteDiscardedFrames();
 }
 
@@ -367,29 +368,39 @@ void Application::OpenLastDocument()
 
 void Application::OnFileOpen()
 {
-    Gtk::FileChooserDialog dialog(_("Open"), Gtk::FILE_CHOOSER_ACTION_OPEN);
+    if (m_openDialog) {
+        m_openDialog->present();
+        return;
+    }
+    auto* dialog = new Gtk::FileChooserDialog(_("Open"), Gtk::FILE_CHOOSER_ACTION_OPEN);
+    m_openDialog = dialog;
+    dialog->set_modal(true);
     if (MainWindow* frame = MainFrame())
-        dialog.set_transient_for(*frame);
-    dialog.add_button(_("_Cancel"), Gtk::RESPONSE_CANCEL);
-    dialog.add_button(_("_Open"), Gtk::RESPONSE_ACCEPT);
-    dialog.set_default_response(Gtk::RESPONSE_ACCEPT);
+        dialog->set_transient_for(*frame);
+    dialog->add_button(_("_Cancel"), Gtk::RESPONSE_CANCEL);
+    dialog->add_button(_("_Open"), Gtk::RESPONSE_ACCEPT);
+    dialog->set_default_response(Gtk::RESPONSE_ACCEPT);
     // The first filter takes every kind of text the reader opens.
-    dialog.add_filter(MakeFilter(_("Texts (*.etx, *.ctt, *.txt)"), {"*.[eE][tT][xX]", "*.[cC][tT][tT]", "*.[tT][xX][tT]"}));
-    dialog.add_filter(MakeFilter(_("setext Files (*.etx)"), {"*.[eE][tT][xX]"}));
-    dialog.add_filter(MakeFilter(_("contents Files (*.ctt)"), {"*.[cC][tT][tT]"}));
-    dialog.add_filter(MakeFilter(_("All Files (*.*)"), {"*"}));
+    dialog->add_filter(MakeFilter(_("Texts (*.etx, *.ctt, *.txt)"), {"*.[eE][tT][xX]", "*.[cC][tT][tT]", "*.[tT][xX][tT]"}));
+    dialog->add_filter(MakeFilter(_("setext Files (*.etx)"), {"*.[eE][tT][xX]"}));
+    dialog->add_filter(MakeFilter(_("contents Files (*.ctt)"), {"*.[cC][tT][tT]"}));
+    dialog->add_filter(MakeFilter(_("All Files (*.*)"), {"*"}));
     // In the folder of the shown document, or at home; never on the empty
     // recent page.
     const Document* shown = MainFrame() ? MainFrame()->CurrentDocument() : nullptr;
     const std::string& current = shown ? shown->Path() : std::string();
     const std::string folder = !current.empty() && current != "stdin:" ? Glib::path_get_dirname(current) : Glib::get_home_dir();
-    dialog.set_current_folder(folder);
-    if (dialog.run() != Gtk::RESPONSE_ACCEPT)
-        return;
-    const std::string path = dialog.get_filename();
-    dialog.hide();
-    if (!path.empty())
-        Open(path);
+    dialog->set_current_folder(folder);
+    dialog->signal_response().connect([this, dialog](int response) {
+        const std::string path = response == Gtk::RESPONSE_ACCEPT ? dialog->get_filename() : std::string();
+        dialog->hide();
+        m_openDialog = nullptr;
+        // Deleted from the main loop, once its own signal has returned.
+        Glib::signal_idle().connect_once([dialog] { delete dialog; });
+        if (!path.empty())
+            Open(path);
+    });
+    dialog->show();
 }
 
 void Application::OpenRecentFile(int index)

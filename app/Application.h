@@ -14,6 +14,7 @@
 #include "platform/ReadingPositions.h"
 
 #include <gtkmm/application.h>
+#include <gtkmm/filechooserdialog.h>
 
 #include <memory>
 #include <string>
@@ -62,7 +63,10 @@ public:
     // when it cannot be opened; the shown text then stays.
     void Reload();
     // The Open dialog: "Open", filters for setext, contents and all files.
+    // Returns at once; the chosen file is opened when the dialog answers.
     void OnFileOpen();
+    // The Open dialog while it is up, or null.
+    Gtk::FileChooserDialog* OpenDialog() const { return m_openDialog; }
     void OpenRecentFile(int index);
     void AddToRecentFileList(const std::string& path);
     // Writes the list to the profile and the File menu (at once; additions
@@ -154,6 +158,7 @@ private:
     // The entry titles of bookmarks, for the menu.
     ReadingPositions m_bookmarkTitles{{}, ReadingPositions::Key::entry, "bookmark-titles"};
     std::vector<MainWindow*> m_discardedFrames;
+    Gtk::FileChooserDialog* m_openDialog = nullptr;  // owned while it is up
     sigc::connection m_recentFilesChanged;  // the pending save of the list
     bool m_handledCommandLine = false;
     bool m_positionFaultReported = false;

@@ -2,6 +2,7 @@
 
 #include "resources/Artwork.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/image.h>
@@ -10,36 +11,57 @@
 
 namespace orvex {
 
+namespace {
+
+Gtk::Dialog* g_about = nullptr;  // owned while it is up
+
+}  // namespace
+
+Gtk::Dialog* AboutDialog()
+{
+    return g_about;
+}
+
 void ShowAboutDialog(Gtk::Window* owner)
 {
+    if (g_about) {
+        g_about->present();
+        return;
+    }
     constexpr int kIconSize = 64;
-    Gtk::Dialog dialog(_("About Orvex"), true);
+    auto* dialog = new Gtk::Dialog(_("About Orvex"), true);
+    g_about = dialog;
     if (owner)
-        dialog.set_transient_for(*owner);
-    dialog.set_resizable(false);
-    dialog.add_button(_("OK"), Gtk::RESPONSE_OK);
-    dialog.set_default_response(Gtk::RESPONSE_OK);
+        dialog->set_transient_for(*owner);
+    dialog->set_resizable(false);
+    dialog->add_button(_("OK"), Gtk::RESPONSE_OK);
+    dialog->set_default_response(Gtk::RESPONSE_OK);
 
     cairo_surface_t* surface = MakeAppIconSurface(kIconSize);
-    Gtk::Image icon(Glib::wrap(gdk_pixbuf_get_from_surface(surface, 0, 0, kIconSize, kIconSize)));
+    auto* icon = Gtk::manage(new Gtk::Image(Glib::wrap(gdk_pixbuf_get_from_surface(surface, 0, 0, kIconSize, kIconSize))));
     cairo_surface_destroy(surface);
-    Gtk::Label version(_("Orvex Version 0.03"));
-    Gtk::Label purpose(_("A reader for Japanese setext texts and collections."));
-    Gtk::Label reading(_("Titles grow in the tree while the text loads; pages run across or down."));
-    for (Gtk::Label* label : {&version, &purpose, &reading})
+    auto* texts = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6));
+    for (const char* text : {_("Orvex Version 0.03"), _("A reader for Japanese setext texts and collections."),
+                             _("Titles grow in the tree while the text loads; pages run across or down.")}) {
+        auto* label = Gtk::manage(new Gtk::Label(text));
         label->set_xalign(0);
+        texts->pack_start(*label, Gtk::PACK_SHRINK);
+    }
+    auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 12));
+    row->set_border_width(12);
+    row->pack_start(*icon, Gtk::PACK_SHRINK);
+    row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
+    dialog->get_content_area()->pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
+    row->show_all();
 
-    Gtk::Box texts(Gtk::ORIENTATION_VERTICAL, 6);
-    texts.pack_start(version, Gtk::PACK_SHRINK);
-    texts.pack_start(purpose, Gtk::PACK_SHRINK);
-    texts.pack_start(reading, Gtk::PACK_SHRINK);
-    Gtk::Box row(Gtk::ORIENTATION_HORIZONTAL, 12);
-    row.set_border_width(12);
-    row.pack_start(icon, Gtk::PACK_SHRINK);
-    row.pack_start(texts, Gtk::PACK_EXPAND_WIDGET);
-    dialog.get_content_area()->pack_start(row, Gtk::PACK_EXPAND_WIDGET);
-    row.show_all();
-    dialog.run();
+    // Any answer, OK or closing, takes the box down; it is deleted from the
+    // main loop, once its own signal has returned.
+    dialog->signal_response().connect([dialog](int) {
+        dialog->hide();
+        g_about = nullptr;
+        Glib::signal_idle().connect_once([dialog] { delete dialog; });
+    });
+    dialog->show();
 }
 
 }  // namespace orvex

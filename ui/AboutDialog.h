@@ -2,12 +2,17 @@
 #pragma once
 
 namespace Gtk {
+class Dialog;
 class Window;
 }
 
 namespace orvex {
 
-// Runs the box modally over `owner` (may be null).
+// Shows the box over `owner` (may be null) and returns at once; OK or
+// closing it takes it down. A box already up is brought forward instead.
 void ShowAboutDialog(Gtk::Window* owner);
+
+// The box on screen, or null.
+Gtk::Dialog* AboutDialog();
 
 }  // namespace orvex

@@ -5,6 +5,7 @@
 #include "render/PangoDevice.h"
 
 #include <glib/gi18n.h>
+#include <glibmm/main.h>
 
 namespace orvex {
 
@@ -98,20 +99,6 @@ bool PreferencesDialog::OnOK()
     return ExchangePage(m_notebook.get_current_page());
 }
 
-bool PreferencesDialog::DoModal()
-{
-    for (;;) {
-        if (run() != Gtk::RESPONSE_OK) {
-            hide();
-            return false;
-        }
-        if (OnOK()) {
-            hide();
-            return true;
-        }
-    }
-}
-
 void PreferencesDialog::ApplyTo(DisplaySettings& settings) const
 {
     for (const GeometryField& f : kGeometry)
@@ -126,18 +113,30 @@ void PreferencesDialog::ApplyTo(DisplaySettings& settings) const
     settings.DeriveSymbolStyles(*device);
 }
 
-bool EditPreferences(Gtk::Window* parent, DisplaySettings& settings, Profile& profile,
-                     const std::function<void()>& showEntry)
+PreferencesDialog* EditPreferences(Gtk::Window* parent, DisplaySettings& settings, Profile& profile,
+                                   std::function<void()> showEntry, std::function<void(bool)> done)
 {
-    PreferencesDialog sheet(parent);
-    sheet.CopyFrom(settings);
-    if (!sheet.DoModal())
-        return false;
-    sheet.ApplyTo(settings);
-    settings.SaveSettings(profile);
-    if (showEntry)
-        showEntry();
-    return true;
+    auto* sheet = new PreferencesDialog(parent);
+    sheet->CopyFrom(settings);
+    sheet->signal_response().connect([sheet, &settings, &profile, showEntry = std::move(showEntry),
+                                      done = std::move(done)](int response) {
+        const bool ok = response == Gtk::RESPONSE_OK;
+        if (ok && !sheet->OnOK())
+            return;  // a field that does not read keeps the sheet up; a message said why
+        sheet->hide();
+        if (ok) {
+            sheet->ApplyTo(settings);
+            settings.SaveSettings(profile);
+            if (showEntry)
+                showEntry();
+        }
+        // Deleted from the main loop, once its own signal has returned.
+        Glib::signal_idle().connect_once([sheet] { delete sheet; });
+        if (done)
+            done(ok);
+    });
+    sheet->show();
+    return sheet;
 }
 
 }  // namespace orvex

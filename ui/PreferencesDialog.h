@@ -1,6 +1,7 @@
 // The preferences sheet: a modal dialog with the pages "Display Style",
 // "Kinsoku Characters" and "URL", which edit copies of the text view's
-// display settings. Only OK writes the copies back. Built for one showing.
+// display settings. Only OK writes the copies back. Built for one showing;
+// it answers through its response signal.
 #pragma once
 
 #include "ui/KinsokuPage.h"
@@ -21,9 +22,6 @@ public:
 
     // Copies the settings into the pages and shows them in the controls.
     void CopyFrom(const DisplaySettings& settings);
-    // Shows the sheet modally until OK succeeds or it is cancelled; true
-    // for OK.
-    bool DoModal();
     // What OK does before the sheet closes: reads the active page back with
     // validation (the others were read when they were left). False keeps the
     // sheet open.
@@ -44,10 +42,13 @@ private:
     bool ExchangePage(int number);
 };
 
-// The Preferences command: shows the sheet on `settings`; after OK applies
-// it, saves it to `profile` at once (so no later fault can lose it) and
-// calls `showEntry` to lay out the shown entry again. True for OK.
-bool EditPreferences(Gtk::Window* parent, DisplaySettings& settings, Profile& profile,
-                     const std::function<void()>& showEntry);
+// The Preferences command: shows the sheet on `settings` and returns it at
+// once (it deletes itself when it goes). After OK applies it, saves it to
+// `profile` at once (so no later fault can lose it) and calls `showEntry` to
+// lay out the shown entry again; `done` is told whether OK applied. An OK
+// with a field that does not read keeps the sheet up. `settings` and
+// `profile` must outlive the sheet.
+PreferencesDialog* EditPreferences(Gtk::Window* parent, DisplaySettings& settings, Profile& profile,
+                                   std::function<void()> showEntry, std::function<void(bool applied)> done = {});
 
 }  // namespace orvex

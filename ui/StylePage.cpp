@@ -6,6 +6,8 @@
 #include "ui/FontChoice.h"
 #include "platform/CodePage.h"
 
+#include <glibmm/main.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -250,20 +252,31 @@ PangoFontDescription* StylePage::StartingDescription(int style)
 
 void StylePage::OnFontButton(int style)
 {
-    std::unique_ptr<Gtk::FontChooserDialog> chooser = MakeFontChooser(style);
-    PangoFontDescription* start = StartingDescription(style);
-    int response = chooser->run();
-    chooser->hide();
-    if (response == Gtk::RESPONSE_OK) {
-        PangoFontDescription* chosen = gtk_font_chooser_get_font_desc(GTK_FONT_CHOOSER(chooser->gobj()));
-        // Confirming the starting font keeps the stored font exactly.
-        if (chosen && !pango_font_description_equal(chosen, start))
-            FontOf(style) = FontSpecFromDescription(chosen, FontOf(style));
-        if (chosen)
-            pango_font_description_free(chosen);
+    if (m_fontChooser) {
+        m_fontChooser->present();
+        return;
     }
-    pango_font_description_free(start);
-    ShowFontNames();
+    m_fontChooser = MakeFontChooser(style);
+    m_fontChooser->set_modal(true);
+    m_fontChooser->signal_response().connect([this, style](int response) {
+        Gtk::FontChooserDialog* chooser = m_fontChooser.get();
+        chooser->hide();
+        if (response == Gtk::RESPONSE_OK) {
+            PangoFontDescription* start = StartingDescription(style);
+            PangoFontDescription* chosen = gtk_font_chooser_get_font_desc(GTK_FONT_CHOOSER(chooser->gobj()));
+            // Confirming the starting font keeps the stored font exactly.
+            if (chosen && !pango_font_description_equal(chosen, start))
+                FontOf(style) = FontSpecFromDescription(chosen, FontOf(style));
+            if (chosen)
+                pango_font_description_free(chosen);
+            pango_font_description_free(start);
+            ShowFontNames();
+        }
+        // Deleted from the main loop, once its own signal has returned.
+        Glib::signal_idle().connect_once([chooser] { delete chooser; });
+        m_fontChooser.release();
+    });
+    m_fontChooser->show();
 }
 
 }  // namespace orvex

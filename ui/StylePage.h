@@ -22,9 +22,11 @@ public:
     bool DoDataExchange(bool save);
 
     // Opens the font chooser for `style` (Title, Sub, Ruby, Normal, Mono,
-    // Bullet), starting at that style's font; unless cancelled the choice
-    // replaces the page's copy.
+    // Bullet), starting at that style's font, and returns at once; when it
+    // answers, unless cancelled, the choice replaces the page's copy.
     void OnFontButton(int style);
+    // The chooser while it is up, or null.
+    Gtk::FontChooserDialog* FontChooser() const { return m_fontChooser.get(); }
     // The face and size shown beside a style's button.
     std::string FontNameText(int style) const { return m_fontNames[style].get_text(); }
     // The chooser OnFontButton runs: screen fonts, fixed-pitch ones only for
@@ -88,6 +90,7 @@ private:
     Gtk::Grid m_numbers;     // left column
     Gtk::Grid m_fontButtons;  // right column: each style's button and its face and size
     Gtk::Label m_fontNames[Ruby + 1];  // by style number
+    std::unique_ptr<Gtk::FontChooserDialog> m_fontChooser;  // while it is up
 };
 
 }  // namespace orvex

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <gtkmm.h>
 #include <string>
 #include <unistd.h>
@@ -19,10 +20,11 @@ namespace {
 
 std::vector<std::string> g_messages;
 
-// Runs `action` once the sheet (or any dialog) is up and its loop turns.
-void Soon(std::function<void()> action)
+// Runs what the main loop has to do now: the dialogs' answers and deletions.
+void Pump()
 {
-    Glib::signal_timeout().connect_once(std::move(action), 50);
+    while (g_main_context_pending(nullptr))
+        g_main_context_iteration(nullptr, FALSE);
 }
 
 // A sheet shown over default settings, as the window opens it.
@@ -44,14 +46,20 @@ protected:
         SetMessageBoxHook([](const std::string& text) { g_messages.push_back(text); });
     }
 
-    // Runs `action` on the sheet EditPreferences shows, once it is up.
-    static void OnSheet(std::function<void(PreferencesDialog&)> action)
+    // Shows the sheet as the Preferences command does and runs `action` on
+    // it, which answers it through its response signal, as a user does;
+    // whether OK applied, once the sheet has answered (none when it stays up).
+    std::optional<bool> Edit(DisplaySettings& settings, std::function<void()> showEntry,
+                             const std::function<void(PreferencesDialog&)>& action)
     {
-        Soon([action = std::move(action)] {
-            for (Gtk::Window* w : Gtk::Window::list_toplevels())
-                if (auto* sheet = dynamic_cast<PreferencesDialog*>(w))
-                    action(*sheet);
-        });
+        std::optional<bool> applied;
+        PreferencesDialog* sheet =
+            EditPreferences(nullptr, settings, m_profile, std::move(showEntry), [&](bool ok) { applied = ok; });
+        EXPECT_TRUE(sheet->get_visible());
+        EXPECT_TRUE(sheet->get_modal());
+        action(*sheet);
+        Pump();
+        return applied;
     }
 
     Profile m_profile;  // ORVEX_PROFILE, set in main
@@ -132,7 +140,9 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
 {
     DisplaySettings settings{*CreateMeasuringDevice()};
     int shown = 0;
-    OnSheet([](PreferencesDialog& sheet) {
+    ASSERT_EQ(Edit(
+        settings, [&] { ++shown; },
+        [](PreferencesDialog& sheet) {
         StylePage& s = sheet.m_stylePage;
         s.m_rightEntry.set_text("-5");
         s.m_lineSpaceEntry.set_text("200");
@@ -144,8 +154,8 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
         sheet.m_notebook.set_current_page(2);
         sheet.m_urlPage.m_commandLineEntry.set_text("my-browser --tab %");
         sheet.response(Gtk::RESPONSE_OK);
-    });
-    ASSERT_TRUE(EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }));
+    }),
+        true);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(settings.Right, -5);
     EXPECT_EQ(settings.LineSpace, 200);
@@ -177,8 +187,10 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
     settings.BurasageSingle = "junk";
     settings.OidashiDouble = "junk";
     int shown = 0;
-    OnSheet([](PreferencesDialog& sheet) { sheet.response(Gtk::RESPONSE_OK); });
-    ASSERT_TRUE(EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }));
+    ASSERT_EQ(Edit(
+        settings, [&] { ++shown; },
+        [](PreferencesDialog& sheet) { sheet.response(Gtk::RESPONSE_OK); }),
+        true);
     EXPECT_EQ(shown, 1);
     for (int style = 0; style < kStyleCount; ++style) {
         EXPECT_GT(settings.Styles[style].Metrics().height, 0) << style;
@@ -190,18 +202,41 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
     EXPECT_EQ(settings.Oidashi, fresh.Oidashi);
 }
 
+TEST_F(Preferences, OkWithAFieldThatDoesNotReadKeepsTheSheetUpUntilItDoes)
+{
+    DisplaySettings settings{*CreateMeasuringDevice()};
+    int shown = 0;
+    std::optional<bool> applied;
+    PreferencesDialog* sheet =
+        EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }, [&](bool ok) { applied = ok; });
+    sheet->m_stylePage.m_lineSpaceEntry.set_text("20");
+    sheet->response(Gtk::RESPONSE_OK);
+    Pump();
+    EXPECT_FALSE(applied.has_value());
+    EXPECT_TRUE(sheet->get_visible());
+    EXPECT_EQ(g_messages, std::vector<std::string>{"Please enter an integer between 100 and 500."});
+    sheet->m_stylePage.m_lineSpaceEntry.set_text("220");
+    sheet->response(Gtk::RESPONSE_OK);
+    Pump();
+    EXPECT_EQ(applied, true);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(settings.LineSpace, 220);
+}
+
 TEST_F(Preferences, CancelChangesNothing)
 {
     DisplaySettings settings{*CreateMeasuringDevice()};
     const DisplaySettings before{*CreateMeasuringDevice()};
     int shown = 0;
-    OnSheet([](PreferencesDialog& sheet) {
+    EXPECT_EQ(Edit(
+        settings, [&] { ++shown; },
+        [](PreferencesDialog& sheet) {
         sheet.m_stylePage.m_leftEntry.set_text("40");
         sheet.m_stylePage.m_fontTitle.family = "IPAGothic";
         sheet.m_kinsokuPage.m_oidashiEntry.set_text("");
         sheet.response(Gtk::RESPONSE_CANCEL);
-    });
-    EXPECT_FALSE(EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }));
+    }),
+        false);
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(settings.Left, before.Left);
     EXPECT_EQ(settings.Styles[Title].Font.family, before.Styles[Title].Font.family);
@@ -212,13 +247,15 @@ TEST_F(Preferences, CancelChangesNothing)
 TEST_F(Preferences, EmptyKinsokuFieldsGiveEmptySets)
 {
     DisplaySettings settings{*CreateMeasuringDevice()};
-    OnSheet([](PreferencesDialog& sheet) {
+    ASSERT_EQ(Edit(
+        settings, nullptr,
+        [](PreferencesDialog& sheet) {
         sheet.m_notebook.set_current_page(1);
         sheet.m_kinsokuPage.m_oidashiEntry.set_text("");
         sheet.m_kinsokuPage.m_burasageEntry.set_text("");
         sheet.response(Gtk::RESPONSE_OK);
-    });
-    ASSERT_TRUE(EditPreferences(nullptr, settings, m_profile, nullptr));
+    }),
+        true);
     EXPECT_EQ(settings.Burasage, "");
     EXPECT_EQ(settings.Oidashi, "");
     EXPECT_EQ(settings.BurasageSingle, "");
@@ -299,28 +336,29 @@ TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
     StylePage page;
     page.m_fontTitle.family = "IPAPGothic";
     page.m_fontTitle.pixelSize = 22;
-    auto answer = [](const char* font, int response) {
-        Soon([=] {
-            for (Gtk::Window* w : Gtk::Window::list_toplevels())
-                if (auto* chooser = dynamic_cast<Gtk::FontChooserDialog*>(w)) {
-                    if (font)
-                        chooser->set_font(font);
-                    chooser->response(response);
-                }
-        });
+    // The chooser answers through its response signal: the call returns
+    // with it up, and the answer is taken when it comes.
+    auto choose = [&page](const char* font, int response) {
+        page.OnFontButton(Title);
+        Gtk::FontChooserDialog* chooser = page.FontChooser();
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_TRUE(chooser->get_visible());
+        EXPECT_TRUE(chooser->get_modal());
+        if (font)
+            chooser->set_font(font);
+        chooser->response(response);
+        EXPECT_EQ(page.FontChooser(), nullptr);
+        Pump();
     };
-    answer(nullptr, Gtk::RESPONSE_OK);  // the starting font confirmed: unchanged
-    page.OnFontButton(Title);
+    choose(nullptr, Gtk::RESPONSE_OK);  // the starting font confirmed: unchanged
     EXPECT_EQ(page.m_fontTitle.family, "IPAPGothic");
     EXPECT_EQ(page.m_fontTitle.pixelSize, 22);
     EXPECT_EQ(page.FontNameText(Title), "IPAPGothic  22 px");
 
-    answer("IPAGothic Bold 15", Gtk::RESPONSE_CANCEL);
-    page.OnFontButton(Title);
+    choose("IPAGothic Bold 15", Gtk::RESPONSE_CANCEL);
     EXPECT_EQ(page.m_fontTitle.family, "IPAPGothic");
 
-    answer("IPAGothic Bold 15", Gtk::RESPONSE_OK);
-    page.OnFontButton(Title);
+    choose("IPAGothic Bold 15", Gtk::RESPONSE_OK);
     EXPECT_EQ(page.m_fontTitle.family, "IPAGothic");
     EXPECT_EQ(page.m_fontTitle.pixelSize, 15);  // stored as chosen
     EXPECT_EQ(page.m_fontTitle.weight, 700);

@@ -7,6 +7,7 @@
 #include "ui/Cursors.h"
 #include "app/RecentFileList.h"
 #include "platform/Profile.h"
+#include "ui/AboutDialog.h"
 
 #include <gtkmm/checkmenuitem.h>
 #include <gtkmm/menubar.h>
@@ -946,6 +947,63 @@ TEST_F(Window, ANamedPipeIsRefusedAndTheShownDocumentStays)
     EXPECT_EQ(Frame()->TreeView().Model().Count(), items);
     EXPECT_EQ(Frame()->TextView().m_entry, shown);
     EXPECT_EQ(Document()->m_contents.FindBySerial(shown->m_serial), shown);
+}
+
+// The message boxes on screen, in the order GTK lists them.
+std::vector<Gtk::MessageDialog*> ShownMessageBoxes()
+{
+    std::vector<Gtk::MessageDialog*> boxes;
+    for (Gtk::Window* window : Gtk::Window::list_toplevels())
+        if (auto* box = dynamic_cast<Gtk::MessageDialog*>(window); box && box->get_visible())
+            boxes.push_back(box);
+    return boxes;
+}
+
+TEST_F(Window, DialogsAnswerThroughTheirResponseSignalWithoutANestedLoop)
+{
+    // Each call returns with its dialog up; the answer comes through the
+    // signal, as a user's click gives it.
+    Frame()->activate_action("about");
+    Gtk::Dialog* about = AboutDialog();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->get_visible());
+    EXPECT_TRUE(about->get_modal());
+    Frame()->activate_action("about");  // brought forward, not a second box
+    EXPECT_EQ(AboutDialog(), about);
+    about->response(Gtk::RESPONSE_OK);
+    EXPECT_EQ(AboutDialog(), nullptr);
+    Pump(20);
+
+    const std::string path = m_folder.Write("chosen.etx", SetextText(2, 2, "Chosen"));
+    g_app->OnFileOpen();
+    Gtk::FileChooserDialog* open = g_app->OpenDialog();
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->get_visible());
+    ASSERT_TRUE(open->set_filename(path));
+    ASSERT_TRUE(PumpUntil([&] { return open->get_filename() == path; }));
+    open->response(Gtk::RESPONSE_ACCEPT);
+    EXPECT_EQ(g_app->OpenDialog(), nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()); }));
+    EXPECT_EQ(Document()->Path(), path);
+
+    // Real message boxes come one at a time, in order.
+    SetMessageBoxHook({});
+    ShowMessageBox("first \u00e9", Frame());
+    ShowMessageBox("second", Frame());
+    std::vector<Gtk::MessageDialog*> boxes = ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->property_text().get_value(), "first \u00e9");
+    EXPECT_TRUE(boxes[0]->get_modal());
+    EXPECT_EQ(boxes[0]->get_transient_for(), Frame());
+    boxes[0]->response(Gtk::RESPONSE_OK);
+    ASSERT_TRUE(PumpUntil([] {
+        const auto shown = ShownMessageBoxes();
+        return shown.size() == 1 && shown[0]->property_text().get_value() == "second";
+    }));
+    ShownMessageBoxes()[0]->response(Gtk::RESPONSE_OK);
+    ASSERT_TRUE(PumpUntil([] { return ShownMessageBoxes().empty(); }));
+    SetMessageBoxHook([](const std::string& text) { g_messages.push_back(text); });
+    EXPECT_TRUE(g_messages.empty());
 }
 
 TEST_F(Window, StandardInputIsNeverARecentFile)
