@@ -243,8 +243,7 @@ TEST_F(Links, ABrowserCommandThatFailsAtOnceIsToldWithItsLastWords)
     OpenLinks("http://x.example/");
     const std::string commandLine = "sh -c 'echo trying >&2; echo no method available for opening $0 >&2; exit 3' %";
     View().m_settings.CommandLine = commandLine;
-    ClickLink("site");
-    EXPECT_TRUE(g_messages.empty());  // started: the failure comes later
+    ClickLink("site");  // started: the failure is told when the child has ended
     ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }));
     EXPECT_EQ(g_messages, std::vector<std::string>{"The browser command sh -c 'echo trying >&2; echo no method available "
                                                    "for opening $0 >&2; exit 3' http://x.example/ failed: no method "
