@@ -55,7 +55,7 @@ private:
         m_lines.append(head, static_cast<std::size_t>(at - head));
         // The title as the listing has always printed it: UTF-8, up to a NUL.
         const std::size_t title = m_lines.size();
-        AppendCp932AsUtf8(m_lines, entry.m_title);
+        m_lines += entry.m_title;
         if (const std::size_t nul = m_lines.find('\0', title); nul != std::string::npos)
             m_lines.resize(nul);
         m_lines += '\n';

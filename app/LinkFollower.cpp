@@ -1,6 +1,7 @@
 #include "app/LinkFollower.h"
 
 #include "ui/TextBodyView.h"
+#include "document/EntryText.h"
 #include "document/LinkLookup.h"
 #include "document/Document.h"
 #include "ui/MessageBox.h"
@@ -66,11 +67,12 @@ void FollowLink(MainWindow& frame, const LinkSpan& span, const std::function<voi
     const ContentsEntry* entry = view.m_entry;
     if (!entry)
         return;
-    const std::string& name = span.Target;
+    // Titles are UTF-8 as the hot text is; link names as the text stores them.
+    const std::string name = StoredForm(entry->m_parser, span.Target);
 
     TitlePane& treeView = frame.TreeView();
     treeView.FlushInsertions();  // what the loader has found is in the tree
-    if (TitleNode* note = FindNoteItem(treeView.Model(), entry->m_parser, name)) {
+    if (TitleNode* note = FindNoteItem(treeView.Model(), entry->m_parser, span.Target)) {
         rememberBookmark();
         treeView.Tree().SelectNode(note);
         return;

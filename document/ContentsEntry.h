@@ -47,7 +47,7 @@ inline constexpr char kEmptyBody[] = "(empty)";  // untranslated: the window wor
 struct ContentsEntry {
     const Byte* m_text = nullptr;      // not owned; first body byte, or null
     SetextParser* m_parser = nullptr;  // not owned; resolves the body's hot text; null for contents-file entries
-    std::string_view m_title;          // Shift-JIS bytes, not owned; a NUL follows them
+    std::string_view m_title;          // UTF-8, not owned; a NUL follows it
     int m_length = 0;                  // body bytes
     int m_serial = 0;                  // creation number within one load, from 0: the entry's place in the list
     int m_parent = -1;                 // the parent's serial; -1 at the top level
@@ -63,7 +63,7 @@ struct ContentsEntry {
 
 // An entry as a parser reports it, before the list gives it its place.
 struct FoundEntry {
-    std::string_view title;  // Shift-JIS bytes; a placeholder's English words
+    std::string_view title;  // Shift-JIS bytes as the parser found them; a placeholder's English words (UTF-8)
     int kind = kindTop;      // an EntryKind
     Placeholder placeholder = Placeholder::None;
     const Byte* text = nullptr;  // body, in the parser's bytes or link table; or null

@@ -1,6 +1,8 @@
 #include "document/ContentsList.h"
 
 #include "platform/AddressSpace.h"
+#include "document/TextDecoder.h"
+#include "document/TextEncoding.h"
 
 #include <algorithm>
 #include <bit>
@@ -164,13 +166,21 @@ ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const FoundEntry& f
         if (!entries)
             return nullptr;
     }
-    const char* title = KeepTitle(found.title);
+    // Titles are kept in UTF-8: a parser's Shift-JIS title is decoded here,
+    // once; a placeholder's words and a missing file's path are UTF-8 already.
+    std::string decoded;
+    std::string_view kept = found.title;
+    if (found.placeholder == Placeholder::None && FindNonAscii(reinterpret_cast<const Byte*>(kept.data()), kept.size()) != kept.size()) {
+        AppendShiftJisAsUtf8(decoded, reinterpret_cast<const Byte*>(kept.data()), kept.size());
+        kept = decoded;
+    }
+    const char* title = KeepTitle(kept);
     if (!title)
         return nullptr;
     ContentsEntry& entry = *new (entries + index) ContentsEntry;
     entry.m_text = found.text;
     entry.m_parser = parser;
-    entry.m_title = std::string_view(title, found.title.size());
+    entry.m_title = std::string_view(title, kept.size());
     entry.m_length = found.length;
     entry.m_serial = m_made;
     entry.m_parent = parent;

@@ -141,10 +141,12 @@ bool LoaderThread::OpenListedFile(const SetextParser& from, const std::string& n
         std::string full = missing ? GetFullPathName(absolute ? name : from.Folder() + name) : std::string();
         if (!full.empty()) {
             // The folder comes from the file system (UTF-8); the name from
-            // the list (Shift-JIS).
+            // the list (Shift-JIS). Titles are UTF-8.
             if (!absolute && !from.Folder().empty()) {
                 const std::size_t n = from.Folder().size() - 1;
-                full = Utf8ToCp932(full.substr(0, n)) + full.substr(n);
+                full = full.substr(0, n) + Cp932ToUtf8(full.substr(n));
+            } else {
+                full = Cp932ToUtf8(full);
             }
             const std::string title = std::string(PlaceholderTitle(Placeholder::MissingFile)) + full;
             m_list->Append(nullptr, {title, kindTitle, Placeholder::MissingFile});

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "document/ByteSource.h"
+#include "document/EntryText.h"
 #include "document/LinkTable.h"
 #include "document/ParseSink.h"
 #include "document/TextSource.h"
@@ -61,6 +62,10 @@ public:
     // The file's hot-text definitions and note sections, in text order;
     // filled while the parse runs, read by any thread.
     const LinkTable& Links() const { return m_links; }
+
+    // The UTF-8 forms of the bodies of its entries, decoded as the layout
+    // first asks for them (EntryText.h); any thread.
+    DecodedBodies& DecodedBodyStore() const { return m_decodedBodies; }
 
 private:
     // Cursor operations: nothing reads at or past m_end; the end of the data
@@ -138,6 +143,7 @@ private:
 
     std::string m_folder;
     LinkTable m_links;
+    mutable DecodedBodies m_decodedBodies;
     ParseSink* m_sink = nullptr;  // from Parse on
     const std::atomic<int>* m_stopFlag = nullptr;  // the sink's
     int m_file = -1;  // owned; closed when the parse ends

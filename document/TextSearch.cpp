@@ -9,61 +9,59 @@ namespace orvex {
 
 namespace {
 
-// Shift-JIS code of one character (a byte, or lead << 8 | trail).
-std::uint16_t RawCode(const std::string& sjis)
-{
-    if (sjis.size() == 1)
-        return static_cast<Byte>(sjis[0]);
-    if (sjis.size() == 2)
-        return static_cast<std::uint16_t>(static_cast<Byte>(sjis[0]) << 8 | static_cast<Byte>(sjis[1]));
-    return 0;
-}
-
-// The code a character's compatibility form has, when it is one Shift-JIS
-// character; 0 otherwise.
-std::uint16_t CompatibleCode(const std::string& utf8)
+// The one character of a character's compatibility form; 0 when that is not
+// one character.
+char32_t CompatibleChar(const std::string& utf8)
 {
     gchar* folded = g_utf8_normalize(utf8.c_str(), -1, G_NORMALIZE_NFKC);
     if (!folded)
         return 0;
-    const std::string sjis = Utf8ToCp932(folded);
-    const bool one = g_utf8_strlen(folded, -1) == 1 && sjis != "?";
+    const char32_t c = g_utf8_strlen(folded, -1) == 1 ? g_utf8_get_char(folded) : 0;
     g_free(folded);
-    return one ? RawCode(sjis) : 0;
+    return c;
 }
 
 // The folding of the width forms, built once from Unicode's compatibility
-// decompositions: the code of every full-width ASCII form, the ideographic
-// space and the half-width katakana maps to its other form; the voiced
-// pairs of half-width kana map to the composed full-width kana.
+// decompositions: every full-width ASCII form, the ideographic space and
+// the half-width katakana map to their other form; the voiced pairs of
+// half-width kana map to the composed full-width kana.
 struct WidthFolding {
-    std::array<std::uint16_t, 65536> single{};
-    std::array<std::uint16_t, 256 * 2> voiced{};  // [byte * 2 + (0: U+FF9E, 1: U+FF9F)]
+    std::array<char32_t, 0x100> single{};   // [c - 0xFF00], and the space at 0
+    std::array<char32_t, 0x40 * 2> voiced{};  // [(c - 0xFF60) * 2 + (0: U+FF9E, 1: U+FF9F)]
 
     WidthFolding()
     {
         auto fold = [&](gunichar c) {
             gchar utf8[8] = {};
             g_unichar_to_utf8(c, utf8);
-            const std::uint16_t from = RawCode(Utf8ToCp932(utf8));
-            const std::uint16_t to = CompatibleCode(utf8);
-            if (from && to && from != to)
-                single[from] = to;
+            const char32_t to = CompatibleChar(utf8);
+            if (to && to != c)
+                single[c == 0x3000 ? 0 : c - 0xFF00] = to;
         };
         fold(0x3000);
         for (gunichar c = 0xFF01; c <= 0xFF5E; ++c)
             fold(c);
         for (gunichar c = 0xFF61; c <= 0xFF9F; ++c)
             fold(c);
-        for (int byte = 0xA6; byte <= 0xDD; ++byte) {
+        for (gunichar c = 0xFF66; c <= 0xFF9D; ++c) {
             for (int mark = 0; mark < 2; ++mark) {
-                const std::string pair = Cp932ToUtf8(std::string{static_cast<char>(byte), static_cast<char>(0xDE + mark)});
-                gchar* composed = g_utf8_normalize(pair.c_str(), -1, G_NORMALIZE_NFKC);
+                gchar pair[16] = {};
+                const int n = g_unichar_to_utf8(c, pair);
+                g_unichar_to_utf8(0xFF9E + mark, pair + n);
+                gchar* composed = g_utf8_normalize(pair, -1, G_NORMALIZE_NFKC);
                 if (composed && g_utf8_strlen(composed, -1) == 1)
-                    voiced[byte * 2 + mark] = RawCode(Utf8ToCp932(composed));
+                    voiced[(c - 0xFF60) * 2 + mark] = g_utf8_get_char(composed);
                 g_free(composed);
             }
         }
+    }
+    char32_t Fold(char32_t c) const
+    {
+        if (c == 0x3000)
+            return single[0];
+        if (c > 0xFF00 && c <= 0xFFFF && single[c - 0xFF00])
+            return single[c - 0xFF00];
+        return c;
     }
 };
 
@@ -80,6 +78,8 @@ TextMatcher::TextMatcher(std::string_view pattern, bool foldWidth) : m_fold(fold
     if (m_fold)
         Folding();
     const Byte* bytes = reinterpret_cast<const Byte*>(pattern.data());
+    if (!pattern.empty())
+        m_first = bytes[0];
     for (std::size_t at = 0; at < pattern.size();) {
         std::size_t used = 0;
         m_codes.push_back(CodeAt(bytes, pattern.size(), at, used));
@@ -87,32 +87,36 @@ TextMatcher::TextMatcher(std::string_view pattern, bool foldWidth) : m_fold(fold
     }
 }
 
-std::uint16_t TextMatcher::CodeAt(const Byte* text, std::size_t length, std::size_t at, std::size_t& used) const
+char32_t TextMatcher::CodeAt(const Byte* text, std::size_t length, std::size_t at, std::size_t& used) const
 {
-    used = CharLength(text, length, at);
-    std::uint16_t code = used == 2 ? static_cast<std::uint16_t>(text[at] << 8 | text[at + 1]) : text[at];
-    if (!m_fold)
-        return code;
+    int n = 1;
+    const char32_t c = text[at] < 0x80 ? text[at] : Utf8CharAt(text + at, text + length, n);
+    used = static_cast<std::size_t>(n);
+    if (!m_fold || c < 0x80)
+        return c;
     const WidthFolding& folding = Folding();
-    if (used == 1 && at + 1 < length && (text[at + 1] == 0xDE || text[at + 1] == 0xDF)) {
-        if (const std::uint16_t composed = folding.voiced[code * 2 + (text[at + 1] - 0xDE)]) {
-            used = 2;
-            return composed;
+    if (c >= 0xFF66 && c <= 0xFF9D && at + used + 3 <= length) {
+        int markLength = 1;
+        const char32_t mark = Utf8CharAt(text + at + used, text + length, markLength);
+        if (mark == 0xFF9E || mark == 0xFF9F) {
+            if (const char32_t composed = folding.voiced[(c - 0xFF60) * 2 + (mark - 0xFF9E)]) {
+                used += static_cast<std::size_t>(markLength);
+                return composed;
+            }
         }
     }
-    const std::uint16_t folded = folding.single[code];
-    return folded ? folded : code;
+    return folding.Fold(c);
 }
 
 bool TextMatcher::MatchAt(const Byte* text, std::size_t length, std::size_t at, std::size_t& matched) const
 {
     if (m_codes.empty())
         return false;
-    // A quick look at the first byte before folding anything.
-    if (!m_fold && text[at] != (m_codes[0] > 0xFF ? m_codes[0] >> 8 : m_codes[0]))
+    // A quick look at the first byte before decoding anything.
+    if (!m_fold && text[at] != m_first)
         return false;
     std::size_t p = at;
-    for (const std::uint16_t wanted : m_codes) {
+    for (const char32_t wanted : m_codes) {
         if (p >= length)
             return false;
         std::size_t used = 0;

@@ -1,12 +1,11 @@
-// Finding a pattern in Shift-JIS text, on character boundaries only (a trail
-// byte that looks like ASCII never starts a match). Optionally full- and
+// Finding a pattern in UTF-8 text, on character boundaries only. Optionally full- and
 // half-width forms match alike: full-width ASCII and the ideographic space
 // as ASCII, half-width katakana (with a following voiced mark) as the
 // full-width kana. Scans in bounded steps so a caller on the main loop can
 // spread a long text over several turns.
 #pragma once
 
-#include "platform/CodePage.h"
+#include "platform/Utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +16,7 @@ namespace orvex {
 
 class TextMatcher {
 public:
-    // `pattern` is Shift-JIS bytes.
+    // `pattern` is UTF-8.
     TextMatcher(std::string_view pattern, bool foldWidth);
     bool Empty() const { return m_codes.empty(); }
 
@@ -47,16 +46,17 @@ public:
 
     static std::size_t CharLength(const Byte* text, std::size_t length, std::size_t at)
     {
-        return IsLeadByte(text[at]) && at + 1 < length ? 2 : 1;
+        return static_cast<std::size_t>(Utf8CharLength(text + at, text + length));
     }
 
 private:
     // The character at `at` as one code, folded; `used` bytes read.
-    std::uint16_t CodeAt(const Byte* text, std::size_t length, std::size_t at, std::size_t& used) const;
+    char32_t CodeAt(const Byte* text, std::size_t length, std::size_t at, std::size_t& used) const;
     bool MatchAt(const Byte* text, std::size_t length, std::size_t at, std::size_t& matched) const;
 
-    std::vector<std::uint16_t> m_codes;
+    std::vector<char32_t> m_codes;
     bool m_fold;
+    Byte m_first = 0;  // the pattern's first byte, when not folding
 };
 
 }  // namespace orvex

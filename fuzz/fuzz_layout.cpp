@@ -17,6 +17,7 @@
 #include "layout/DisplaySettings.h"
 #include "render/FixedMetricsDevice.h"
 #include "document/ContentsEntry.h"
+#include "document/EntryText.h"
 #include "layout/BodyRun.h"
 #include "layout/MarkupScanner.h"
 
@@ -196,7 +197,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!input.IsValid())
         return 0;
     ContentsEntry& entry = input.Entry();
-    const std::size_t bodyLength = input.BodyLength();
 
     std::vector<MarkupToken> tokens;
     MarkupScanner scanner(&tokens);
@@ -204,10 +204,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!scanner.ScanEntry(entry))
         Fail();
 
-    const Byte* title = reinterpret_cast<const Byte*>(entry.m_title.data());
+    // The scanner reads the entry's UTF-8 text: the body decoded from its
+    // Shift-JIS bytes.
+    const EntryText text = TextOf(entry);
+    const Byte* title = reinterpret_cast<const Byte*>(text.title.data());
+    const Byte* body = reinterpret_cast<const Byte*>(text.body.data());
     Text texts[] = {
-        {title, title + std::strlen(entry.m_title.data())},
-        {entry.m_text, entry.m_text ? entry.m_text + bodyLength : nullptr},
+        {title, title + text.title.size()},
+        {body, body ? body + text.body.size() : nullptr},
     };
     CheckTokens(tokens, texts, 2);
     const int widths = (data[0] >> 4) & 3;

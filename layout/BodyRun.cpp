@@ -11,7 +11,7 @@ namespace orvex {
 
 namespace {
 
-constexpr Byte kEmphasisMark[2] = {0x81, 0x45};  // "・"
+constexpr Byte kEmphasisMark[] = {0xE3, 0x83, 0xBB};  // "・"
 
 const Byte* Bytes(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
 
@@ -71,7 +71,7 @@ int TextRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
     if (Style & kEmphasis) {
         // A dot centred on each character, clear of it on the ruby side:
         // its centre a quarter of the character's height beyond the cell.
-        const int markWidth = CharWidth(painter, kEmphasisMark, kEmphasisMark + 2);
+        const int markWidth = CharWidth(painter, kEmphasisMark, kEmphasisMark + sizeof kEmphasisMark);
         const int h = painter.CurrentMetrics.height;
         const int across = (3 * h) / 4;
         int offset = first;
@@ -79,9 +79,9 @@ int TextRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
             const int width = CharWidth(painter, p, End);
             const int along = offset + (width - markWidth) / 2;
             if (vertical)
-                device.ShowText(x + across, y + along, kEmphasisMark, 2);
+                device.ShowText(x + across, y + along, kEmphasisMark, sizeof kEmphasisMark);
             else
-                device.ShowText(x + along, y - across, kEmphasisMark, 2);
+                device.ShowText(x + along, y - across, kEmphasisMark, sizeof kEmphasisMark);
             offset += advances.empty() ? width : advances[static_cast<std::size_t>(p - Start)];
         }
     }
@@ -98,16 +98,16 @@ int TextRun::DrawClassic(TextPainter& painter, const DisplaySettings& settings, 
 
     if (Style & kEmphasis) {
         const bool filled = device.SetTextBackground(false);
-        const int markWidth = CharWidth(painter, kEmphasisMark, kEmphasisMark + 2);
+        const int markWidth = CharWidth(painter, kEmphasisMark, kEmphasisMark + sizeof kEmphasisMark);
         const int across = (2 * painter.CurrentMetrics.height) / -3;
         int offset = 0;
         for (const Byte* p = Start; p < End; p += CharLength(p, End)) {
             const int width = CharWidth(painter, p, End);
             const int along = width / 2 - markWidth / 2;
             if (settings.Vertical)
-                device.ShowText(x - across, y + along + offset, kEmphasisMark, 2);
+                device.ShowText(x - across, y + along + offset, kEmphasisMark, sizeof kEmphasisMark);
             else
-                device.ShowText(x + along + offset, y + across, kEmphasisMark, 2);
+                device.ShowText(x + along + offset, y + across, kEmphasisMark, sizeof kEmphasisMark);
             offset += width;
         }
         device.SetTextBackground(filled);

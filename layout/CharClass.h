@@ -1,10 +1,10 @@
-// The Japanese line-composition classes of Shift-JIS characters, as the
+// The Japanese line-composition classes of characters, as the
 // refined rules use them: which characters may not start or end a line,
 // which may hang, which stay together, and which carry a half-em blank
 // that adjacent punctuation may take out.
 #pragma once
 
-#include "platform/CodePage.h"
+#include "platform/Utf8.h"
 
 #include <cstdint>
 
@@ -36,24 +36,30 @@ enum class CharClass : std::uint8_t {
     Space,        // the half-width space
 };
 
-// The classes of every one-byte and two-byte code, made once.
+// The classes of every character of the Basic Multilingual Plane, made
+// once. A character Shift-JIS has takes the class of its Shift-JIS code (a
+// kanji-row code, user-defined ones included, is an ideograph), so texts
+// break as they did when they were held in Shift-JIS; any other takes its
+// class from its Unicode block.
 struct CharClassTable {
-    CharClass single[256];
-    // Lead bytes 0x81-0x87: symbols, kana, letters. Every later lead byte
-    // is an ideograph's (or a user-defined character's, which breaks alike).
-    CharClass dual[7 * 256];
+    CharClass bmp[0x10000];
 
     static const CharClassTable& Get();
 
-    // Class of the character at `c` (one or two bytes, never read at or
-    // past `end`). A lead byte cut off by the end is Other.
+    CharClass Of(char32_t c) const
+    {
+        if (c < 0x10000)
+            return bmp[c];
+        // The supplementary ideographic planes.
+        return c >= 0x20000 && c <= 0x3FFFF ? CharClass::Ideograph : CharClass::Other;
+    }
+    // Class of the UTF-8 character at `c` (never read at or past `end`).
     CharClass Of(const Byte* c, const Byte* end) const
     {
-        if (!IsLeadByte(c[0]))
-            return single[c[0]];
-        if (end - c < 2)
-            return CharClass::Other;
-        return c[0] >= 0x88 ? CharClass::Ideograph : dual[(c[0] - 0x81) * 256 + c[1]];
+        if (*c < 0x80)
+            return bmp[*c];
+        int length = 0;
+        return Of(Utf8CharAt(c, end, length));
     }
 };
 

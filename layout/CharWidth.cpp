@@ -4,14 +4,6 @@
 
 namespace orvex {
 
-int CountChars(const Byte* bytes, int length)
-{
-    int count = 0;
-    for (int i = 0; i < length; i += IsLeadByte(bytes[i]) ? 2 : 1)
-        ++count;
-    return count;
-}
-
 int TextAdvance(TextPainter& painter, const Byte* bytes, int length)
 {
     const TextExtent extent = painter.MeasureText(bytes, length);
@@ -20,9 +12,11 @@ int TextAdvance(TextPainter& painter, const Byte* bytes, int length)
 
 int CharWidth(TextPainter& painter, const Byte* p, const Byte* end)
 {
-    const int length = CharLength(p, end);
+    int length = 0;
+    const char32_t c = Utf8CharAt(p, end, length);
     if (painter.CurrentFixedPitch)
-        return length == 2 ? painter.CurrentMetrics.maxCharWidth : painter.CurrentMetrics.averageCharWidth;
+        return IsNarrowChar(c) || length == 1 ? painter.CurrentMetrics.averageCharWidth
+                                              : painter.CurrentMetrics.maxCharWidth;
     return TextAdvance(painter, p, length);
 }
 

@@ -11,8 +11,8 @@ namespace orvex {
 
 namespace {
 
-constexpr Byte kRubyOpen[2] = {0x81, 0x73};   // "《"
-constexpr Byte kRubyClose[2] = {0x81, 0x74};  // "》"
+constexpr char kRubyOpen[] = "\u300A";   // "《"
+constexpr char kRubyClose[] = "\u300B";  // "》"
 
 // Collects the characters in the range as UTF-8, token by token.
 class Copier {
@@ -86,19 +86,17 @@ private:
         // An empty ruby (the scanner's constant space) adds nothing.
         const bool rubyShown = OffsetOf(m_entry, token.p3) != kNoOffset && token.p3 < token.p4;
         if (rubyShown && m_from <= base && baseEnd <= m_to && base < m_to) {
-            Append(kRubyOpen, kRubyOpen + 2);
+            m_out += kRubyOpen;
             Append(token.p3, token.p4);
-            Append(kRubyClose, kRubyClose + 2);
+            m_out += kRubyClose;
         }
         m_lastEnd = baseEnd;
     }
 
-    // Appends whole characters as UTF-8; control bytes as the text shows
-    // them. Each piece is converted on its own, so a lead byte cut off at
-    // its end never takes the next piece's first byte.
+    // Appends whole characters; control bytes as the text shows them.
     void Append(const Byte* p, const Byte* end)
     {
-        std::string piece;
+        std::string& piece = m_out;
         for (; p < end; ++p) {
             if (*p >= 0x20) {
                 const int length = CharLength(p, end);
@@ -113,7 +111,6 @@ private:
                 piece += ' ';
             }
         }
-        m_out += Cp932ToUtf8(reinterpret_cast<const Byte*>(piece.data()), piece.size());
     }
 
     const ContentsEntry& m_entry;
@@ -124,17 +121,13 @@ private:
 };
 
 // Whether the scanner starts a line at `p` (before the text's end): after
-// a line feed, or a CR not followed by one, that no lead byte before it
-// takes as its second byte. A line break after a byte that may be a lead
-// byte is passed over: the scan then begins at an earlier line.
+// a line feed, or a CR not followed by one.
 bool StartsLine(const Byte* text, const Byte* p)
 {
     if (p == text)
         return true;
     const Byte before = p[-1];
-    if (before != '\n' && (before != '\r' || *p == '\n'))
-        return false;
-    return p - 1 == text || !IsLeadByte(p[-2]);
+    return before == '\n' || (before == '\r' && *p != '\n');
 }
 
 }  // namespace
@@ -157,7 +150,7 @@ std::string CopiedText(const ContentsEntry& entry, long long from, long long to,
         copier.Break(-1);
     }
     tokens.clear();
-    const Byte* text = entry.m_text;
+    const Byte* text = reinterpret_cast<const Byte*>(TextOf(entry).body.data());
     if (!text || to <= 0)
         return copier.Result();
     // Every line starts with the markup cleared: the scan may begin at a

@@ -3,6 +3,7 @@
 #include "layout/PageTheme.h"
 #include "layout/PaintDevice.h"
 #include "layout/ShownSettings.h"
+#include "document/UnicodeToCp932.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 
@@ -94,31 +95,26 @@ std::string StoredFamily(const std::string& face)
     return family;
 }
 
-// Splits a kinsoku string into its one-byte and two-byte characters; a lead
-// byte without a trail byte is dropped.
-void SplitCharacters(const std::string& text, std::string& single, std::string& dual)
+// The characters of a kinsoku string (Shift-JIS bytes, as stored); a byte
+// sequence that reads as no character is left out.
+CharSet CharactersOf(const std::string& text)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        if (IsLeadByte(static_cast<Byte>(text[i]))) {
-            if (i + 1 < text.size())
-                dual.append(text, i, 2);
-            i += 2;
-        } else {
-            single += text[i];
-            ++i;
-        }
+    CharSet set;
+    const char32_t* table = Cp932ToUnicodeTable();
+    const auto* p = reinterpret_cast<const Byte*>(text.data());
+    const Byte* end = p + text.size();
+    while (p < end) {
+        const bool pair = IsLeadByte(*p) && end - p >= 2;
+        const char32_t c = IsLeadByte(*p) ? (pair ? table[*p << 8 | p[1]] : 0) : table[*p];
+        p += pair ? 2 : 1;
+        if (c == 0)
+            continue;
+        if (c < 0x10000)
+            set.bmp.set(c);
+        else if (set.other.find(c) == std::u32string::npos)
+            set.other += c;
     }
-}
-
-bool InSet(const unsigned char* c, const std::string& single, const std::string& dual)
-{
-    if (IsLeadByte(c[0])) {
-        for (std::size_t i = 0; i + 1 < dual.size(); i += 2)
-            if (static_cast<Byte>(dual[i]) == c[0] && static_cast<Byte>(dual[i + 1]) == c[1])
-                return true;
-        return false;
-    }
-    return single.find(static_cast<char>(c[0])) != std::string::npos;
+    return set;
 }
 
 // Fills the whole record; a null profile gives every default, those of the
@@ -212,22 +208,8 @@ void DisplaySettings::DeriveSymbolStyles(const PaintDevice& device)
 
 void DisplaySettings::RebuildKinsokuSets()
 {
-    BurasageSingle.clear();
-    BurasageDouble.clear();
-    OidashiSingle.clear();
-    OidashiDouble.clear();
-    SplitCharacters(Burasage, BurasageSingle, BurasageDouble);
-    SplitCharacters(Oidashi, OidashiSingle, OidashiDouble);
-}
-
-bool DisplaySettings::IsBurasage(const unsigned char* c) const
-{
-    return InSet(c, BurasageSingle, BurasageDouble);
-}
-
-bool DisplaySettings::IsOidashi(const unsigned char* c) const
-{
-    return InSet(c, OidashiSingle, OidashiDouble);
+    BurasageSet = CharactersOf(Burasage);
+    OidashiSet = CharactersOf(Oidashi);
 }
 
 int DisplaySettings::LinePitch(int e) const

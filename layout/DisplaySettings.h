@@ -9,6 +9,7 @@
 
 #include "layout/FontTypes.h"
 
+#include <bitset>
 #include <string>
 
 namespace orvex {
@@ -27,6 +28,15 @@ struct StyleFont {
     FontMetrics Metrics() const { return Measure ? Measure(Font) : FontMetrics{}; }
 };
 
+// A set of characters, looked up once per character laid out.
+struct CharSet {
+    std::bitset<0x10000> bmp;  // the Basic Multilingual Plane, U+0000 never set
+    std::u32string other;      // the characters beyond it
+
+    bool Has(char32_t c) const { return c < 0x10000 ? bmp.test(c) : other.find(c) != std::u32string::npos; }
+    bool operator==(const CharSet&) const = default;
+};
+
 class DisplaySettings {
 public:
     // Every field at the default of that typesetting (as LoadSettings of an
@@ -41,20 +51,18 @@ public:
     void SetStyleFont(int style, const FontSpec& font, const PaintDevice& device);
     // Rebuilds BulletSymbol and MonoSymbol from Bullet and Mono.
     void DeriveSymbolStyles(const PaintDevice& device);
-    // Rebuilds the four character sets from Burasage and Oidashi.
+    // Rebuilds the two character sets from Burasage and Oidashi.
     void RebuildKinsokuSets();
 
-    // Membership tests of the kinsoku sets; `c` is one character (1 or 2 bytes).
-    bool IsBurasage(const unsigned char* c) const;
-    bool IsOidashi(const unsigned char* c) const;
+    // Membership tests of the kinsoku sets; 0 is in neither.
+    bool IsBurasage(char32_t c) const { return BurasageSet.Has(c); }
+    bool IsOidashi(char32_t c) const { return OidashiSet.Has(c); }
 
     // Line pitch of a text line of extent `e` (e * LineSpace / 100, truncated).
     int LinePitch(int e) const;
 
-    std::string BurasageSingle;
-    std::string BurasageDouble;
-    std::string OidashiSingle;
-    std::string OidashiDouble;
+    CharSet BurasageSet;
+    CharSet OidashiSet;
     StyleFont Styles[kStyleCount];
     int WidthNormal = 600;
     int WidthMax = 624;

@@ -4,10 +4,19 @@ namespace orvex {
 
 std::string DrawnTextUtf8(const Byte* bytes, std::size_t count)
 {
-    std::string text = Cp932ToUtf8(bytes, count);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20)
-            c = ' ';
+    std::string text;
+    text.reserve(count);
+    const Byte* end = bytes + count;
+    for (const Byte* p = bytes; p < end;) {
+        const int length = Utf8CharLength(p, end);
+        if (*p < 0x20)
+            text += ' ';
+        else if (length == 1 && *p >= 0x80)
+            text += "\xEF\xBF\xBD";
+        else
+            text.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
+        p += length;
+    }
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include "layout/BodyRun.h"
 #include "layout/CharWidth.h"
 
+#include "document/EntryText.h"
 #include "document/InternalMarkup.h"
 
 #include <algorithm>
@@ -51,9 +52,10 @@ RunStyle OpeningStyle(int kind)
 
 LineBuilder::LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
                          const std::vector<MarkupToken>& tokens, PictureSource* pictures,
-                         const PictureFailureHook& onPictureFailure, std::string folder)
+                         const PictureFailureHook& onPictureFailure, std::string folder,
+                         const SetextParser* parser)
     : m_lines(lines), m_painter(painter), m_settings(settings), m_tokens(tokens), m_pictures(pictures),
-      m_folder(std::move(folder)), m_onPictureFailure(onPictureFailure),
+      m_folder(std::move(folder)), m_parser(parser), m_onPictureFailure(onPictureFailure),
       m_setter(settings, [this](RunStyle style) -> LayoutLine& { return AppendWrapLine(style); })
 {
 }
@@ -109,7 +111,9 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
     while (index < m_tokens.size() && m_tokens[index].kind == tokFileRef) {
         const MarkupToken& t = m_tokens[index];
         AppendLine(LineBegan::Image, 0);
-        std::string name(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
+        // The name as the text stores it, as every name in a document is looked up.
+        const std::string name = StoredForm(m_parser, std::string_view(reinterpret_cast<const char*>(t.p1),
+                                                                       static_cast<std::size_t>(t.p2 - t.p1)));
         const PictureFault fault = m_line->AttachImage(name, m_pictures, m_folder);
         if (fault == PictureFault::None)
             m_line->SetImageExtent(m_settings);
@@ -220,8 +224,8 @@ bool LineBuilder::AppendLines()
 
 void LineBuilder::ApplyLineMarker(const Byte* marker)
 {
-    static const Byte kWideSpace[] = {0x81, 0x40};
-    const int wide = TextAdvance(m_painter, kWideSpace, 2);
+    static const Byte kWideSpace[] = {0xE3, 0x80, 0x80};  // "　"
+    const int wide = TextAdvance(m_painter, kWideSpace, sizeof kWideSpace);
     const int first = std::clamp(marker[2] - kCountBase, 0, kMostCount) * wide;
     const int rest = std::clamp(marker[3] - kCountBase, 0, kMostCount) * wide;
     if (marker[1] == kIndentKind && m_line->Runs.Advance == 0) {
@@ -327,14 +331,14 @@ const Byte* LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle st
                 m_newLinePending = true;
                 return SkipLineBreak(pos, end);
             }
-            // A lead byte cut off by the end of the text counts as a
-            // one-byte character that belongs to no kinsoku set.
-            const int n = CharLength(pos, end);
-            const bool whole = n == 2 || !IsLeadByte(*pos);
+            // A byte that starts no character belongs to no kinsoku set.
+            int n = 1;
+            const char32_t c = Utf8CharAt(pos, end, n);
+            const bool whole = n > 1 || c < 0x80;
             const int w = CharWidth(m_painter, pos, end);
             const int total = m_line->Length() + runWidth + w;
             const bool fits = total <= m_settings.WidthNormal ||
-                              (total <= m_settings.WidthMax && whole && m_settings.IsBurasage(pos));
+                              (total <= m_settings.WidthMax && whole && m_settings.IsBurasage(c));
             if (pos != start && !fits) {
                 m_line->Runs.AddRun(std::make_unique<TextRun>(style, start, pos), runWidth);
                 BreakLine(style);
@@ -364,8 +368,9 @@ bool LineBuilder::BreakLine(RunStyle style)
             break;
         // LastChar is set only when the last run is text.
         const Byte* runEnd = static_cast<const TextRun&>(*old.Runs.Items().back()).End;
-        const int length = CharLength(c, runEnd);
-        if ((length == 1 && IsLeadByte(*c)) || !m_settings.IsOidashi(c))
+        int length = 1;
+        const char32_t code = Utf8CharAt(c, runEnd, length);
+        if ((length == 1 && code >= 0x80) || !m_settings.IsOidashi(code))
             break;
         const RunStyle charStyle = old.Runs.LastRunStyle();
         if (!old.Runs.DropLastChar())

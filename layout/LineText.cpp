@@ -22,11 +22,11 @@ void AppendText(std::string& out, const Byte* p, const Byte* end)
 
 }  // namespace
 
-std::string ShownTextUtf8(const std::string& sjis)
+std::string ShownTextUtf8(const std::string& text)
 {
     std::string out;
-    const Byte* p = reinterpret_cast<const Byte*>(sjis.data());
-    AppendText(out, p, p + sjis.size());
+    const Byte* p = reinterpret_cast<const Byte*>(text.data());
+    AppendText(out, p, p + text.size());
     return out;
 }
 
@@ -48,9 +48,9 @@ std::string LineTextUtf8(const LayoutLine& line)
             else
                 AppendText(out, text.Start, text.End);
         } else if (const auto* ruby = dynamic_cast<const RubyRun*>(run.get())) {
-            out += Cp932ToUtf8(ruby->Base);
+            out += ruby->Base;
             out += "\u300A";  // 《
-            out += Cp932ToUtf8(ruby->Ruby);
+            out += ruby->Ruby;
             out += "\u300B";  // 》
         }
     }

@@ -11,7 +11,7 @@ namespace orvex {
 class LayoutLine;
 
 std::string LineTextUtf8(const LayoutLine& line);
-// Shift-JIS text as UTF-8 without its line breaks.
-std::string ShownTextUtf8(const std::string& sjis);
+// Text as it is shown: without its line breaks, control bytes as spaces.
+std::string ShownTextUtf8(const std::string& text);
 
 }  // namespace orvex

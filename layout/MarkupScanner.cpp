@@ -2,21 +2,25 @@
 
 #include "document/InternalMarkup.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace orvex {
 
 namespace {
 
-// Inline markers in Shift-JIS.
-constexpr Byte kMarkBold[2] = {'*', '*'};
-constexpr Byte kMarkLinkWhite[2] = {0x81, 0xA4};      // "▽"
-constexpr Byte kMarkLinkBlack[2] = {0x81, 0xA5};      // "▼"
-constexpr Byte kMarkRubyBase[2] = {0x81, 0x9F};       // "◆"
-constexpr Byte kMarkRubyOpen[2] = {0x81, 0x79};       // "【"
-constexpr Byte kMarkRubyClose[2] = {0x81, 0x7A};      // "】"
-constexpr Byte kMarkEmphasis[2] = {0x81, 0x50};       // "￣"
-constexpr Byte kMarkWideUnderline[2] = {0x81, 0x51};  // "＿"
+// Inline markers in UTF-8.
+constexpr std::string_view kMarkBold = "**";
+constexpr std::string_view kMarkLinkWhite = "\u25BD";      // "▽"
+constexpr std::string_view kMarkLinkBlack = "\u25BC";      // "▼"
+constexpr std::string_view kMarkRubyBase = "\u25C6";       // "◆"
+constexpr std::string_view kMarkRubyOpen = "\u3010";       // "【"
+constexpr std::string_view kMarkRubyClose = "\u3011";      // "】"
+constexpr std::string_view kMarkEmphasis = "\uFFE3";       // "￣"
+constexpr std::string_view kMarkWideUnderline = "\uFF3F";  // "＿"
 
 constexpr bool IsBlank(Byte b) { return b <= 0x20; }
 constexpr bool IsLineBreak(Byte b) { return b == '\n' || b == '\r'; }
@@ -81,9 +85,9 @@ bool MarkupScanner::ScanMarkup()
         return true;
     }
     if (m_flags.rubyBase) {
-        if (MatchTwo(kMarkRubyOpen)) {
+        if (Matches(kMarkRubyOpen)) {
             m_flags.rubyBaseEnd = m_pos;
-            Advance(2);
+            Advance(kMarkRubyOpen.size());
             m_flags.rubyBase = false;
             m_flags.rubyText = true;
             m_flags.rubyTextStart = m_pos;
@@ -93,7 +97,7 @@ bool MarkupScanner::ScanMarkup()
         return true;
     }
     if (m_flags.rubyText) {
-        if (MatchTwo(kMarkRubyClose)) {
+        if (Matches(kMarkRubyClose)) {
             const Byte* rubyStart = m_flags.rubyTextStart;
             const Byte* rubyEnd = m_pos;
             if (rubyStart == rubyEnd) {  // «◆漢字【】»: a ruby of one space
@@ -102,7 +106,7 @@ bool MarkupScanner::ScanMarkup()
             }
             Append(tokRuby, m_flags.rubyBaseStart, m_flags.rubyBaseEnd, rubyStart, rubyEnd);
             m_flags.rubyText = false;
-            Advance(2);
+            Advance(kMarkRubyClose.size());
             m_runStart = m_pos;
             SavePoint();
         } else {
@@ -179,36 +183,36 @@ bool MarkupScanner::ScanTwoByteMarker()
 {
     if (m_scanEnd - m_pos < 2)
         return false;
-    if (MatchTwo(kMarkBold)) {
-        Toggle(tokBold, 2);
+    if (Matches(kMarkBold)) {
+        Toggle(tokBold, kMarkBold.size());
         m_flags.bold = !m_flags.bold;
         return true;
     }
     if (!m_twoByteMarkers)
         return false;
-    if (MatchTwo(kMarkLinkWhite) || MatchTwo(kMarkLinkBlack)) {
-        Toggle(tokLink, 2);
+    if (Matches(kMarkLinkWhite) || Matches(kMarkLinkBlack)) {
+        Toggle(tokLink, kMarkLinkWhite.size());
         m_flags.link = !m_flags.link;
         return true;
     }
-    if (MatchTwo(kMarkRubyBase)) {  // the "◆" itself is never shown
+    if (Matches(kMarkRubyBase)) {  // the "◆" itself is never shown
         Flush();
         m_flags.rubyBase = true;
-        Advance(2);
+        Advance(kMarkRubyBase.size());
         m_flags.rubyBaseStart = m_runStart = m_pos;
         return true;
     }
-    if (MatchTwo(kMarkEmphasis)) {
-        Toggle(tokEmphasis, 2);
+    if (Matches(kMarkEmphasis)) {
+        Toggle(tokEmphasis, kMarkEmphasis.size());
         m_flags.emphasis = !m_flags.emphasis;
         return true;
     }
-    if (MatchTwo(kMarkWideUnderline)) {
-        Toggle(tokUnderline, 2);
+    if (Matches(kMarkWideUnderline)) {
+        Toggle(tokUnderline, kMarkWideUnderline.size());
         m_flags.underline = !m_flags.underline;
         return true;
     }
-    if (MatchTwo(kMarkRubyOpen) && m_pos != m_savedPos) {
+    if (Matches(kMarkRubyOpen) && m_pos != m_savedPos) {
         // A ruby without "◆": its base is the word before the "【", read
         // again from the save point as plain base text.
         Rewind();
@@ -224,7 +228,7 @@ bool MarkupScanner::ScanTwoByteMarker()
 void MarkupScanner::PlainAdvance()
 {
     const Byte c = *m_pos;
-    Advance(IsLeadByte(c) ? 2 : 1);
+    Advance(static_cast<std::size_t>(Utf8CharLength(m_pos, m_scanEnd)));
     if (c == ' ' || c == '\t')
         SavePoint();
 }
@@ -234,9 +238,10 @@ bool MarkupScanner::IsWordBoundary(const Byte* p) const
     return p < m_scanStart || p >= m_scanEnd || IsBlank(*p);
 }
 
-bool MarkupScanner::MatchTwo(const Byte* marker) const
+bool MarkupScanner::Matches(std::string_view marker) const
 {
-    return m_scanEnd - m_pos >= 2 && m_pos[0] == marker[0] && m_pos[1] == marker[1];
+    return static_cast<std::size_t>(m_scanEnd - m_pos) >= marker.size() &&
+           std::memcmp(m_pos, marker.data(), marker.size()) == 0;
 }
 
 void MarkupScanner::Advance(std::size_t n)

@@ -4,7 +4,7 @@
 // lines, the end-of-text marker) and the inline markup of each line (bold,
 // italic, underline, hot text and links, ruby, emphasis, literal passages).
 //
-// The text is Shift-JIS and is read in place; the scanner never reads at or
+// The text is UTF-8 and is read in place; the scanner never reads at or
 // past the scan end. Tokens point into the scanned text or into the
 // constants of layout/MarkupToken.h.
 //
@@ -17,6 +17,7 @@
 #include "layout/MarkupToken.h"
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace orvex {
@@ -65,8 +66,8 @@ public:
     // The text holds the internal markers of a translated text
     // (InternalMarkup.h); other texts show those bytes as they show any.
     bool m_internalMarkup = false;
-    // Whether the two-byte Shift-JIS markers (links, ruby, emphasis, ...)
-    // are recognised; without them only the one-byte markers are.
+    // Whether the full-width markers (links, ruby, emphasis, ...) are
+    // recognised; without them only the ASCII markers are.
     bool m_twoByteMarkers = true;
 
 private:
@@ -96,7 +97,7 @@ private:
     void SkipLine();
 
     bool IsWordBoundary(const Byte* p) const;
-    bool MatchTwo(const Byte* marker) const;
+    bool Matches(std::string_view marker) const;
     void Advance(std::size_t n);
     void ConsumeLineBreak();
     void Flush();

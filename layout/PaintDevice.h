@@ -1,5 +1,5 @@
 // What the painter needs of a drawing surface: a current font, measuring
-// and drawing Shift-JIS text in it, and drawing pictures. The real device
+// and drawing UTF-8 text in it, and drawing pictures. The real device
 // draws with Pango and Cairo (into a window or an image surface); the test
 // device has exact, made-up metrics so line-builder numbers can be checked
 // by hand.
@@ -40,10 +40,10 @@ public:
     // How this device measures fonts, for settings that measure a style
     // only when it is first used.
     virtual FontMeasure Measure() const = 0;
-    // Extent of `count` Shift-JIS bytes in the current font.
+    // Extent of `count` UTF-8 bytes in the current font.
     virtual TextExtent MeasureText(const Byte* bytes, int count) = 0;
 
-    // Draws Shift-JIS bytes with the reference point (top-left of the text
+    // Draws UTF-8 bytes with the reference point (top-left of the text
     // cell, before rotation) at (x, y).
     virtual void ShowText(int x, int y, const Byte* bytes, int count) = 0;
     // The same with an explicit advance for every byte (0 for the second byte

@@ -43,14 +43,6 @@ long long GiveOut(long long amount, std::vector<int>& leads, std::vector<std::pa
 ParagraphSetter::ParagraphSetter(const DisplaySettings& settings, NewLine newLine)
     : m_settings(settings), m_classes(CharClassTable::Get()), m_newLine(std::move(newLine))
 {
-    auto fill = [](std::bitset<65536>& set, const std::string& single, const std::string& dual) {
-        for (char c : single)
-            set.set(static_cast<Byte>(c));
-        for (std::size_t i = 0; i + 1 < dual.size(); i += 2)
-            set.set(static_cast<std::size_t>(static_cast<Byte>(dual[i]) << 8 | static_cast<Byte>(dual[i + 1])));
-    };
-    fill(m_neverStarts, settings.BurasageSingle, settings.BurasageDouble);
-    fill(m_neverEnds, settings.OidashiSingle, settings.OidashiDouble);
 }
 
 void ParagraphSetter::Begin(LayoutLine& line, int indent)
@@ -95,20 +87,23 @@ const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle 
     bool prevBlank = havePrev && (m_items.back().blankBefore | m_items.back().blankAfter) != 0;
     int sincePump = 0;
     while (pos != end && *pos != '\n' && *pos != '\r') {
-        const bool lead = IsLeadByte(*pos);
-        const int n = lead && end - pos >= 2 ? 2 : 1;
-        const int w = fixed ? (n == 2 ? doubleWidth : singleWidth) : CharWidth(painter, pos, end);
-        // A lead byte cut off by the end of the text is in no class.
-        const CharClass cls = !lead ? m_classes.single[*pos] : n == 2 ? m_classes.Of(pos, pos + 2) : CharClass::Other;
+        int n = 1;
+        const char32_t c = *pos < 0x80 ? *pos : Utf8CharAt(pos, end, n);
+        // A byte that starts no character is narrow and in no class.
+        const bool wide = n > 1 && !IsNarrowChar(c);
+        const int w = fixed ? (wide ? doubleWidth : singleWidth) : CharWidth(painter, pos, end);
+        const CharClass cls = n > 1 || c < 0x80 ? m_classes.Of(c) : CharClass::Other;
         Item& item = m_items.emplace_back();
         item.text = pos;
         item.length = n;
+        item.code = n > 1 || c < 0x80 ? c : 0;
+        item.wide = wide;
         item.width = w;
         item.style = style;
         item.cls = cls;
         // A mark filling a full-width cell carries its blank half.
         bool blank = false;
-        if (n == 2 && 4LL * w >= 3 * height) {
+        if (wide && 4LL * w >= 3 * height) {
             const PunctuationBlank b = BlankOf(cls);
             item.blankBefore = static_cast<std::int16_t>(std::clamp(w * b.before / 4, 0, 0x7FFF));
             item.blankAfter = static_cast<std::int16_t>(std::clamp(w * b.after / 4, 0, 0x7FFF));
@@ -282,16 +277,9 @@ bool ParagraphSetter::CanBreak(std::size_t before, std::size_t after) const
 {
     const Item& a = m_items[before];
     const Item& b = m_items[after];
-    // The code of a character in the kinsoku sets; a lead byte cut off by
-    // the end of the text is in none.
-    auto code = [](const Item& item) -> std::size_t {
-        if (item.length == 2)
-            return static_cast<std::size_t>(item.text[0] << 8 | item.text[1]);
-        return IsLeadByte(*item.text) ? 0 : *item.text;
-    };
-    if (!b.IsRuby() && (NeverStartsLine(b.cls) || m_neverStarts.test(code(b))))
+    if (!b.IsRuby() && (NeverStartsLine(b.cls) || m_settings.IsBurasage(b.code)))
         return false;
-    if (!a.IsRuby() && (NeverEndsLine(a.cls) || m_neverEnds.test(code(a))))
+    if (!a.IsRuby() && (NeverEndsLine(a.cls) || m_settings.IsOidashi(a.code)))
         return false;
     return !b.joins;
 }
@@ -302,7 +290,7 @@ void ParagraphSetter::Decide(std::size_t k, long long widthWithIt)
     const Item& over = m_items[k];
     const bool hasNext = k + 1 < m_items.size();
     // One full stop or comma hangs, when the line can end after it.
-    if (!over.IsRuby() && MayHang(over.cls) && (over.length == 2 || !IsLeadByte(*over.text)) &&
+    if (!over.IsRuby() && MayHang(over.cls) && over.code != 0 &&
         Measure() + over.width - over.gap <= MaxMeasure() && (!hasNext || CanBreak(k, k + 1))) {
         SetLine(k + 1, true, false);
         return;

@@ -59,11 +59,13 @@ private:
         int width = 0;               // advance; a ruby's is the larger of base and ruby
         int gap = 0;                 // taken out between the item before and this one on one line
         int length = 0;              // bytes of the character or the base
+        char32_t code = 0;           // the character; 0 for a ruby, or a byte that starts no character
         int ruby = -1;               // index into m_rubies, or -1 for a character
         std::int16_t blankBefore = 0;  // a full-width punctuation mark's blanks, in pixels
         std::int16_t blankAfter = 0;
         RunStyle style = 0;
         CharClass cls = CharClass::Other;
+        bool wide = false;        // takes the wide cell of a fixed-pitch face
         bool restorable = false;  // `gap` is punctuation blank taken out
         bool joins = false;       // inseparable from the character before: no break, no room between
         bool continues = false;   // same style and next in the text after the character before: one run
@@ -103,8 +105,6 @@ private:
     const CharClassTable& m_classes;
     // The stored kinsoku sets by character code (one byte, or lead << 8 |
     // trail), looked up once per break.
-    std::bitset<65536> m_neverStarts;
-    std::bitset<65536> m_neverEnds;
     NewLine m_newLine;
     LayoutLine* m_line = nullptr;  // the line the next decided items go on
     bool m_firstLine = true;

@@ -1,6 +1,7 @@
 #include "layout/RunList.h"
 
 #include "layout/DisplaySettings.h"
+#include "platform/Utf8.h"
 
 namespace orvex {
 
@@ -43,7 +44,7 @@ const Byte* RunList::LastChar() const
     const TextRun* run = LastTextRun(m_runs);
     if (run == nullptr || run->Start >= run->End)
         return nullptr;
-    return CharPrev(run->Start, run->End);
+    return Utf8CharPrev(run->Start, run->End);
 }
 
 RunStyle RunList::LastRunStyle() const
@@ -57,7 +58,7 @@ bool RunList::DropLastChar()
     TextRun* run = LastTextRun(m_runs);
     if (run == nullptr)
         return false;
-    const Byte* p = CharPrev(run->Start, run->End);
+    const Byte* p = Utf8CharPrev(run->Start, run->End);
     if (p == run->Start && m_runs.size() == 1)
         return false;
     run->End = p;

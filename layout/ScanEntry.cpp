@@ -1,29 +1,29 @@
 // The entry scanner: the title line and the line-level markup of a body,
 // handing every shown line to ScanLine.
 #include "document/ContentsEntry.h"
+#include "document/EntryText.h"
 #include "document/SetextParser.h"
 #include "layout/MarkupScanner.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace orvex {
 
 namespace {
 
-constexpr Byte kSuppressedDots[2] = {'.', '.'};
-constexpr Byte kSuppressedTriangle[2] = {0x81, 0xA2};  // "△"
-constexpr Byte kQuotePrefix[2] = {'>', ' '};
-constexpr Byte kBulletPrefix[2] = {'*', ' '};
-// "※ファイル参照"
-constexpr Byte kFileRefMarker[14] = {0x81, 0xA6, 0x83, 0x74, 0x83, 0x40, 0x83,
-                                     0x43, 0x83, 0x8B, 0x8E, 0x51, 0x8F, 0xC6};
-constexpr Byte kWideSpace[2] = {0x81, 0x40};  // "　"
+constexpr std::string_view kSuppressedDots = "..";
+constexpr std::string_view kSuppressedTriangle = "\u25B3";  // "△"
+constexpr std::string_view kQuotePrefix = "> ";
+constexpr std::string_view kBulletPrefix = "* ";
+constexpr std::string_view kFileRefMarker = "\u203B\u30D5\u30A1\u30A4\u30EB\u53C2\u7167";  // "※ファイル参照"
+constexpr std::string_view kWideSpace = "\u3000";  // "　"
 
-bool StartsWith(const Byte* p, const Byte* end, const Byte* prefix, std::size_t length)
+bool StartsWith(const Byte* p, const Byte* end, std::string_view prefix)
 {
-    return static_cast<std::size_t>(end - p) >= length && std::memcmp(p, prefix, length) == 0;
+    return static_cast<std::size_t>(end - p) >= prefix.size() && std::memcmp(p, prefix.data(), prefix.size()) == 0;
 }
 
 }  // namespace
@@ -42,16 +42,17 @@ void MarkupScanner::BeginEntry(const ContentsEntry& entry)
     m_internalMarkup = false;
 
     // The title ends at its first NUL, as a C string would.
-    const Byte* title = reinterpret_cast<const Byte*>(entry.m_title.data());
+    const EntryText& text = TextOf(entry);
+    const Byte* title = reinterpret_cast<const Byte*>(text.title.data());
     m_scanStart = m_pos = title;
-    m_scanEnd = title + std::strlen(entry.m_title.data());
+    m_scanEnd = title + text.title.size();
     ScanLine(entry.m_kind == kindTitle ? tokLineTitle : tokLineSub, true);
     Append(tokText, kSingleLineFeed, kSingleLineFeed + 1);
 
-    const int length = entry.m_text != nullptr && entry.m_length > 0 ? entry.m_length : 0;
+    const Byte* body = reinterpret_cast<const Byte*>(text.body.data());
     m_internalMarkup = entry.m_parser != nullptr && entry.m_parser->IsTranslated();
-    m_scanStart = m_pos = entry.m_text;
-    m_scanEnd = entry.m_text + length;
+    m_scanStart = m_pos = body;
+    m_scanEnd = body + text.body.size();
     m_verbatim = entry.m_kind == kindNoteText;
     m_endOfText = false;
 }
@@ -82,16 +83,16 @@ bool MarkupScanner::ScanMore(std::size_t bytes)
         // two lines («\nd»), so the loop goes on rather than stopping here.
         if (end - m_pos < 3) {
             ScanLine(tokLineNormal, true);
-        } else if (StartsWith(m_pos, end, kSuppressedDots, 2) || StartsWith(m_pos, end, kSuppressedTriangle, 2)) {
+        } else if (StartsWith(m_pos, end, kSuppressedDots) || StartsWith(m_pos, end, kSuppressedTriangle)) {
             SkipLine();
-        } else if (StartsWith(m_pos, end, kQuotePrefix, 2)) {
+        } else if (StartsWith(m_pos, end, kQuotePrefix)) {
             Advance(2);
             ScanLine(tokLineQuote, false);
-        } else if (StartsWith(m_pos, end, kBulletPrefix, 2)) {
+        } else if (StartsWith(m_pos, end, kBulletPrefix)) {
             Advance(2);
             ScanLine(tokLineBullet, true);
-        } else if (StartsWith(m_pos, end, kFileRefMarker, sizeof kFileRefMarker)) {
-            Advance(sizeof kFileRefMarker);
+        } else if (StartsWith(m_pos, end, kFileRefMarker)) {
+            Advance(kFileRefMarker.size());
             ScanFileName();
             SkipLine();
         } else {
@@ -113,8 +114,8 @@ void MarkupScanner::ScanFileName()
         }
         if (c <= 0x20)
             Advance(1);
-        else if (MatchTwo(kWideSpace))
-            Advance(2);
+        else if (Matches(kWideSpace))
+            Advance(kWideSpace.size());
         else
             break;
     }

@@ -109,8 +109,11 @@ int WordKindOf(const Byte* p, const Byte* end)
         return kHiragana;
     case CharClass::Katakana:
         return kKatakana;
-    case CharClass::SmallKana:
-        return p[0] == 0x82 ? kHiragana : kKatakana;
+    case CharClass::SmallKana: {
+        int length = 0;
+        const char32_t c = Utf8CharAt(p, end, length);
+        return c >= 0x3041 && c <= 0x309F ? kHiragana : kKatakana;
+    }
     case CharClass::Iteration:
     case CharClass::Prolonged:
         return kJoins;
@@ -123,7 +126,9 @@ int WordKindOf(const Byte* p, const Byte* end)
         return kBlank;
     default:
         // Full-width letters: Ａ-Ｚ and ａ-ｚ.
-        if (end - p >= 2 && p[0] == 0x82 && p[1] >= 0x60 && p[1] <= 0x9A)
+        int length = 0;
+        const char32_t c = Utf8CharAt(p, end, length);
+        if ((c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A))
             return kWide;
         return kAlone;
     }

@@ -1,5 +1,7 @@
 #include "render/FixedMetricsDevice.h"
 
+#include "platform/Utf8.h"
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstdlib>
@@ -33,14 +35,12 @@ FontMetrics FixedMetricsDevice::MetricsOf(const FontSpec& font)
 int FixedMetricsDevice::FixedWidth(const Byte* bytes, int count)
 {
     int width = 0;
-    for (int i = 0; i < count;) {
-        if (IsLeadByte(bytes[i]) && i + 1 < count) {
-            width += kDoubleWidth;
-            i += 2;
-        } else {
-            width += kSingleWidth;
-            i += 1;
-        }
+    const Byte* end = bytes + count;
+    for (const Byte* p = bytes; p < end;) {
+        int length = 0;
+        const char32_t c = Utf8CharAt(p, end, length);
+        width += IsNarrowChar(c) || length == 1 ? kSingleWidth : kDoubleWidth;
+        p += length;
     }
     return width;
 }

@@ -27,7 +27,7 @@ public:
         CallKind kind = kShowText;
         int x = 0;
         int y = 0;
-        std::string bytes;          // the Shift-JIS bytes drawn
+        std::string bytes;          // the UTF-8 bytes drawn
         std::vector<int> advances;  // ShowSpacedText only, one per byte
         std::uint32_t color = 0;    // text colour at the time of the call; a frame's own
         bool filled = true;         // text background at the time of the call
@@ -56,7 +56,8 @@ public:
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override;
     void DrawFrame(int x, int y, int width, int height, std::uint32_t rgb) override;
 
-    // Width of `count` bytes at 10 per one-byte and 20 per two-byte character.
+    // Width of `count` UTF-8 bytes at 10 per narrow character (one byte in
+    // Shift-JIS) and 20 per other character.
     static int FixedWidth(const Byte* bytes, int count);
     // Metrics of a font by the rules above.
     static FontMetrics MetricsOf(const FontSpec& font);

@@ -1,5 +1,7 @@
 #include "render/PangoDevice.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -130,7 +132,7 @@ void PangoDevice::ShowSpacedText(int x, int y, const Byte* bytes, int count, con
     bool vertical = Realised().Vertical();
     int offset = 0;
     for (int i = 0; i < count;) {
-        int length = (IsLeadByte(bytes[i]) && i + 1 < count) ? 2 : 1;
+        const int length = Utf8CharLength(bytes + i, bytes + count);
         DrawText(vertical ? x : x + offset, vertical ? y + offset : y, bytes + i, length);
         for (int k = 0; k < length; ++k)
             offset += advances[i + k];

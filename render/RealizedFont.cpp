@@ -22,10 +22,10 @@ namespace orvex {
 
 namespace {
 
-// Shift-JIS samples: "x", "W" and the two-byte "あ".
+// Samples: "x", "W" and the wide "あ" (UTF-8).
 constexpr Byte kOneByteSample[] = {'x'};
 constexpr Byte kWideLatinSample[] = {'W'};
-constexpr Byte kTwoByteSample[] = {0x82, 0xA0};
+constexpr Byte kTwoByteSample[] = {0xE3, 0x81, 0x82};
 
 int ClampPixels(long long pixels)
 {
@@ -284,11 +284,11 @@ void RealizedFont::Resolve(const FontSpec& font)
     // Advances in the font's own orientation: in vertical writing a one-byte
     // character lies sideways and a two-byte one stands upright.
     int oneByte = Measure(kOneByteSample, 1).width;
-    int twoByte = Measure(kTwoByteSample, 2).width;
+    int twoByte = Measure(kTwoByteSample, sizeof kTwoByteSample).width;
     m_metrics.averageCharWidth = oneByte;
     m_metrics.maxCharWidth = facts.fixedPitch ? twoByte : std::max(twoByte, Measure(kWideLatinSample, 1).width);
 
-    PangoLayout* layout = PrepareLayout(kTwoByteSample, 2, false);
+    PangoLayout* layout = PrepareLayout(kTwoByteSample, sizeof kTwoByteSample, false);
     m_baseline = m_vertical ? PANGO_PIXELS(MeasureLayout(layout).baseline) : facts.ascent;
 }
 
@@ -303,11 +303,12 @@ TextExtent RealizedFont::Measure(const Byte* bytes, int count)
         if (advance < 0)
             advance = MeasureWithLayout(bytes, 1);
         extent.width = advance;
-    } else if (count == 2 && IsLeadByte(bytes[0])) {
-        auto code = static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
-        auto found = m_doubleAdvance.find(code);
-        if (found == m_doubleAdvance.end())
-            found = m_doubleAdvance.emplace(code, MeasureWithLayout(bytes, 2)).first;
+    } else if (count <= 4 && Utf8CharLength(bytes, bytes + count) == count) {
+        int length = 0;
+        const char32_t code = Utf8CharAt(bytes, bytes + count, length);
+        auto found = m_wideAdvance.find(code);
+        if (found == m_wideAdvance.end())
+            found = m_wideAdvance.emplace(code, MeasureWithLayout(bytes, count)).first;
         extent.width = found->second;
     } else {
         extent.width = MeasureWithLayout(bytes, count);
@@ -440,7 +441,7 @@ std::string RealizedFont::ToUtf8(const Byte* bytes, int count) const
         return {};
     if (!m_symbol)
         return DrawnTextUtf8(bytes, static_cast<std::size_t>(count));
-    // The symbol face's bytes are symbols, not Shift-JIS.
+    // The symbol face's bytes are symbols, not UTF-8.
     return SymbolTextUtf8(bytes, count);
 }
 

@@ -8,6 +8,7 @@
 #include "layout/FontTypes.h"
 #include "layout/PaintDevice.h"
 #include "platform/CodePage.h"
+#include "platform/Utf8.h"
 
 #include <array>
 #include <cstdint>
@@ -125,10 +126,10 @@ private:
     bool m_symbol = false;
     int m_pixelSize = kDefaultCellHeight;
     int m_baseline = 0;
-    // Advances of one-byte characters (-1: not measured yet) and of
-    // two-byte characters by (lead << 8 | trail).
+    // Advances of one-byte characters (-1: not measured yet) and of the
+    // characters of two to four bytes, by character.
     std::array<int, 256> m_singleAdvance;
-    std::unordered_map<std::uint16_t, int> m_doubleAdvance;
+    std::unordered_map<char32_t, int> m_wideAdvance;
 };
 
 }  // namespace orvex

@@ -1,5 +1,7 @@
 #include "ui/FindBar.h"
 
+#include "document/EntryText.h"
+
 #include "document/Document.h"
 #include "layout/TextOffsets.h"
 #include "platform/CodePage.h"
@@ -34,9 +36,20 @@ long long SearchBegin(const ContentsEntry& entry)
     return entry.m_placeholder == Placeholder::None ? EntryBegin(entry) : 0;
 }
 
+// The UTF-8 body searched in (TextOf), none for a placeholder's.
+std::string_view Body(const ContentsEntry& entry)
+{
+    return HasBody(&entry) ? TextOf(entry).body : std::string_view();
+}
+
+const Byte* BodyBytes(const ContentsEntry& entry)
+{
+    return reinterpret_cast<const Byte*>(Body(entry).data());
+}
+
 long long SearchEnd(const ContentsEntry& entry)
 {
-    return HasBody(&entry) ? entry.m_length : 0;
+    return static_cast<long long>(Body(entry).size());
 }
 
 const Byte* TitleBytes(const ContentsEntry& entry)
@@ -47,7 +60,7 @@ const Byte* TitleBytes(const ContentsEntry& entry)
 // The byte at `place` of the entry, in its title or its body.
 const Byte* PlaceBytes(const ContentsEntry& entry, long long place)
 {
-    return place < 0 ? TitleBytes(entry) + (place + TitleLength(entry) + 1) : entry.m_text + place;
+    return place < 0 ? TitleBytes(entry) + (place + TitleLength(entry) + 1) : BodyBytes(entry) + place;
 }
 
 // The length of the character at `place`.
@@ -59,7 +72,7 @@ long long CharLengthAt(const ContentsEntry& entry, long long place)
                                                               static_cast<std::size_t>(place + title + 1)));
     }
     return static_cast<long long>(
-        TextMatcher::CharLength(entry.m_text, static_cast<std::size_t>(entry.m_length), static_cast<std::size_t>(place)));
+        TextMatcher::CharLength(BodyBytes(entry), Body(entry).size(), static_cast<std::size_t>(place)));
 }
 
 }  // namespace
@@ -177,7 +190,7 @@ long long FindBar::ScanEntry(const ContentsEntry& entry, long long from, long lo
     const long long stop = std::min(to, SearchEnd(entry));
     if (from >= stop)
         return to;
-    const std::size_t at = m_matcher->Scan(entry.m_text, static_cast<std::size_t>(entry.m_length),
+    const std::size_t at = m_matcher->Scan(BodyBytes(entry), Body(entry).size(),
                                            static_cast<std::size_t>(from), static_cast<std::size_t>(stop), kStepBytes,
                                            [&](const TextMatcher::Match& m) {
                                                return go = found(static_cast<long long>(m.offset), m.length);
@@ -189,7 +202,7 @@ void FindBar::Start(bool forward)
 {
     if (!get_search_mode())
         Open();
-    const std::string pattern = Utf8ToCp932(m_entry.get_text().raw());
+    const std::string pattern = m_entry.get_text().raw();
     m_slices.disconnect();
     if (pattern.empty())
         return;

@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "document/EntryText.h"
 #include "document/LinkLookup.h"
 
 #include "document/Document.h"
@@ -421,13 +422,13 @@ std::string MainWindow::LinkHoverText(const LinkSpan& span) const
 {
     const ContentsEntry* entry = m_textView.m_entry;
     LinkRecord record;
-    if (entry && FindLinkDefinition(entry->m_parser, span.Target, record)) {
+    if (entry && FindLinkDefinition(entry->m_parser, StoredForm(entry->m_parser, span.Target), record)) {
         if (record.m_kind == linkUrl)
             return Cp932ToUtf8(record.m_target);
         if (record.m_kind == linkFile)
             return "file: " + Cp932ToUtf8(record.m_target);  // untranslated: the link's own marker
     }
-    return FormatText(_("Note: %s"), Cp932ToUtf8(span.Target).c_str());
+    return FormatText(_("Note: %s"), span.Target.c_str());
 }
 
 void MainWindow::SetMessageText(const std::string& text)

@@ -44,8 +44,8 @@ std::string_view Rest(const ContentsEntry& entry)
 std::string ShownTitle(const ContentsEntry& entry)
 {
     if (entry.m_placeholder == Placeholder::None)
-        return Cp932ToUtf8(entry.m_title);
-    return TitleWords(entry.m_placeholder) + Cp932ToUtf8(Rest(entry));
+        return std::string(entry.m_title);
+    return TitleWords(entry.m_placeholder) + std::string(Rest(entry));
 }
 
 bool WordPlaceholder(const ContentsEntry& entry, ContentsEntry& copy, std::string& title)
@@ -54,7 +54,7 @@ bool WordPlaceholder(const ContentsEntry& entry, ContentsEntry& copy, std::strin
         return false;
     // Made once: the language does not change while the program runs.
     static const std::string emptyBody = Cp932Text(_("(empty)"));
-    title = Cp932Text(TitleWords(entry.m_placeholder));
+    title = TitleWords(entry.m_placeholder);
     title += Rest(entry);
     copy = entry;
     copy.m_title = title;

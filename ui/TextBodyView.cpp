@@ -1,6 +1,7 @@
 #include "ui/TextBodyView.h"
 
 #include "ui/PlaceholderWords.h"
+#include "document/EntryText.h"
 
 #include "ui/MatchMarkDevice.h"
 
@@ -438,8 +439,9 @@ namespace {
 // entry's body, or -1.
 long long LineOffset(const LayoutLine& line, const ContentsEntry& entry)
 {
-    const Byte* begin = entry.m_text;
-    const Byte* end = begin ? begin + entry.m_length : nullptr;
+    const std::string_view body = TextOf(entry).body;
+    const Byte* begin = reinterpret_cast<const Byte*>(body.data());
+    const Byte* end = begin ? begin + body.size() : nullptr;
     for (const auto& run : line.Runs.Items()) {
         if (!run->IsText())
             continue;

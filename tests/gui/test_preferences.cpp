@@ -184,8 +184,8 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
     // Spoil what OK must derive again.
     for (int style = 0; style < kStyleCount; ++style)
         settings.Styles[style].Measure = nullptr;
-    settings.BurasageSingle = "junk";
-    settings.OidashiDouble = "junk";
+    settings.BurasageSet = CharSet{};
+    settings.OidashiSet.bmp.set(U'j');
     int shown = 0;
     ASSERT_EQ(Edit(
         settings, [&] { ++shown; },
@@ -196,8 +196,8 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
         EXPECT_GT(settings.Styles[style].Metrics().height, 0) << style;
         EXPECT_EQ(settings.Styles[style].Metrics().height, fresh.Styles[style].Metrics().height) << style;
     }
-    EXPECT_EQ(settings.BurasageSingle, fresh.BurasageSingle);
-    EXPECT_EQ(settings.OidashiDouble, fresh.OidashiDouble);
+    EXPECT_EQ(settings.BurasageSet, fresh.BurasageSet);
+    EXPECT_EQ(settings.OidashiSet, fresh.OidashiSet);
     EXPECT_EQ(settings.Burasage, fresh.Burasage);  // bytes kept exactly
     EXPECT_EQ(settings.Oidashi, fresh.Oidashi);
 }
@@ -241,7 +241,7 @@ TEST_F(Preferences, CancelChangesNothing)
     EXPECT_EQ(settings.Left, before.Left);
     EXPECT_EQ(settings.Styles[Title].Font.family, before.Styles[Title].Font.family);
     EXPECT_EQ(settings.Oidashi, before.Oidashi);
-    EXPECT_EQ(settings.OidashiSingle, before.OidashiSingle);
+    EXPECT_EQ(settings.OidashiSet, before.OidashiSet);
 }
 
 TEST_F(Preferences, EmptyKinsokuFieldsGiveEmptySets)
@@ -258,10 +258,8 @@ TEST_F(Preferences, EmptyKinsokuFieldsGiveEmptySets)
         true);
     EXPECT_EQ(settings.Burasage, "");
     EXPECT_EQ(settings.Oidashi, "");
-    EXPECT_EQ(settings.BurasageSingle, "");
-    EXPECT_EQ(settings.BurasageDouble, "");
-    EXPECT_EQ(settings.OidashiSingle, "");
-    EXPECT_EQ(settings.OidashiDouble, "");
+    EXPECT_EQ(settings.BurasageSet, CharSet{});
+    EXPECT_EQ(settings.OidashiSet, CharSet{});
 }
 
 // The families a chooser lists: the PangoFontFamily objects in the rows of

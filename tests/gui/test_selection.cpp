@@ -5,6 +5,7 @@
 // selection drawn in the theme's colour and kept across a new layout.
 #include "GuiTestSupport.h"
 
+#include "document/EntryText.h"
 #include "layout/PageTheme.h"
 #include "layout/ShownSettings.h"
 #include "render/PagePainter.h"
@@ -81,15 +82,14 @@ protected:
         return {0, 0};
     }
 
-    // The body place of the `n`th character `utf8` (Shift-JIS in the body).
+    // The body place of the `n`th character `utf8` in the text the view
+    // lays out.
     long long At(const std::string& utf8, int n = 0)
     {
-        const ContentsEntry& entry = *View().m_entry;
-        const std::string body(reinterpret_cast<const char*>(entry.m_text), static_cast<std::size_t>(entry.m_length));
-        const std::string sjis = Utf8ToCp932(utf8);
-        std::size_t at = body.find(sjis);
+        const std::string_view body = TextOf(*View().m_entry).body;
+        std::size_t at = body.find(utf8);
         for (int i = 0; i < n && at != std::string::npos; ++i)
-            at = body.find(sjis, at + 1);
+            at = body.find(utf8, at + 1);
         EXPECT_NE(at, std::string::npos) << utf8;
         return static_cast<long long>(at);
     }

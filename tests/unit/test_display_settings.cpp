@@ -1,4 +1,5 @@
 #include "layout/DisplaySettings.h"
+#include "platform/Utf8.h"
 #include "layout/ShownSettings.h"
 #include "render/FixedMetricsDevice.h"
 #include "render/PangoDevice.h"
@@ -19,6 +20,27 @@
 
 namespace orvex {
 namespace {
+
+// A set's characters in code order.
+std::u32string Members(const CharSet& set)
+{
+    std::u32string members;
+    for (char32_t c = 1; c < 0x10000; ++c)
+        if (set.bmp.test(c))
+            members += c;
+    return members + set.other;
+}
+
+// Those of them that Shift-JIS writes in one byte.
+std::u32string Narrow(const CharSet& set)
+{
+    std::u32string narrow;
+    for (char32_t c : Members(set))
+        if (IsNarrowChar(c))
+            narrow += c;
+    return narrow;
+}
+
 
 // The fonts of the six stored styles are equal, field for field.
 bool SameStoredFonts(const DisplaySettings& a, const DisplaySettings& b)
@@ -83,19 +105,21 @@ TEST_F(DisplaySettingsTest, EmptyProfileGivesEveryDefault)
     EXPECT_EQ(settings.CommandLine, "xdg-open %");
     EXPECT_EQ(settings.Burasage.size(), 84u);
     EXPECT_EQ(settings.Oidashi.size(), 34u);
-    EXPECT_EQ(settings.BurasageSingle, "!%),.:;?]}\xA1\xA3\xA4\xA5\xDE\xDF");
-    EXPECT_EQ(settings.BurasageDouble.size(), 68u);
-    EXPECT_EQ(settings.BurasageDouble.substr(0, 4), "\x81\x41\x81\x42");
-    EXPECT_EQ(settings.OidashiSingle, "$([\\{\xA2");
-    EXPECT_EQ(settings.OidashiDouble.size(), 28u);
-    EXPECT_EQ(settings.OidashiDouble.substr(24), "\x81\x90\x81\x92");
+    // The stored Shift-JIS strings read as characters: 16 one-byte and 34
+    // two-byte ones, and 6 and 14.
+    EXPECT_EQ(Narrow(settings.BurasageSet), U"!%),.:;?]}\uFF61\uFF63\uFF64\uFF65\uFF9E\uFF9F");
+    EXPECT_EQ(settings.BurasageSet.bmp.count(), 50u);
+    EXPECT_TRUE(settings.IsBurasage(U'、') && settings.IsBurasage(U'。'));
+    EXPECT_EQ(Narrow(settings.OidashiSet), U"$([\\{\uFF62");
+    EXPECT_EQ(settings.OidashiSet.bmp.count(), 20u);
+    EXPECT_TRUE(settings.IsOidashi(U'＄') && settings.IsOidashi(U'￡'));
 
     // A fresh record is the same as one loaded from an empty profile.
     DisplaySettings fresh{*device, 1};
     EXPECT_TRUE(SameStoredFonts(fresh, settings));
     for (int style = 0; style < kStyleCount; ++style)
         EXPECT_EQ(fresh.Styles[style].Metrics().height, settings.Styles[style].Metrics().height);
-    EXPECT_EQ(fresh.BurasageDouble, settings.BurasageDouble);
+    EXPECT_EQ(fresh.BurasageSet, settings.BurasageSet);
     EXPECT_EQ(fresh.CommandLine, settings.CommandLine);
 }
 
@@ -167,9 +191,8 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
     EXPECT_EQ(settings.LineSpace, 0);
     EXPECT_EQ(settings.WidthNormal, -5);
     EXPECT_EQ(settings.Vertical, 1);
-    EXPECT_TRUE(settings.BurasageSingle.empty());
-    EXPECT_TRUE(settings.BurasageDouble.empty());
-    EXPECT_EQ(settings.OidashiSingle.size(), 6u);
+    EXPECT_EQ(settings.BurasageSet.bmp.count(), 0u);
+    EXPECT_EQ(Narrow(settings.OidashiSet).size(), 6u);
     EXPECT_EQ(settings.CommandLine, "firefox --new-tab %");
 
     settings.Styles[Bullet].Font.pixelSize = 18;
@@ -284,16 +307,14 @@ TEST(DisplaySettings, KinsokuSetsAreRebuiltFromEmpty)
     DisplaySettings settings{*CreateMeasuringDevice()};
     settings.Oidashi = "(\x81\x75";  // ( and 「
     settings.RebuildKinsokuSets();
-    EXPECT_EQ(settings.OidashiSingle, "(");
+    EXPECT_EQ(Members(settings.OidashiSet), U"(「");
     settings.Oidashi = "\x81\x75";
     settings.RebuildKinsokuSets();
-    EXPECT_TRUE(settings.OidashiSingle.empty());
-    EXPECT_EQ(settings.OidashiDouble, "\x81\x75");
+    EXPECT_EQ(Members(settings.OidashiSet), U"「");
 
     settings.Burasage = "!\x81\x41!\x81";  // a lone lead byte at the end adds nothing
     settings.RebuildKinsokuSets();
-    EXPECT_EQ(settings.BurasageSingle, "!!");
-    EXPECT_EQ(settings.BurasageDouble, "\x81\x41");
+    EXPECT_EQ(Members(settings.BurasageSet), U"!、");
 }
 
 TEST(DisplaySettings, MembershipComparesWholeCharacters)
@@ -302,21 +323,21 @@ TEST(DisplaySettings, MembershipComparesWholeCharacters)
     settings.Burasage = "!\x82\x81\x81\x41";  // !, 82 81, 81 41
     settings.RebuildKinsokuSets();
     struct Case {
-        const char* c;
+        char32_t c;
         bool burasage;
     } cases[] = {
-        {"!", true},      {"a", false},      {"\x81\x41", true},  {"\x82\x81", true},
-        {"\x81\x81", false},  // stands in the set only across two characters
-        {"\x81\x42", false},
+        {U'!', true},   {U'a', false}, {U'、', true}, {U'ａ', true},  // 82 81 is "ａ"
+        {U'＝', false},  // 81 81 stands in the stored bytes only across two characters
+        {U'。', false}, {0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.c);
-        EXPECT_EQ(settings.IsBurasage(reinterpret_cast<const unsigned char*>(c.c)), c.burasage);
+        SCOPED_TRACE(static_cast<int>(c.c));
+        EXPECT_EQ(settings.IsBurasage(c.c), c.burasage);
     }
     DisplaySettings defaults{*CreateMeasuringDevice()};
-    EXPECT_TRUE(defaults.IsOidashi(reinterpret_cast<const unsigned char*>("\x81\x75")));  // 「
-    EXPECT_FALSE(defaults.IsOidashi(reinterpret_cast<const unsigned char*>("\x81\x76")));  // 」
-    EXPECT_TRUE(defaults.IsBurasage(reinterpret_cast<const unsigned char*>("\x81\x76")));
+    EXPECT_TRUE(defaults.IsOidashi(U'「'));
+    EXPECT_FALSE(defaults.IsOidashi(U'」'));
+    EXPECT_TRUE(defaults.IsBurasage(U'」'));
 }
 
 TEST(DisplaySettings, SymbolStylesFollowTheirSourceStyles)

@@ -127,7 +127,7 @@ TEST(EncodedTexts, APipeWhoseWriterSendsOneByteAtATimeIsReadInItsEncoding)
         EXPECT_EQ(text.loader.Facts().encoding, form == 1 ? TextEncoding::Utf8 : TextEncoding::EucJp);
         EXPECT_EQ(text.loader.Facts().unshown, 0u);
         ASSERT_EQ(text.tree.Rows().size(), 2u);
-        EXPECT_EQ(text.tree.Rows()[1], "1 1 0 " + std::to_string(sjis.size() - 6) + " " + FromUtf8("題"));
+        EXPECT_EQ(text.tree.Rows()[1], "1 1 0 " + std::to_string(sjis.size() - 6) + " 題");  // titles are kept in UTF-8
     }
 }
 

@@ -59,7 +59,8 @@ struct Layout {
         });
     }
 
-    // Lays out a subhead titled "T" whose body is `utf8` (converted).
+    // Lays out a subhead titled "T" whose body is `utf8`, stored in
+    // Shift-JIS as a Shift-JIS file holds it.
     bool Run(const std::string& utf8, int kind = kindSubhead)
     {
         body = Sjis(utf8);
@@ -207,7 +208,7 @@ TEST(LineBuilder, LinkBrokenOverTwoLinesGivesTwoSpans)
     EXPECT_EQ(first.End, 600);
     EXPECT_EQ(second.Begin, 20);
     EXPECT_EQ(second.End, 20 + 5 * 20);
-    EXPECT_EQ(first.Target, Sjis(Repeat("い", 10)));
+    EXPECT_EQ(first.Target, Repeat("い", 10));
     EXPECT_EQ(second.Target, first.Target);
 }
 
@@ -224,7 +225,7 @@ TEST(LineBuilder, LinkCharacterMovedByOidashiKeepsItsLink)
     EXPECT_EQ(lines[0]->Links[0].End, 580);
     EXPECT_EQ(lines[1]->Links[0].Begin, 0);
     EXPECT_EQ(lines[1]->Links[0].End, 20);
-    EXPECT_EQ(lines[1]->Links[0].Target, Sjis("あ「"));
+    EXPECT_EQ(lines[1]->Links[0].Target, "あ「");
 }
 
 TEST(LineBuilder, HotTextTargetJoinsItsWords)
@@ -785,9 +786,9 @@ TEST(Refined, JustifiedLineIsDrawnWhereItWasSet)
         EXPECT_EQ(call.kind, FixedMetricsDevice::kShowSpacedText);
         EXPECT_EQ(call.x, 100);
         EXPECT_EQ(call.y, 200);
-        ASSERT_GE(call.advances.size(), 4u);
+        ASSERT_GE(call.advances.size(), 6u);
         EXPECT_EQ(call.advances[0], 10);  // "」" then "「" half a cell on
-        EXPECT_EQ(call.advances[2], 20);
+        EXPECT_EQ(call.advances[3], 20);  // an advance per character, at its first byte
     }
 }
 
@@ -820,8 +821,8 @@ TEST(Refined, RubyOverhangsKanaButNotKanji)
             const LayoutLine& line = *l.Body()[0];
             EXPECT_EQ(line.Length(), c.length);
             l.Draw(line);
-            const std::string base = Sjis("漢");
-            const std::string ruby = Sjis("かんじ");
+            const std::string base = "漢";
+            const std::string ruby = "かんじ";
             bool sawBase = false;
             bool sawRuby = false;
             for (const auto& call : l.device.Calls()) {
@@ -861,7 +862,7 @@ TEST(Refined, ShorterRubyIsSpacedOneTwoOneOverItsBase)
         l.Draw(line);
         bool sawRuby = false;
         for (const auto& call : l.device.Calls())
-            if (call.bytes == Sjis("か")) {
+            if (call.bytes == "か") {
                 EXPECT_EQ(vertical ? call.y : call.x, 30);
                 sawRuby = true;
             }
@@ -881,7 +882,7 @@ TEST(Refined, LinksFollowTheirCharactersAcrossBreaks)
     EXPECT_EQ(lines[0]->Links[0].End, 600);
     EXPECT_EQ(lines[1]->Links[0].Begin, 20);
     EXPECT_EQ(lines[1]->Links[0].End, 20 + 5 * 20);
-    EXPECT_EQ(lines[1]->Links[0].Target, Sjis(Repeat("い", 10)));
+    EXPECT_EQ(lines[1]->Links[0].Target, Repeat("い", 10));
 }
 
 TEST(Refined, LinkEndingInASpaceAtABreakEndsWithTheLine)

@@ -19,6 +19,14 @@
 namespace orvex {
 namespace {
 
+// The character at `p` of a laid-out line.
+char32_t CharAt(const Byte* p)
+{
+    int length = 0;
+    return Utf8CharAt(p, p + 4, length);
+}
+
+
 // Paragraphs of prose in which the characters of both kinsoku sets come
 // often, also in runs ("、」", "（「"), with some Latin and digits. No markup.
 std::string MakeText(unsigned seed, std::size_t bytes)
@@ -88,16 +96,16 @@ TEST_P(RealFonts, KinsokuHoldsAndNothingIsLostOrDoubled)
             if (text.empty())
                 continue;
             const Byte* start = reinterpret_cast<const Byte*>(text.data());
-            const Byte* last = CharPrev(start, start + text.size());
+            const Byte* last = Utf8CharPrev(start, start + text.size());
             if (line.Length() > settings.WidthNormal) {
                 ++hanging;
-                EXPECT_TRUE(settings.IsBurasage(last)) << text;
+                EXPECT_TRUE(settings.IsBurasage(CharAt(last))) << text;
             }
             if (broken && last != start) {
-                EXPECT_FALSE(settings.IsOidashi(last)) << text;
+                EXPECT_FALSE(settings.IsOidashi(CharAt(last))) << text;
             }
         }
-        EXPECT_EQ(all, WithoutLineBreaks(body));
+        EXPECT_TRUE(all == WithoutLineBreaks(Cp932ToUtf8(body)));
         // The texts are long enough that both rules come into play.
         EXPECT_GT(wraps, 1000);
         EXPECT_GT(hanging, 10);
@@ -145,15 +153,15 @@ Violations Check(const BodyLayout& layout, const DisplaySettings& settings)
             continue;
         const Byte* start = reinterpret_cast<const Byte*>(text.data());
         const Byte* end = start + text.size();
-        const Byte* last = CharPrev(start, end);
+        const Byte* last = Utf8CharPrev(start, end);
         const bool alone = last == start;
         if (it->Began == LineBegan::Wrap && !alone &&
-            (NeverStartsLine(ClassOf(start, end)) || settings.IsBurasage(start)))
+            (NeverStartsLine(ClassOf(start, end)) || settings.IsBurasage(CharAt(start))))
             ++v.starts;
         if (!broken)
             continue;
         ++v.wraps;
-        if (NeverEndsLine(ClassOf(last, end)) || settings.IsOidashi(last))
+        if (NeverEndsLine(ClassOf(last, end)) || settings.IsOidashi(CharAt(last)))
             ++v.ends;
         const bool hangs = it->Length() > settings.WidthNormal && it->Length() <= settings.WidthMax &&
                            MayHang(ClassOf(last, end));
@@ -200,7 +208,7 @@ TEST_P(RefinedRealFonts, EveryLineKeepsTheRules)
         EXPECT_EQ(v.ends, 0);
         EXPECT_EQ(v.unfilled, 0);
         EXPECT_EQ(v.brokenWords, 0);
-        EXPECT_TRUE(v.text == WithoutLineBreaks(body));
+        EXPECT_TRUE(v.text == WithoutLineBreaks(Cp932ToUtf8(body)));
         EXPECT_GT(v.wraps, 1000);
         EXPECT_GT(v.hanging, 10);
     }
@@ -221,7 +229,7 @@ TEST_P(RefinedRealFonts, EachCheckFailsWithoutItsRule)
     EXPECT_GT(v.starts, 0);
     EXPECT_GT(v.unfilled, 0);
     EXPECT_GT(v.brokenWords, 0);
-    EXPECT_TRUE(v.text == WithoutLineBreaks(body));
+    EXPECT_TRUE(v.text == WithoutLineBreaks(Cp932ToUtf8(body)));
 
     classic.Oidashi.clear();
     classic.RebuildKinsokuSets();
@@ -235,7 +243,7 @@ TEST_P(RefinedRealFonts, EachCheckFailsWithoutItsRule)
     auto& runs = const_cast<RunList::Runs&>(std::next(lossy.Lines().begin(), 5)->Runs.Items());
     auto& run = static_cast<TextRun&>(*runs.front());
     run.Start += CharLength(run.Start, run.End);
-    EXPECT_FALSE(Check(lossy, refined).text == WithoutLineBreaks(body));
+    EXPECT_FALSE(Check(lossy, refined).text == WithoutLineBreaks(Cp932ToUtf8(body)));
 }
 
 INSTANTIATE_TEST_SUITE_P(LineBuilder, RefinedRealFonts, testing::Values(0, 1),

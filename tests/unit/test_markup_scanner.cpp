@@ -1,8 +1,12 @@
 // The line scanner and the entry scanner, checked as (input, tokens) tables.
-// Inputs are written in UTF-8 and converted to Shift-JIS; tokens print back
-// in UTF-8 so a failure reads like the source.
+// Inputs are written in UTF-8, the form the scanner reads; an entry's title
+// and body are stored in Shift-JIS, as a Shift-JIS file holds them, and reach
+// the scanner decoded. Tokens print in UTF-8 so a failure reads like the
+// source; a byte that starts no character prints as U+FFFD.
 #include "document/ContentsEntry.h"
+#include "document/EntryText.h"
 #include "layout/MarkupScanner.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +19,17 @@ namespace {
 std::string Escaped(const Byte* p1, const Byte* p2)
 {
     std::string out;
-    for (char c : Cp932ToUtf8(p1, static_cast<std::size_t>(p2 - p1))) {
-        if (c == '\r')
+    for (const Byte* p = p1; p < p2;) {
+        const int length = Utf8CharLength(p, p2);
+        if (*p == '\r')
             out += "\\r";
-        else if (c == '\n')
+        else if (*p == '\n')
             out += "\\n";
+        else if (length == 1 && *p >= 0x80)
+            out += "\xEF\xBF\xBD";
         else
-            out += c;
+            out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
+        p += length;
     }
     return out;
 }
@@ -63,18 +71,18 @@ struct Case {
     const char* expected;
 };
 
-// Scans `sjis` as one line with ScanLine; returns the printed tokens and
+// Scans `line` as one line with ScanLine; returns the printed tokens and
 // where the position stopped.
-std::string ScanOneLine(const std::string& sjis, bool markupOn = true, bool twoByteMarkers = true,
+std::string ScanOneLine(const std::string& line, bool markupOn = true, bool twoByteMarkers = true,
                         std::size_t* stop = nullptr, bool* endOfText = nullptr, bool internalMarkup = false)
 {
     std::vector<MarkupToken> tokens;
     MarkupScanner scanner(&tokens);
     scanner.m_twoByteMarkers = twoByteMarkers;
     scanner.m_internalMarkup = internalMarkup;
-    const Byte* text = reinterpret_cast<const Byte*>(sjis.data());
+    const Byte* text = reinterpret_cast<const Byte*>(line.data());
     scanner.m_scanStart = scanner.m_pos = text;
-    scanner.m_scanEnd = text + sjis.size();
+    scanner.m_scanEnd = text + line.size();
     EXPECT_TRUE(scanner.ScanLine(tokLineNormal, markupOn));
     if (stop)
         *stop = static_cast<std::size_t>(scanner.m_pos - text);
@@ -101,17 +109,14 @@ TEST(ScanLine, InlineMarkup)
         // Literal passages keep their backquotes and hide markup.
         {"`**x_ y`**z**", "Normal \"`**x_ y`\" Bold \"z\" Bold"},
         {"a `b **c\n", "Normal \"a `b **c\\n\""},
-        // A dangling lead byte at the end is plain text.
-        {"a\x81", "Normal \"a\xef\xbf\xbd\""},
+        // A sequence cut off at the end is plain text.
+        {"a\xE3", "Normal \"a\xef\xbf\xbd\""},
         {"", "Normal"},
         {"\r\n", "Normal \"\\r\\n\""},
         {"\n", "Normal \"\\n\""},
     };
     for (const Case& c : cases) {
-        std::string input = c.input;
-        if (input.back() != '\x81')
-            input = Utf8ToCp932(input);
-        EXPECT_EQ(ScanOneLine(input), c.expected) << "input: " << c.input;
+        EXPECT_EQ(ScanOneLine(c.input), c.expected) << "input: " << c.input;
     }
 }
 
@@ -119,7 +124,7 @@ TEST(ScanLine, InternalMarkersOnlyInTranslatedTexts)
 {
     // A translated text: the escaped characters are text, the line marker a
     // token of its own. Any other text shows the bytes as it shows any.
-    const std::string line = Utf8ToCp932("\x1Ei23\x1F*\x1F*強\x1F◆x\x1F【y\x1F】\n");
+    const std::string line = "\x1Ei23\x1F*\x1F*強\x1F◆x\x1F【y\x1F】\n";
     EXPECT_EQ(ScanOneLine(line, true, true, nullptr, nullptr, true),
               "Normal Layout \"*\" \"*強\" \"◆x\" \"【y\" \"】\\n\"");
     EXPECT_EQ(ScanOneLine(line), "Normal \"\x1Ei23\x1F*\x1F*強\x1F\" Ruby(x\x1F|y\x1F) \"\\n\"");
@@ -148,7 +153,7 @@ TEST(ScanLine, Ruby)
         {"**漢字【かんじ】**", "Normal Ruby(**漢字|かんじ) Bold"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ScanOneLine(Utf8ToCp932(c.input)), c.expected) << "input: " << c.input;
+        EXPECT_EQ(ScanOneLine(c.input), c.expected) << "input: " << c.input;
 }
 
 TEST(ScanLine, EndOfTextAndCharacterSet)
@@ -172,11 +177,11 @@ TEST(ScanLine, EndOfTextAndCharacterSet)
     EXPECT_EQ(stop, 2u);
 
     // Without the two-byte markers they are plain text; the ASCII ones work.
-    EXPECT_EQ(ScanOneLine(Utf8ToCp932("◆漢【か】▽x▽**b** ~i~ _u_ `l`"), true, false),
+    EXPECT_EQ(ScanOneLine("◆漢【か】▽x▽**b** ~i~ _u_ `l`", true, false),
               "Normal \"" + std::string("◆漢【か】▽x▽") + "\" Bold \"b\" Bold \" \" Italic \"i\" Italic \" \" Under "
               "\"u\" Under \" `l`\"");
     // Markup off: everything is text.
-    EXPECT_EQ(ScanOneLine(Utf8ToCp932("**a_ ◆b【c】"), false), "Normal \"**a_ ◆b【c】\"");
+    EXPECT_EQ(ScanOneLine("**a_ ◆b【c】", false), "Normal \"**a_ ◆b【c】\"");
 }
 
 TEST(ScanLine, ReadingAWordAgainAlwaysEnds)
@@ -189,7 +194,7 @@ TEST(ScanLine, ReadingAWordAgainAlwaysEnds)
         {"＿x y＿z_ ", "Normal Under \"x \" Link \"y\" Under \"z\" Link \" \""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ScanOneLine(Utf8ToCp932(c.input)), c.expected) << "input: " << c.input;
+        EXPECT_EQ(ScanOneLine(c.input), c.expected) << "input: " << c.input;
 }
 
 // The entry scanner: title line first, then the body lines.
@@ -202,7 +207,7 @@ struct EntryScan {
 std::string ScanBody(const char* utf8Body, int kind = kindSubhead, const char* utf8Title = "T")
 {
     static EntryScan scan;  // keeps the bytes alive while the tokens are printed
-    scan.title = Utf8ToCp932(utf8Title);
+    scan.title = utf8Title;  // titles are kept in UTF-8
     scan.body = Utf8ToCp932(utf8Body);
     ContentsEntry entry;
     entry.m_title = scan.title;
@@ -268,10 +273,17 @@ TEST(ScanEntry, BoundedByTheEntryLength)
         MarkupScanner scanner(&tokens);
         ASSERT_TRUE(scanner.ScanEntry(entry));
         EXPECT_EQ(Print(tokens[1]), "\"t\"");
+        // The scanner reads the decoded body: within it, and no further than
+        // the stored bytes reach ("ab" and a cut lead byte read as a mark).
+        const std::string_view body = TextOf(entry).body;
+        const Byte* begin = reinterpret_cast<const Byte*>(body.data());
         for (const MarkupToken& t : tokens) {
-            if (t.kind == tokText && t.p1 >= entry.m_text && t.p1 <= entry.m_text + length) {
-                EXPECT_LE(t.p2, entry.m_text + length) << "length " << length;
+            if (t.kind == tokText && begin && t.p1 >= begin && t.p1 <= begin + body.size()) {
+                EXPECT_LE(t.p2, begin + body.size()) << "length " << length;
             }
+        }
+        if (length == 3) {
+            EXPECT_EQ(Print(tokens), "Sub \"t\" LF Normal \"ab〓\"");
         }
     }
 }

@@ -94,7 +94,7 @@ TEST(PangoDevice, DefaultStylesHaveSaneMetrics)
 
     // A negative height is the em size: a full-width character is that wide.
     auto device = DeviceWith(FontOf("ＭＳ 明朝", -24));
-    std::string a = Sjis("あ");
+    std::string a = "あ";
     EXPECT_EQ(device->MeasureText(B(a), N(a)).width, 24);
     // A positive height is the cell height.
     auto cell = DeviceWith(FontOf("ＭＳ 明朝", 30));
@@ -166,7 +166,7 @@ TEST(PangoDevice, LayoutLineAgreesWithTheWholeLayout)
             auto font = RealizedFont::Realise(FontOf(face, 22, vertical));
             for (const char* text : texts) {
                 SCOPED_TRACE(std::string(face) + " " + text + (vertical ? " vertical" : ""));
-                const std::string bytes = Sjis(text);
+                const std::string bytes = text;
                 PangoLayout* layout = font->PrepareLayout(B(bytes), N(bytes), false);
                 const LayoutBox box = MeasureLayout(layout);
                 EXPECT_NE(box.line, nullptr);
@@ -193,7 +193,7 @@ TEST(PangoDevice, FixedPitchFollowsTheFaceSpacing)
         {"ＭＳ Ｐ明朝", false}, {"ＭＳ Ｐゴシック", false}, {"DejaVu Sans", false},
     };
     std::string one = "a";
-    std::string two = Sjis("漢");
+    std::string two = "漢";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
         auto device = DeviceWith(FontOf(c.face, 16));
@@ -201,7 +201,7 @@ TEST(PangoDevice, FixedPitchFollowsTheFaceSpacing)
         EXPECT_EQ(m.fixedPitch, c.fixed);
         if (c.fixed) {
             EXPECT_EQ(m.averageCharWidth, device->MeasureText(B(one), 1).width);
-            EXPECT_EQ(m.maxCharWidth, device->MeasureText(B(two), 2).width);
+            EXPECT_EQ(m.maxCharWidth, device->MeasureText(B(two), N(two)).width);
         }
     }
 }
@@ -232,11 +232,11 @@ TEST(PangoDevice, VerticalSettingsOnRealFonts)
 TEST(PangoDevice, WidthCacheAnswersAsMeasuringDid)
 {
     auto device = DeviceWith(FontOf("ＭＳ Ｐゴシック", 16));
-    std::string text = Sjis("Wi漢字かなｶﾅ、。!");
+    std::string text = "Wi漢字かなｶﾅ、。!";
     for (int round = 0; round < 2; ++round) {
         std::string widths;
         for (int i = 0; i < N(text);) {
-            int length = IsLeadByte(B(text)[i]) ? 2 : 1;
+            int length = Utf8CharLength(B(text) + i, B(text) + N(text));
             TextExtent first = device->MeasureText(B(text) + i, length);
             TextExtent again = device->MeasureText(B(text) + i, length);
             EXPECT_EQ(first.width, again.width);
@@ -267,7 +267,7 @@ TEST(PangoDevice, OddFontSpecsAreSafe)
     const int heights[] = {0, 1, -1, 5000, -5000, INT_MAX, INT_MIN, INT_MIN + 1};
     const char* faces[] = {"", "@", "Wingdings", "no such face at all", "\xFF\xFF\x81", "\x82"};
     const int weights[] = {0, -1, 99999};
-    std::string text = Sjis("あa");
+    std::string text = "あa";
     for (int height : heights)
         for (const char* face : faces)
             for (int weight : weights) {
@@ -306,7 +306,7 @@ TEST(PangoDevice, SymbolFaceShowsItsMarkersAsSymbols)
 
 TEST(PangoDevice, VerticalTextRunsDownLeftOfTheReferencePoint)
 {
-    std::string text = Sjis("「あ」");
+    std::string text = "「あ」";
     FontSpec font = FontOf("ＭＳ 明朝", -16, true);
     auto device = DeviceWith(font, 60, 90);
     TextExtent extent = device->MeasureText(B(text), N(text));
@@ -330,8 +330,8 @@ TEST(PangoDevice, VerticalTextRunsDownLeftOfTheReferencePoint)
 
 TEST(PangoDevice, SpacedTextPlacesEachCharacterAtItsAdvance)
 {
-    std::string text = Sjis("ああ");
-    const int advances[] = {40, 0, 40, 0};
+    std::string text = "ああ";
+    const int advances[] = {40, 0, 0, 40, 0, 0};  // one for each byte, 0 after a first byte
     auto device = DeviceWith(FontOf("ＭＳ 明朝", -16), 100, 30);
     device->ShowSpacedText(4, 4, B(text), N(text), advances);
     EXPECT_TRUE(InkInColumns(*device, 4, 20));
@@ -348,7 +348,7 @@ TEST(PangoDevice, ShapedTextDrawsAsItsLayoutDoes)
     for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐゴシック", "DejaVu Sans"}) {
         for (const char* text : texts) {
             SCOPED_TRACE(std::string(face) + " " + text);
-            const std::string bytes = Sjis(text);
+            const std::string bytes = text;
             const FontSpec spec = FontOf(face, 19);
             auto device = DeviceWith(spec, 400, 40);
             device->SetTextColor(Rgb(20, 40, 60));
@@ -386,7 +386,7 @@ TEST(PangoDevice, ShapedTextDrawsAsItsLayoutDoes)
 
 TEST(PangoDevice, ColourBackgroundAndPictures)
 {
-    std::string text = Sjis("漢漢");
+    std::string text = "漢漢";
     auto device = CreateImageDevice(100, 80);
     cairo_t* cr = device->Cairo();
     cairo_set_source_rgb(cr, 0, 0, 1);
@@ -447,7 +447,7 @@ TEST(PangoDevice, RendersSampleLinesToPng)
         int across = 10;
         for (int i = 0; i < 3; ++i) {
             painter.ApplyRunStyle(i == 1 ? (Normal | kLink) : kPlainStyle, settings);
-            std::string text = Sjis(lines[i]);
+            std::string text = std::string(lines[i]);
             if (vertical)
                 device->ShowText(140 - across, 10, B(text), N(text));
             else

@@ -20,9 +20,9 @@ const Byte* B(const std::string& s) { return reinterpret_cast<const Byte*>(s.dat
 
 using Call = FixedMetricsDevice::DrawCall;
 
-const std::string kMark = "\x81\x45";           // "・"
-const std::string kKanji = "\x8a\xbf\x8e\x9a";  // "漢字"
-const std::string kKana = "\x82\xa9\x82\xf1\x82\xb6";  // "かんじ"
+const std::string kMark = "\xe3\x83\xbb";  // "・"
+const std::string kKanji = "漢字";
+const std::string kKana = "かんじ";
 
 class Runs : public ::testing::Test {
 protected:
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(Runs, TextRunDrawsItsTextAndReturnsItsAdvance)
 {
-    const std::string text = "a\x82\xa0" "b";  // "aあb"
+    const std::string text = "aあb";
     TextRun run(kPlainStyle, B(text), B(text) + text.size());
     EXPECT_EQ(Draw(run, 100, 50), 40);
     ASSERT_EQ(Calls().size(), 1u);
@@ -74,7 +74,7 @@ TEST_F(Runs, TextRunDrawsItsTextAndReturnsItsAdvance)
 TEST_F(Runs, EmphasisMarksStandCentredAboveOrRightOfEachCharacter)
 {
     // Height 16: across = 32 / -3 = -10. Mark 20 wide: along = w/2 - 10.
-    const std::string text = "a\x82\xa0";  // "aあ"
+    const std::string text = "aあ";
     TextRun run(Normal | kEmphasis, B(text), B(text) + text.size());
     struct Row {
         int vertical;
@@ -108,7 +108,7 @@ TEST_F(Runs, RefinedEmphasisDotsStandClearOfTheCharactersAtEverySize)
     // three quarters of the character's height beyond the line's edge, so
     // that its centre lies a quarter height outside the character.
     settings.Classic = 0;
-    const std::string text = "a\x82\xa0";  // "aあ"
+    const std::string text = "aあ";
     TextRun run(Normal | kEmphasis, B(text), B(text) + text.size());
     struct Row {
         int vertical;
@@ -131,7 +131,7 @@ TEST_F(Runs, RefinedEmphasisDotsStandClearOfTheCharactersAtEverySize)
         EXPECT_FALSE(Calls()[0].filled);
         // Drawn at the advances the dots are placed by.
         EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kShowSpacedText);
-        EXPECT_EQ(Calls()[0].advances, (std::vector<int>{10, 20, 0}));
+        EXPECT_EQ(Calls()[0].advances, (std::vector<int>{10, 20, 0, 0}));
         EXPECT_EQ(Calls()[1].bytes, kMark);
         EXPECT_EQ(Calls()[1].x, r.x1);
         EXPECT_EQ(Calls()[1].y, r.y1);
@@ -150,7 +150,7 @@ TEST_F(Runs, LinkTextAndItsMarksAreGreenButItsRubyIsBlack)
     for (const Call& c : Calls())
         EXPECT_EQ(c.color, Rgb(0, 128, 0));
 
-    RubyRun ruby(B(kKanji), 4, 40, B(kKana), 6, 60, Normal | kLink);
+    RubyRun ruby(B(kKanji), 6, 40, B(kKana), 9, 60, Normal | kLink);
     Draw(ruby, 0, 20);
     ASSERT_EQ(Calls().size(), 2u);
     EXPECT_EQ(Calls()[0].color, Rgb(0, 128, 0));
@@ -160,27 +160,27 @@ TEST_F(Runs, LinkTextAndItsMarksAreGreenButItsRubyIsBlack)
 TEST_F(Runs, RubySpreadsTheNarrowerText)
 {
     // Ruby 36 over base 32: each of the two base characters gets 4 / 2 = 2.
-    RubyRun wideRuby(B(kKanji), 4, 32, B(kKana), 6, 36, kPlainStyle);
+    RubyRun wideRuby(B(kKanji), 6, 32, B(kKana), 9, 36, kPlainStyle);
     EXPECT_EQ(Draw(wideRuby, 100, 50), 36);
     ASSERT_EQ(Calls().size(), 2u);
     EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kShowSpacedText);
     EXPECT_EQ(Calls()[0].bytes, kKanji);
-    EXPECT_EQ(Calls()[0].advances, (std::vector<int>{22, 0, 22, 0}));
+    EXPECT_EQ(Calls()[0].advances, (std::vector<int>{22, 0, 0, 22, 0, 0}));
     EXPECT_EQ(Calls()[0].x, 100);
     EXPECT_EQ(Calls()[0].y, 50);
     // The ruby text, unspread, one ruby-font height above the base.
     EXPECT_EQ(Calls()[1].bytes, kKana);
-    EXPECT_EQ(Calls()[1].advances, (std::vector<int>{20, 0, 20, 0, 20, 0}));
+    EXPECT_EQ(Calls()[1].advances, (std::vector<int>{20, 0, 0, 20, 0, 0, 20, 0, 0}));
     EXPECT_EQ(Calls()[1].font.pixelSize, -8);
     EXPECT_EQ(Calls()[1].x, 100);
     EXPECT_EQ(Calls()[1].y, 50 - 8);
 
     // Base 70 over ruby 60: each of the three ruby characters gets 10 / 3 = 3.
-    RubyRun wideBase(B(kKanji), 4, 70, B(kKana), 6, 60, kPlainStyle);
+    RubyRun wideBase(B(kKanji), 6, 70, B(kKana), 9, 60, kPlainStyle);
     EXPECT_EQ(Draw(wideBase, 100, 50), 70);
     ASSERT_EQ(Calls().size(), 2u);
     EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kShowText);
-    EXPECT_EQ(Calls()[1].advances, (std::vector<int>{23, 0, 23, 0, 23, 0}));
+    EXPECT_EQ(Calls()[1].advances, (std::vector<int>{23, 0, 0, 23, 0, 0, 23, 0, 0}));
 
     // Vertical writing: the ruby stands right of the base.
     settings.Vertical = 1;
@@ -191,7 +191,7 @@ TEST_F(Runs, RubySpreadsTheNarrowerText)
 
 TEST_F(Runs, RubyOverAnEmptyBaseStillDrawsItsText)
 {
-    RubyRun run(nullptr, 0, 0, B(kKana), 6, 60, kPlainStyle);
+    RubyRun run(nullptr, 0, 0, B(kKana), 9, 60, kPlainStyle);
     EXPECT_EQ(Draw(run, 10, 40), 60);
     ASSERT_EQ(Calls().size(), 1u);
     EXPECT_EQ(Calls()[0].bytes, kKana);
@@ -207,18 +207,18 @@ TEST_F(Runs, RubyKeepsTextsLongerThanSixteenBits)
 {
     std::string base, ruby;
     for (int i = 0; i < 20000; ++i)
-        base += "\x82\xa0";  // 40000 bytes
+        base += "あ";  // 60000 bytes
     for (int i = 0; i < 35000; ++i)
-        ruby += "\x82\xa2";  // 70000 bytes
+        ruby += "い";  // 105000 bytes
     RubyRun run(B(base), static_cast<int>(base.size()), 400000, B(ruby), static_cast<int>(ruby.size()), 700000,
                 kPlainStyle);
     EXPECT_EQ(run.Base, base);
     EXPECT_EQ(run.Ruby, ruby);
     EXPECT_EQ(Draw(run, 0, 20), 700000);
     ASSERT_EQ(Calls().size(), 2u);
-    EXPECT_EQ(Calls()[0].bytes.size(), 40000u);
+    EXPECT_EQ(Calls()[0].bytes.size(), 60000u);
     EXPECT_EQ(Calls()[0].advances[0], 20 + 300000 / 20000);
-    EXPECT_EQ(Calls()[1].bytes.size(), 70000u);
+    EXPECT_EQ(Calls()[1].bytes.size(), 105000u);
 }
 
 TEST_F(Runs, DrawRunsStepsAlongByEachDrawnAdvance)
@@ -226,7 +226,7 @@ TEST_F(Runs, DrawRunsStepsAlongByEachDrawnAdvance)
     const std::string text = "abc";
     RunList list;
     list.AddCharRun(kPlainStyle, B(text), 3, 999);  // the added advance only sums up
-    list.AddRun(std::make_unique<RubyRun>(B(kKanji), 4, 40, B(kKana), 6, 60, kPlainStyle), 60);
+    list.AddRun(std::make_unique<RubyRun>(B(kKanji), 6, 40, B(kKana), 9, 60, kPlainStyle), 60);
     list.AddCharRun(kPlainStyle, B(text), 1, 10);
     EXPECT_EQ(list.Advance, 999 + 60 + 10);
     for (int vertical : {0, 1}) {
@@ -242,7 +242,7 @@ TEST_F(Runs, DrawRunsStepsAlongByEachDrawnAdvance)
 
 TEST(RunList, DropLastChar)
 {
-    const std::string s = "a\x82\xa0" "bc";  // "aあbc"
+    const std::string s = "aあbc";
     const Byte* p = B(s);
     struct Row {
         const char* name;
@@ -251,11 +251,11 @@ TEST(RunList, DropLastChar)
         std::vector<std::pair<int, int>> after;
     } rows[] = {
         {"only one one-byte character", {{0, 1}}, false, {{0, 1}}},
-        {"only one two-byte character", {{1, 3}}, false, {{1, 3}}},
-        {"two characters", {{0, 3}}, true, {{0, 1}}},
-        {"a two-byte last character", {{3, 5}, {0, 3}}, true, {{3, 5}, {0, 1}}},
-        {"one-character run after another", {{0, 3}, {3, 4}}, true, {{0, 3}}},
-        {"two-byte run after another", {{0, 1}, {1, 3}}, true, {{0, 1}}},
+        {"only one three-byte character", {{1, 4}}, false, {{1, 4}}},
+        {"two characters", {{0, 4}}, true, {{0, 1}}},
+        {"a three-byte last character", {{4, 6}, {0, 4}}, true, {{4, 6}, {0, 1}}},
+        {"one-character run after another", {{0, 4}, {4, 5}}, true, {{0, 4}}},
+        {"three-byte run after another", {{0, 1}, {1, 4}}, true, {{0, 1}}},
     };
     for (const Row& r : rows) {
         RunList list;
@@ -275,17 +275,17 @@ TEST(RunList, DropLastChar)
 
 TEST(RunList, LastCharAndStyleSeeOnlyTextRuns)
 {
-    const std::string s = "x\x82\xa0";  // "xあ"
+    const std::string s = "xあ";
     RunList list;
     EXPECT_EQ(list.LastChar(), nullptr);
     EXPECT_EQ(list.LastRunStyle(), 0);
     EXPECT_FALSE(list.DropLastChar());
 
-    list.AddCharRun(Title | kBold, B(s), 3, 30);
+    list.AddCharRun(Title | kBold, B(s), 4, 30);
     EXPECT_EQ(list.LastChar(), B(s) + 1);
     EXPECT_EQ(list.LastRunStyle(), Title | kBold);
 
-    list.AddRun(std::make_unique<RubyRun>(B(kKanji), 4, 40, B(kKana), 6, 60, Title | kBold), 60);
+    list.AddRun(std::make_unique<RubyRun>(B(kKanji), 6, 40, B(kKana), 9, 60, Title | kBold), 60);
     EXPECT_EQ(list.LastChar(), nullptr);
     EXPECT_EQ(list.LastRunStyle(), 0);
     EXPECT_FALSE(list.DropLastChar());
@@ -294,16 +294,16 @@ TEST(RunList, LastCharAndStyleSeeOnlyTextRuns)
 
 TEST_F(Runs, CharWidthMeasuresOneBoundedCharacter)
 {
-    const std::string s = "a\x82\xa0\x82";  // "aあ" and a lone lead byte
+    const std::string s = "aあ\xe3";  // "aあ" and a sequence cut off
     const Byte* p = B(s);
     const Byte* end = p + s.size();
     painter.ApplyRunStyle(kPlainStyle, settings);
     EXPECT_EQ(CharWidth(painter, p, end), 10);
     EXPECT_EQ(CharWidth(painter, p + 1, end), 20);
-    EXPECT_EQ(CharWidth(painter, p + 3, end), 10);  // never reads past the end
-    EXPECT_EQ(CharLength(p + 3, end), 1);
-    EXPECT_EQ(CountChars(p, 4), 3);
-    EXPECT_EQ(CountChars(p, 3), 2);
+    EXPECT_EQ(CharWidth(painter, p + 4, end), 10);  // never reads past the end
+    EXPECT_EQ(CharLength(p + 4, end), 1);
+    EXPECT_EQ(CountChars(p, 5), 3);
+    EXPECT_EQ(CountChars(p, 4), 2);
 
     // A fixed-pitch font takes the widths from its metrics; whole strings are
     // still measured, so the two may differ.
@@ -312,12 +312,12 @@ TEST_F(Runs, CharWidthMeasuresOneBoundedCharacter)
     painter.CurrentMetrics.maxCharWidth = 15;
     EXPECT_EQ(CharWidth(painter, p, end), 7);
     EXPECT_EQ(CharWidth(painter, p + 1, end), 15);
-    EXPECT_EQ(TextAdvance(painter, p, 3), 30);
+    EXPECT_EQ(TextAdvance(painter, p, 4), 30);
 
     // A rotated font without outlines gives its advance as the height.
     painter.CurrentAdvanceFromHeight = 1;
     painter.Device->SetFont(FontSpec{"Bitmap", -12, 400, false, true});
-    EXPECT_EQ(TextAdvance(painter, p, 3), 30);
+    EXPECT_EQ(TextAdvance(painter, p, 4), 30);
 }
 
 }  // namespace

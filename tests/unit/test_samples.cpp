@@ -2,6 +2,7 @@
 // completely, and every hot text and picture in it must lead somewhere.
 #include "DocumentTestSupport.h"
 #include "render/BmpImage.h"
+#include "document/EntryText.h"
 #include "document/LinkLookup.h"
 #include "layout/MarkupScanner.h"
 
@@ -68,10 +69,12 @@ TEST(Samples, CollectionLoadsAndEveryLinkAndPictureResolves)
         for (const std::string& name : HotTexts(*entry, pictures)) {
             ++links;
             LinkRecord record;
-            bool note = IsNoteOf(text.list, entry->m_parser, name);
-            bool defined = !note && FindLinkDefinition(entry->m_parser, name, record);
+            // The layout's hot text is UTF-8; the names are looked up as stored.
+            const std::string stored = StoredForm(entry->m_parser, name);
+            bool note = IsNoteOf(text.list, entry->m_parser, stored);
+            bool defined = !note && FindLinkDefinition(entry->m_parser, stored, record);
             EXPECT_TRUE(note || defined)
-                << "hot text \"" << Cp932ToUtf8(name) << "\" in \"" << Cp932ToUtf8(entry->m_title)
+                << "hot text \"" << name << "\" in \"" << Cp932ToUtf8(entry->m_title)
                 << "\" leads nowhere";
             if (defined && record.m_kind == linkFile) {
                 struct stat st;

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"TitleEndsAtNul", std::string("A\0B\n=\nx", 7), {kNoContents, "1 1 0 1 A"}},
         TextCase{"UnderlineOnFirstLine", "==\nx", {kNoContents, "1 1 0 4 (Top)"}},
         TextCase{"JapaneseTitleNeedsByteLength", "\x93\xfa\x96\x7b\n====\n\x82\xa0",
-                 {kNoContents, "1 1 0 2 \x93\xfa\x96\x7b"}},
+                 {kNoContents, "1 1 0 2 日本"}},  // the title kept in UTF-8
         TextCase{"TwoByteLastLineWithoutLineEnd", "T\n=\n\x82\xa0", {kNoContents, "1 1 0 2 T"}},
         TextCase{"ShorterThanSixBytes", "abc", {kNoContents, "1 1 0 3 (Top)"}},
         TextCase{"LowerCaseTitleIsSetext", "title: x\n", {kNoContents, "1 1 0 9 (Top)"}},

@@ -6,6 +6,7 @@
 
 #include "document/SetextParser.h"
 #include "layout/BodyLayout.h"
+#include "document/EntryText.h"
 #include "layout/CopiedText.h"
 #include "layout/DisplaySettings.h"
 #include "layout/TextSelection.h"
@@ -21,14 +22,16 @@ namespace {
 
 std::string Sjis(const std::string& utf8) { return Utf8ToCp932(utf8); }
 
-// An entry over Shift-JIS bytes held here.
+// An entry over a Shift-JIS body held here, as a Shift-JIS file holds its
+// text, and a title in UTF-8, as the list keeps titles; its places count in
+// the UTF-8 text the layout reads.
 struct Entry {
     std::string body, title;
     ContentsEntry entry;
     explicit Entry(const std::string& utf8, const std::string& utf8Title = "T")
     {
         body = Sjis(utf8);
-        title = Sjis(utf8Title);
+        title = utf8Title;
         entry.m_title = title;
         entry.m_kind = kindSubhead;
         entry.m_text = reinterpret_cast<const Byte*>(body.data());
@@ -37,10 +40,10 @@ struct Entry {
     // The place of the `n`th (from 0) occurrence of `utf8` in the body.
     long long At(const std::string& utf8, int n = 0) const
     {
-        const std::string sjis = Sjis(utf8);
-        std::size_t at = body.find(sjis);
+        const std::string_view text = TextOf(entry).body;
+        std::size_t at = text.find(utf8);
         for (int i = 0; i < n && at != std::string::npos; ++i)
-            at = body.find(sjis, at + sjis.size());
+            at = text.find(utf8, at + utf8.size());
         return at == std::string::npos ? kNoOffset : static_cast<long long>(at);
     }
 };
@@ -60,7 +63,7 @@ TEST(CopiedText, VisibleTextWithRubyAndSourceLines)
     const long long begin = EntryBegin(entry);
     const long long end = EntryEnd(entry);
     const long long cat = e.At("猫");
-    const long long catEnd = cat + 2;
+    const long long catEnd = cat + 3;
     struct Case {
         long long from, to;
         const char* copied;
@@ -79,7 +82,7 @@ TEST(CopiedText, VisibleTextWithRubyAndSourceLines)
         {e.At("太く") - 2, e.At("点"), "太く書く\n"},  // the ".." line shows nothing
         {e.At("here") - 2, end, " here\n"},  // "_" between words shows as a space
         {-1, 0, "\n"},                         // the title's line end
-        {begin, begin + 2, "題"},
+        {begin, begin + 3, "題"},
         {cat, cat, ""},
         {end, begin, ""},
     };
@@ -87,10 +90,10 @@ TEST(CopiedText, VisibleTextWithRubyAndSourceLines)
         EXPECT_EQ(CopiedText(entry, c.from, c.to), c.copied) << c.from << " " << c.to;
 }
 
-TEST(CopiedText, RangesCuttingThroughRubyAndTwoByteCharacters)
+TEST(CopiedText, RangesCuttingThroughRubyAndWideCharacters)
 {
-    // ソ and 表 end in 0x5C, the byte of "\" : a range starting on such a
-    // trail byte never copies it as a character of its own.
+    // A character is copied when its first byte is in the range, never a
+    // part of it.
     Entry e("ソ表◆東京都【とうきょうと】ソ\r\nあ\n");
     const long long so = e.At("ソ");
     const long long base = e.At("東京都");
@@ -98,17 +101,17 @@ TEST(CopiedText, RangesCuttingThroughRubyAndTwoByteCharacters)
         long long from, to;
         const char* copied;
     } cases[] = {
-        {so, so + 4, "ソ表"},
-        {so + 1, so + 4, "表"},    // from the trail byte of ソ
-        {so + 3, so + 4, ""},      // only the trail byte of 表
-        {so + 1, so + 3, "表"},  // 表's first byte is in the range
-        {base + 2, base + 6, "京都"},  // through the base: its characters, no ruby
-        {base, base + 4, "東京"},
-        {base, base + 6, "東京都《とうきょうと》"},
-        {base - 2, e.At("】") + 2, "東京都《とうきょうと》"},  // the ◆ is markup
-        {base + 8, e.At("】"), ""},  // inside the ruby text only
+        {so, so + 6, "ソ表"},
+        {so + 1, so + 6, "表"},  // from inside ソ
+        {so + 4, so + 6, ""},    // only the inner bytes of 表
+        {so + 1, so + 4, "表"},  // 表's first byte is in the range
+        {base + 3, base + 9, "京都"},  // through the base: its characters, no ruby
+        {base, base + 6, "東京"},
+        {base, base + 9, "東京都《とうきょうと》"},
+        {base - 3, e.At("】") + 3, "東京都《とうきょうと》"},  // the ◆ is markup
+        {base + 12, e.At("】"), ""},  // inside the ruby text only
         {e.At("ソ", 1), e.At("あ"), "ソ\n"},  // CR LF copies as one line feed
-        {e.At("ソ", 1) + 2, e.At("あ"), "\n"},
+        {e.At("ソ", 1) + 3, e.At("あ"), "\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CopiedText(e.entry, c.from, c.to), c.copied) << c.from << " " << c.to;
@@ -116,16 +119,14 @@ TEST(CopiedText, RangesCuttingThroughRubyAndTwoByteCharacters)
 
 TEST(CopiedText, BytesTheScannerPairsOddlyCopyAsTheyShow)
 {
-    // A lead byte cut off by the title's end shows as U+FFFD and keeps the
-    // line feed after it; a lead byte before a line feed takes it as its
-    // second byte, so "> q" is text of the same line, not a quote line.
+    // A lead byte before a line feed reads as the geta mark and keeps the
+    // line feed: "> q" is a quote line of its own.
     struct Case {
         std::string title, body;
         long long split;
         const char* copied;
     } cases[] = {
-        {"\x9f", "\nab\n", 1, "\xEF\xBF\xBD\n\nab\n"},
-        {"T", "a\xe2\n> q\n", 3, "T\na\xEF\xBF\xBD> q\n"},
+        {"T", "a\xe2\n> q\n", 3, "T\na〓\nq\n"},
     };
     for (const Case& c : cases) {
         ContentsEntry entry;
@@ -208,7 +209,8 @@ struct Page {
 
 TEST(TextHit, HorizontalPlacesAreExact)
 {
-    // "ab" then 漢字: one-byte cells 10, two-byte 20, from the margin at 8.
+    // "ab" then 漢字: narrow cells 10, wide 20, from the margin at 8; places
+    // count the UTF-8 bytes.
     Page page("ab漢字\n\nxy\n", false);
     ASSERT_EQ(page.layout.Lines().size(), 4u);
     const LayoutLine& first = page.Line(1);
@@ -218,11 +220,11 @@ TEST(TextHit, HorizontalPlacesAreExact)
         long long place, charStart;
     } cases[] = {
         {8, y, 0, 0},     {12, y, 0, 0},  {13, y, 1, 0},  {17, y, 1, 0},  {18, y, 1, 1},
-        {27, y, 2, 1},    {28, y, 2, 2},  {37, y, 2, 2},  {38, y, 4, 2},  {47, y, 4, 2},
-        {48, y, 4, 4},    {67, y, 6, 4},  {68, y, 6, 4},  {500, y, 6, 4},  // past the end: its end
+        {27, y, 2, 1},    {28, y, 2, 2},  {37, y, 2, 2},  {38, y, 5, 2},  {47, y, 5, 2},
+        {48, y, 5, 5},    {67, y, 8, 5},  {68, y, 8, 5},  {500, y, 8, 5},  // past the end: its end
         {0, y, 0, 0},                                                         // left of the margin
-        {30, page.Line(2).Position + 1, 8, 8},  // the empty line: the next line's start
-        {20, page.Line(3).Position + 1, 9, 9}, {20, 100000, 9, 9},  // far below: the last line
+        {30, page.Line(2).Position + 1, 10, 10},  // the empty line: the next line's start
+        {20, page.Line(3).Position + 1, 11, 11}, {20, 100000, 11, 11},  // far below: the last line
     };
     for (const Case& c : cases) {
         const TextHit hit = page.Hit(c.x, c.y);
@@ -249,9 +251,9 @@ TEST(TextHit, VerticalPlacesGoDownColumnsRightToLeft)
         int x, y;
         long long place, charStart;
     } cases[] = {
-        {x1, 8, 0, 0},  {x1, 17, 0, 0}, {x1, 18, 2, 0}, {x1, 28, 2, 2},
-        {x1, 38, 4, 2}, {x1, 90, 4, 2},  // below the column: its end
-        {x2, 8, 4, 4},  {x2, 38, 8, 6},
+        {x1, 8, 0, 0},  {x1, 17, 0, 0}, {x1, 18, 3, 0}, {x1, 28, 3, 3},
+        {x1, 38, 6, 3}, {x1, 90, 6, 3},  // below the column: its end
+        {x2, 8, 6, 6},  {x2, 38, 12, 9},
     };
     for (const Case& c : cases) {
         const TextHit hit = page.Hit(c.x, c.y, client);
@@ -260,8 +262,8 @@ TEST(TextHit, VerticalPlacesGoDownColumnsRightToLeft)
     }
     // A page narrower than the window stands against its right edge.
     const int wide = client + 100;
-    EXPECT_EQ(page.Hit(x1 + 100, 28, wide).charStart, 2);
-    EXPECT_EQ(page.Hit(x2 + 100, 28, wide).charStart, 6);
+    EXPECT_EQ(page.Hit(x1 + 100, 28, wide).charStart, 3);
+    EXPECT_EQ(page.Hit(x2 + 100, 28, wide).charStart, 9);
 }
 
 TEST(TextHit, RubyIsOneCharacterAndWordsKeepToOneKind)
@@ -275,7 +277,7 @@ TEST(TextHit, RubyIsOneCharacterAndWordsKeepToOneKind)
         return OffsetOf(entry, c.start) == page.text.At("猫");
     });
     ASSERT_NE(ruby, cells.end());
-    EXPECT_EQ(OffsetOf(entry, ruby->end), page.text.At("猫") + 2);
+    EXPECT_EQ(OffsetOf(entry, ruby->end), page.text.At("猫") + 3);
     struct Case {
         const char* at;
         const char* word;

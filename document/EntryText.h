@@ -1,0 +1,58 @@
+// The title and body of a contents entry as UTF-8, the form the layout, the
+// search and the clipboard read. Titles are kept in UTF-8 by the list. A
+// body held in Shift-JIS (a mapped Shift-JIS file) is decoded when first
+// asked for and kept as long as the parser that holds it; a UTF-8 or ASCII
+// body is read where it lies.
+#pragma once
+
+#include "document/ContentsEntry.h"
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace orvex {
+
+// What an entry reads as. The views stay valid as long as the entry.
+struct EntryText {
+    std::string_view title;   // up to the title's first NUL
+    std::string_view body;    // empty when the entry has no body
+    std::size_t unshown = 0;  // characters of the body decoded as the geta mark
+};
+
+// The entry's text; a Shift-JIS body is decoded on the first call (any
+// thread).
+EntryText TextOf(const ContentsEntry& entry);
+
+// A text of the layout (UTF-8) in the form `parser` stores its link names
+// in: to look a link's hot text up among them.
+std::string StoredForm(const SetextParser* parser, std::string_view utf8);
+
+// Decoded bodies, by the bytes they were decoded from. A parser keeps those
+// of its text, which never change; entries without a parser (made by tests
+// and fuzzers, which fill one buffer again) share one that compares the
+// bytes too.
+class DecodedBodies {
+public:
+    explicit DecodedBodies(bool bytesMayChange = false) : m_bytesMayChange(bytesMayChange) {}
+
+    struct Body {
+        std::string utf8;
+        std::size_t unshown = 0;
+        std::string source;  // the bytes decoded, when they may change
+    };
+    // The UTF-8 form of the Shift-JIS `length` bytes at `text`, made once
+    // (again when they changed).
+    const Body& Of(const Byte* text, int length);
+
+private:
+    const bool m_bytesMayChange;
+    std::mutex m_mutex;
+    std::map<std::pair<const Byte*, int>, std::unique_ptr<Body>> m_bodies;
+};
+
+}  // namespace orvex
