@@ -60,21 +60,21 @@ public:
     std::string m_title;  // collection title of a contents file
 
 private:
-    // Segment k holds kFirstSegment << k entries: the entries never move.
+    // Segment k holds 1 << (kFirstSegmentBits + k) entries: the entries never move.
     static constexpr int kFirstSegmentBits = 8;
     static constexpr int kSegments = 32 - kFirstSegmentBits;
 
     // Where the entry with `serial` lies.
     static void Locate(int serial, int& segment, int& index);
-    // Makes the next entry, counted only by Publish; null without memory.
+    // Makes the next entry, counted only when Append ends; null without memory.
     ContentsEntry* MakeEntry(SetextParser* parser, const FoundEntry& found, int parent);
     // A copy of `title` followed by a NUL, in the title blocks.
     const char* KeepTitle(std::string_view title);
     void FreeAll();
 
-    // Raw storage (see Block): an entry is constructed when it is made, so
-    // a segment's pages are touched only as it fills. Entries need no
-    // destruction.
+    // Raw storage, large blocks mapped with large pages: an entry is
+    // constructed when it is made, so a segment's pages are touched only as
+    // it fills. Entries need no destruction.
     std::array<ContentsEntry*, kSegments> m_segments{};
     // Written by the loader thread only; released after each entry is filled.
     std::atomic<int> m_count{0};
