@@ -34,7 +34,7 @@ void ShowAboutDialog(Gtk::Window* owner)
     if (owner)
         dialog->set_transient_for(*owner);
     dialog->set_resizable(false);
-    dialog->add_button(_("OK"), Gtk::RESPONSE_OK);
+    dialog->add_button(C_("button of a box that only tells", "OK"), Gtk::RESPONSE_OK);
     dialog->set_default_response(Gtk::RESPONSE_OK);
 
     cairo_surface_t* surface = MakeAppIconSurface(kIconSize);

@@ -386,6 +386,9 @@ void MainWindow::BuildStatusBar()
     m_loadPane.set_margin_start(4);
     m_loadPane.set_margin_end(4);
     m_statusBar.pack_start(m_loadPane, Gtk::PACK_SHRINK);
+    m_capsIndicator.set_text(C_("status bar key", "CAP"));
+    m_numIndicator.set_text(C_("status bar key", "NUM"));
+    m_scrollIndicator.set_text(C_("status bar key", "SCRL"));
     for (Gtk::Label* indicator : {&m_capsIndicator, &m_numIndicator, &m_scrollIndicator}) {
         auto* frame = Gtk::manage(new Gtk::Frame);
         frame->set_shadow_type(Gtk::SHADOW_IN);

@@ -179,9 +179,9 @@ private:
     ReadingMenus m_readingMenus;
     PageLookActions m_pageLook;
     unsigned m_loadsShown = 0;
-    Gtk::Label m_capsIndicator{"CAP"};
-    Gtk::Label m_numIndicator{"NUM"};
-    Gtk::Label m_scrollIndicator{"SCRL"};
+    Gtk::Label m_capsIndicator;  // Caps Lock, Num Lock and Scroll Lock
+    Gtk::Label m_numIndicator;
+    Gtk::Label m_scrollIndicator;
     gulong m_keymapHandler = 0;  // the lock indicators follow the keyboard
     bool m_busy = false;
 };

@@ -2,6 +2,7 @@
 
 #include "resources/StringTable.h"
 
+#include <glib/gi18n.h>
 #include <glibmm/main.h>
 #include <gtkmm/application.h>
 #include <gtkmm/messagedialog.h>
@@ -39,7 +40,10 @@ void ShowNext(Gtk::Window* owner = nullptr)
 {
     if (g_shown || Waiting().empty())
         return;
-    auto* dialog = new Gtk::MessageDialog(Waiting().front(), false, Gtk::MESSAGE_OTHER, Gtk::BUTTONS_OK, true);
+    auto* dialog = new Gtk::MessageDialog(Waiting().front(), false, Gtk::MESSAGE_OTHER, Gtk::BUTTONS_NONE, true);
+    // The program's own OK, in the user's language.
+    dialog->add_button(C_("button of a box that only tells", "OK"), Gtk::RESPONSE_OK);
+    dialog->set_default_response(Gtk::RESPONSE_OK);
     Waiting().pop_front();
     g_shown = dialog;
     auto application = Glib::RefPtr<Gtk::Application>::cast_dynamic(Gio::Application::get_default());

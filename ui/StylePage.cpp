@@ -5,6 +5,7 @@
 #include "resources/StringTable.h"
 #include "ui/FontChoice.h"
 #include "platform/CodePage.h"
+#include "platform/TextFormat.h"
 
 #include <glibmm/main.h>
 
@@ -117,7 +118,7 @@ void StylePage::ShowFontNames()
 {
     for (int style = Title; style <= Ruby; ++style) {
         const FontSpec& font = FontOf(style);
-        m_fontNames[style].set_text(Cp932ToUtf8(font.family) + "  " + std::to_string(std::abs(font.pixelSize)) + " px");
+        m_fontNames[style].set_text(Cp932ToUtf8(font.family) + "  " + FormatText(_("%d px"), std::abs(font.pixelSize)));
     }
 }
 

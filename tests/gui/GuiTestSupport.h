@@ -278,6 +278,25 @@ inline int ScrollY()
     return Frame()->TextView().GetScrollPosition().y;
 }
 
+// `widget` and every widget inside it, in the order they are packed, the
+// internal children GTK makes (close buttons, dialog areas) included.
+inline void CollectWidgets(GtkWidget* widget, std::vector<GtkWidget*>& found)
+{
+    found.push_back(widget);
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) { CollectWidgets(child, *static_cast<std::vector<GtkWidget*>*>(data)); },
+            &found);
+}
+
+inline std::vector<GtkWidget*> WidgetsOf(Gtk::Widget& widget)
+{
+    std::vector<GtkWidget*> found;
+    CollectWidgets(widget.gobj(), found);
+    return found;
+}
+
 // Messages and beeps the program gave, recorded instead of shown.
 inline std::vector<std::string> g_messages;
 inline int g_beeps = 0;

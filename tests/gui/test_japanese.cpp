@@ -8,6 +8,8 @@
 #include "render/PangoDevice.h"
 #include "ui/PreferencesDialog.h"
 
+#include <gtkmm/messagedialog.h>
+
 #include <algorithm>
 #include <clocale>
 #include <string>
@@ -36,15 +38,15 @@ void CollectTexts(Gtk::Widget& widget, std::vector<std::string>& texts)
             CollectTexts(*child, texts);
 }
 
-// English words left in `texts`: runs of three or more Latin letters other
-// than the names that stay as they are in Japanese programs and than the
-// words of a command or path.
+// English words left in `texts`: runs of two or more Latin letters ("OK",
+// "px" too) other than the names that stay as they are in Japanese programs
+// (the keys' among them) and than the words of a command or path.
 std::vector<std::string> EnglishWords(const std::vector<std::string>& texts)
 {
-    static const Glib::RefPtr<Glib::Regex> word = Glib::Regex::create("[A-Za-z]{3,}");
+    static const Glib::RefPtr<Glib::Regex> word = Glib::Regex::create("[A-Za-z]{2,}");
     static const Glib::RefPtr<Glib::Regex> command = Glib::Regex::create("\\S*/\\S*");
-    const std::vector<std::string> kept = {"Orvex", "setext", "URL", "CAP", "NUM", "SCRL", "etx", "ctt",
-                                           "Shift", "JIS", "UTF", "EUC"};
+    const std::vector<std::string> kept = {"Orvex", "setext", "URL", "etx", "ctt", "JIS", "UTF", "EUC", "JP",
+                                           "Ctrl", "Shift", "Tab", "Enter", "Esc"};  // names, and keys' names
     std::vector<std::string> found;
     for (const std::string& shown : texts) {
         const Glib::ustring text = command->replace(shown, 0, " ", Glib::RegexMatchFlags(0));
@@ -105,6 +107,49 @@ TEST(Japanese, PreferencesSheetAndItsMessagesAreJapanese)
     sheet.m_stylePage.m_lineSpaceEntry.set_text("99");
     EXPECT_FALSE(sheet.OnOK());
     EXPECT_EQ(g_messages, std::vector<std::string>{"100 から 500 までの整数を入力してください。"});
+}
+
+// A message box, with its own button, and the keyboard shortcuts window,
+// whose longer Japanese titles still fit a 1024 x 768 screen.
+TEST(Japanese, TheMessageBoxAndTheShortcutsWindowAreJapanese)
+{
+    SetMessageBoxHook({});
+    ShowMessageBox("\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88", Frame());  // テスト
+    SetMessageBoxHook([](const std::string& text) { g_messages.push_back(text); });
+    Gtk::MessageDialog* box = nullptr;
+    for (Gtk::Window* window : Gtk::Window::list_toplevels())
+        if (auto* dialog = dynamic_cast<Gtk::MessageDialog*>(window); dialog && dialog->get_visible())
+            box = dialog;
+    ASSERT_NE(box, nullptr);
+    std::vector<std::string> texts;
+    CollectTexts(*box, texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "閉じる"), texts.end());
+    EXPECT_EQ(EnglishWords(texts), std::vector<std::string>{});
+    box->response(Gtk::RESPONSE_OK);
+    ASSERT_TRUE(PumpUntil([&] { return !box->get_visible(); }));
+    Pump(20);  // the box is deleted from the main loop
+
+    Frame()->activate_action("shortcuts");
+    ASSERT_TRUE(PumpUntil([] { return Frame()->ShortcutsWindow() && Frame()->ShortcutsWindow()->get_visible(); }));
+    Gtk::Window& shortcuts = *Frame()->ShortcutsWindow();
+    std::vector<std::string> titles;
+    for (GtkWidget* widget : WidgetsOf(shortcuts))
+        if (GTK_IS_SHORTCUTS_SHORTCUT(widget) || GTK_IS_SHORTCUTS_GROUP(widget)) {
+            gchar* title = nullptr;
+            g_object_get(widget, "title", &title, nullptr);
+            titles.push_back(title ? title : "");
+            g_free(title);
+        }
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "しおり"), titles.end());
+    EXPECT_EQ(EnglishWords(titles), std::vector<std::string>{});
+    int minimum = 0;
+    int height = 0;
+    int width = 0;
+    shortcuts.get_preferred_height(minimum, height);
+    shortcuts.get_preferred_width(minimum, width);
+    EXPECT_LE(height, 768 - 80);  // less a title bar and a panel
+    EXPECT_LE(width, 1024);
+    shortcuts.hide();
 }
 
 // The placeholders of the contents are English in the document and worded

@@ -20,24 +20,6 @@ std::string AccessibleName(GtkWidget* widget)
     return name ? name : "";
 }
 
-// Every widget inside `widget`, internal children included.
-void Collect(GtkWidget* widget, std::vector<GtkWidget*>& found)
-{
-    found.push_back(widget);
-    if (GTK_IS_CONTAINER(widget))
-        gtk_container_forall(
-            GTK_CONTAINER(widget),
-            [](GtkWidget* child, gpointer data) { Collect(child, *static_cast<std::vector<GtkWidget*>*>(data)); },
-            &found);
-}
-
-std::vector<GtkWidget*> WidgetsOf(Gtk::Widget& widget)
-{
-    std::vector<GtkWidget*> found;
-    Collect(widget.gobj(), found);
-    return found;
-}
-
 class ToolbarAndHelp : public ::testing::Test {
 protected:
     TempFolder m_folder;
