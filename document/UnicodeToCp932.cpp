@@ -1,5 +1,8 @@
 #include "document/UnicodeToCp932.h"
 
+#include "document/GaijiCode.h"
+#include "platform/Utf8.h"
+
 #include <array>
 #include <cstring>
 #include <iconv.h>
@@ -152,16 +155,12 @@ bool IsCp932Pair(Byte lead, Byte trail)
 
 char32_t Jisx0213ToUnicode(int plane, int row, int cell)
 {
-    if (plane < 1 || plane > 2 || row < 1 || row > 94 || cell < 1 || cell > 94)
-        return 0;
-    thread_local const OneWay converter("EUC-JISX0213");
-    char bytes[3];
-    std::size_t length = 0;
-    if (plane == 2)
-        bytes[length++] = static_cast<char>(0x8F);
-    bytes[length++] = static_cast<char>(0xA0 + row);
-    bytes[length++] = static_cast<char>(0xA0 + cell);
-    return OneCharacter(converter.Get(), bytes, length);
+    // One code point; a letter with a combining mark is none.
+    const std::string utf8 = Jisx0213Character(plane, row, cell);
+    const Byte* p = reinterpret_cast<const Byte*>(utf8.data());
+    int length = 0;
+    const char32_t c = utf8.empty() ? 0 : Utf8CharAt(p, p + utf8.size(), length);
+    return static_cast<std::size_t>(length) == utf8.size() ? c : 0;
 }
 
 char32_t EucJpSupplementToUnicode(Byte b1, Byte b2)
