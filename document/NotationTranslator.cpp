@@ -287,7 +287,8 @@ void NotationTranslator::PutPlain(Code code)
 
 void NotationTranslator::PutSpan(const Byte* bytes, std::size_t length)
 {
-    // Whole characters, none of them markup or a control byte.
+    // Whole characters, none of them markup or a control byte (the caller
+    // notes escape byte values inside characters).
     if (length == 0)
         return;
     if (!m_nonSpace) {
@@ -297,8 +298,6 @@ void NotationTranslator::PutSpan(const Byte* bytes, std::size_t length)
         if (i < length)
             m_nonSpace = true;
     }
-    if (const void* escape = ::memrchr(bytes, kEscapeMarker, length))
-        m_lastEscape = m_line.size() + static_cast<std::size_t>(static_cast<const Byte*>(escape) - bytes);
     m_line.append(reinterpret_cast<const char*>(bytes), length);
 }
 
@@ -878,6 +877,9 @@ bool NotationTranslator::TranslateLine(const Byte* bytes, std::size_t length, co
         std::size_t next = FindNotationByte(bytes, at, length);
         std::size_t floor = at;
         while (next < length && !StartsCharacterIn(bytes, next, floor)) {
+            // The second byte of a character: it stays in the span.
+            if (bytes[next] == kEscapeMarker)
+                m_lastEscape = m_line.size() + (next - at);
             floor = next + 1;
             next = FindNotationByte(bytes, next + 1, length);
         }
