@@ -48,31 +48,39 @@ std::size_t FindScalar(const Byte* line, std::size_t from, std::size_t end)
 // the scalar test.
 
 #if defined(__SSE2__)
-std::size_t FindSse2(const Byte* line, std::size_t from, std::size_t end)
+// Bit i is set where byte i of the 16 at `p` is found; reads p[16] too.
+unsigned Mask16(const Byte* p)
 {
     const __m128i tab = _mm_set1_epi8('\t'), below = _mm_set1_epi8(0x1F), lead = _mm_set1_epi8(static_cast<char>(0x81));
-    const __m128i singles[] = {_mm_set1_epi8('*'), _mm_set1_epi8('$'), _mm_set1_epi8('~'), _mm_set1_epi8('_'),
-                               _mm_set1_epi8('`')};
-    __m128i seconds[std::size(kSecondBytes)];
-    for (std::size_t i = 0; i < std::size(kSecondBytes); ++i)
-        seconds[i] = _mm_set1_epi8(static_cast<char>(kSecondBytes[i]));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Unsigned v <= 0x1F is max(v, 0x1F) == 0x1F.
+    __m128i hit = _mm_andnot_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(_mm_max_epu8(v, below), below));
+    for (Byte single : {'*', '$', '~', '_', '`'})
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(single))));
+    const __m128i leads = _mm_cmpeq_epi8(v, lead);
+    if (_mm_movemask_epi8(leads) != 0) {
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        __m128i second = _mm_setzero_si128();
+        for (Byte b : kSecondBytes)
+            second = _mm_or_si128(second, _mm_cmpeq_epi8(next, _mm_set1_epi8(static_cast<char>(b))));
+        hit = _mm_or_si128(hit, _mm_and_si128(leads, second));
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+}
+
+std::size_t FindSse2(const Byte* line, std::size_t from, std::size_t end)
+{
     std::size_t at = from;
-    for (; at + 17 <= end; at += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
-        // Unsigned v <= 0x1F is max(v, 0x1F) == 0x1F.
-        __m128i hit = _mm_andnot_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(_mm_max_epu8(v, below), below));
-        for (const __m128i& single : singles)
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, single));
-        const __m128i leads = _mm_cmpeq_epi8(v, lead);
-        if (_mm_movemask_epi8(leads) != 0) {
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at + 1));
-            __m128i second = _mm_cmpeq_epi8(next, seconds[0]);
-            for (std::size_t i = 1; i < std::size(seconds); ++i)
-                second = _mm_or_si128(second, _mm_cmpeq_epi8(next, seconds[i]));
-            hit = _mm_or_si128(hit, _mm_and_si128(leads, second));
-        }
-        if (const int mask = _mm_movemask_epi8(hit))
-            return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    for (; at + 17 <= end; at += 16)
+        if (const unsigned mask = Mask16(line + at))
+            return at + static_cast<std::size_t>(__builtin_ctz(mask));
+    // The line's last block again, ending a byte short of its end, the bytes
+    // before `at` left out: only the last byte is left to the scalar test.
+    if (end >= 17 && at + 1 < end) {
+        const std::size_t block = end - 17;
+        if (const unsigned mask = Mask16(line + block) & ~((1u << (at - block)) - 1))
+            return block + static_cast<std::size_t>(__builtin_ctz(mask));
+        at = end - 1;
     }
     return FindScalar(line, at, end);
 }

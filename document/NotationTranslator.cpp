@@ -453,10 +453,13 @@ void NotationTranslator::PutRuby(std::size_t base, const std::string& ruby)
         Insert(base, kRubyBase, 2, MarkKind::RubyOpen);
     }
     m_bar = npos;
-    std::string text = kRubyOpen + ruby + kRubyClose;
-    if (const void* escape = ::memrchr(text.data(), kEscapeMarker, text.size()))
-        m_lastEscape = m_line.size() + static_cast<std::size_t>(static_cast<const char*>(escape) - text.data());
-    PutMark(text.data(), text.size(), MarkKind::RubyText);
+    if (const void* escape = ::memrchr(ruby.data(), kEscapeMarker, ruby.size()))
+        m_lastEscape = m_line.size() + 2 + static_cast<std::size_t>(static_cast<const char*>(escape) - ruby.data());
+    m_marks.push_back({m_line.size(), ruby.size() + 4, MarkKind::RubyText});
+    m_markBytes += ruby.size() + 4;
+    m_line += kRubyOpen;
+    m_line += ruby;
+    m_line += kRubyClose;
 }
 
 void NotationTranslator::ToggleStyle(Style style, bool on)
@@ -840,7 +843,6 @@ bool NotationTranslator::TranslateLine(const Byte* bytes, std::size_t length, co
     // Bytes of a line translated between two looks at a stop request.
     constexpr std::size_t kStopSpan = 0x40000;
     ++m_lineNumber;
-    Reset();
     m_in = bytes;
     m_length = length;
     m_hadNotes = false;

@@ -2,7 +2,10 @@
 // and as a stream cut into small chunks (which must agree), then loaded as a
 // document read in the notation, and each entry laid out in both writing
 // directions, so the sanitizers see any bad range in the translation, the
-// internal markers or their layout.
+// internal markers or their layout. With the first byte's high bit set the
+// bytes after it pick pieces of the notation instead (brackets left open,
+// notes inside notes and ruby, runs of dense notes), so that those forms
+// come up far more often than from bytes alone.
 #include "document/Document.h"
 #include "document/NotationSource.h"
 #include "layout/BodyLayout.h"
@@ -16,6 +19,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,6 +34,61 @@ std::string Translated(const std::string& bytes, std::size_t chunk)
     if (source.IsTruncated())
         std::abort();
     return std::string(reinterpret_cast<const char*>(source.Data()), source.Size());
+}
+
+// Pieces of the notation in Shift-JIS, each opening, closing or filling a
+// construct, so that any sequence of them nests, interleaves or leaves
+// something open.
+const char* const kPieces[] = {
+    "\x81\x73",  // 《
+    "\x81\x74",  // 》
+    "\x81\x62",  // ｜
+    "\x81\x6D\x81\x94",  // ［＃
+    "\x81\x6E",  // ］
+    "\x81\xA6\x81\x6D\x81\x94",  // ※［＃
+    "\x81\x75",  // 「
+    "\x81\x76",  // 」
+    "\x82\xC9\x96\x54\x93\x5F",  // に傍点
+    "\x82\xCD\x91\xE5\x8C\xA9\x8F\x6F\x82\xB5",  // は大見出し
+    "\x82\xC9\x81\x75",  // に「
+    "\x81\x76\x82\xCC\x83\x8B\x83\x72",  // 」のルビ
+    "\x96\x54\x93\x5F",  // 傍点
+    "\x96\x54\x93\x5F\x8F\x49\x82\xED\x82\xE8",  // 傍点終わり
+    "\x82\xB1\x82\xB1\x82\xA9\x82\xE7\x82\x51\x8E\x9A\x89\xBA\x82\xB0",  // ここから２字下げ
+    "\x92\x6E\x95\x74\x82\xAB",  // 地付き
+    "\x89\xFC\x83\x79\x81\x5B\x83\x57",  // 改ページ
+    "\x91\xE6\x33\x90\x85\x8F\x80\x31\x2D\x38\x35\x2D\x35\x34",  // 第3水準1-85-54
+    "U+29E3D",
+    "\x8A\xBF",  // 漢
+    "\x83\x41",  // ア
+    "\x82\xA0",  // あ
+    "\x81\x40",  // 　
+    "\x81\x81",  // ＝
+    "\x83\x5F",  // ダ (second byte "_")
+    "T", "*", "_", "-", "a", "\x1F", "\x01", "\x81", "\n", "\r\n", "\r",
+};
+
+// The text the bytes pick: each byte one piece, or (0xF0 and up) the
+// eight pieces before it again, up to a few thousand times.
+std::string Pieces(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t count = sizeof kPieces / sizeof kPieces[0];
+    std::string text;
+    std::vector<std::size_t> picked;
+    for (std::size_t i = 0; i < size && text.size() < (1u << 20); ++i) {
+        if (data[i] >= 0xF0 && !picked.empty()) {
+            const std::size_t from = picked.size() > 8 ? picked.size() - 8 : 0;
+            std::string unit;
+            for (std::size_t k = from; k < picked.size(); ++k)
+                unit += kPieces[picked[k]];
+            for (int n = 0; n < (data[i] - 0xEF) * 256 && text.size() < (1u << 20); ++n)
+                text += unit;
+            continue;
+        }
+        picked.push_back(data[i] % count);
+        text += kPieces[picked.back()];
+    }
+    return text;
 }
 
 DisplaySettings* g_settings = nullptr;
@@ -52,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const std::size_t chunk = 1 + data[0] % 7;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string text = (data[0] & 0x80) != 0 ? Pieces(data + 1, size - 1)
+                                                  : std::string(reinterpret_cast<const char*>(data + 1), size - 1);
     if (Translated(text, text.size() + 1) != Translated(text, chunk))
         std::abort();
 
