@@ -48,21 +48,26 @@ std::size_t FindScalar(const Byte* line, std::size_t from, std::size_t end)
 // the scalar test.
 
 #if defined(__SSE2__)
+inline __m128i Is16(__m128i v, Byte b) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b))); }
+
 // Bit i is set where byte i of the 16 at `p` is found; reads p[16] too.
-unsigned Mask16(const Byte* p)
+inline unsigned Mask16(const Byte* p)
 {
-    const __m128i tab = _mm_set1_epi8('\t'), below = _mm_set1_epi8(0x1F), lead = _mm_set1_epi8(static_cast<char>(0x81));
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i below = _mm_set1_epi8(0x1F);
     // Unsigned v <= 0x1F is max(v, 0x1F) == 0x1F.
-    __m128i hit = _mm_andnot_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(_mm_max_epu8(v, below), below));
-    for (Byte single : {'*', '$', '~', '_', '`'})
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(single))));
-    const __m128i leads = _mm_cmpeq_epi8(v, lead);
+    const __m128i control = _mm_andnot_si128(Is16(v, '\t'), _mm_cmpeq_epi8(_mm_max_epu8(v, below), below));
+    __m128i hit = _mm_or_si128(_mm_or_si128(control, Is16(v, '*')),
+                               _mm_or_si128(_mm_or_si128(Is16(v, '$'), Is16(v, '~')),
+                                            _mm_or_si128(Is16(v, '_'), Is16(v, '`'))));
+    const __m128i leads = Is16(v, 0x81);
     if (_mm_movemask_epi8(leads) != 0) {
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        __m128i second = _mm_setzero_si128();
-        for (Byte b : kSecondBytes)
-            second = _mm_or_si128(second, _mm_cmpeq_epi8(next, _mm_set1_epi8(static_cast<char>(b))));
+        const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        // 50 51 62 6D 73 79 7A 9F A4 A5 A6
+        const __m128i second = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(Is16(n, 0x50), Is16(n, 0x51)), _mm_or_si128(Is16(n, 0x62), Is16(n, 0x6D))),
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(Is16(n, 0x73), Is16(n, 0x79)), _mm_or_si128(Is16(n, 0x7A), Is16(n, 0x9F))),
+                         _mm_or_si128(_mm_or_si128(Is16(n, 0xA4), Is16(n, 0xA5)), Is16(n, 0xA6))));
         hit = _mm_or_si128(hit, _mm_and_si128(leads, second));
     }
     return static_cast<unsigned>(_mm_movemask_epi8(hit));
@@ -125,6 +130,19 @@ ORVEX_AVX2 std::size_t FindAvx2(const Byte* line, std::size_t from, std::size_t 
         const __m256i hit = _mm256_or_si256(InSet(v, fl, fh), _mm256_and_si256(_mm256_cmpeq_epi8(v, lead), InSet(next, sl, sh)));
         if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit)))
             return at + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    // As FindSse2 does: the last block again, less the bytes before `at`.
+    if (end >= 33 && at + 1 < end) {
+        const std::size_t block = end - 33;
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + block));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + block + 1));
+        const __m256i hit = _mm256_or_si256(InSet(v, fl, fh), _mm256_and_si256(_mm256_cmpeq_epi8(v, lead), InSet(next, sl, sh)));
+        const unsigned skipped = static_cast<unsigned>(at - block);
+        const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit)) &
+                              (skipped >= 32 ? 0u : ~((1u << skipped) - 1));
+        if (mask)
+            return block + static_cast<std::size_t>(__builtin_ctz(mask));
+        return IsNotationByteAt(line, end - 1, end) ? end - 1 : end;
     }
     return FindSse2(line, at, end);
 }
