@@ -148,7 +148,51 @@ ORVEX_AVX2 std::size_t FindAvx2(const Byte* line, std::size_t from, std::size_t 
 }
 #endif
 
+#if defined(ORVEX_SCAN_AVX2)
+ORVEX_AVX2 std::size_t FindLineEndAvx2(const Byte* bytes, std::size_t at, std::size_t end)
+{
+    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+    for (; at + 32 <= end; at += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
+        if (const unsigned mask = static_cast<unsigned>(
+                _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, lf)))))
+            return at + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    return at;
+}
+#endif
+
+#if defined(__SSE2__)
+std::size_t FindLineEndSse2(const Byte* bytes, std::size_t at, std::size_t end)
+{
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; at + 16 <= end; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        if (const unsigned mask =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))))
+            return at + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    return at;
+}
+#endif
+
 }  // namespace
+
+std::size_t FindLineEnd(const Byte* bytes, std::size_t from, std::size_t end, int width)
+{
+    std::size_t at = from;
+#if defined(ORVEX_SCAN_AVX2)
+    if (width >= 32 && HasAvx2())
+        at = FindLineEndAvx2(bytes, at, end);
+#endif
+#if defined(__SSE2__)
+    if (width >= 16)
+        at = FindLineEndSse2(bytes, at, end);
+#endif
+    while (at < end && bytes[at] != '\r' && bytes[at] != '\n')
+        ++at;
+    return at;
+}
 
 std::size_t FindNotationByte(const Byte* line, std::size_t from, std::size_t end, int width)
 {

@@ -1,6 +1,7 @@
 #include "document/NotationSource.h"
 
 #include "document/ConvertingRead.h"
+#include "document/NotationScan.h"
 #include "platform/WakeEvent.h"
 
 #include <algorithm>
@@ -55,10 +56,7 @@ void NotationSource::Translate()
     while (at < size) {
         // A line still arriving is searched on from where the last look ended.
         const std::size_t from = std::max(at, m_searched);
-        const void* lf = std::memchr(data + from, '\n', size - from);
-        const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const Byte*>(lf) - data) : size;
-        const void* cr = std::memchr(data + from, '\r', lfAt - from);
-        const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const Byte*>(cr) - data) : lfAt;
+        const std::size_t end = FindLineEnd(data, from, size);
         std::string lineEnd;
         std::size_t next;
         if (end == size) {

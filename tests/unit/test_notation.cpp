@@ -186,6 +186,18 @@ TEST(NotationScan, EveryWidthFindsTheSameByte)
     }
 }
 
+TEST(NotationScan, EveryWidthFindsTheSameLineEnd)
+{
+    for (const char* end : {"\r", "\n"})
+        for (std::size_t place = 0; place < 70; ++place) {
+            const std::string line = std::string(place, 'a') + end + "b\rc";
+            for (std::size_t from = 0; from <= place; ++from)
+                for (int width : {1, 16, 32})
+                    EXPECT_EQ(FindLineEnd(Bytes(line), from, line.size(), width), place) << place << " " << width;
+            EXPECT_EQ(FindLineEnd(Bytes(line), 0, place, 32), place);
+        }
+}
+
 std::string TranslatedBy(NotationSource& source)
 {
     while (source.ReadMore()) {
