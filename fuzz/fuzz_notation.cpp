@@ -69,19 +69,21 @@ const char* const kPieces[] = {
 };
 
 // The text the bytes pick: each byte one piece, or (0xF0 and up) the
-// eight pieces before it again, up to a few thousand times.
+// eight pieces before it again, up to a few thousand times; at most 256 KiB,
+// which the layout of every entry below holds within the fuzzer's memory.
 std::string Pieces(const std::uint8_t* data, std::size_t size)
 {
+    constexpr std::size_t most = 1u << 18;
     constexpr std::size_t count = sizeof kPieces / sizeof kPieces[0];
     std::string text;
     std::vector<std::size_t> picked;
-    for (std::size_t i = 0; i < size && text.size() < (1u << 20); ++i) {
+    for (std::size_t i = 0; i < size && text.size() < most; ++i) {
         if (data[i] >= 0xF0 && !picked.empty()) {
             const std::size_t from = picked.size() > 8 ? picked.size() - 8 : 0;
             std::string unit;
             for (std::size_t k = from; k < picked.size(); ++k)
                 unit += kPieces[picked[k]];
-            for (int n = 0; n < (data[i] - 0xEF) * 256 && text.size() < (1u << 20); ++n)
+            for (int n = 0; n < (data[i] - 0xEF) * 256 && text.size() < most; ++n)
                 text += unit;
             continue;
         }
