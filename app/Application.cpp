@@ -85,6 +85,7 @@ Application::Application(const StartupRequest& request, Gio::ApplicationFlags fl
 
 Application::~Application()
 {
+    m_quitting = true;
     delete m_openDialog;
     DeleteDiscardedFrames();
 }
@@ -102,7 +103,9 @@ int Application::Run(const char* programName)
     const int status = run(static_cast<int>(argv.size()) - 1, argv.data());
     CloseMessageBoxes();
     // A window left open, or left over (the loop ended before its deletion
-    // came round), goes here, saving its settings.
+    // came round), goes here, saving its settings. One whose load outlasted
+    // its stop is left to the end of the process.
+    m_quitting = true;
     if (m_window)
         CloseMainFrame();
     DeleteDiscardedFrames();
@@ -261,7 +264,10 @@ void Application::OpenAgain(const TextOptions& options)
         record = m_againPlace;
         placed = true;
     }
-    document.m_loader.Stop();
+    if (!document.m_loader.Stop()) {
+        ShowMessageBox(LoadProblemText({LoadFault::DoesNotStop, 0, document.Path()}), m_window);
+        return;
+    }
     document.m_loader.m_options = options;
     const std::string path = document.Path();
     if (path.empty() || path == kStandardInputPath)
@@ -569,7 +575,8 @@ void Application::CloseMainFrame()
     m_bookmarks.Write(*m_profile);
     m_window->SaveWindowSize();
     // The window lives on for a turn of the main loop: the tree drops the
-    // insertions still queued and both views let go of the entries now.
+    // insertions still queued and both views let go of the entries now. A
+    // load that does not obey the stop in time keeps it until it ends.
     m_window->CurrentDocument()->Clear();
     DiscardWindow();
 }
@@ -588,8 +595,17 @@ void Application::DeleteDiscardedFrames()
 {
     std::vector<MainWindow*> frames;
     frames.swap(m_discardedFrames);
-    for (MainWindow* frame : frames)
+    for (MainWindow* frame : frames) {
+        // Its loader was asked to stop; the window is deleted once it has
+        // ended and let go of the entries, never waiting on it here.
+        if (frame->CurrentDocument()->IsLoading() || !frame->CurrentDocument()->Clear()) {
+            m_discardedFrames.push_back(frame);
+            continue;
+        }
         delete frame;
+    }
+    if (!m_discardedFrames.empty() && !m_quitting)
+        Glib::signal_timeout().connect_once([this] { DeleteDiscardedFrames(); }, 50);
 }
 
 // With ORVEX_FIRST_PAINT_EXIT set, the program prints the monotonic clock in
@@ -704,7 +720,15 @@ int RunWindow(int argc, char** argv)
     // The font configuration loads while the toolkit starts.
     StartFontConfiguration();
     Glib::RefPtr<Application> app = Application::Create(request, unique);
-    return app->Run(argv[0]);
+    const int status = app->Run(argv[0]);
+    if (!app->LoadsLeftRunning())
+        return status;
+    // A load that did not obey its stop in time: the settings are saved
+    // once the application goes, and the process then ends without waiting
+    // for the load or running the static destructors under it.
+    app.reset();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace orvex

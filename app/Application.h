@@ -87,6 +87,9 @@ public:
 
     // The main window, or null.
     MainWindow* MainFrame() const { return m_window; }
+    // Windows closed while their load outlasted its stop are still waiting
+    // for it to end.
+    bool LoadsLeftRunning() const { return !m_discardedFrames.empty(); }
     // Closing the main window: a waiting return ends, the reading position
     // is remembered and the size kept, the loader stops; the window is
     // hidden now and deleted once the main loop is back at the top.
@@ -159,6 +162,7 @@ private:
     ReadingPositions m_bookmarkTitles{{}, ReadingPositions::Key::entry, "bookmark-titles"};
     std::vector<MainWindow*> m_discardedFrames;
     Gtk::FileChooserDialog* m_openDialog = nullptr;  // owned while it is up
+    bool m_quitting = false;  // the main loop has ended: no more retries of the deletion
     sigc::connection m_recentFilesChanged;  // the pending save of the list
     bool m_handledCommandLine = false;
     bool m_positionFaultReported = false;

@@ -12,14 +12,19 @@ Document::Document()
 
 Document::~Document()
 {
+    // The window deletes a document only once its load has ended.
     m_loader.Stop();
+    m_loader.WaitForEnd();
 }
 
-void Document::Empty()
+bool Document::Empty()
 {
+    // A loader that outlasts the stop limit still adds entries: they stay.
+    if (!m_loader.Stop())
+        return false;
     // The observers let go of the entries before they are freed.
-    m_loader.Stop();
     m_contents.Clear();
+    return true;
 }
 
 bool Document::Open(const std::string& path)
@@ -48,18 +53,24 @@ bool Document::Replace(const std::string& path, int& file, std::string& folder)
         m_openFailure = std::move(problem);
         return false;
     }
+    if (!Empty()) {
+        CloseFile(file);
+        m_openFailure = {LoadFault::DoesNotStop, 0, m_path};
+        return false;
+    }
     m_openFailure = {};
-    Empty();
     m_path = path == kStandardInputPath ? path : GetFullPathName(path);
     return true;
 }
 
-void Document::Clear()
+bool Document::Clear()
 {
     m_openFailure = {};
-    Empty();
+    if (!Empty())
+        return false;
     m_loader.Forget();
     m_path.clear();
+    return true;
 }
 
 std::string Document::Title() const

@@ -14,14 +14,16 @@ namespace orvex {
 class Document {
 public:
     Document();
-    // Stops the loader, then frees it (with its parsers), then the list.
+    // Stops the loader (waiting for its end: delete a document only once it
+    // is not loading), then frees it (with its parsers), then the list.
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
     // Opens `path`, a regular file or "stdin:" (standard input, a file or a
     // pipe). When it cannot be opened, or is empty or of another kind (a
-    // named pipe too), nothing changes:
+    // named pipe too), or the running load does not obey a stop within the
+    // limit, nothing changes:
     // false, with the reason in Problem(). Otherwise the running load stops,
     // the views and the list are emptied and the new load starts: true. How
     // the parse ends is the loader's to tell (exit code and Problem).
@@ -31,10 +33,12 @@ public:
     // False when the file cannot be opened (Problem), otherwise true with
     // the load's result in `result`.
     bool Read(const std::string& path, ParseResult& result);
-    // Stops the load and empties the list; no path.
-    void Clear();
-    // Stops the load; for the end of the views.
-    void Close() { m_loader.Stop(); }
+    // Stops the load and empties the list; no path. False, with nothing
+    // changed, when the load does not obey the stop within the limit.
+    bool Clear();
+    // Asks the load to stop, waiting for it within the limit; true once it
+    // has ended.
+    bool Close() { return m_loader.Stop(); }
 
     // The path as opened (full, or "stdin:"); empty when none.
     const std::string& Path() const { return m_path; }
@@ -50,7 +54,9 @@ public:
     LoaderThread m_loader;
 
 private:
-    void Empty();
+    // Stops the load and empties the list; false, with nothing changed,
+    // when the load outlasts the stop limit.
+    bool Empty();
     // The first half of Open and Read: opens `path` into `file` and
     // `folder`, then empties the list for it; false (with
     // the reason) and nothing changed when it cannot be opened.

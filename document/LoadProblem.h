@@ -34,6 +34,7 @@ enum class LoadFault {
     // Of the load as a whole:
     StandardInputClosed,
     ThreadNotStarted,
+    DoesNotStop,        // the load of `name`, the shown document, did not obey a stop in time
 };
 
 struct LoadProblem {

@@ -32,7 +32,7 @@ LoadFault NamedFileFault(int file)
 LoaderThread::~LoaderThread()
 {
     Stop();
-    m_thread.Close();
+    WaitForEnd();
     CloseFile(m_listed.file);
     m_parsers.clear();
 }
@@ -240,16 +240,12 @@ bool LoaderThread::Begin(int file, const std::string& folder)
 {
     m_file = file;
     m_folder = folder;
-    const bool started = Start(true);
-    const bool lowered = started && m_thread.SetBelowNormalPriority();
-    const bool resumed = started && m_thread.Resume();
-    if (!started) {
-        CloseFile(m_file);
-        m_file = kInvalidFile;
-    }
-    if (!(started && lowered && resumed))
-        SetFailure({LoadFault::ThreadNotStarted});
-    return started && lowered && resumed;
+    if (Start())
+        return true;
+    CloseFile(m_file);
+    m_file = kInvalidFile;
+    SetFailure({LoadFault::ThreadNotStarted});
+    return false;
 }
 
 bool LoaderThread::OpenForLoad(const std::string& path, int& file, std::string& folder, LoadProblem& problem)

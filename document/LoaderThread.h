@@ -33,8 +33,7 @@ public:
     unsigned Run() override;
 
     // Starts parsing `file` (taken over), which lies in `folder`, on a new
-    // thread below normal priority. False when the thread cannot be made,
-    // lowered or resumed.
+    // thread below normal priority. False when the thread cannot be made.
     bool Begin(int file, const std::string& folder);
 
     // Opens `path` and Begins. "stdin:" reads standard input, whose names
@@ -48,8 +47,9 @@ public:
     // current load: the descriptor and the folder names in it resolve in;
     // false with `problem` when it cannot be opened or is empty, or is not a
     // regular file (a pipe is read only as "stdin:"; the open of a named pipe
-    // does not wait for its writer), or for "stdin:" no file or pipe. Load frees the parsers of the previous load and Begins `file`
-    // (taken over) as `path`; false as Open.
+    // does not wait for its writer), or for "stdin:" no file or pipe. Load
+    // frees the parsers of the previous load and Begins `file` (taken over)
+    // as `path`; false as Open.
     static bool OpenForLoad(const std::string& path, int& file, std::string& folder, LoadProblem& problem);
     bool Load(const std::string& path, int file, const std::string& folder);
     // Load, but parsed on the calling thread to the end: for callers that

@@ -38,6 +38,8 @@ const char* Phrase(LoadFault fault)
         return _("cannot record a note: out of memory");
     case LoadFault::EntryNotAdded:
         return _("cannot add an entry to the contents");
+    case LoadFault::DoesNotStop:
+        return _("is still being read and does not stop yet: try again in a moment");
     case LoadFault::CollectionTooLarge:
         return _("is not read: the texts of the collection would take more than half of the memory");
     case LoadFault::NothingAfterTitle:

@@ -560,9 +560,12 @@ void MainWindow::OnPreferences()
 
 bool MainWindow::on_key_press_event(GdkEventKey* event)
 {
-    // A busy window takes no key at all, accelerators included.
-    if (m_busy)
+    // A busy window takes no key at all, accelerators included, but Quit.
+    if (m_busy) {
+        if (IsQuitKey(event))
+            activate_action(command::kQuit);
         return true;
+    }
     // Typing in the find bar goes to its entry before the accelerators
     // (Space, Enter, BackSpace scroll the text otherwise).
     if (m_findBar && m_findBar->Entry().has_focus() && gtk_window_propagate_key_event(GTK_WINDOW(gobj()), event))
@@ -614,10 +617,28 @@ void MainWindow::ShowDocumentTitle(const std::string& title)
     set_title(caption);
 }
 
+bool MainWindow::IsQuitKey(const GdkEventKey* event) const
+{
+    const Glib::RefPtr<const Gtk::Application> application = get_application();
+    if (!application)
+        return false;
+    const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+    for (const Glib::ustring& accel : application->get_accels_for_action(std::string("win.") + command::kQuit)) {
+        guint key = 0;
+        GdkModifierType mods{};
+        gtk_accelerator_parse(accel.c_str(), &key, &mods);
+        if (key != 0 && gdk_keyval_to_lower(event->keyval) == gdk_keyval_to_lower(key) && modifiers == mods)
+            return true;
+    }
+    return false;
+}
+
 void MainWindow::SetBusy(bool busy)
 {
     m_busy = busy;
-    set_sensitive(!busy);
+    // The content, not the window: an insensitive window would not even
+    // see the Quit key.
+    m_layout.set_sensitive(!busy);
     if (Glib::RefPtr<Gdk::Window> window = get_window()) {
         if (busy)
             window->set_cursor(Gdk::Cursor::create(get_display(), Gdk::WATCH));

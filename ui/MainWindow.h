@@ -62,7 +62,8 @@ public:
     void ShowWindow();
     // The caption: `title` (Shift-JIS; none when empty) and the program.
     void ShowDocumentTitle(const std::string& title);
-    // While busy the window takes no input and shows the busy pointer.
+    // While busy the window takes no input but the Quit key, and shows the
+    // busy pointer.
     void SetBusy(bool busy);
     bool IsBusy() const { return m_busy; }
     // Stores the window size in the profile.
@@ -147,6 +148,8 @@ private:
     void FocusOtherPane();
     void UpdateLockIndicators();
     bool PaneHasFocus(Gtk::Widget& pane) const;
+    // `event` is a key of the Quit command.
+    bool IsQuitKey(const GdkEventKey* event) const;
     // At the end of a load: its encoding, characters not shown, failure.
     void ShowLoadOutcome();
     void BuildChangeBar();

@@ -185,7 +185,7 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
         if (ShownSerial() == last + 1)
             continue;
         ++lockedTurns;
-        ASSERT_FALSE(frame.get_sensitive());
+        ASSERT_FALSE(frame.get_child()->get_sensitive());
         ASSERT_EQ(Frame()->IsBusy(), true);
         // ... and shows the busy pointer.
         Glib::RefPtr<Gdk::Cursor> pointer = frame.get_window()->get_cursor();
@@ -215,29 +215,41 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     EXPECT_FALSE(frame.get_window()->get_cursor());
 }
 
-TEST_F(Bookmarks, ClosingTheWindowWhileAReturnWaitsEndsBoth)
+TEST_F(Bookmarks, ClosingTheWindowOrCtrlQWhileAReturnWaitsEndsBoth)
 {
-    // The text never ends: the return is surely still waiting at the close.
-    HeldPipe big(m_folder, "big.etx");
-    ASSERT_TRUE(big.IsOpen());
-    big.Feed(SetextText(3000, 0, "Big"));
+    // By the window's close button, and by Ctrl+Q: the busy window takes no
+    // key but Quit (which was once dropped too). The text never ends: the
+    // return is surely still waiting at the close.
     const std::string small = m_folder.Write("small.etx", SetextText(2, 2));
-    ASSERT_TRUE(StartAsStandardInput(big.Path()));
-    BookmarkRecord far;
-    far.m_path = kStandardInputPath;
-    far.m_entry = 299990;
-    g_app->Bookmarks().Push(far);
-    Frame()->activate_action("return-bookmark");
-    ASSERT_TRUE(g_app->Return().IsWaiting());
-    Pump(50);
-    Frame()->close();  // the reader gives up waiting
-    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
-    EXPECT_FALSE(g_app->Return().IsWaiting());
-    Pump(50);
-    // The program goes on: a new window opens and takes keys.
-    OpenAndLoad(small);
-    ASSERT_NE(Frame(), nullptr);
-    EXPECT_TRUE(Frame()->get_sensitive());
+    for (const bool byKey : {false, true}) {
+        HeldPipe big(m_folder, byKey ? "big-by-key.etx" : "big.etx");
+        ASSERT_TRUE(big.IsOpen());
+        big.Feed(SetextText(3000, 0, "Big"));
+        ASSERT_TRUE(StartAsStandardInput(big.Path()));
+        BookmarkRecord far;
+        far.m_path = kStandardInputPath;
+        far.m_entry = 299990;
+        g_app->Bookmarks().Push(far);
+        Frame()->activate_action("return-bookmark");
+        ASSERT_TRUE(g_app->Return().IsWaiting());
+        ASSERT_TRUE(Frame()->IsBusy());
+        Pump(50);
+        const gint64 closed = g_get_monotonic_time();
+        if (byKey)
+            PutKey(*Frame(), GDK_KEY_q, GDK_CONTROL_MASK);
+        else
+            Frame()->close();  // the reader gives up waiting
+        ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }, 5000)) << byKey;
+        std::printf("%s during a return: the window went after %lld ms\n", byKey ? "Ctrl+Q" : "Closing",
+                    static_cast<long long>((g_get_monotonic_time() - closed) / 1000));
+        EXPECT_FALSE(g_app->Return().IsWaiting());
+        Pump(50);
+        // The program goes on: a new window opens and takes keys.
+        OpenAndLoad(small);
+        ASSERT_NE(Frame(), nullptr);
+        EXPECT_TRUE(Frame()->get_sensitive());
+        EXPECT_FALSE(Frame()->IsBusy());
+    }
 }
 
 TEST_F(Bookmarks, EntryBeyondTheEndBeepsAndLeavesTheWindowUsable)

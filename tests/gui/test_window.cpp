@@ -400,7 +400,7 @@ TEST_F(Window, NoKeyReachesTheWindowWhileItIsBusy)
     MainWindow& frame = *Frame();
     TitleNode* selected = frame.TreeView().Tree().SelectedNode();
     frame.SetBusy(true);
-    EXPECT_FALSE(frame.get_sensitive());
+    EXPECT_FALSE(frame.get_child()->get_sensitive());
     for (auto [key, state] : {std::pair<guint, guint>{GDK_KEY_space, 0},
                               {GDK_KEY_Return, 0},
                               {GDK_KEY_Down, 0},
@@ -683,12 +683,12 @@ TEST_F(Window, MenusRunTheWindowsActions)
 
 TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
 {
-    // By the window's close button and by File > Exit: queued insertions
-    // and a scheduled idle call once still pointed into the freed document.
-    // Through a pipe whose writer the test holds, so the load is surely
-    // still going on when the window closes, however fast the parser is.
-    for (const bool byExit : {false, true}) {
-        HeldPipe pipe(m_folder, byExit ? "closing-by-exit.etx" : "closing.etx");
+    // By the window's close button, by File > Exit and by Ctrl+Q: queued
+    // insertions and a scheduled idle call once still pointed into the freed
+    // document. Through a pipe whose writer the test holds, so the load is
+    // surely still going on when the window closes, however fast the parser is.
+    for (const char* way : {"close", "exit", "ctrl+q"}) {
+        HeldPipe pipe(m_folder, std::string("closing-by-") + way + ".etx");
         ASSERT_TRUE(pipe.IsOpen());
         pipe.Feed(SetextText(300000, 0, "Big"));
         ASSERT_TRUE(StartAsStandardInput(pipe.Path()));
@@ -697,11 +697,16 @@ TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
             return Frame()->TreeView().Model().Count() > 10;
         }));
         EXPECT_TRUE(Document()->m_loader.IsRunning());
-        if (byExit)
+        const gint64 closed = g_get_monotonic_time();
+        if (way == std::string("exit"))
             Frame()->activate_action("quit");
+        else if (way == std::string("ctrl+q"))
+            PutKey(*Frame(), GDK_KEY_q, GDK_CONTROL_MASK);
         else
             Frame()->close();
-        ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+        ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }, 5000)) << way;
+        std::printf("%s during a load: the window went after %lld ms\n", way,
+                    static_cast<long long>((g_get_monotonic_time() - closed) / 1000));
         Pump(50);  // the frame and its views are deleted now, without a crash
         EXPECT_EQ(g_app->MainFrame(), nullptr);
     }

@@ -186,6 +186,15 @@ TEST(ContentsFiles, ATextListedManyTimesIsReadOnceAndShared)
     while (text.size() < (8u << 20))
         text += "\xe5\x90\xbe\xe8\xbc\xa9\xe3\x81\xaf\xe7\x8c\xab\xe3\x81\xa7\xe3\x81\x82\xe3\x82\x8b\xe3\x80\x82\n";  // 吾輩は猫である。
     dir.Write("big.etx", text);
+    // What one listing of it takes, measured in this run (a sanitizer's
+    // shadow memory grows both alike).
+    std::size_t one = 0;
+    {
+        test::LoadedText single;
+        const std::size_t before = ResidentBytes();
+        ASSERT_EQ(single.Load(dir.Write("one.ctt", "Title: One\nbig.etx; G\n")).size(), 2u);
+        one = ResidentBytes() - before;
+    }
     std::string list = "Title: Forty\n";
     for (int i = 0; i < 40; ++i)
         list += (i % 2 ? "BIG.ETX; G\n" : "big.etx; G\n");
@@ -206,7 +215,8 @@ TEST(ContentsFiles, ATextListedManyTimesIsReadOnceAndShared)
         EXPECT_EQ(entry->m_length, first->m_length) << i;
     }
     EXPECT_GT(first->m_length, 5 << 20);
-    EXPECT_LT(grown, 3 * text.size()) << grown;
+    EXPECT_GT(one, text.size() / 2);
+    EXPECT_LT(grown, 3 * one) << grown << " for 40 listings, " << one << " for one";
 }
 
 TEST(ContentsFiles, ACollectionPastItsMemoryBudgetStopsWithTheReason)

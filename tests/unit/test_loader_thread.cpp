@@ -131,6 +131,36 @@ TEST(LoaderThread, StopEndsTheParseAfterTheCurrentLine)
     EXPECT_EQ(loader.m_stop.load(), 0);
 }
 
+// The window never waits on a load without a limit: one that does not obey
+// a stop in time keeps the document as it is, and the open says why.
+TEST(Document, AnOpenWaitsNoLongerThanTheStopLimitForALoadThatDoesNotStop)
+{
+    test::TempDir dir;
+    const std::string first = dir.Write("first.etx", ManyHeadings(1000));
+    const std::string second = dir.Write("second.etx", "Second\n======\nbody\n");
+    GatedTree tree;
+    tree.gate = 5;  // the loader waits there, deaf to stops, until released
+    Document document;
+    document.m_contents.AddObserver(tree);
+    ASSERT_TRUE(document.Open(first));
+    tree.WaitUntilWaiting();
+    const auto start = Clock::now();
+    EXPECT_FALSE(document.Open(second));
+    const auto waited = Clock::now() - start;
+    EXPECT_GE(waited, WorkerThread::kStopLimit);
+    EXPECT_LT(waited, WorkerThread::kStopLimit + 2s);
+    EXPECT_EQ(LoadProblemText(document.Problem()),
+              first + " is still being read and does not stop yet: try again in a moment");
+    EXPECT_EQ(document.Path(), first);
+    EXPECT_EQ(tree.m_clears, 1);  // the first open's only
+    EXPECT_FALSE(document.Clear());
+    EXPECT_EQ(document.Path(), first);
+    tree.Release();
+    ASSERT_TRUE(document.Open(second));
+    document.m_loader.WaitForEnd();
+    EXPECT_EQ(tree.Rows(), (Rows{"0 0 -1 7 (No Contents)", "1 1 0 5 Second"}));
+}
+
 // A tree that cuts the file being loaded to `size` bytes when it receives
 // its first entry, as another program rewriting the file would.
 struct CuttingTree : test::RecordingObserver {
