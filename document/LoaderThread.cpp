@@ -1,6 +1,7 @@
 #include "document/LoaderThread.h"
 
 #include "document/ContentsList.h"
+#include "document/MappedFileSource.h"
 #include "platform/AddressSpace.h"
 #include "platform/CodePage.h"
 #include "platform/PathName.h"
@@ -91,7 +92,11 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
         m_heldBytes += size;
     }
     LoadProblem problem;
-    std::unique_ptr<TextSource> text = MakeFileSource(file, &StopEvent(), m_options, problem);
+    // Past the budget of mappings a large text is read instead: a collection
+    // of any count loads.
+    const int mappings = m_mappingBudget < 0 ? MappedFileSource::Budget() : m_mappingBudget;
+    TextArena* readInto = MappedFileSource::Live() >= mappings ? &m_arena : nullptr;
+    std::unique_ptr<TextSource> text = MakeFileSource(file, &StopEvent(), m_options, problem, readInto);
     if (!text) {
         CloseFile(file);
         SetFailure(problem);
@@ -290,6 +295,7 @@ bool LoaderThread::OpenForLoad(const std::string& path, int& file, std::string& 
 void LoaderThread::Forget()
 {
     m_parsers.clear();
+    m_arena.Clear();  // after the parsers, whose texts may lie in it
     m_chain.clear();
     m_listings.Clear();
     m_readTexts.clear();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "document/SetextParser.h"
+#include "document/TextArena.h"
 #include "document/WorkerThread.h"
 #include "platform/FileHandle.h"
 #include "platform/FolderListings.h"
@@ -84,6 +85,9 @@ public:
     // memory, and at least 1 GiB.
     static std::uint64_t DefaultMemoryBudget();
     void SetMemoryBudget(std::uint64_t bytes) { m_memoryBudget = bytes; }
+    // How many mapped texts the process may hold before a large text is
+    // read into memory instead; MappedFileSource::Budget() unless set.
+    void SetMappingBudget(int texts) { m_mappingBudget = texts; }
 
     // The encoding and format of the first text parsed, and the characters
     // of all of them drawn as the geta mark. Read it only while no load runs.
@@ -140,6 +144,8 @@ private:
     std::map<FileVersion, const SetextParser*> m_readTexts;
     std::uint64_t m_heldBytes = 0;
     std::uint64_t m_memoryBudget = DefaultMemoryBudget();
+    int m_mappingBudget = -1;  // mapped texts in the process past which texts are read; -1: the default
+    TextArena m_arena;         // the texts read past it; cleared after m_parsers
     mutable std::mutex m_pathsMutex;    // guards m_paths
     std::vector<std::string> m_paths;   // FilePaths
 };

@@ -34,13 +34,23 @@ MappedFileSource::MappedFileSource(int file) : m_file(file)
         m_view = nullptr;
         m_size = 0;
         m_problem = {LoadFault::MapOutOfMemory};
+        return;
     }
+    ++s_live;
 }
 
 MappedFileSource::~MappedFileSource()
 {
+    if (m_view)
+        --s_live;
     UnguardRange(m_guard);
     UnmapFile(m_view, m_size);
+}
+
+int MappedFileSource::Budget()
+{
+    static const int budget = static_cast<int>(MappingLimit() / 2);
+    return budget;
 }
 
 bool MappedFileSource::HasChanged() const { return RangeLostBytes(m_guard); }

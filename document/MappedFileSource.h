@@ -6,6 +6,8 @@
 
 #include "document/ByteSource.h"
 
+#include <atomic>
+
 namespace orvex {
 
 class GuardedRange;
@@ -28,6 +30,12 @@ public:
     bool HasChanged() const override;
     void WillRead(std::uint32_t end) override;
 
+    // Mapped sources alive in the process now, any thread.
+    static int Live() { return s_live.load(std::memory_order_relaxed); }
+    // How many a process should keep at most: half of the mappings the
+    // system allows it (vm.max_map_count), the rest left to the program.
+    static int Budget();
+
 private:
     int m_file;                     // not owned
     const Byte* m_view = nullptr;   // owned mapping
@@ -35,6 +43,7 @@ private:
     GuardedRange* m_guard = nullptr;  // keeps the mapping readable if the file shrinks
     std::uint32_t m_prepared = 0;   // bytes mapped in by WillRead
     LoadProblem m_problem;
+    static inline std::atomic<int> s_live{0};
 };
 
 }  // namespace orvex

@@ -30,7 +30,7 @@ constexpr std::size_t kOrdinarySpan = 1u << 20;
 }  // namespace
 
 std::unique_ptr<TextSource> MakeFileSource(int file, const WakeEvent* wake, const TextOptions& options,
-                                           LoadProblem& problem)
+                                           LoadProblem& problem, TextArena* readInto)
 {
     std::unique_ptr<ByteSource> raw;
     bool whole = false;
@@ -39,6 +39,8 @@ std::unique_ptr<TextSource> MakeFileSource(int file, const WakeEvent* wake, cons
     case fileTypeDisk:
         if (GetFileSize(file) <= ReadFileSource::kLargestRead)
             raw.reset(new (std::nothrow) ReadFileSource(file));
+        else if (readInto)
+            raw.reset(new (std::nothrow) ReadFileSource(file, readInto));
         else
             raw.reset(new (std::nothrow) MappedFileSource(file));
         whole = true;

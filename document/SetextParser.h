@@ -15,15 +15,18 @@
 
 namespace orvex {
 
+class TextArena;
 class WakeEvent;
 
 // The text that `file` holds, in Shift-JIS: read or mapped at once for a
 // disk file (the descriptor is no longer needed then), read in chunks for a
 // pipe, whose waits end when `wake` (not owned, may be null) is signalled;
-// converted as `options` and the bytes say. Null, with `problem` set (not a
-// file or a pipe), for any other kind. The file is not taken over.
+// converted as `options` and the bytes say. A large disk file is read into
+// `readInto` (not owned, outliving the text) instead of mapped when given.
+// Null, with `problem` set (not a file or a pipe), for any other kind. The
+// file is not taken over.
 std::unique_ptr<TextSource> MakeFileSource(int file, const WakeEvent* wake, const TextOptions& options,
-                                           LoadProblem& problem);
+                                           LoadProblem& problem, TextArena* readInto = nullptr);
 
 class SetextParser {
 public:

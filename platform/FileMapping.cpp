@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -33,6 +34,18 @@ void PrepareMapped(const void* at, std::size_t length)
     (void)at;
     (void)length;
 #endif
+}
+
+std::size_t MappingLimit()
+{
+    std::size_t limit = 65530;
+    if (std::FILE* file = std::fopen("/proc/sys/vm/max_map_count", "re")) {
+        std::size_t read = 0;
+        if (std::fscanf(file, "%zu", &read) == 1 && read > 0)
+            limit = read;
+        std::fclose(file);
+    }
+    return limit;
 }
 
 void UnmapFile(const void* view, std::size_t size)

@@ -16,6 +16,10 @@ const void* MapWholeFile(int file, std::size_t size);
 // that is gone, leaves the pages to be faulted in as they are read.
 void PrepareMapped(const void* at, std::size_t length);
 
+// How many mappings the system allows a process (vm.max_map_count; its
+// usual 65,530 when that cannot be read).
+std::size_t MappingLimit();
+
 // Releases a mapping made by MapWholeFile with the same size.
 void UnmapFile(const void* view, std::size_t size);
 

@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "document/MappedFileSource.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -234,6 +235,38 @@ TEST(ContentsFiles, ACollectionPastItsMemoryBudgetStopsWithTheReason)
     EXPECT_EQ(LoadProblemText(loaded.loader.Problem()),
               "b.etx is not read: the texts of the collection would take more than half of the memory");
     EXPECT_GE(LoaderThread::DefaultMemoryBudget(), std::uint64_t{1} << 30);
+}
+
+TEST(ContentsFiles, TextsPastTheMappingBudgetAreReadSoACollectionOfAnyCountLoads)
+{
+    // More than about 65,500 listed texts over 64 KiB once failed: "cannot
+    // be mapped: Cannot allocate memory". A budget of three mappings stands
+    // for the system's here.
+    test::TempDir dir;
+    constexpr int kCount = 12;
+    std::string list = "Title: Many\n";
+    for (int i = 0; i < kCount; ++i) {
+        const std::string title = "T" + std::to_string(10 + i);
+        dir.Write(title + ".etx", title + "\n===\nbody " + title + "\n" + std::string(70000, 'x') + "\n");
+        list += title + ".etx; G\n";
+    }
+    const int before = MappedFileSource::Live();
+    test::LoadedText loaded;
+    loaded.loader.SetMappingBudget(before + 3);
+    const Rows rows = loaded.Load(dir.Write("many.ctt", list));
+    EXPECT_EQ(loaded.result, static_cast<unsigned>(parseDone));
+    EXPECT_EQ(LoadProblemText(loaded.loader.Problem()), "");
+    ASSERT_EQ(rows.size(), 2u * kCount);
+    EXPECT_EQ(MappedFileSource::Live(), before + 3);
+    for (int i = 0; i < kCount; ++i) {
+        const ContentsEntry* entry = loaded.list.FindBySerial(2 * i + 1);
+        ASSERT_NE(entry, nullptr);
+        const std::string body(reinterpret_cast<const char*>(entry->m_text), 8);
+        EXPECT_EQ(body, "body T" + std::to_string(10 + i)) << i;
+        EXPECT_EQ(entry->m_length, 8 + 1 + 70000 + 1) << i;
+    }
+    loaded.document.Clear();
+    EXPECT_EQ(MappedFileSource::Live(), before);
 }
 
 TEST(ContentsFiles, FiveThousandNestedContentsFilesLoadWithoutExhaustingTheStack)
