@@ -8,8 +8,8 @@ namespace orvex {
 
 WorkerThread::~WorkerThread()
 {
-    // The body may still read the derived part's members only if the
-    // derived destructor did not end it: it did, so this join is short.
+    // The derived destructor has ended the thread (Run uses its members):
+    // this join returns at once.
     m_onStop.reset();
     if (m_thread.joinable())
         m_thread.join();

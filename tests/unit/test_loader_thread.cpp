@@ -131,6 +131,36 @@ TEST(LoaderThread, StopEndsTheParseAfterTheCurrentLine)
     EXPECT_EQ(loader.m_stop.load(), 0);
 }
 
+// A stop lands within a fraction of a second wherever the load is: here
+// inside one 96 MB line of the notation with a note every 18 bytes, and
+// inside a setext text of 96 MB.
+TEST(LoaderThread, AStopInsideALongLineOrALargeTextIsObeyedAtOnce)
+{
+    test::TempDir dir;
+    const std::string unit = "\x8a\xbf\x8e\x9a\x81\x73\x82\xa9\x82\xf1\x82\xb6\x81\x74\x82\xc6";  // 漢字《かんじ》と
+    std::string line;
+    line.reserve(96u << 20);
+    while (line.size() < (96u << 20))
+        line += unit;
+    const std::string notation = dir.Write("long.txt", line + "\r\n");
+    line.clear();
+    while (line.size() < (96u << 20))
+        line += "Heading\n=======\nsome body text\n";
+    const std::string setext = dir.Write("large.etx", line);
+    for (const std::string& path : {notation, setext}) {
+        test::LoadedText text;
+        ASSERT_TRUE(text.loader.Open(path));
+        std::this_thread::sleep_for(100ms);
+        if (!text.loader.IsRunning())
+            continue;  // a machine fast enough to read it all first
+        const auto start = Clock::now();
+        EXPECT_TRUE(text.loader.Stop());
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        std::printf("%s: stopped after %lld ms\n", path.c_str(), static_cast<long long>(took.count()));
+        EXPECT_LT(took, 1s);
+    }
+}
+
 // The window never waits on a load without a limit: one that does not obey
 // a stop in time keeps the document as it is, and the open says why.
 TEST(Document, AnOpenWaitsNoLongerThanTheStopLimitForALoadThatDoesNotStop)
