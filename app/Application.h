@@ -14,11 +14,14 @@
 #include "platform/ReadingPositions.h"
 
 #include <gtkmm/application.h>
-#include <gtkmm/filechooserdialog.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace Gtk {
+class FileChooserDialog;
+}
 
 namespace orvex {
 
