@@ -53,8 +53,10 @@ TEST_F(ToolbarAndHelp, EveryButtonOfTheBarsHasAName)
 {
     // The change bar, the load bar and the find bar shown, with the close
     // buttons GTK makes inside them.
-    const std::string path = m_folder.Write("b.etx", SetextText(3, 2));
-    OpenAndLoad(path);
+    // A contents file that lists a missing text: the load bar tells so.
+    m_folder.Write("b.etx", SetextText(3, 2));
+    OpenAndLoad(m_folder.Write("b.ctt", "Title: B\nb.etx; B\nmissing.etx; M\n"));
+    ASSERT_TRUE(PumpUntil([] { return !Frame()->GetLoadMessageText().empty(); }));
     Frame()->Finder().Open();
     ASSERT_TRUE(PumpUntil([] { return Frame()->Finder().get_search_mode(); }));
     Frame()->ChangeBar().show();
@@ -67,7 +69,7 @@ TEST_F(ToolbarAndHelp, EveryButtonOfTheBarsHasAName)
         EXPECT_NE(AccessibleName(widget), "") << G_OBJECT_TYPE_NAME(widget) << " in "
                                               << G_OBJECT_TYPE_NAME(gtk_widget_get_parent(widget));
     }
-    EXPECT_GE(buttons, 5 + 3);  // the toolbar's, Reload and two close buttons at least
+    EXPECT_GE(buttons, 5 + 4);  // the toolbar's, Reload and three close buttons at least
     Frame()->ChangeBar().hide();
     Frame()->Finder().set_search_mode(false);
 }
