@@ -16,6 +16,7 @@
 #include "resources/LoadProblemText.h"
 #include "resources/PictureFaultText.h"
 #include "document/ContentsList.h"
+#include "document/EntryText.h"
 #include "document/Document.h"
 #include "platform/Profile.h"
 #include "platform/TextFormat.h"
@@ -300,6 +301,11 @@ int RunMode(int argc, char** argv, bool render, const TextOptions& textOptions)
     const ContentsEntry* entry = document.Pick(options.serial);
     if (!entry)
         return 1;
+    // A Shift-JIS or UTF-8 text read in place is decoded as its entry is
+    // laid out: what did not read is told then.
+    const std::string note = UnshownNote(TextOf(*entry).unshown);
+    if (!note.empty())
+        Fail(note);
     BodyLayout layout;
     if (!LayOut(layout, settings, *entry))
         return 1;

@@ -1,5 +1,5 @@
 // `orvex --toc` against `wc -l` on the same bytes, in the same run: a 64 MiB
-// file, a file of a million entries, and 16 MiB and 256 MiB through a pipe
+// file in Shift-JIS and one in UTF-8, a file of a million entries, and 16 MiB and 256 MiB through a pipe
 // from cat (`cat F | orvex --toc stdin:` against `cat F | wc -l`). Prints one
 // row each and, last, the largest ratio ("ratio <x>").
 #include "BenchProcess.h"
@@ -33,6 +33,14 @@ int main()
     const auto [toc, wc] =
         BestInTurns(kShortRuns, [&] { return TimeRun({orvex, "--toc", file}); }, [&] { return TimeRun({"wc", "-l", file}); });
     worst = std::max(worst, Report("orvex --toc, 64 MiB file", toc, "wc -l", wc));
+
+    // The same kind of text in UTF-8, read where it lies: about 64 MiB of it.
+    const std::string utf8 = folder.File("utf8.etx");
+    if (!WriteFile(utf8, orvex::Cp932ToUtf8(MakeSetextText(43u << 20))))
+        return 1;
+    const auto [tocUtf8, wcUtf8] = BestInTurns(
+        kShortRuns, [&] { return TimeRun({orvex, "--toc", utf8}); }, [&] { return TimeRun({"wc", "-l", utf8}); });
+    worst = std::max(worst, Report("orvex --toc, 64 MiB UTF-8 file", tocUtf8, "wc -l", wcUtf8));
     ::unlink(file.c_str());
 
     // Where the cost is in the entries, not in the bytes.

@@ -1,6 +1,7 @@
 #include "document/ContentsList.h"
 
 #include "platform/AddressSpace.h"
+#include "document/EntryText.h"
 #include "document/TextDecoder.h"
 #include "document/TextEncoding.h"
 
@@ -130,9 +131,9 @@ ContentsEntry* ContentsList::FindBySerial(int serial) const
     return m_segments[static_cast<std::size_t>(segment)] + index;
 }
 
-const char* ContentsList::KeepTitle(std::string_view title)
+char* ContentsList::TitleRoom(std::size_t most)
 {
-    const std::size_t need = title.size() + 1;
+    const std::size_t need = most + 1;
     if (need > m_titleRoom) {
         const std::size_t last = m_titleBlocks.empty() ? 0 : m_titleBlocks.back().size;
         const std::size_t size = std::max(need, std::clamp(2 * last, kFirstTitleBlock, kLargestTitleBlock));
@@ -143,16 +144,19 @@ const char* ContentsList::KeepTitle(std::string_view title)
         m_titleFree = block;
         m_titleRoom = size;
     }
+    return m_titleFree;
+}
+
+const char* ContentsList::KeepTitle(std::size_t length)
+{
     char* kept = m_titleFree;
-    if (!title.empty())
-        std::memcpy(kept, title.data(), title.size());
-    kept[title.size()] = '\0';
-    m_titleFree += need;
-    m_titleRoom -= need;
+    kept[length] = '\0';
+    m_titleFree += length + 1;
+    m_titleRoom -= length + 1;
     return kept;
 }
 
-ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const FoundEntry& found, int parent)
+ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const FoundEntry& found, int parent, bool titleIsUtf8)
 {
     if (m_made == INT32_MAX)
         return nullptr;
@@ -166,21 +170,29 @@ ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const FoundEntry& f
         if (!entries)
             return nullptr;
     }
-    // Titles are kept in UTF-8: a parser's Shift-JIS title is decoded here,
-    // once; a placeholder's words and a missing file's path are UTF-8 already.
-    std::string decoded;
-    std::string_view kept = found.title;
-    if (found.placeholder == Placeholder::None && FindNonAscii(reinterpret_cast<const Byte*>(kept.data()), kept.size()) != kept.size()) {
-        AppendShiftJisAsUtf8(decoded, reinterpret_cast<const Byte*>(kept.data()), kept.size());
-        kept = decoded;
-    }
-    const char* title = KeepTitle(kept);
-    if (!title)
+    // Titles are kept in UTF-8: a Shift-JIS title is decoded here, once,
+    // straight into its block; a placeholder's words and a missing file's
+    // path are UTF-8 already; a UTF-8 text read in place may hold invalid
+    // sequences, each kept as a geta mark.
+    const auto* from = reinterpret_cast<const Byte*>(found.title.data());
+    const std::size_t size = found.title.size();
+    const bool shiftJis = !titleIsUtf8 && found.placeholder == Placeholder::None;
+    char* room = TitleRoom(MaxUtf8DecodedSize(size));
+    if (!room)
         return nullptr;
+    std::size_t length = size;
+    if (FindNonAscii(from, size) == size || (!shiftJis && IsValidUtf8(from, size))) {
+        if (size > 0)
+            std::memcpy(room, from, size);
+    } else {
+        const TextEncoding encoding = shiftJis ? TextEncoding::ShiftJis : TextEncoding::Utf8;
+        length = DecodeToUtf8(encoding, from, size, true, reinterpret_cast<Byte*>(room)).written;
+    }
+    const char* title = KeepTitle(length);
     ContentsEntry& entry = *new (entries + index) ContentsEntry;
     entry.m_text = found.text;
     entry.m_parser = parser;
-    entry.m_title = std::string_view(title, kept.size());
+    entry.m_title = std::string_view(title, length);
     entry.m_length = found.length;
     entry.m_serial = m_made;
     entry.m_parent = parent;
@@ -190,7 +202,7 @@ ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const FoundEntry& f
     return &entry;
 }
 
-bool ContentsList::Append(SetextParser* parser, const FoundEntry& found)
+bool ContentsList::Append(SetextParser* parser, const FoundEntry& found, bool titleIsUtf8)
 {
     const int first = m_made;
     const auto emptyBody = reinterpret_cast<const Byte*>(kEmptyBody);
@@ -214,7 +226,7 @@ bool ContentsList::Append(SetextParser* parser, const FoundEntry& found)
         const int parent = found.kind == kindTop                           ? -1
                            : (found.kind == kindTitle || found.kind == kindNotes) ? m_topEntry
                                                                                  : m_titleEntry;
-        made = MakeEntry(parser, found, parent) != nullptr;
+        made = MakeEntry(parser, found, parent, titleIsUtf8) != nullptr;
         if (made && found.kind == kindTop)
             m_topEntry = m_made - 1;
         else if (made && (found.kind == kindTitle || found.kind == kindNotes))

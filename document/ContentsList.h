@@ -33,8 +33,9 @@ public:
     // Loader thread only. Adds the entry `found` of `parser` (null for the
     // groups of a contents file, which belong to no parser), and first the
     // "(No Contents)" or "(No Named Title)" placeholder that its kind
-    // needs, then tells the observers. False when memory runs out.
-    bool Append(SetextParser* parser, const FoundEntry& found);
+    // needs, then tells the observers. The title is kept in UTF-8, decoded
+    // from Shift-JIS unless `titleIsUtf8`. False when memory runs out.
+    bool Append(SetextParser* parser, const FoundEntry& found, bool titleIsUtf8 = false);
     // Loader thread only: tells the observers the load has ended.
     void EndLoad();
 
@@ -67,9 +68,12 @@ private:
     // Where the entry with `serial` lies.
     static void Locate(int serial, int& segment, int& index);
     // Makes the next entry, counted only when Append ends; null without memory.
-    ContentsEntry* MakeEntry(SetextParser* parser, const FoundEntry& found, int parent);
-    // A copy of `title` followed by a NUL, in the title blocks.
-    const char* KeepTitle(std::string_view title);
+    ContentsEntry* MakeEntry(SetextParser* parser, const FoundEntry& found, int parent, bool titleIsUtf8 = true);
+    // Room for a title of at most `most` bytes and its NUL, at the free end
+    // of the last title block (a new block when it has none); null when
+    // memory runs out. KeepTitle then keeps `length` of them, NUL added.
+    char* TitleRoom(std::size_t most);
+    const char* KeepTitle(std::size_t length);
     void FreeAll();
 
     // Raw storage, large blocks mapped with large pages: an entry is

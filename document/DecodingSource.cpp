@@ -10,11 +10,17 @@
 namespace orvex {
 
 DecodingSource::DecodingSource(std::unique_ptr<ByteSource> raw, EncodingChoice choice, std::size_t rawLimit,
-                               bool rawWhole)
-    : m_raw(std::move(raw)), m_rawEnded(rawWhole), m_decided(!choice.automatic), m_encoding(choice.encoding)
+                               bool rawWhole, bool toUtf8)
+    : m_raw(std::move(raw)), m_rawEnded(rawWhole), m_decided(!choice.automatic), m_toUtf8(toUtf8),
+      m_encoding(choice.encoding)
 {
     // Entries count bytes in ints: the converted text stays below 2 GiB.
-    m_buffer.Reserve(std::min<std::size_t>(MaxDecodedSize(rawLimit), INT_MAX));
+    m_buffer.Reserve(std::min<std::size_t>(MostBytes(rawLimit, toUtf8), INT_MAX));
+}
+
+std::size_t DecodingSource::MostBytes(std::size_t rawLimit, bool toUtf8)
+{
+    return toUtf8 ? MaxUtf8DecodedSize(rawLimit) : MaxDecodedSize(rawLimit);
 }
 
 LoadProblem DecodingSource::Problem() const
@@ -120,11 +126,14 @@ void DecodingSource::Convert()
     const std::size_t piece = std::min(available, kPieceSize);
     if (piece == 0 && !m_rawEnded)
         return;
-    if (!MakeRoom(MaxDecodedSize(piece)))
+    const bool utf8 = HoldsUtf8();
+    if (!MakeRoom(utf8 ? MaxUtf8DecodedSize(piece) : MaxDecodedSize(piece)))
         return;
     const bool final = m_rawEnded && piece == available;
-    const DecodeResult result =
-        DecodeToShiftJis(m_encoding, m_raw->Data() + m_rawDone, piece, final, m_buffer.Base() + m_size);
+    const Byte* from = m_raw->Data() + m_rawDone;
+    Byte* to = m_buffer.Base() + m_size;
+    const DecodeResult result = utf8 ? DecodeToUtf8(m_encoding, from, piece, final, to)
+                                     : DecodeToShiftJis(m_encoding, from, piece, final, to);
     m_rawDone += result.consumed;
     m_size += result.written;
     m_unshown += result.unshown;

@@ -1,5 +1,7 @@
-// A byte source that hands out another source's text converted to
-// Shift-JIS, deciding the encoding from the bytes unless one was chosen.
+// A byte source that hands out another source's text converted to UTF-8
+// (or to Shift-JIS, for the notation translator), deciding the encoding from
+// the bytes unless one was chosen. A text found to be in Shift-JIS is handed
+// out as it is.
 // Converts a piece at a time as the parser asks for more, so a pipe is
 // converted as it arrives and its encoding is decided from what has come,
 // waiting on a writer that has paused only for the rest of a cut character,
@@ -22,7 +24,9 @@ public:
 
     // `raw` (owned) must be valid. `rawLimit` is the most bytes it can
     // hold; `rawWhole` says it holds them all already (a mapped file).
-    DecodingSource(std::unique_ptr<ByteSource> raw, EncodingChoice choice, std::size_t rawLimit, bool rawWhole);
+    // `toUtf8` false converts to Shift-JIS instead.
+    DecodingSource(std::unique_ptr<ByteSource> raw, EncodingChoice choice, std::size_t rawLimit, bool rawWhole,
+                   bool toUtf8 = true);
 
     bool ReadMore() override;
     const Byte* Data() const override { return m_buffer.Base(); }
@@ -37,6 +41,11 @@ public:
     // The encoding read; Shift-JIS until decided.
     TextEncoding Encoding() const { return m_encoding; }
     bool IsDecided() const { return m_decided; }
+    // What it hands out is UTF-8 (else Shift-JIS, or ASCII only while the
+    // encoding is not decided).
+    bool HoldsUtf8() const { return m_toUtf8 && m_decided && m_encoding != TextEncoding::ShiftJis; }
+    // The most bytes it hands out for `rawLimit` bytes of its source.
+    static std::size_t MostBytes(std::size_t rawLimit, bool toUtf8);
     // Characters drawn as the geta mark so far.
     std::size_t Unshown() const { return m_unshown; }
 
@@ -61,6 +70,7 @@ private:
     bool m_decided;
     bool m_full = false;        // the reserve ran out: the text ends early
     bool m_markChecked = false; // the start was looked at for a byte-order mark
+    const bool m_toUtf8;
     TextEncoding m_encoding;
     std::size_t m_unshown = 0;
 };

@@ -32,6 +32,9 @@ EntryText TextOf(const ContentsEntry& entry);
 // in: to look a link's hot text up among them.
 std::string StoredForm(const SetextParser* parser, std::string_view utf8);
 
+// Whether `size` bytes are valid UTF-8 throughout.
+bool IsValidUtf8(const Byte* text, std::size_t size);
+
 // Decoded bodies, by the bytes they were decoded from. A parser keeps those
 // of its text, which never change; entries without a parser (made by tests
 // and fuzzers, which fill one buffer again) share one that compares the
@@ -41,13 +44,18 @@ public:
     explicit DecodedBodies(bool bytesMayChange = false) : m_bytesMayChange(bytesMayChange) {}
 
     struct Body {
-        std::string utf8;
+        bool inPlace = false;  // the bytes are UTF-8 (or ASCII) as they are
+        // The decoded text in a block of room for the most it could take, of
+        // which only what was written is ever touched (so resident).
+        std::unique_ptr<char[]> utf8;
+        std::size_t size = 0;
         std::size_t unshown = 0;
         std::string source;  // the bytes decoded, when they may change
     };
-    // The UTF-8 form of the Shift-JIS `length` bytes at `text`, made once
-    // (again when they changed).
-    const Body& Of(const Byte* text, int length);
+    // The UTF-8 form of the `length` bytes at `text`, Shift-JIS or (with
+    // `utf8`) UTF-8 with invalid sequences, made once (again when they
+    // changed).
+    const Body& Of(const Byte* text, int length, bool utf8);
 
 private:
     const bool m_bytesMayChange;

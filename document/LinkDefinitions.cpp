@@ -7,9 +7,9 @@ namespace orvex {
 
 namespace {
 
-constexpr Byte kLead = 0x81;
-constexpr Byte kWhiteTriangle = 0xA2;   // "△" is 81 A2
-constexpr Byte kFullWidthSpace = 0x40;  // 81 40
+// The full-width markers in Shift-JIS and in UTF-8.
+constexpr std::string_view kWhiteTriangle[] = {"\x81\xA2", "\u25B3"};   // "△"
+constexpr std::string_view kFullWidthSpace[] = {"\x81\x40", "\u3000"};  // "　"
 
 Byte FoldAscii(Byte b)
 {
@@ -67,7 +67,7 @@ bool SetextParser::TakeDefinitionName(NameEnd end, std::string& name)
             quoted = !quoted;
         } else if (!quoted) {
             const bool ends = end == nameEndsAtBlank ? (b == ' ' || b == '\t')
-                                                     : (b == kLead && Need(2) && m_cursor[1] == kWhiteTriangle);
+                                                     : (b >= 0x80 && AtMarker(kWhiteTriangle[0], kWhiteTriangle[1]));
             if (ends)
                 break;
         }
@@ -96,9 +96,10 @@ void SetextParser::ParseDotDotLine()
     if (!TakeDefinitionName(nameEndsAtBlank, name))
         return;
     bool quoted = false;
+    const bool shiftJis = !HoldsUtf8();
     for (std::size_t i = 0; i < name.size(); ++i) {
         const Byte b = static_cast<Byte>(name[i]);
-        if (IsLeadByte(b)) {
+        if (shiftJis && IsLeadByte(b)) {
             ++i;
         } else if (b == '`') {
             quoted = !quoted;
@@ -146,13 +147,13 @@ void SetextParser::ParseTriangleLine()
     std::string name;
     if (!TakeDefinitionName(nameEndsAtTriangle, name))
         return;
-    Skip(2);
+    Skip(MarkerLength());
 
     while (!m_atEnd) {
         if (*m_cursor == ' ' || *m_cursor == '\t')
             Advance();
-        else if (*m_cursor == kLead && Need(2) && m_cursor[1] == kFullWidthSpace)
-            Skip(2);
+        else if (*m_cursor >= 0x80 && AtMarker(kFullWidthSpace[0], kFullWidthSpace[1]))
+            Skip(MarkerLength());
         else
             break;
     }

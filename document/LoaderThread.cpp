@@ -116,7 +116,7 @@ bool LoaderThread::OnEntry(SetextParser& from, const FoundEntry& entry)
 {
     // The groups of a contents file have no body whose links could be
     // looked up: they belong to no parser.
-    return m_list->Append(entry.kind == kindTop ? nullptr : &from, entry);
+    return m_list->Append(entry.kind == kindTop ? nullptr : &from, entry, from.HoldsUtf8());
 }
 
 void LoaderThread::OnCollectionTitle(const std::string& title)

@@ -6,6 +6,7 @@
 #include "document/PipeSource.h"
 #include "document/ReadFileSource.h"
 #include "platform/FileHandle.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,9 +20,9 @@ namespace orvex {
 
 namespace {
 
-constexpr Byte kLead = 0x81;           // first byte of the markers below
-constexpr Byte kBlackTriangle = 0xA3;  // "▲" is 81 A3
-constexpr Byte kWhiteTriangle = 0xA2;  // "△" is 81 A2
+// The full-width markers, in the two forms a text is held in.
+constexpr std::string_view kBlackTriangle[] = {"\x81\xA3", "\u25B2"};  // "▲"
+constexpr std::string_view kWhiteTriangle[] = {"\x81\xA2", "\u25B3"};  // "△"
 
 // How far one pass over ordinary lines goes before the loop looks at a stop
 // request again.
@@ -168,6 +169,44 @@ void SetextParser::SkipBlanks()
         Advance();
 }
 
+bool SetextParser::FindForm() const
+{
+    if (!m_text || !m_text->FormDecided())
+        return false;  // only ASCII so far, the same in both
+    const int form = m_text->HoldsUtf8() ? kFormUtf8 : kFormShiftJis;
+    m_form.store(form, std::memory_order_relaxed);
+    return form == kFormUtf8;
+}
+
+bool SetextParser::AtMarker(std::string_view shiftJis, std::string_view utf8)
+{
+    // The first byte before anything else: no wait for more of a pipe, no
+    // look at the form for the most lines.
+    if (m_atEnd || (*m_cursor != static_cast<Byte>(shiftJis[0]) && *m_cursor != static_cast<Byte>(utf8[0])))
+        return false;
+    const std::string_view bytes = HoldsUtf8() ? utf8 : shiftJis;
+    if (*m_cursor != static_cast<Byte>(bytes[0]))
+        return false;
+    return Need(static_cast<int>(bytes.size())) && std::memcmp(m_cursor, bytes.data(), bytes.size()) == 0;
+}
+
+namespace {
+
+int ShiftJisWidth(const Byte* line, int length)
+{
+    int width = 0;
+    const Byte* end = line + length;
+    for (const Byte* p = line; p < end;) {
+        int n = 1;
+        const char32_t c = Utf8CharAt(p, end, n);
+        width += IsNarrowChar(c) || n == 1 ? 1 : 2;
+        p += n;
+    }
+    return width;
+}
+
+}  // namespace
+
 // ---- Parse ------------------------------------------------------------------
 
 ParseResult SetextParser::Parse(std::unique_ptr<TextSource> text, ParseSink& sink, int file)
@@ -185,8 +224,8 @@ ParseResult SetextParser::Parse(std::unique_ptr<TextSource> text, ParseSink& sin
         sink.OnFailure(m_source->Problem());
         return parseFailed;
     }
-    m_begin = m_cursor = m_sectionStart = m_source->Data();
-    m_end = m_begin + m_source->Size();
+    m_begin = m_cursor = m_sectionStart = m_source->Data() + std::min<std::size_t>(m_text->Skip(), m_source->Size());
+    m_end = m_source->Data() + m_source->Size();
     m_atEnd = false;
     if (m_cursor == m_end)
         Refill();
@@ -214,11 +253,11 @@ ParseResult SetextParser::LineLoop()
         if (c == '-' || c == '=') {
             if (UnderlineTest(c) < 0)
                 return parseFailed;
-        } else if (c == kLead && Need(2) && m_cursor[1] == kBlackTriangle) {
+        } else if (c >= 0x80 && AtMarker(kBlackTriangle[0], kBlackTriangle[1])) {
             if (!NoteHeading())
                 return parseFailed;
-        } else if (c == kLead && Need(2) && m_cursor[1] == kWhiteTriangle) {
-            Skip(2);
+        } else if (c >= 0x80 && AtMarker(kWhiteTriangle[0], kWhiteTriangle[1])) {
+            Skip(MarkerLength());
             ParseTriangleLine();
             continue;
         } else if (c == '.' && Need(3) && m_cursor[1] == '.' && m_cursor[2] == ' ') {
@@ -242,11 +281,12 @@ ParseResult SetextParser::LineLoop()
 // line that may hold markup, or short of it to the last line end read.
 void SetextParser::SkipOrdinaryLines()
 {
-    if (m_atEnd || MayStartMarkup(m_cursor, m_end))
+    const bool utf8 = HoldsUtf8();
+    if (m_atEnd || MayStartMarkup(m_cursor, m_end, utf8))
         return;
     const Byte* end = m_end - m_cursor > static_cast<std::ptrdiff_t>(kOrdinarySpan) ? m_cursor + kOrdinarySpan : m_end;
     m_source->WillRead(static_cast<std::uint32_t>(end - m_begin));
-    if (const Byte* markup = FindMarkupLine(m_cursor + 1, end)) {
+    if (const Byte* markup = FindMarkupLine(m_cursor + 1, end, utf8)) {
         m_cursor = markup;
         return;
     }
@@ -279,15 +319,19 @@ int SetextParser::UnderlineTest(Byte c)
     while (previous > m_begin && previous[-1] != '\n' && previous[-1] != '\r')
         --previous;
     const int previousLength = LineLength(previous, m_end);
+    // The underline is as long as the line is wide in Shift-JIS bytes: a
+    // UTF-8 line counts two for every character but ASCII and half-width
+    // katakana.
+    const int previousWidth = HoldsUtf8() ? ShiftJisWidth(previous, previousLength) : previousLength;
 
     // The candidate must be previousLength bytes of c and nothing else; it is
     // scanned through the cursor so that a line still arriving is complete.
     int count = 0;
-    while (!m_atEnd && *m_cursor == c && count <= previousLength) {
+    while (!m_atEnd && *m_cursor == c && count <= previousWidth) {
         ++count;
         Advance();
     }
-    if (count != previousLength || !(m_atEnd || AtLineEnd()))
+    if (count != previousWidth || !(m_atEnd || AtLineEnd()))
         return 0;
 
     if (!EndSection(previous, m_pendingTitle, m_pendingKind, m_pendingPlaceholder))
@@ -305,7 +349,7 @@ bool SetextParser::NoteHeading()
 {
     if (!EndSection(m_cursor, m_pendingTitle, m_pendingKind, m_pendingPlaceholder))
         return false;
-    Skip(2);
+    Skip(MarkerLength());
     const Byte* title = m_cursor;
     const Byte* titleEnd;
     for (;;) {
@@ -320,7 +364,7 @@ bool SetextParser::NoteHeading()
             break;
         }
         // One byte at a time: a closing "▲" counts at any byte position.
-        if (b == kLead && Need(2) && m_cursor[1] == kBlackTriangle) {
+        if (b >= 0x80 && AtMarker(kBlackTriangle[0], kBlackTriangle[1])) {
             titleEnd = m_cursor;
             SkipRestOfLine();
             break;

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace orvex {
 
@@ -57,6 +58,13 @@ public:
     bool IsTranslated() const { return m_text && m_text->IsTranslated(); }
     // The text parsed; null before Parse.
     const TextSource* Text() const { return m_text.get(); }
+    // The bytes are UTF-8 (else Shift-JIS): its entries' bodies and link
+    // names are in this form. Fixed once a byte beyond ASCII was read.
+    bool HoldsUtf8() const
+    {
+        const int form = m_form.load(std::memory_order_relaxed);
+        return form == kFormUnknown ? FindForm() : form == kFormUtf8;
+    }
 
     // The folder of the parsed file, for the names its text uses: listed
     // files, pictures and file: targets.
@@ -85,15 +93,21 @@ private:
         for (int i = 0; i < n; ++i)
             Advance();
     }
-    // Passes one character: a lead byte takes its trail byte along, but never
-    // a line end, so a stray lead byte cannot join two lines.
+    // Passes one character: a Shift-JIS lead byte takes its trail byte
+    // along, but never a line end, so a stray lead byte cannot join two
+    // lines. In UTF-8 no ASCII byte is part of another character: a byte at
+    // a time.
     void AdvanceCharacter()
     {
-        const bool lead = !m_atEnd && IsLeadByte(*m_cursor);
+        const bool lead = !m_atEnd && IsLeadByte(*m_cursor) && !HoldsUtf8();
         Advance();
         if (lead && !m_atEnd && !AtLineEnd())
             Advance();
     }
+    // True when the cursor stands at a full-width marker: `shiftJis` or
+    // `utf8`, as the text is held; MarkerLength is the bytes it takes.
+    bool AtMarker(std::string_view shiftJis, std::string_view utf8);
+    int MarkerLength() const { return HoldsUtf8() ? 3 : 2; }
     // True, with the line end passed, when the line or the data ends here.
     bool LineEndsHere();
     // True when five bytes are left for a target; else passes over the rest
@@ -143,6 +157,11 @@ private:
     bool MatchMarker(const char* marker) const;
     // Adds a record to the link table; false when it cannot be stored.
     bool AddLink(LinkRecord record);
+
+    // The form of the text, once it is fixed; asked on any thread.
+    static constexpr int kFormUnknown = 0, kFormShiftJis = 1, kFormUtf8 = 2;
+    bool FindForm() const;
+    mutable std::atomic<int> m_form{kFormUnknown};
 
     std::string m_folder;
     LinkTable m_links;

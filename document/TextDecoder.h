@@ -11,7 +11,7 @@ namespace orvex {
 
 struct DecodeResult {
     std::size_t consumed = 0;  // input bytes converted
-    std::size_t written = 0;   // Shift-JIS bytes written
+    std::size_t written = 0;   // bytes written
     std::size_t unshown = 0;   // characters written as the geta mark
 };
 
@@ -25,6 +25,17 @@ constexpr std::size_t MaxDecodedSize(std::size_t size) { return 2 * size + 2; }
 // the encoding each become one geta mark ("〓") and are counted. Shift-JIS
 // input is copied as it is.
 DecodeResult DecodeToShiftJis(TextEncoding encoding, const Byte* in, std::size_t size, bool final, Byte* out);
+
+// The most bytes DecodeToUtf8 writes for `size` input bytes: a byte that
+// starts no character becomes a mark of three.
+constexpr std::size_t MaxUtf8DecodedSize(std::size_t size) { return 3 * size + 4; }
+
+// Converts the whole characters of `size` bytes at `in` to UTF-8 at `out`,
+// which has room for MaxUtf8DecodedSize(size) bytes, as DecodeToShiftJis
+// does, but keeping every character: only a sequence that is invalid in the
+// encoding (an undefined code among them) becomes a geta mark and is
+// counted. UTF-8 input is checked and copied.
+DecodeResult DecodeToUtf8(TextEncoding encoding, const Byte* in, std::size_t size, bool final, Byte* out);
 
 // The geta mark "〓" in UTF-8, drawn for a character that cannot be shown.
 inline constexpr char kGetaUtf8[] = "\xE3\x80\x93";

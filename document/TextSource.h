@@ -1,7 +1,8 @@
 // Builds the byte source a parser reads from a file's or a pipe's raw bytes:
-// the text in Shift-JIS whatever its encoding, translated from the e-text
-// notation when it is written in it. A mapped Shift-JIS setext file is handed
-// on as it is, never copied.
+// a Shift-JIS text as it is, any other decoded to UTF-8, translated from the
+// e-text notation when it is written in it (the translator reads and writes
+// Shift-JIS). A mapped Shift-JIS or UTF-8 setext file is handed on as it is,
+// never copied.
 #pragma once
 
 #include "document/ByteSource.h"
@@ -39,6 +40,15 @@ public:
     // The text is translated from the e-text notation: its bytes hold the
     // internal markers. Fixed once made.
     bool IsTranslated() const { return m_first ? m_first->IsTranslated() : m_notation != nullptr; }
+    // The source hands out UTF-8 (else Shift-JIS; while a stream's encoding
+    // is not decided, only ASCII, which reads the same in both).
+    bool HoldsUtf8() const;
+    // The form HoldsUtf8 tells no longer changes (a stream's encoding is
+    // decided).
+    bool FormDecided() const;
+    // Bytes at the start of the source that are no text: a UTF-8 text's
+    // byte-order mark, when the text is read where it lies.
+    std::size_t Skip() const { return m_first ? m_first->Skip() : m_skip; }
 
 private:
     TextSource() = default;
@@ -47,7 +57,10 @@ private:
     const DecodingSource* m_decoder = nullptr;  // inside m_source, when converting
     const NotationSource* m_notation = nullptr; // m_source, when translating
     const TextSource* m_first = nullptr;        // whose bytes are shared, when sharing
+    const DecodingSource* m_toShiftJis = nullptr; // inside m_source: UTF-8 made Shift-JIS for the translator
     TextEncoding m_encoding = TextEncoding::ShiftJis;
+    bool m_utf8 = false;      // m_source is the raw text, in UTF-8
+    std::size_t m_skip = 0;
 };
 
 }  // namespace orvex

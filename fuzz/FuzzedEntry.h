@@ -8,6 +8,7 @@
 #pragma once
 
 #include "document/ContentsEntry.h"
+#include "document/TextDecoder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,7 +29,9 @@ public:
         const std::size_t titleLength = std::min<std::size_t>(data[1] & 31, size - 2);
         m_bodyLength = size - 2 - titleLength;
         m_entry.m_kind = kind;
-        m_title.assign(reinterpret_cast<const char*>(data + 2), titleLength);
+        // Titles are kept in UTF-8: the fuzzed Shift-JIS title as the list
+        // would keep it.
+        AppendShiftJisAsUtf8(m_title, data + 2, titleLength);
         m_entry.m_title = m_title;
         m_body.reset(new Byte[m_bodyLength ? m_bodyLength : 1]);
         std::memcpy(m_body.get(), data + 2 + titleLength, m_bodyLength);

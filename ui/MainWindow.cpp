@@ -97,6 +97,10 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     m_textView.AttachDocument(&m_document);
     m_treeView.Observe(m_document.m_contents);
     m_textView.m_onFollowLink = m_handlers.followLink;
+    m_textView.m_onEntryShown = [this](const ContentsEntry& entry) {
+        m_entryUnshown = TextOf(entry).unshown;
+        UpdateLoadPane();
+    };
     m_textView.m_onHoverLink = [this](const LinkSpan* span) { SetMessageText(span ? LinkHoverText(*span) : ""); };
     // Reading on past the end of an entry goes to the start of the next
     // one with text; back past the start, to the end of the previous one.
@@ -189,10 +193,8 @@ void MainWindow::ShowLoadOutcome()
     // The load has told its end: its reason and facts no longer change.
     const LoaderThread& loader = m_document.m_loader;
     const std::string reason = LoadProblemText(loader.Problem());
-    std::string status = TextFactsStatus(loader.Facts());
-    if (!reason.empty())
-        status += " \u2014 " + reason;
-    m_loadPane.set_text(status);
+    m_outcomeShown = true;
+    UpdateLoadPane();
     if (reason.empty()) {
         m_loadBar.hide();
     } else {
@@ -202,10 +204,28 @@ void MainWindow::ShowLoadOutcome()
     ++m_loadsShown;
 }
 
+void MainWindow::UpdateLoadPane()
+{
+    if (!m_outcomeShown)
+        return;
+    const LoaderThread& loader = m_document.m_loader;
+    const std::string reason = LoadProblemText(loader.Problem());
+    // What the load could not show, and what the shown entry's text could
+    // not (a Shift-JIS or UTF-8 text read in place is decoded as it is laid out).
+    TextFacts facts = loader.Facts();
+    facts.unshown += m_entryUnshown;
+    std::string status = TextFactsStatus(facts);
+    if (!reason.empty())
+        status += " \u2014 " + reason;
+    m_loadPane.set_text(status);
+}
+
 void MainWindow::ForgetLoadOutcome()
 {
     m_loadBar.hide();
     m_loadPane.set_text("");
+    m_outcomeShown = false;
+    m_entryUnshown = 0;
 }
 
 std::string MainWindow::GetLoadMessageText() const

@@ -152,6 +152,9 @@ private:
     bool IsQuitKey(const GdkEventKey* event) const;
     // At the end of a load: its encoding, characters not shown, failure.
     void ShowLoadOutcome();
+    // The load pane: the load's facts and reason, with the shown entry's
+    // characters that could not be shown; nothing before the load ended.
+    void UpdateLoadPane();
     void BuildChangeBar();
     // Watches the files the loader has opened since the last call.
     void WatchNewFiles();
@@ -182,6 +185,8 @@ private:
     ReadingMenus m_readingMenus;
     PageLookActions m_pageLook;
     unsigned m_loadsShown = 0;
+    bool m_outcomeShown = false;      // the load pane tells the last load's outcome
+    std::size_t m_entryUnshown = 0;   // geta marks of the shown entry's decoded text
     Gtk::Label m_capsIndicator;  // Caps Lock, Num Lock and Scroll Lock
     Gtk::Label m_numIndicator;
     Gtk::Label m_scrollIndicator;

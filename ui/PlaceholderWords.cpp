@@ -53,7 +53,7 @@ bool WordPlaceholder(const ContentsEntry& entry, ContentsEntry& copy, std::strin
     if (entry.m_placeholder == Placeholder::None)
         return false;
     // Made once: the language does not change while the program runs.
-    static const std::string emptyBody = Cp932Text(_("(empty)"));
+    static const std::string emptyBody = _("(empty)");  // UTF-8, as every placeholder body
     title = TitleWords(entry.m_placeholder);
     title += Rest(entry);
     copy = entry;

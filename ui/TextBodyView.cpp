@@ -128,6 +128,8 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
         m_entry = WordPlaceholder(*entry, m_worded, m_wordedTitle) ? &m_worded : entry;
     if (!m_entry)
         return false;
+    if (another && m_onEntryShown)
+        m_onEntryShown(*m_entry);
     StopLayout();
     if (entry)
         m_anchor = m_keptAnchor = m_keptLineStart = -1;  // a new entry starts at its start

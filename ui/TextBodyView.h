@@ -80,6 +80,8 @@ public:
     // Sets the stored page colours (a PageTheme) and repaints.
     void SetTheme(int theme);
     // Called with +1 / -1 for the wheel turned with Ctrl held: zoom steps.
+    // Another entry is shown (its text is read as the layout reads it).
+    std::function<void(const ContentsEntry&)> m_onEntryShown;
     std::function<void(int direction)> m_onZoomStep;
     // Lays the shown entry out anew with the shown settings, keeping the
     // first character in view first.

@@ -175,7 +175,7 @@ TEST(Japanese, ThePlaceholdersAreWordedInJapaneseByTheWindow)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->m_serial, untitled->entry->m_serial);
     EXPECT_EQ(shown->m_title, "(表題なし)");  // titles are kept in UTF-8
-    EXPECT_EQ(Cp932ToUtf8(std::string_view(reinterpret_cast<const char*>(shown->m_text), shown->m_length)), "(空)");
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(shown->m_text), shown->m_length), "(空)");
     EXPECT_TRUE(Frame()->TextView().IsShown(untitled->entry));
     EXPECT_FALSE(HasBodyText(*shown));
 }

@@ -55,9 +55,17 @@ protected:
 
 TEST_F(ReadingChoices, TheStatusBarShowsTheEncodingAndCharactersNotShown)
 {
+    // A character outside Shift-JIS is shown as itself.
     OpenAndShow(m_folder.Write("u.etx", "One\n===\n\xE6\x9C\xAC\xE6\x96\x87 \xF0\x9F\x98\x80\n"));
-    EXPECT_EQ(Frame()->GetLoadStatusText(), "UTF-8 \u2014 1 character could not be shown");
+    EXPECT_EQ(Frame()->GetLoadStatusText(), "UTF-8");
     EXPECT_EQ(Frame()->GetLoadMessageText(), "");
+    // A byte that reads as no character is counted once its entry is shown:
+    // a UTF-8 file is read where it lies and decoded as it is laid out.
+    std::string text = "One\n===\n";
+    for (int i = 0; i < 20; ++i)
+        text += "本文の行です。";
+    OpenAndShow(m_folder.Write("v.etx", text + " \xFF\n"));
+    EXPECT_EQ(Frame()->GetLoadStatusText(), "UTF-8 \u2014 1 character could not be shown");
 }
 
 TEST_F(ReadingChoices, AnotherEncodingOrFormatReadsTheDocumentAgainAtTheSameEntry)

@@ -133,7 +133,7 @@ struct ParsedText : ParseSink {
 
     bool OnEntry(SetextParser& from, const FoundEntry& entry) override
     {
-        const bool added = list.Append(entry.kind == kindTop ? nullptr : &from, entry);
+        const bool added = list.Append(entry.kind == kindTop ? nullptr : &from, entry, from.HoldsUtf8());
         return added && (failAt < 0 || list.Count() <= failAt);
     }
     void OnCollectionTitle(const std::string& title) override { list.m_title = title; }

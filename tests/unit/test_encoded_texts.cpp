@@ -1,6 +1,7 @@
 // The program reads a text the same in every encoding it knows: the
-// contents listing and the laid-out lines, in both directions, from a file
-// and through a pipe, are byte for byte those of the Shift-JIS original.
+// laid-out lines, in both directions, from a file and through a pipe, are
+// byte for byte those of the Shift-JIS original, and so is the contents
+// listing but for LENGTH, which counts the bytes the text is held in.
 #include "DocumentTestSupport.h"
 #include "ProgramRun.h"
 #include "RecodeSupport.h"
@@ -35,6 +36,35 @@ const Form kForms[] = {
 std::string Sample(const char* name) { return ReadFile(std::string(ORVEX_SOURCE_DIR) + "/samples/" + name); }
 
 std::string FromUtf8(const std::string& text) { return Recode(text, "CP932", "UTF-8"); }
+
+// A --toc listing without its LENGTH column (the fourth).
+std::string WithoutLength(const std::string& listing)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start < listing.size()) {
+        std::size_t end = listing.find('\n', start);
+        end = end == std::string::npos ? listing.size() : end + 1;
+        std::string line = listing.substr(start, end - start);
+        std::size_t tab = 0;
+        for (int i = 0; i < 3 && tab != std::string::npos; ++i)
+            tab = line.find('\t', tab == 0 && i == 0 ? 0 : tab + 1);
+        if (tab != std::string::npos) {
+            const std::size_t next = line.find('\t', tab + 1);
+            if (next != std::string::npos)
+                line.erase(tab, next - tab);
+        }
+        out += line;
+        start = end;
+    }
+    return out;
+}
+
+// Whether two outputs of `mode` agree: a listing but for LENGTH.
+bool SameOutput(const char* mode, const std::string& a, const std::string& b)
+{
+    return std::string(mode) == "--toc" ? WithoutLength(a) == WithoutLength(b) : a == b;
+}
 
 // The texts: the bundled samples, one whose Japanese starts after 40 KB of
 // ASCII, and one with setext markup, half-width kana and extension rows.
@@ -73,12 +103,12 @@ TEST(EncodedTexts, EveryEncodingGivesTheSameListingAndLinesFromAFileAndAPipe)
                 const Outcome file = RunProgram(dir, std::string("ORVEX ") + modes[m] + " '" + path + "'");
                 EXPECT_EQ(file.status, 0) << modes[m];
                 EXPECT_EQ(file.err, expected[m].err) << modes[m];
-                EXPECT_TRUE(file.out == expected[m].out) << modes[m];
+                EXPECT_TRUE(SameOutput(modes[m], file.out, expected[m].out)) << modes[m];
             }
             for (std::size_t m : {0, 1}) {
                 const Outcome pipe = RunProgram(dir, "cat '" + path + "' | ORVEX " + modes[m] + " stdin:");
                 EXPECT_EQ(pipe.status, 0) << modes[m];
-                EXPECT_TRUE(pipe.out == expected[m].out) << "pipe " << modes[m];
+                EXPECT_TRUE(SameOutput(modes[m], pipe.out, expected[m].out)) << "pipe " << modes[m];
             }
         }
     }
@@ -101,7 +131,7 @@ TEST(EncodedTexts, EachListedFileIsJudgedOnItsOwn)
     const Outcome mixed = RunProgram(dir, "ORVEX --toc '" + dir.Path() + "/orvex.ctt'");
     EXPECT_EQ(mixed.status, 0) << mixed.err;
     EXPECT_EQ(mixed.err, expected.err);
-    EXPECT_TRUE(mixed.out == expected.out) << mixed.out;
+    EXPECT_TRUE(SameOutput("--toc", mixed.out, expected.out)) << mixed.out;
 }
 
 TEST(EncodedTexts, APipeWhoseWriterSendsOneByteAtATimeIsReadInItsEncoding)
@@ -127,26 +157,57 @@ TEST(EncodedTexts, APipeWhoseWriterSendsOneByteAtATimeIsReadInItsEncoding)
         EXPECT_EQ(text.loader.Facts().encoding, form == 1 ? TextEncoding::Utf8 : TextEncoding::EucJp);
         EXPECT_EQ(text.loader.Facts().unshown, 0u);
         ASSERT_EQ(text.tree.Rows().size(), 2u);
-        EXPECT_EQ(text.tree.Rows()[1], "1 1 0 " + std::to_string(sjis.size() - 6) + " 題");  // titles are kept in UTF-8
+        // Decoded to UTF-8: the body's bytes are its UTF-8 ones; the title too.
+        const std::string body = "吾輩は猫である。名前はまだ無い。\n";
+        EXPECT_EQ(text.tree.Rows()[1], "1 1 0 " + std::to_string(body.size()) + " 題");
     }
 }
 
-TEST(EncodedTexts, CharactersShiftJisLacksAndWrongChoicesShowGetaMarksAndACount)
+TEST(EncodedTexts, CharactersShiftJisLacksAreShownAsThemselvesAndWrongChoicesAsGetaMarksWithACount)
 {
     test::TempDir dir;
-    // A title with a character outside Shift-JIS, in UTF-8.
-    const std::string utf8 = "T\xF0\x9F\x98\x80\n===\nbody \xE4\xB8\x82 text\n";
-    const std::string path = dir.Write("u.etx", utf8);
-    const Outcome shown = RunProgram(dir, "ORVEX --toc '" + path + "'");
-    EXPECT_EQ(shown.status, 0);
-    EXPECT_NE(shown.out.find("T\xE3\x80\x93\n"), std::string::npos) << shown.out;  // "T〓"
-    EXPECT_EQ(shown.err, "orvex: 2 characters could not be shown\n");
+    // Characters outside Shift-JIS, in UTF-8, EUC-JP (丂 is in its
+    // supplement) and UTF-16: each as itself, nothing counted.
+    const std::string title = "T\xF0\x9F\x98\x80";  // "T😀"
+    const std::string text = title + "\n===\n𠮷野家で𩸽を食べた。剝がす。Søren, café, Dvořák, Müller. 丂\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"utf-8", text},
+        {"utf-16le", "\xFF\xFE" + Recode(text, "UTF-16LE", "UTF-8")},
+        {"utf-16be", "\xFE\xFF" + Recode(text, "UTF-16BE", "UTF-8")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("u.etx", c.bytes);
+        const Outcome toc = RunProgram(dir, "ORVEX --toc '" + path + "'");
+        EXPECT_EQ(toc.status, 0);
+        EXPECT_NE(toc.out.find("\t" + title + "\n"), std::string::npos) << toc.out;
+        EXPECT_EQ(toc.err, "");
+        const Outcome lines = RunProgram(dir, "ORVEX --lines --entry 1 '" + path + "'");
+        EXPECT_EQ(lines.status, 0);
+        EXPECT_NE(lines.out.find("\tline\t𠮷野家で𩸽を食べた。剝がす。Søren, café, Dvořák, Müller. 丂\n"), std::string::npos)
+            << lines.out;
+        EXPECT_EQ(lines.out.find("〓"), std::string::npos);
+        EXPECT_EQ(lines.err, "");
+    }
+    const std::string euc = dir.Write("e.etx", "\x8F\xB0\xA1\n==\n\x8F\xB0\xA1\xA4\xA2\n");  // 丂, 丂あ
+    const Outcome eucLines = RunProgram(dir, "ORVEX --lines --entry 1 --encoding euc-jp '" + euc + "'");
+    EXPECT_NE(eucLines.out.find("\tline\t丂あ\n"), std::string::npos) << eucLines.out;
+    EXPECT_EQ(eucLines.err, "");
 
+    // A Shift-JIS text read in a wrong encoding: what reads as no character
+    // is counted. A file read in place as UTF-8 is checked as its entries
+    // are laid out (the listing never reads the bodies); any other text as
+    // it is decoded.
     const std::string sjis = dir.Write("s.etx", Sample("essay.etx"));
     for (const char* wrong : {"utf-8", "euc-jp", "utf-16be"}) {
-        for (const std::string& command : {"ORVEX --toc --encoding " + std::string(wrong) + " '" + sjis + "'",
-                                           "ORVEX --lines '" + sjis + "' --encoding " + wrong,
-                                           "cat '" + sjis + "' | ORVEX --encoding " + wrong + " --toc stdin:"}) {
+        std::vector<std::string> commands = {"ORVEX --lines '" + sjis + "' --encoding " + wrong,
+                                             "cat '" + sjis + "' | ORVEX --encoding " + wrong + " --toc stdin:"};
+        if (std::string(wrong) != "utf-8")
+            commands.push_back("ORVEX --toc --encoding " + std::string(wrong) + " '" + sjis + "'");
+        for (const std::string& command : commands) {
             const Outcome outcome = RunProgram(dir, command);
             EXPECT_EQ(outcome.status, 0) << command << outcome.err;
             EXPECT_NE(outcome.err.find("characters could not be shown"), std::string::npos) << command;

@@ -1,4 +1,6 @@
 #include "DocumentTestSupport.h"
+#include "document/EntryText.h"
+#include "document/LinkLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,56 @@ TEST(SetextParser, FindsATitleAfterAMegabyteOfOrdinaryText)
         EXPECT_EQ(test::ParseBytes(text), expected);
         EXPECT_EQ(ParseTrickled(text, 4093), expected);
     }
+}
+
+// The rows without their LENGTH, which counts the bytes of the form a text
+// is held in.
+std::vector<std::string> WithoutLengths(std::vector<std::string> rows)
+{
+    for (std::string& row : rows) {
+        std::size_t space = 0;
+        for (int i = 0; i < 3 && space != std::string::npos; ++i)
+            space = row.find(' ', space + (i ? 1 : 0));
+        const std::size_t next = space == std::string::npos ? space : row.find(' ', space + 1);
+        if (next != std::string::npos)
+            row.erase(space, next - space);
+    }
+    return rows;
+}
+
+TEST(SetextParser, AUtf8TextHasTheEntriesOfItsShiftJisForm)
+{
+    // Titles underlined as wide as they are in Shift-JIS (two for each
+    // character but ASCII and half-width katakana), note headings, hot-text
+    // definitions, and lines that start with other characters of the
+    // markers' first bytes (■ is E2 96 A0 in UTF-8, ▼ E2 96 BC).
+    const char* const texts[] = {
+        "第1章　灯\n============\n本文。\n小見出しｶﾅ\n--------------\nその下。\n",
+        "ab漢字\n======\n短すぎる下線は見出しにしない\n字\n===\n",
+        "本文\n▲注記の見出し▲\n注の本文。\n▲閉じない注記\n続き。\n",
+        "■四角で始まる行\n▼逆三角の行\n▲注▲\nあ\n",
+        ".. _名前 http://example.org/\n△三角の名前△file:x.etx\n△空白の後　△ http://example.org/y\n本文\n",
+    };
+    for (const char* utf8 : texts) {
+        SCOPED_TRACE(utf8);
+        test::ParsedText u;
+        const std::vector<std::string> rows = u.Parse(utf8);
+        ASSERT_TRUE(u.parser.HoldsUtf8());
+        test::ParsedText s;
+        const std::vector<std::string> sjisRows = s.Parse(Utf8ToCp932(utf8));
+        ASSERT_FALSE(s.parser.HoldsUtf8());
+        EXPECT_EQ(WithoutLengths(rows), WithoutLengths(sjisRows));
+        // The link table holds the names in the text's own form.
+        for (const char* name : {"名前", "三角の名前", "空白の後　"}) {
+            LinkRecord a, b;
+            const bool inUtf8 = FindLinkDefinition(&u.parser, StoredForm(&u.parser, name), a);
+            EXPECT_EQ(inUtf8, FindLinkDefinition(&s.parser, StoredForm(&s.parser, name), b)) << name;
+            EXPECT_EQ(a.m_kind, b.m_kind) << name;
+        }
+    }
+    // The widths counted: an underline of the UTF-8 byte length is none.
+    EXPECT_EQ(test::ParseBytes("漢字\n======\n"), (std::vector<std::string>{"0 0 -1 7 (No Contents)", "1 1 0 14 (Top)"}));
+    EXPECT_EQ(test::ParseBytes("漢字\n====\n").back(), "1 1 0 0 漢字");
 }
 
 }  // namespace

@@ -214,9 +214,19 @@ std::string ReadAll(ByteSource& source)
     return std::string(reinterpret_cast<const char*>(source.Data()), source.Size());
 }
 
+// What a decoding source hands out for a form of `utf8`: a Shift-JIS text as
+// it is, any other in UTF-8 (the forms made from Shift-JIS with its
+// characters, the UTF-8 ones as they are).
+std::string Handed(const Form& form, const std::string& utf8)
+{
+    const std::string sjis = Recode(utf8, "CP932");
+    if (form.encoding == TextEncoding::ShiftJis)
+        return sjis;
+    return form.encoding == TextEncoding::Utf8 ? utf8 : Recode(sjis, "UTF-8", "CP932");
+}
+
 TEST(DecodingSource, AStreamIsDecidedFromWhatHasArrivedAndConvertedAsItComes)
 {
-    const std::string sjis = Recode(kProse, "CP932");
     for (const Form& form : Forms(kProse)) {
         SCOPED_TRACE(form.name);
         // Cut into small chunks that all arrive at once: the guess waits for
@@ -230,7 +240,8 @@ TEST(DecodingSource, AStreamIsDecidedFromWhatHasArrivedAndConvertedAsItComes)
         const ChunkedSource* rawView = raw.get();
         DecodingSource source(std::move(raw), EncodingChoice{}, 1 << 20, false);
         const std::string out = ReadAll(source);
-        EXPECT_EQ(out, form.bom ? sjis : std::string(3000, 'x') + "\n" + sjis);
+        const std::string handed = Handed(form, kProse);
+        EXPECT_EQ(out, form.bom ? handed : std::string(3000, 'x') + "\n" + handed);
         EXPECT_EQ(source.Encoding(), form.encoding);
         EXPECT_FALSE(rawView->waitedOnIdle);
     }
@@ -250,10 +261,9 @@ TEST(DecodingSource, NeverWaitsOnAnIdleWriterToDecide)
     EXPECT_FALSE(rawView->waitedOnIdle);
     EXPECT_TRUE(source.IsDecided());
     EXPECT_EQ(source.Encoding(), TextEncoding::Utf8);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(source.Data()), source.Size()),
-              "abc\n" + Recode(kProse.substr(0, 6), "CP932"));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(source.Data()), source.Size()), "abc\n" + kProse.substr(0, 6));
     rawView->Arrive();
-    EXPECT_EQ(ReadAll(source), "abc\n" + Recode(kProse, "CP932"));
+    EXPECT_EQ(ReadAll(source), "abc\n" + kProse);
     EXPECT_EQ(source.Unshown(), 0u);
 }
 
@@ -285,7 +295,6 @@ private:
 
 TEST(DecodingSource, AStreamArrivingOneByteAtATimeIsNeverDecidedFromACutCharacter)
 {
-    const std::string sjis = Recode(kProse, "CP932");
     for (const Form& form : Forms(kProse)) {
         if (form.bom)
             continue;  // a mark decides at once
@@ -293,7 +302,7 @@ TEST(DecodingSource, AStreamArrivingOneByteAtATimeIsNeverDecidedFromACutCharacte
         for (const std::string& start : {std::string(), std::string("Title\n=====\n")}) {
             auto raw = std::make_unique<TrickleSource>(start + form.bytes);
             DecodingSource source(std::move(raw), EncodingChoice{}, 1 << 20, false);
-            EXPECT_EQ(ReadAll(source), start + sjis);
+            EXPECT_EQ(ReadAll(source), start + Handed(form, kProse));
             EXPECT_EQ(source.Encoding(), form.encoding);
             EXPECT_EQ(source.Unshown(), 0u);
         }
@@ -308,8 +317,54 @@ TEST(DecodingSource, AChosenEncodingIsUsedEvenWhenWrong)
     const std::string out = ReadAll(source);
     EXPECT_EQ(source.Encoding(), TextEncoding::Utf8);
     EXPECT_GT(source.Unshown(), 10u);
-    EXPECT_NE(out.find("\x81\xAC"), std::string::npos);
+    EXPECT_NE(out.find(kGetaUtf8), std::string::npos);
     EXPECT_NE(out.find("\r\n"), std::string::npos);  // the line ends survive
+}
+
+TEST(TextDecoding, EveryFormDecodesToUtf8KeepingWhatShiftJisLacks)
+{
+    // 𠮷 and 𩸽 are outside Shift-JIS, 丂 is in the supplement of EUC-JP.
+    const std::string wide = "𠮷野家で𩸽を食べた。剝がす。Søren, café, Dvořák, Müller.";
+    struct Case {
+        const char* name;
+        TextEncoding encoding;
+        std::string bytes;
+        std::string utf8;
+        std::size_t unshown;
+    } cases[] = {
+        {"utf-8", TextEncoding::Utf8, wide, wide, 0},
+        {"utf-16le", TextEncoding::Utf16Le, Recode(wide, "UTF-16LE"), wide, 0},
+        {"utf-16be", TextEncoding::Utf16Be, Recode(wide, "UTF-16BE"), wide, 0},
+        {"euc-jp supplement", TextEncoding::EucJp, "\x8F\xB0\xA1" + Recode("と半角ｶﾅ", "EUC-JP-MS"), "丂と半角ｶﾅ", 0},
+        {"shift-jis", TextEncoding::ShiftJis, Recode("髙橋①", "CP932"), "髙橋①", 0},
+        // What reads as no character is one geta mark each.
+        {"utf-8 invalid", TextEncoding::Utf8, "a\xC3(\xED\xA0\x80z\xFF", "a〓(〓z〓", 3},
+        {"utf-8 overlong", TextEncoding::Utf8, "\xC0\xAF\xE0\x80\xAF", "〓〓〓", 3},  // C0, AF, then one sequence
+        {"utf-16 lone surrogates", TextEncoding::Utf16Le, std::string("\x3D\xD8" "a\0" "\x00\xDC", 6), "〓a〓", 2},
+        {"euc-jp undefined", TextEncoding::EucJp, "\xA9\xA1x\x8E\xE0", "〓x〓", 2},
+        {"shift-jis undefined", TextEncoding::ShiftJis, "\x85\x40" "a", "〓a", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out(MaxUtf8DecodedSize(c.bytes.size()), '\0');
+        const DecodeResult r =
+            DecodeToUtf8(c.encoding, Bytes(c.bytes), c.bytes.size(), true, reinterpret_cast<Byte*>(out.data()));
+        out.resize(r.written);
+        EXPECT_EQ(out, c.utf8);
+        EXPECT_EQ(r.unshown, c.unshown);
+        EXPECT_EQ(r.consumed, c.bytes.size());
+        // Cut into two pieces anywhere, the same text comes out.
+        for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+            std::string pieces(MaxUtf8DecodedSize(c.bytes.size()), '\0');
+            Byte* o = reinterpret_cast<Byte*>(pieces.data());
+            const DecodeResult first = DecodeToUtf8(c.encoding, Bytes(c.bytes), cut, false, o);
+            const DecodeResult rest = DecodeToUtf8(c.encoding, Bytes(c.bytes) + first.consumed,
+                                                   c.bytes.size() - first.consumed, true, o + first.written);
+            pieces.resize(first.written + rest.written);
+            EXPECT_EQ(pieces, c.utf8) << "cut " << cut;
+            EXPECT_EQ(first.unshown + rest.unshown, c.unshown) << "cut " << cut;
+        }
+    }
 }
 
 }  // namespace
