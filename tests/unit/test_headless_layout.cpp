@@ -251,6 +251,40 @@ TEST(HeadlessRender, DrawsTheWholePageInBothDirections)
     }
 }
 
+// A page dense with kanji of JIS X 0213 levels 3 and 4, in UTF-8: every
+// character is laid out as itself in both directions, none as the geta mark,
+// nothing counted; the page draws.
+TEST(HeadlessRender, AJisX0213PageShowsEveryCharacterInBothDirections)
+{
+    TempDir scratch;
+    const std::string text = std::string(ORVEX_FIXTURES) + "/unicode/jisx0213.etx";
+    const std::string source = ReadFile(text);
+    std::string body = source.substr(source.find("\n俱") + 1);
+    for (const char* direction : {"--horizontal", "--vertical"}) {
+        SCOPED_TRACE(direction);
+        const Outcome r = RunOrvex(scratch, std::string("--lines --entry 1 ") + direction + " '" + text + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.find("\xE3\x80\x93"), std::string::npos);  // no "〓"
+        std::string shown;  // the body's lines, after the title line
+        const auto rows = Rows(r.out);
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            if (rows[i].size() >= 6)
+                shown += rows[i][5];
+        std::string expected;
+        for (char c : body)
+            if (c != '\n')
+                expected += c;
+        EXPECT_TRUE(shown == expected);
+        const std::string png = scratch.Path() + "/page.png";
+        const Outcome drawn = RunOrvex(scratch, "--render '" + png + "' " + direction + " '" + text + "'");
+        ASSERT_EQ(drawn.status, 0) << drawn.err;
+        Picture page(png);
+        ASSERT_TRUE(page.pixbuf);
+        EXPECT_GT(page.Count(0, 0, page.Width(), page.Height(), Ink), 5000);
+    }
+}
+
 // Run from another folder: the picture is written where the user stands,
 // and the text's own picture is still found beside the text.
 TEST(HeadlessRender, RelativeOutputGoesToTheCurrentFolder)
