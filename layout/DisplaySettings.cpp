@@ -6,6 +6,7 @@
 #include "document/UnicodeToCp932.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <climits>
@@ -88,6 +89,24 @@ std::string ReadString(const Profile* profile, const char* section, const char* 
     return profile ? profile->ReadString(section, key, defaultValue) : defaultValue;
 }
 
+std::string ReadText(const Profile* profile, const char* section, const char* key, const std::string& defaultValue)
+{
+    return profile ? profile->ReadText(section, key, defaultValue) : defaultValue;
+}
+
+// The default kinsoku strings in UTF-8, made once from their Shift-JIS forms.
+const std::string& DefaultBurasage()
+{
+    static const std::string text = Cp932ToUtf8(kDefaultBurasage);
+    return text;
+}
+
+const std::string& DefaultOidashi()
+{
+    static const std::string text = Cp932ToUtf8(kDefaultOidashi);
+    return text;
+}
+
 // A face name as it is kept: up to the first NUL, at most kMaxFamilyBytes.
 std::string StoredFamily(const std::string& face)
 {
@@ -95,19 +114,18 @@ std::string StoredFamily(const std::string& face)
     return family;
 }
 
-// The characters of a kinsoku string (Shift-JIS bytes, as stored); a byte
-// sequence that reads as no character is left out.
+// The characters of a kinsoku string (UTF-8); a byte that starts no
+// character is left out.
 CharSet CharactersOf(const std::string& text)
 {
     CharSet set;
-    const char32_t* table = Cp932ToUnicodeTable();
     const auto* p = reinterpret_cast<const Byte*>(text.data());
     const Byte* end = p + text.size();
     while (p < end) {
-        const bool pair = IsLeadByte(*p) && end - p >= 2;
-        const char32_t c = IsLeadByte(*p) ? (pair ? table[*p << 8 | p[1]] : 0) : table[*p];
-        p += pair ? 2 : 1;
-        if (c == 0)
+        int length = 1;
+        const char32_t c = Utf8CharAt(p, end, length);
+        p += length;
+        if (c == 0 || (length == 1 && c >= 0x80))
             continue;
         if (c < 0x10000)
             set.bmp.set(c);
@@ -150,8 +168,8 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile, const PaintDevi
     settings.Fit = settings.Fit != 0 ? 1 : 0;
     settings.Zoom = ClampZoom(settings.Zoom);
     settings.Theme = static_cast<int>(ClampTheme(settings.Theme));
-    settings.Burasage = ReadString(profile, "Kinsoku", "Burasage", kDefaultBurasage);
-    settings.Oidashi = ReadString(profile, "Kinsoku", "Oidashi", kDefaultOidashi);
+    settings.Burasage = ReadText(profile, "Kinsoku", "Burasage", DefaultBurasage());
+    settings.Oidashi = ReadText(profile, "Kinsoku", "Oidashi", DefaultOidashi());
     settings.CommandLine = ReadString(profile, "URL", "CommandLine", kDefaultCommandLine);
     settings.RebuildKinsokuSets();
 }
@@ -183,8 +201,8 @@ void DisplaySettings::SaveSettings(Profile& profile) const
     // untranslated: settings sections and keys
     for (const GeometryKey& g : kGeometryKeys)
         profile.WriteInt("Stl", g.key, this->*g.field);
-    profile.WriteString("Kinsoku", "Burasage", Burasage);
-    profile.WriteString("Kinsoku", "Oidashi", Oidashi);
+    profile.WriteText("Kinsoku", "Burasage", Burasage);
+    profile.WriteText("Kinsoku", "Oidashi", Oidashi);
     profile.WriteString("URL", "CommandLine", CommandLine);
 }
 

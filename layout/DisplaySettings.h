@@ -82,8 +82,8 @@ public:
     // Every style's size in percent of the stored one (kMinZoom ... kMaxZoom).
     int Zoom = 100;
     int Theme = 0;  // a PageTheme: the page's colours
-    std::string Burasage;     // Shift-JIS bytes
-    std::string Oidashi;      // Shift-JIS bytes
+    std::string Burasage;     // UTF-8
+    std::string Oidashi;      // UTF-8
     std::string CommandLine;  // Shift-JIS bytes; its first "%" stands for the URL
 };
 

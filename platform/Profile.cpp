@@ -97,6 +97,18 @@ std::string Profile::ReadString(const char* section, const char* key, const std:
     return text ? Utf8ToCp932(*text) : defaultValue;
 }
 
+std::string Profile::ReadText(const char* section, const char* key, const std::string& defaultValue) const
+{
+    const std::optional<std::string> stored = Stored(section, key);
+    const std::optional<std::string> text = stored ? SettingsText::UnescapeString(*stored) : std::nullopt;
+    return text ? *text : defaultValue;
+}
+
+bool Profile::WriteText(const char* section, const char* key, const std::string& utf8)
+{
+    return Write(section, key, SettingsText::EscapeString(utf8));
+}
+
 bool Profile::WriteInt(const char* section, const char* key, int value)
 {
     return Write(section, key, std::to_string(value));

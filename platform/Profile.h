@@ -41,6 +41,10 @@ public:
     bool WriteInt(const char* section, const char* key, int value);
     // `value` is Shift-JIS bytes.
     bool WriteString(const char* section, const char* key, const std::string& value);
+    // The same for UTF-8 text, kept as it is stored (every character, also
+    // those Shift-JIS lacks).
+    std::string ReadText(const char* section, const char* key, const std::string& defaultValue) const;
+    bool WriteText(const char* section, const char* key, const std::string& utf8);
     // File names stay in the file system's encoding (not Shift-JIS), so a
     // path that has no Shift-JIS form survives the round trip.
     std::string ReadPath(const char* section, const char* key, const std::string& defaultValue) const;

@@ -30,12 +30,13 @@ KinsokuPage::KinsokuPage() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6)
 
 bool KinsokuPage::DoDataExchange(bool save)
 {
+    // The strings are UTF-8, as the fields are.
     if (save) {
-        GetFieldText(m_burasageEntry, m_burasage);
-        GetFieldText(m_oidashiEntry, m_oidashi);
+        m_burasage = m_burasageEntry.get_text();
+        m_oidashi = m_oidashiEntry.get_text();
     } else {
-        SetFieldText(m_burasageEntry, m_burasage);
-        SetFieldText(m_oidashiEntry, m_oidashi);
+        m_burasageEntry.set_text(m_burasage);
+        m_oidashiEntry.set_text(m_oidashi);
     }
     return true;
 }

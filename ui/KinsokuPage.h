@@ -15,7 +15,7 @@ public:
     // Members into the controls (`save` false) or back (true); never fails.
     bool DoDataExchange(bool save);
 
-    std::string m_burasage;  // Shift-JIS copies of the display settings
+    std::string m_burasage;  // UTF-8 copies of the display settings
     std::string m_oidashi;
 
     Gtk::Entry m_oidashiEntry;

@@ -21,6 +21,8 @@
 namespace orvex {
 namespace {
 
+const Byte* Bytes(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+
 // A set's characters in code order.
 std::u32string Members(const CharSet& set)
 {
@@ -103,8 +105,9 @@ TEST_F(DisplaySettingsTest, EmptyProfileGivesEveryDefault)
     EXPECT_EQ(settings.LineSpace, 150);
     EXPECT_EQ(settings.Vertical, 0);
     EXPECT_EQ(settings.CommandLine, "xdg-open %");
-    EXPECT_EQ(settings.Burasage.size(), 84u);
-    EXPECT_EQ(settings.Oidashi.size(), 34u);
+    // The defaults in UTF-8: 50 and 20 characters.
+    EXPECT_EQ(CountUtf8Chars(Bytes(settings.Burasage), static_cast<int>(settings.Burasage.size())), 50);
+    EXPECT_EQ(CountUtf8Chars(Bytes(settings.Oidashi), static_cast<int>(settings.Oidashi.size())), 20);
     // The stored Shift-JIS strings read as characters: 16 one-byte and 34
     // two-byte ones, and 6 and 14.
     EXPECT_EQ(Narrow(settings.BurasageSet), U"!%),.:;?]}\uFF61\uFF63\uFF64\uFF65\uFF9E\uFF9F");
@@ -158,8 +161,8 @@ TEST_F(DisplaySettingsTest, RefinedTypesettingHasItsOwnDefaultsAndKeepsStoredVal
         EXPECT_EQ(settings.Left, std::string(c.name) == "stored_kept" ? 3 : c.margin);
         EXPECT_EQ(settings.Styles[Ruby].Font.pixelSize, c.ruby);
         // The kinsoku strings are the stored (here default) ones either way.
-        EXPECT_EQ(settings.Burasage.size(), 84u);
-        EXPECT_EQ(settings.Oidashi.size(), 34u);
+        EXPECT_EQ(CountUtf8Chars(Bytes(settings.Burasage), static_cast<int>(settings.Burasage.size())), 50);
+        EXPECT_EQ(CountUtf8Chars(Bytes(settings.Oidashi), static_cast<int>(settings.Oidashi.size())), 20);
         settings.SaveSettings(profile);
         profile.Reload();
         EXPECT_EQ(profile.ReadInt("Stl", "Classic", -1), c.classic);
@@ -197,7 +200,7 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
 
     settings.Styles[Bullet].Font.pixelSize = 18;
     settings.Left = 20;
-    settings.Oidashi = "\x81\x75";
+    settings.Oidashi = "「𠮷";  // a character Shift-JIS lacks is kept too
     settings.SaveSettings(profile);
     profile.Reload();
     EXPECT_EQ(profile.ReadInt("Title", "It", -1), 1);
@@ -208,12 +211,13 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
     EXPECT_EQ(profile.ReadInt("Stl", "Left", 0), 20);
     EXPECT_EQ(profile.ReadInt("Stl", "Bottom", 0), 8);
     EXPECT_EQ(profile.ReadString("Kinsoku", "Burasage", "x"), "");
-    EXPECT_EQ(profile.ReadString("Kinsoku", "Oidashi", ""), "\x81\x75");
+    EXPECT_EQ(profile.ReadText("Kinsoku", "Oidashi", ""), "「𠮷");
 
     DisplaySettings reloaded(*device, 1);
     reloaded.LoadSettings(profile, *device);
     EXPECT_TRUE(SameStoredFonts(reloaded, settings));
-    EXPECT_EQ(reloaded.Oidashi, "\x81\x75");
+    EXPECT_EQ(reloaded.Oidashi, "「𠮷");
+    EXPECT_TRUE(reloaded.IsOidashi(U'𠮷'));
 }
 
 TEST_F(DisplaySettingsTest, OddFontValuesLoadSafelyAndAreKeptAsStored)
@@ -288,7 +292,7 @@ TEST_F(DisplaySettingsTest, SettingsOfThePreviousBuildReadAndSaveUnchanged)
     EXPECT_EQ(settings.Vertical, 1);
     EXPECT_EQ(settings.LineSpace, 175);
     EXPECT_EQ(settings.CommandLine, "firefox --new-tab %");
-    EXPECT_EQ(settings.Oidashi.size(), 34u);
+    EXPECT_EQ(CountUtf8Chars(Bytes(settings.Oidashi), static_cast<int>(settings.Oidashi.size())), 20);
 
     settings.SaveSettings(profile);
     auto after = KeysOf(m_path);
@@ -305,29 +309,32 @@ TEST_F(DisplaySettingsTest, SettingsOfThePreviousBuildReadAndSaveUnchanged)
 TEST(DisplaySettings, KinsokuSetsAreRebuiltFromEmpty)
 {
     DisplaySettings settings{*CreateMeasuringDevice()};
-    settings.Oidashi = "(\x81\x75";  // ( and 「
+    settings.Oidashi = "(「";
     settings.RebuildKinsokuSets();
     EXPECT_EQ(Members(settings.OidashiSet), U"(「");
-    settings.Oidashi = "\x81\x75";
+    settings.Oidashi = "「";
     settings.RebuildKinsokuSets();
     EXPECT_EQ(Members(settings.OidashiSet), U"「");
 
-    settings.Burasage = "!\x81\x41!\x81";  // a lone lead byte at the end adds nothing
+    settings.Burasage = "!、!\xE3\x80";  // a sequence cut off at the end adds nothing
     settings.RebuildKinsokuSets();
     EXPECT_EQ(Members(settings.BurasageSet), U"!、");
+    settings.Burasage = "𩸽、";  // beyond the Basic Multilingual Plane too
+    settings.RebuildKinsokuSets();
+    EXPECT_EQ(Members(settings.BurasageSet), U"、𩸽");
 }
 
 TEST(DisplaySettings, MembershipComparesWholeCharacters)
 {
     DisplaySettings settings{*CreateMeasuringDevice()};
-    settings.Burasage = "!\x82\x81\x81\x41";  // !, 82 81, 81 41
+    settings.Burasage = "!ａ、";
     settings.RebuildKinsokuSets();
     struct Case {
         char32_t c;
         bool burasage;
     } cases[] = {
         {U'!', true},   {U'a', false}, {U'、', true}, {U'ａ', true},  // 82 81 is "ａ"
-        {U'＝', false},  // 81 81 stands in the stored bytes only across two characters
+        {U'＝', false},
         {U'。', false}, {0, false},
     };
     for (const Case& c : cases) {
