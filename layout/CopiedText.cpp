@@ -3,8 +3,10 @@
 #include "layout/CharWidth.h"
 #include "layout/MarkupScanner.h"
 #include "layout/TextOffsets.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace orvex {
@@ -17,7 +19,10 @@ constexpr char kRubyClose[] = "\u300B";  // "》"
 // Collects the characters in the range as UTF-8, token by token.
 class Copier {
 public:
-    Copier(const ContentsEntry& entry, long long from, long long to) : m_entry(entry), m_from(from), m_to(to) {}
+    Copier(const ContentsEntry& entry, long long from, long long to, std::vector<long long>* places)
+        : m_entry(entry), m_from(from), m_to(to), m_places(places)
+    {
+    }
 
     void Take(const MarkupToken& token)
     {
@@ -36,8 +41,11 @@ public:
     // A line break whose first byte is at `at`.
     void Break(long long at)
     {
-        if (In(at))
+        if (In(at)) {
             m_out += '\n';
+            if (m_places)
+                m_places->push_back(at);
+        }
     }
 
     const std::string& Result() const { return m_out; }
@@ -55,7 +63,7 @@ private:
         const long long start = OffsetOf(m_entry, p);
         if (start == kNoOffset) {
             if (In(m_lastEnd))
-                Append(p, end);
+                Append(p, end, m_lastEnd, false);
             return;
         }
         // The characters whose first byte is in the range follow each other.
@@ -72,7 +80,7 @@ private:
             q += length;
         }
         if (first)
-            Append(first, last);
+            Append(first, last, start + (first - p), true);
         m_lastEnd = start + (end - p);
     }
 
@@ -86,15 +94,36 @@ private:
         // An empty ruby (the scanner's constant space) adds nothing.
         const bool rubyShown = OffsetOf(m_entry, token.p3) != kNoOffset && token.p3 < token.p4;
         if (rubyShown && m_from <= base && baseEnd <= m_to && base < m_to) {
-            m_out += kRubyOpen;
-            Append(token.p3, token.p4);
-            m_out += kRubyClose;
+            // The ruby's characters stand where its base ends.
+            AppendMark(kRubyOpen, baseEnd);
+            Append(token.p3, token.p4, baseEnd, false);
+            AppendMark(kRubyClose, baseEnd);
         }
         m_lastEnd = baseEnd;
     }
 
-    // Appends whole characters; control bytes as the text shows them.
-    void Append(const Byte* p, const Byte* end)
+    // A bracket the copy writes around a ruby, standing at `place`.
+    void AppendMark(const char* mark, long long place)
+    {
+        const auto* p = reinterpret_cast<const Byte*>(mark);
+        if (m_places)
+            AppendPlaced(p, p + std::strlen(mark), place, false);
+        else
+            m_out += mark;
+    }
+
+    // Appends whole characters; control bytes as the text shows them. With
+    // places asked for, each character is given `place`, advanced by its
+    // bytes when `advance` (the piece lies in the entry's text).
+    void Append(const Byte* p, const Byte* end, long long place, bool advance)
+    {
+        if (m_places)
+            AppendPlaced(p, end, place, advance);
+        else
+            AppendPiece(p, end);
+    }
+
+    void AppendPiece(const Byte* p, const Byte* end)
     {
         std::string& piece = m_out;
         for (; p < end; ++p) {
@@ -113,9 +142,26 @@ private:
         }
     }
 
+    // Appends a character at a time, each with its place.
+    void AppendPlaced(const Byte* p, const Byte* end, long long place, bool advance)
+    {
+        const Byte* const start = p;
+        while (p < end) {
+            const Byte* next = p + (*p == '\r' && end - p >= 2 && p[1] == '\n' ? 2 : CharLength(p, end));
+            const std::string::size_type before = m_out.size();
+            AppendPiece(p, next);
+            const long long at = advance ? place + (p - start) : place;
+            const auto* out = reinterpret_cast<const Byte*>(m_out.data());
+            for (const Byte* q = out + before; q < out + m_out.size(); q += Utf8CharLength(q, out + m_out.size()))
+                m_places->push_back(at);
+            p = next;
+        }
+    }
+
     const ContentsEntry& m_entry;
     long long m_from;
     long long m_to;
+    std::vector<long long>* m_places;  // not owned; null unless asked for
     long long m_lastEnd = kNoOffset;  // where the last text from the entry ended
     std::string m_out;  // UTF-8
 };
@@ -132,13 +178,16 @@ bool StartsLine(const Byte* text, const Byte* p)
 
 }  // namespace
 
-std::string CopiedText(const ContentsEntry& entry, long long from, long long to, bool twoByteMarkers)
+std::string CopiedText(const ContentsEntry& entry, long long from, long long to, bool twoByteMarkers,
+                       std::vector<long long>* places)
 {
+    if (places)
+        places->clear();
     from = std::max(from, EntryBegin(entry));
     to = std::min(to, EntryEnd(entry));
     if (from >= to)
         return {};
-    Copier copier(entry, from, to);
+    Copier copier(entry, from, to, places);
     std::vector<MarkupToken> tokens;
     MarkupScanner scanner(&tokens);
     scanner.m_twoByteMarkers = twoByteMarkers;

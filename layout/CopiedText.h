@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -16,7 +17,10 @@ struct ContentsEntry;
 // written after its base when the whole base lies in the range; a range
 // through the middle of a base copies only the base's characters in it.
 // A line break is copied when the range holds bytes on both sides of it.
-// `twoByteMarkers` as the layout recognises them.
-std::string CopiedText(const ContentsEntry& entry, long long from, long long to, bool twoByteMarkers = true);
+// `twoByteMarkers` as the layout recognises them. With `places`, it is
+// filled with the place of each character of the result (a ruby's text and
+// its brackets take the place where its base ends): never decreasing.
+std::string CopiedText(const ContentsEntry& entry, long long from, long long to, bool twoByteMarkers = true,
+                       std::vector<long long>* places = nullptr);
 
 }  // namespace orvex

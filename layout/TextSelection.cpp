@@ -68,8 +68,8 @@ std::vector<CharCell> EntryCells(const LayoutLine& line, PaintDevice& device, co
     return cells;
 }
 
-// The entry's first and last places on a line, without measuring; false
-// when it has none.
+}  // namespace
+
 bool LineSpan(const LayoutLine& line, const ContentsEntry& entry, long long& first, long long& last)
 {
     first = kNoOffset;
@@ -94,6 +94,8 @@ bool LineSpan(const LayoutLine& line, const ContentsEntry& entry, long long& fir
     }
     return first != kNoOffset;
 }
+
+namespace {
 
 // The kinds of characters a word is made of.
 enum WordKind { kJoins = -1, kAlone = 0, kKanji, kHiragana, kKatakana, kLatin, kWide, kBlank };

@@ -35,6 +35,10 @@ struct CharCell {
 // picture line has none), measured on `device` in the settings' fonts.
 std::vector<CharCell> LineCells(const LayoutLine& line, PaintDevice& device, const DisplaySettings& settings);
 
+// The entry's first place on `line` and the place after its last, without
+// measuring; false when the line has none (a picture, an empty line).
+bool LineSpan(const LayoutLine& line, const ContentsEntry& entry, long long& first, long long& last);
+
 // What a point of the view hits.
 struct TextHit {
     // The place between two characters nearest the point along its line:

@@ -5,6 +5,8 @@
 // scroll ends clamped to 0 ... total - client in each direction.
 #pragma once
 
+#include "ui/BodyAccessible.h"
+
 #include <gtkmm/adjustment.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/grid.h>
@@ -43,7 +45,7 @@ public:
     // Repaints the whole client area.
     void Invalidate();
 
-    Gtk::DrawingArea& Area() { return m_area; }
+    TextArea& Area() { return m_area; }
     // Lays `strip` (not owned) over the top pixel row of the client area.
     void SetTopStrip(Gtk::Widget& strip);
 
@@ -68,7 +70,7 @@ private:
     // within `allocation`, as DecideLayout decided.
     void PlaceChildren(const Gtk::Allocation& allocation);
 
-    Gtk::DrawingArea m_area;
+    TextArea m_area;
     Glib::RefPtr<Gtk::Adjustment> m_hadjustment;
     Glib::RefPtr<Gtk::Adjustment> m_vadjustment;
     Gtk::Scrollbar m_hbar;

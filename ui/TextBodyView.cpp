@@ -58,7 +58,8 @@ TextBodyView::TextBodyView(Profile& profile) : m_profile(profile)
         m_pictureFailures.push_back(PictureFaultText(fileName, fault));
     });
 
-    Gtk::DrawingArea& area = Area();
+    TextArea& area = Area();
+    area.SetBody(&m_caret);
     area.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |
                     Gdk::SCROLL_MASK | Gdk::KEY_PRESS_MASK | Gdk::FOCUS_CHANGE_MASK | Gdk::LEAVE_NOTIFY_MASK);
     area.signal_key_press_event().connect(sigc::mem_fun(*this, &TextBodyView::OnKeyPress), false);
@@ -72,16 +73,21 @@ TextBodyView::TextBodyView(Profile& profile) : m_profile(profile)
     });
     m_focusIn = area.signal_focus_in_event().connect([this](GdkEventFocus*) {
         m_focusStrip.SetActive(true);
+        if (m_caret.IsBrowsing())
+            Invalidate();
         return false;
     });
     m_focusOut = area.signal_focus_out_event().connect([this](GdkEventFocus*) {
         m_focusStrip.SetActive(false);
+        if (m_caret.IsBrowsing())
+            Invalidate();
         return false;
     });
 }
 
 TextBodyView::~TextBodyView()
 {
+    Area().SetBody(nullptr);
     // The strip goes before the drawing area, which may still lose the focus.
     m_focusIn.disconnect();
     m_focusOut.disconnect();
@@ -124,8 +130,10 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
         ShowMatch(nullptr, nullptr);
         ClearSelection();
     }
-    if (another)
+    if (another) {
         m_entry = WordPlaceholder(*entry, m_worded, m_wordedTitle) ? &m_worded : entry;
+        m_caret.EntryChanged();
+    }
     if (!m_entry)
         return false;
     if (another && m_onEntryShown)
@@ -341,6 +349,7 @@ void TextBodyView::ClearBody()
     StopLayout();
     m_hasPendingScroll = false;
     m_entry = nullptr;
+    m_caret.EntryChanged();
     m_anchor = m_keptAnchor = m_keptLineStart = -1;
     DiscardLines();
     m_pictures.Clear();  // a new document, or the same one read again
@@ -690,6 +699,7 @@ void TextBodyView::ClearSelection()
 void TextBodyView::SelectionChanged()
 {
     Invalidate();
+    m_caret.SelectionChanged();
     if (m_onSelectionChanged)
         m_onSelectionChanged();
 }
@@ -798,6 +808,7 @@ void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
     }
     if (m_settings.Classic)
         PaintSelection(cr, selection, true);  // its text cells are filled
+    m_caret.Paint(cr, Area().has_focus());
     m_lastPaintMicroseconds = g_get_monotonic_time() - started;
     if (m_entry)
         ++m_paints;
@@ -805,6 +816,8 @@ void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
 
 bool TextBodyView::OnKeyPress(GdkEventKey* event)
 {
+    if (m_caret.OnKey(event))
+        return true;
     const bool vertical = m_settings.Vertical != 0;
     const ScrollSize total = GetTotalSize();
     const ScrollSize line = GetLineSize();

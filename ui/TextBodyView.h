@@ -25,6 +25,7 @@
 #include "layout/TextSelection.h"
 #include "render/PictureCache.h"
 #include "ui/ScrollView.h"
+#include "ui/TextCaret.h"
 
 #include <gtkmm/menu.h>
 
@@ -142,6 +143,9 @@ public:
     // Boxes of the selection the last paint drew.
     int SelectionBoxesInLastPaint() const { return m_selectionBoxesInLastPaint; }
 
+    // The caret (F7) and what a screen reader reads of the pane.
+    TextCaret& Caret() { return m_caret; }
+
     // The link hot zone under client point (x, y), or null.
     const LinkSpan* LinkAt(int x, int y) const;
     // Called when the left button goes down on a link; set by the link
@@ -182,6 +186,8 @@ protected:
     void OnSize(ScrollPoint scrollBefore, ScrollSize clientBefore) override;
 
 private:
+    friend class TextCaret;
+
     bool OnKeyPress(GdkEventKey* event);
     bool OnButtonPress(GdkEventButton* event);
     bool OnButtonRelease(GdkEventButton* event);
@@ -276,6 +282,7 @@ private:
     sigc::connection m_focusIn;
     sigc::connection m_focusOut;
     sigc::connection m_pictureMessages;  // the pending message boxes of a layout
+    TextCaret m_caret{*this};
 };
 
 }  // namespace orvex

@@ -297,6 +297,22 @@ inline std::vector<GtkWidget*> WidgetsOf(Gtk::Widget& widget)
     return found;
 }
 
+// Lays the shown entry out in vertical (or horizontal) writing, waits
+// until it is laid out and painted, and puts the keyboard in the text pane.
+inline void SetVertical(bool vertical)
+{
+    TextBodyView& view = Frame()->TextView();
+    if (view.m_stored.Vertical != (vertical ? 1 : 0)) {
+        view.m_stored.Vertical = vertical ? 1 : 0;
+        view.ApplySettings();
+    }
+    Frame()->present();
+    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
+    Pump(30);
+    view.Area().grab_focus();
+    Pump(10);
+}
+
 // Messages and beeps the program gave, recorded instead of shown.
 inline std::vector<std::string> g_messages;
 inline int g_beeps = 0;

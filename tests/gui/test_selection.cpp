@@ -44,20 +44,6 @@ protected:
     }
     void TearDown() override { SetVertical(false); }
 
-    void SetVertical(bool vertical)
-    {
-        TextBodyView& view = View();
-        if (view.m_stored.Vertical != (vertical ? 1 : 0)) {
-            view.m_stored.Vertical = vertical ? 1 : 0;
-            view.ApplySettings();
-        }
-        Frame()->present();
-        ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
-        Pump(30);
-        view.Area().grab_focus();
-        Pump(10);
-    }
-
     // The client point just inside the start (or the end) of the character
     // at body place `offset`, as the pane draws it.
     Gdk::Point PointOf(long long offset, bool end = false)

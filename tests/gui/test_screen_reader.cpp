@@ -1,0 +1,347 @@
+// What a screen reader reads of the real window, through the text pane's
+// ATK accessible as the accessibility bridge reads it: the shown entry's
+// text (ruby as base《ruby》, markup dropped) in both writing directions,
+// new text when another entry is shown, the caret of caret browsing (F7)
+// moved by the arrows in each direction's reading order, Shift+arrows
+// selecting what Ctrl+C copies, each character's box where it is drawn,
+// the links as hyperlinks, and the find bar's result.
+#include "GuiTestSupport.h"
+
+#include "render/PagePainter.h"
+
+#include <atk/atk.h>
+
+namespace orvex::test {
+namespace {
+
+// Our own short story: a ruby, emphasis, a link and a bold word, then lines
+// enough to scroll; a second title to choose.
+std::string StoryText()
+{
+    std::string text = "Lighthouse\n==========\n";
+    text += "灯守の◆猫【ねこ】が眠る。￣岬￣の▽灯台▽へ。\n";
+    text += "Second line.\n";
+    for (int i = 0; i < 60; ++i)
+        text += "Line " + std::to_string(i) + " of the keeper's long night.\n";
+    text += "Harbour\n=======\n港の朝。\n";
+    return text;
+}
+
+const std::string kStoryStart = "Lighthouse\n灯守の猫《ねこ》が眠る。岬の灯台へ。\nSecond line.\nLine 0 of";
+
+std::string Take(gchar* text)
+{
+    std::string s = text ? text : "";
+    g_free(text);
+    return s;
+}
+
+struct TextChange {
+    bool inserted;
+    int position;
+    int length;
+};
+
+class ScreenReader : public ::testing::Test {
+protected:
+    TextBodyView& View() { return Frame()->TextView(); }
+    AtkText* Text() { return ATK_TEXT(gtk_widget_get_accessible(GTK_WIDGET(View().Area().gobj()))); }
+
+    void SetUp() override
+    {
+        OpenAndLoad(m_folder.Write("story.etx", StoryText()));
+        SetVertical(false);
+        if (View().Caret().IsBrowsing())
+            View().Caret().SetBrowsing(false);
+    }
+    void TearDown() override
+    {
+        if (m_caretsTold)
+            g_signal_handler_disconnect(Text(), m_caretsTold);
+        if (View().Caret().IsBrowsing())
+            View().Caret().SetBrowsing(false);
+        SetVertical(false);
+    }
+
+    void ShowTitle(int serial)
+    {
+        ContentsEntry* entry = Document()->m_contents.FindBySerial(serial);
+        ASSERT_NE(entry, nullptr);
+        Frame()->TextView().ShowEntry(entry);
+        ASSERT_TRUE(PumpUntil([&] { return View().IsLaidOut(); }));
+        Pump(10);
+    }
+
+    // The serial of the first entry whose title starts with `title`.
+    int SerialOf(const std::string& title)
+    {
+        const ContentsList& list = Document()->m_contents;
+        for (int i = 0; i < list.Count(); ++i)
+            if (const ContentsEntry* entry = list.FindBySerial(i); entry && entry->m_title.substr(0, title.size()) == title)
+                return i;
+        ADD_FAILURE() << "no title " << title;
+        return 0;
+    }
+
+    // The box the pane draws the character at body place `place` in, in
+    // the toplevel window's coordinates.
+    GdkRectangle DrawnBox(long long place)
+    {
+        TextBodyView& view = View();
+        const ScrollPoint scroll = view.GetScrollPosition();
+        const int shift = PageShift(view.m_layout, view.m_settings, view.ClientSize().width);
+        const int columns = view.m_layout.PositionShift();
+        int originX = 0;
+        int originY = 0;
+        gtk_widget_translate_coordinates(GTK_WIDGET(view.Area().gobj()), GTK_WIDGET(Frame()->gobj()), 0, 0,
+                                         &originX, &originY);
+        for (const LayoutLine& line : view.m_layout.Lines()) {
+            for (const CharCell& cell : LineCells(line, *view.m_measuringDevice, view.m_settings)) {
+                if (OffsetOf(*view.m_entry, cell.start) != place)
+                    continue;
+                if (view.m_settings.Vertical)
+                    return {originX + line.Position + columns + shift - line.Extent - (shift > 0 ? 0 : scroll.x),
+                            originY + view.m_settings.Top + cell.begin - scroll.y, line.Extent,
+                            cell.finish - cell.begin};
+                return {originX + view.m_settings.Left + cell.begin - scroll.x, originY + line.Position - scroll.y,
+                        cell.finish - cell.begin, line.Extent};
+            }
+        }
+        ADD_FAILURE() << "no character at " << place;
+        return {};
+    }
+
+    // The caret offsets the accessible told of, from now on.
+    void RecordCarets()
+    {
+        m_caretsTold = g_signal_connect(Text(), "text-caret-moved", G_CALLBACK(+[](AtkText*, gint offset, gpointer data) {
+                             static_cast<std::vector<int>*>(data)->push_back(offset);
+                         }),
+                         &m_carets);
+    }
+
+    void Key(guint keyval, guint state = 0) { SendKey(*Frame(), keyval, state); }
+
+    TempFolder m_folder;
+    std::vector<int> m_carets;
+    gulong m_caretsTold = 0;
+};
+
+TEST_F(ScreenReader, PaneTextIsTheShownEntryInBothDirections)
+{
+    for (const bool vertical : {false, true}) {
+        SetVertical(vertical);
+        AtkText* text = Text();
+        ASSERT_NE(text, nullptr);
+        const std::string all = Take(atk_text_get_text(text, 0, -1));
+        EXPECT_EQ(all.substr(0, kStoryStart.size()), kStoryStart) << vertical;
+        EXPECT_EQ(atk_text_get_character_count(text), g_utf8_strlen(all.c_str(), -1));
+        // Offsets count characters: 猫 is the 15th.
+        EXPECT_EQ(atk_text_get_character_at_offset(text, 14), 0x732B);
+        EXPECT_EQ(Take(atk_text_get_text(text, 14, 19)), "猫《ねこ》");
+        EXPECT_EQ(atk_object_get_role(ATK_OBJECT(text)), ATK_ROLE_DOCUMENT_TEXT);
+
+        // The link is a hyperlink over its characters, activatable.
+        ASSERT_TRUE(ATK_IS_HYPERTEXT(text));
+        AtkHypertext* hypertext = ATK_HYPERTEXT(text);
+        ASSERT_EQ(atk_hypertext_get_n_links(hypertext), 1);
+        AtkHyperlink* link = atk_hypertext_get_link(hypertext, 0);
+        const int start = atk_hyperlink_get_start_index(link);
+        const int end = atk_hyperlink_get_end_index(link);
+        EXPECT_EQ(Take(atk_text_get_text(text, start, end)), "灯台");
+        EXPECT_EQ(Take(atk_hyperlink_get_uri(link, 0)), "灯台");
+        EXPECT_EQ(atk_hypertext_get_link_index(hypertext, start + 1), 0);
+        EXPECT_EQ(atk_action_get_n_actions(ATK_ACTION(link)), 1);
+
+        // The style runs: the link is underlined and marked a link, the
+        // emphasis has its dots.
+        gint from = 0;
+        gint to = 0;
+        AtkAttributeSet* attributes = atk_text_get_run_attributes(text, start, &from, &to);
+        std::string names;
+        for (GSList* a = attributes; a; a = a->next)
+            names += std::string(static_cast<AtkAttribute*>(a->data)->name) + " ";
+        atk_attribute_set_free(attributes);
+        EXPECT_NE(names.find("link"), std::string::npos) << names;
+        EXPECT_EQ(from, start);
+        EXPECT_EQ(to, end);
+        const int cape = static_cast<int>(g_utf8_strlen(kStoryStart.substr(0, kStoryStart.find("岬")).c_str(), -1));
+        attributes = atk_text_get_run_attributes(text, cape, &from, &to);
+        names.clear();
+        for (GSList* a = attributes; a; a = a->next)
+            names += std::string(static_cast<AtkAttribute*>(a->data)->name) + " ";
+        atk_attribute_set_free(attributes);
+        EXPECT_NE(names.find("text-emphasis"), std::string::npos) << names;
+    }
+}
+
+TEST_F(ScreenReader, TextChangesWhenAnotherEntryIsShown)
+{
+    AtkText* text = Text();
+    const int before = atk_text_get_character_count(text);
+    std::vector<TextChange> changes;
+    const gulong removed = g_signal_connect(
+        text, "text-changed::delete", G_CALLBACK(+[](AtkText*, gint position, gint length, gpointer data) {
+            static_cast<std::vector<TextChange>*>(data)->push_back({false, position, length});
+        }),
+        &changes);
+    const gulong inserted = g_signal_connect(
+        text, "text-changed::insert", G_CALLBACK(+[](AtkText*, gint position, gint length, gpointer data) {
+            static_cast<std::vector<TextChange>*>(data)->push_back({true, position, length});
+        }),
+        &changes);
+    ShowTitle(SerialOf("Harbour"));
+    g_signal_handler_disconnect(text, removed);
+    g_signal_handler_disconnect(text, inserted);
+    EXPECT_EQ(Take(atk_text_get_text(text, 0, -1)), "Harbour\n港の朝。\n");
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_FALSE(changes[0].inserted);
+    EXPECT_EQ(changes[0].length, before);
+    EXPECT_TRUE(changes[1].inserted);
+    EXPECT_EQ(changes[1].position, 0);
+    EXPECT_EQ(changes[1].length, 13);
+    ShowTitle(SerialOf("Lighthouse"));
+}
+
+TEST_F(ScreenReader, CaretFollowsTheArrowsInReadingOrder)
+{
+    AtkText* text = Text();
+    RecordCarets();
+    // Without caret browsing the arrows scroll as before.
+    Key(GDK_KEY_Right);
+    EXPECT_TRUE(m_carets.empty());
+    Key(GDK_KEY_F7);
+    ASSERT_TRUE(View().Caret().IsBrowsing());
+    EXPECT_EQ(atk_text_get_caret_offset(text), 0);
+    Key(GDK_KEY_Right);
+    Key(GDK_KEY_Right);
+    EXPECT_EQ(atk_text_get_caret_offset(text), 2);
+    Key(GDK_KEY_Left);
+    EXPECT_EQ(atk_text_get_caret_offset(text), 1);
+    // Down: the next line, at the same place along ("灯守の…" starts at 11;
+    // one narrow character in, half a wide one).
+    Key(GDK_KEY_Down);
+    const int second = atk_text_get_caret_offset(text);
+    EXPECT_TRUE(second == 11 || second == 12) << second;
+    Key(GDK_KEY_Up);
+    EXPECT_LT(atk_text_get_caret_offset(text), 11);
+    // End: the line's end before its line break; Home its start.
+    Key(GDK_KEY_End);
+    EXPECT_EQ(atk_text_get_caret_offset(text), 10);
+    Key(GDK_KEY_Home);
+    EXPECT_EQ(atk_text_get_caret_offset(text), 0);
+    const std::vector<int> told = {1, 2, 1};
+    ASSERT_GE(m_carets.size(), 3u);
+    EXPECT_EQ(std::vector<int>(m_carets.begin(), m_carets.begin() + 3), told);
+
+    // Vertical: Down is the next character, Left the next column.
+    SetVertical(true);
+    Key(GDK_KEY_Home, GDK_CONTROL_MASK);
+    EXPECT_EQ(atk_text_get_caret_offset(text), 0);
+    Key(GDK_KEY_Down);
+    Key(GDK_KEY_Down);
+    EXPECT_EQ(atk_text_get_caret_offset(text), 2);
+    Key(GDK_KEY_Up);
+    EXPECT_EQ(atk_text_get_caret_offset(text), 1);
+    Key(GDK_KEY_Left);
+    const int column = atk_text_get_caret_offset(text);
+    EXPECT_GE(column, 11);
+    EXPECT_LE(column, 12);
+    Key(GDK_KEY_Right);
+    EXPECT_LT(atk_text_get_caret_offset(text), 11);
+
+    // The page follows the caret: Ctrl+End goes to the text's end, in view.
+    Key(GDK_KEY_End, GDK_CONTROL_MASK);
+    EXPECT_EQ(atk_text_get_caret_offset(text), atk_text_get_character_count(text) - 1);  // before the last line break
+    Pump(20);
+    gint x = 0, y = 0, width = 0, height = 0;
+    // The last character before the final line break.
+    atk_text_get_character_extents(text, atk_text_get_character_count(text) - 2, &x, &y, &width, &height,
+                                   ATK_XY_WINDOW);
+    EXPECT_GT(width, 0);
+    int originX = 0;
+    int originY = 0;
+    gtk_widget_translate_coordinates(GTK_WIDGET(View().Area().gobj()), GTK_WIDGET(Frame()->gobj()), 0, 0, &originX,
+                                     &originY);
+    EXPECT_GE(x, originX);
+    EXPECT_LE(x + width, originX + View().ClientSize().width);
+
+    // F7 again: the arrows scroll again.
+    Key(GDK_KEY_F7);
+    EXPECT_FALSE(View().Caret().IsBrowsing());
+    const std::size_t carets = m_carets.size();
+    Key(GDK_KEY_Left);
+    EXPECT_EQ(m_carets.size(), carets);
+}
+
+TEST_F(ScreenReader, CharacterExtentsAreWhereTheCharacterIsDrawn)
+{
+    for (const bool vertical : {false, true}) {
+        SetVertical(vertical);
+        AtkText* text = Text();
+        const std::string all = Take(atk_text_get_text(text, 0, -1));
+        // 灯 (wide), 猫 (a ruby base), L of "Line" (narrow), 0.
+        for (const std::string what : {"灯", "猫", "Se", "0"}) {
+            const std::size_t byte = all.find(what);
+            ASSERT_NE(byte, std::string::npos);
+            const int offset = static_cast<int>(g_utf8_strlen(all.c_str(), static_cast<gssize>(byte)));
+            // The character's place: as the reader text maps it.
+            const long long place = View().Caret().Text().PlaceOf(offset);
+            const GdkRectangle drawn = DrawnBox(place);
+            gint x = 0, y = 0, width = 0, height = 0;
+            atk_text_get_character_extents(text, offset, &x, &y, &width, &height, ATK_XY_WINDOW);
+            EXPECT_NEAR(x, drawn.x, 1) << what << " vertical " << vertical;
+            EXPECT_NEAR(y, drawn.y, 1) << what << " vertical " << vertical;
+            EXPECT_NEAR(width, drawn.width, 1) << what << " vertical " << vertical;
+            EXPECT_NEAR(height, drawn.height, 1) << what << " vertical " << vertical;
+            EXPECT_GT(width, 0);
+            // The point in its middle hits it.
+            EXPECT_EQ(atk_text_get_offset_at_point(text, x + width / 2, y + height / 2, ATK_XY_WINDOW), offset)
+                << what;
+        }
+    }
+}
+
+TEST_F(ScreenReader, ShiftArrowsSelectWhatCtrlCCopies)
+{
+    for (const bool vertical : {false, true}) {
+        SetVertical(vertical);
+        AtkText* text = Text();
+        std::vector<int> selections;
+        const gulong changed = g_signal_connect(text, "text-selection-changed",
+                                                G_CALLBACK(+[](AtkText*, gpointer data) { ++*static_cast<int*>(data); }),
+                                                &selections.emplace_back(0));
+        Key(GDK_KEY_F7);
+        atk_text_set_caret_offset(text, 11);  // 灯
+        const guint next = vertical ? GDK_KEY_Down : GDK_KEY_Right;
+        for (int i = 0; i < 5; ++i)
+            Key(next, GDK_SHIFT_MASK);
+        g_signal_handler_disconnect(text, changed);
+        ASSERT_EQ(atk_text_get_n_selections(text), 1);
+        gint from = 0;
+        gint to = 0;
+        const std::string selected = Take(atk_text_get_selection(text, 0, &from, &to));
+        EXPECT_EQ(from, 11);
+        EXPECT_EQ(to, 19);  // with the ruby of the base it ends with, as it copies
+        EXPECT_EQ(selected, "灯守の猫《ねこ》") << vertical;
+        EXPECT_GE(selections.front(), 1);
+        Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text("before");
+        Key(GDK_KEY_c, GDK_CONTROL_MASK);
+        EXPECT_EQ(Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->wait_for_text().raw(), selected);
+        // Shift+Left (Up) takes back; a plain arrow lets the selection go.
+        for (int i = 0; i < 4; ++i)
+            Key(vertical ? GDK_KEY_Up : GDK_KEY_Left, GDK_SHIFT_MASK);
+        EXPECT_EQ(Take(atk_text_get_selection(text, 0, &from, &to)), "灯");
+        Key(next);
+        EXPECT_EQ(atk_text_get_n_selections(text), 0);
+        Key(GDK_KEY_F7);
+    }
+}
+
+}  // namespace
+}  // namespace orvex::test
+
+int main(int argc, char** argv)
+{
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+}
