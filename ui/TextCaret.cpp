@@ -36,10 +36,14 @@ const ReaderText& TextCaret::Text()
 void TextCaret::EntryChanged()
 {
     const int removed = m_text ? m_text->CharacterCount() : 0;
+    const bool read = m_text != nullptr;
     m_text.reset();
     m_offset = 0;
     m_anchor = -1;
-    if (!m_view.Area().HasReader())
+    // Only a reader that has read the old text is told of the new one: the
+    // bridge makes the accessible whether or not a screen reader listens,
+    // and the text of a long entry takes a while to make.
+    if (!read || !m_view.Area().HasReader())
         return;
     m_view.Area().TextReplaced(removed, Text().CharacterCount());
     m_view.Area().CaretMoved(0);
