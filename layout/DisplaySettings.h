@@ -81,6 +81,12 @@ public:
     int Fit = 1;
     // Every style's size in percent of the stored one (kMinZoom ... kMaxZoom).
     int Zoom = 100;
+    // The desktop's text scale factor in percent, which scales the body as
+    // the zoom does; the desktop's, never stored.
+    int TextScale = 100;
+    // The desktop's high-contrast theme: 0 none, 1 dark on light, 2 light on
+    // dark; it replaces the page's colours. The desktop's, never stored.
+    int Contrast = 0;
     int Theme = 0;  // a PageTheme: the page's colours
     std::string Burasage;     // UTF-8
     std::string Oidashi;      // UTF-8

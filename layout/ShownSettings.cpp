@@ -1,6 +1,7 @@
 #include "layout/ShownSettings.h"
 
 #include "layout/DisplaySettings.h"
+#include "layout/PageTheme.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,9 +24,27 @@ int ClampZoom(int percent)
     return std::clamp(percent, kMinZoom, kMaxZoom);
 }
 
+int ShownTheme(const DisplaySettings& stored)
+{
+    switch (stored.Contrast) {
+    case 1:
+        return static_cast<int>(PageTheme::HighContrast);
+    case 2:
+        return static_cast<int>(PageTheme::HighContrastInverse);
+    default:
+        return stored.Theme;
+    }
+}
+
+int ShownZoom(const DisplaySettings& stored)
+{
+    const long long scale = std::clamp(stored.TextScale, 25, 400);
+    return static_cast<int>(ClampZoom(stored.Zoom) * scale / 100);
+}
+
 bool FitShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeight, DisplaySettings& shown)
 {
-    const int zoom = ClampZoom(stored.Zoom);
+    const int zoom = ShownZoom(stored);
     int normal = stored.WidthNormal;
     int max = stored.WidthMax;
     int left = stored.Left;
@@ -68,7 +87,8 @@ void DeriveShownSettings(const DisplaySettings& stored, int paneWidth, int paneH
                          DisplaySettings& shown)
 {
     shown = stored;
-    const int zoom = ClampZoom(stored.Zoom);
+    shown.Theme = ShownTheme(stored);
+    const int zoom = ShownZoom(stored);
     if (zoom != 100) {
         for (int style = Title; style <= Ruby; ++style) {
             FontSpec font = stored.Styles[style].Font;

@@ -17,7 +17,13 @@ inline constexpr int kMaxZoom = 400;  // percent
 
 // The zoom within kMinZoom ... kMaxZoom.
 int ClampZoom(int percent);
+// What the fonts of `stored` are scaled by, in percent: its zoom and the
+// desktop's text scale.
+int ShownZoom(const DisplaySettings& stored);
 
+// The theme the page is painted in: the stored one, or the high-contrast
+// colours while the desktop asks for them.
+int ShownTheme(const DisplaySettings& stored);
 // `shown` = `stored` with its fonts scaled by stored.Zoom and measured on
 // `device`, and its measure fitted to a pane of paneWidth x paneHeight
 // pixels (0 x 0: no pane).

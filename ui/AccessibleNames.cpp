@@ -37,4 +37,29 @@ void SetAccessibleName(Gtk::Widget& widget, const std::string& name)
         atk_object_set_name(accessible, name.c_str());
 }
 
+void NameAfterCaption(Gtk::Widget& control, const Gtk::Label& caption, const std::string& tip)
+{
+    std::string name = caption.get_text();  // without the mnemonic's underline
+    for (const std::string colon : {":", "\uFF1A"})
+        if (name.size() >= colon.size() && name.compare(name.size() - colon.size(), colon.size(), colon) == 0)
+            name.erase(name.size() - colon.size());
+    SetAccessibleName(control, name);
+    control.set_tooltip_text(tip);
+}
+
+void AnnounceThrough(Gtk::Label& status, Gtk::Widget& control)
+{
+    AtkObject* line = gtk_widget_get_accessible(GTK_WIDGET(status.gobj()));
+    AtkObject* described = gtk_widget_get_accessible(control.gobj());
+    if (!line || !described)
+        return;
+    atk_object_set_role(line, ATK_ROLE_STATUSBAR);
+    atk_object_add_relationship(described, ATK_RELATION_DESCRIBED_BY, line);
+    atk_object_add_relationship(line, ATK_RELATION_DESCRIPTION_FOR, described);
+    status.property_label().signal_changed().connect([&status, &control] {
+        if (AtkObject* accessible = gtk_widget_get_accessible(control.gobj()))
+            atk_object_set_description(accessible, status.get_text().c_str());
+    });
+}
+
 }  // namespace orvex

@@ -3,6 +3,7 @@
 // reader and a tool tip read the name instead.
 #pragma once
 
+#include <gtkmm/label.h>
 #include <gtkmm/widget.h>
 
 #include <string>
@@ -15,5 +16,14 @@ void NameUnnamedButtons(Gtk::Widget& widget, const std::string& name);
 
 // Sets the accessible name of `widget` to `name` (UTF-8).
 void SetAccessibleName(Gtk::Widget& widget, const std::string& name);
+
+// Names `control` after its caption (without its mnemonic and closing
+// colon) and gives it the tool tip `tip` (both UTF-8).
+void NameAfterCaption(Gtk::Widget& control, const Gtk::Label& caption, const std::string& tip);
+
+// Makes `status` a status line that describes `control`: whenever its text
+// changes, it becomes the control's accessible description, which a screen
+// reader speaks while the control has the focus.
+void AnnounceThrough(Gtk::Label& status, Gtk::Widget& control);
 
 }  // namespace orvex

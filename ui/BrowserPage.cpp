@@ -1,5 +1,6 @@
 #include "ui/BrowserPage.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/DialogText.h"
 #include <glib/gi18n.h>
 
@@ -10,6 +11,8 @@ BrowserPage::BrowserPage() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6)
     set_border_width(12);
     auto* caption = Gtk::make_managed<Gtk::Label>(_("_Command Line:"), true);
     caption->set_mnemonic_widget(m_commandLineEntry);
+    NameAfterCaption(m_commandLineEntry, *caption,
+                     _("The program that opens web addresses, given the address in place of %"));
     caption->set_xalign(0);
     m_commandLineEntry.set_width_chars(40);
     m_commandLineEntry.set_activates_default(true);

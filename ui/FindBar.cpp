@@ -89,6 +89,12 @@ FindBar::FindBar(Document& document, TitlePane& tree, TextBodyView& text)
     add(m_box);
     set_show_close_button(true);
     NameUnnamedButtons(*this, _("Close"));
+    SetAccessibleName(m_entry, _("Find"));
+    m_entry.set_tooltip_text(_("Find text in the document"));
+    m_width.set_tooltip_text(_("Match full and half width"));
+    // A screen reader says what the search found: the status is the
+    // entry's description, told as it changes.
+    AnnounceThrough(m_status, m_entry);
     connect_entry(m_entry);
     // Enter and Shift+Enter in the entry; F3 reaches the window's action.
     m_entry.signal_key_press_event().connect(

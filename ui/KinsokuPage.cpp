@@ -1,5 +1,6 @@
 #include "ui/KinsokuPage.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/DialogText.h"
 #include <glib/gi18n.h>
 
@@ -7,10 +8,11 @@ namespace orvex {
 
 namespace {
 
-void AddField(Gtk::Box& page, const char* label, Gtk::Entry& entry)
+void AddField(Gtk::Box& page, const char* label, Gtk::Entry& entry, const char* tip)
 {
     auto* caption = Gtk::make_managed<Gtk::Label>(label, true);
     caption->set_mnemonic_widget(entry);
+    NameAfterCaption(entry, *caption, tip);
     caption->set_xalign(0);
     entry.set_width_chars(40);
     entry.set_activates_default(true);
@@ -23,8 +25,8 @@ void AddField(Gtk::Box& page, const char* label, Gtk::Entry& entry)
 KinsokuPage::KinsokuPage() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6)
 {
     set_border_width(12);
-    AddField(*this, _("_Oidashi-Kinsoku:"), m_oidashiEntry);
-    AddField(*this, _("_Burasage-Kinsoku:"), m_burasageEntry);
+    AddField(*this, _("_Oidashi-Kinsoku:"), m_oidashiEntry, _("Characters that may not start a line"));
+    AddField(*this, _("_Burasage-Kinsoku:"), m_burasageEntry, _("Characters that may hang past the end of a line"));
     show_all_children();
 }
 

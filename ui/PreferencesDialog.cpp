@@ -55,8 +55,8 @@ PreferencesDialog::PreferencesDialog(Gtk::Window* parent)
     // Connected before the notebook's own handler, so it can keep the page.
     m_notebook.signal_switch_page().connect(sigc::mem_fun(*this, &PreferencesDialog::OnSwitchPage), false);
     get_content_area()->pack_start(m_notebook, Gtk::PACK_EXPAND_WIDGET);
-    add_button(_("OK"), Gtk::RESPONSE_OK);
-    add_button(_("Cancel"), Gtk::RESPONSE_CANCEL);
+    add_button(_("OK"), Gtk::RESPONSE_OK)->set_tooltip_text(_("Use these settings"));
+    add_button(_("Cancel"), Gtk::RESPONSE_CANCEL)->set_tooltip_text(_("Close without changing the settings"));
     set_default_response(Gtk::RESPONSE_OK);
     m_notebook.show_all();
 }

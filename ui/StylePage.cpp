@@ -1,6 +1,7 @@
 #include "ui/StylePage.h"
 
 #include "render/FontMap.h"
+#include "ui/AccessibleNames.h"
 #include "ui/MessageBox.h"
 #include "resources/StringTable.h"
 #include "ui/FontChoice.h"
@@ -57,13 +58,17 @@ StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18)
     m_verticalCheck.set_label(_("_Vertical Writing(TATEGAKI)"));
     m_verticalCheck.set_use_underline(true);
     m_numbers.attach(m_verticalCheck, 0, 0, 3, 1);
-    AddNumberRow(1, _("Line _Space:"), m_lineSpaceEntry, "%");
-    AddNumberRow(2, _("_Normal Width:"), m_widthNormalEntry, _("Pixels"));
-    AddNumberRow(3, _("_Max Width:"), m_widthMaxEntry, _("Pixels"));
-    AddNumberRow(4, _("_Left Margin:"), m_leftEntry, _("Pixels"));
-    AddNumberRow(5, _("_Right Margin:"), m_rightEntry, _("Pixels"));
-    AddNumberRow(6, _("_Top Margin:"), m_topEntry, _("Pixels"));
-    AddNumberRow(7, _("_Bottom Margin:"), m_bottomEntry, _("Pixels"));
+    m_verticalCheck.set_tooltip_text(_("Lay the text out in columns, from right to left"));
+    const char* margin = _("Room between the window's edge and the text, in pixels");
+    AddNumberRow(1, _("Line _Space:"), m_lineSpaceEntry, "%",
+                 _("From one line to the next, in percent of the line's height"));
+    AddNumberRow(2, _("_Normal Width:"), m_widthNormalEntry, _("Pixels"), _("The length of a line, in pixels"));
+    AddNumberRow(3, _("_Max Width:"), m_widthMaxEntry, _("Pixels"),
+                 _("The longest a line grows to fit the window, in pixels"));
+    AddNumberRow(4, _("_Left Margin:"), m_leftEntry, _("Pixels"), margin);
+    AddNumberRow(5, _("_Right Margin:"), m_rightEntry, _("Pixels"), margin);
+    AddNumberRow(6, _("_Top Margin:"), m_topEntry, _("Pixels"), margin);
+    AddNumberRow(7, _("_Bottom Margin:"), m_bottomEntry, _("Pixels"), margin);
     m_classicCheck.set_label(_("_Classic typesetting"));
     m_classicCheck.set_use_underline(true);
     m_classicCheck.set_tooltip_text(_("Set lines by the rules of earlier versions: no justification, no "
@@ -87,10 +92,11 @@ StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18)
     show_all_children();
 }
 
-void StylePage::AddNumberRow(int row, const char* label, Gtk::Entry& entry, const char* unit)
+void StylePage::AddNumberRow(int row, const char* label, Gtk::Entry& entry, const char* unit, const char* tip)
 {
     auto* caption = Gtk::make_managed<Gtk::Label>(label, true);
     caption->set_mnemonic_widget(entry);
+    NameAfterCaption(entry, *caption, tip);
     caption->set_xalign(0);
     entry.set_width_chars(6);
     entry.set_activates_default(true);
@@ -105,6 +111,7 @@ void StylePage::AddFontButton(Gtk::Button& button, const char* label, int style)
 {
     button.set_label(label);
     button.set_use_underline(true);
+    button.set_tooltip_text(_("Choose the face and size of this style"));
     button.signal_clicked().connect([this, style] { OnFontButton(style); });
     Gtk::Label& name = m_fontNames[style >= 0 && style <= Ruby ? style : Normal];
     name.set_xalign(0);

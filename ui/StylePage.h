@@ -76,7 +76,7 @@ public:
     Gtk::Button m_bulletFontButton;
 
 private:
-    void AddNumberRow(int row, const char* label, Gtk::Entry& entry, const char* unit);
+    void AddNumberRow(int row, const char* label, Gtk::Entry& entry, const char* unit, const char* tip);
     void AddFontButton(Gtk::Button& button, const char* label, int style);
     // Shows each style's face and size beside its button.
     void ShowFontNames();

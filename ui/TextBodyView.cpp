@@ -51,6 +51,8 @@ constexpr std::size_t kFreedLines = 5000;
 TextBodyView::TextBodyView(Profile& profile) : m_profile(profile)
 {
     m_stored.LoadSettings(m_profile, *m_measuringDevice);
+    m_stored.TextScale = m_desktop.TextScale();
+    m_stored.Contrast = m_desktop.Contrast();
     DeriveShownSettings(m_stored, 0, 0, *m_measuringDevice, m_settings);
     SetTopStrip(m_focusStrip);
     m_layout.SetPictureSource(&m_pictures);
@@ -404,6 +406,18 @@ void TextBodyView::ApplySettings()
         Relayout();
 }
 
+void TextBodyView::FollowDesktop()
+{
+    const int scale = m_desktop.TextScale();
+    const int contrast = m_desktop.Contrast();
+    if (scale == m_stored.TextScale && contrast == m_stored.Contrast)
+        return;
+    m_stored.TextScale = scale;
+    m_stored.Contrast = contrast;
+    ApplySettings();
+    Invalidate();
+}
+
 void TextBodyView::SetZoom(int percent)
 {
     percent = ClampZoom(percent);
@@ -416,7 +430,7 @@ void TextBodyView::SetZoom(int percent)
 void TextBodyView::SetTheme(int theme)
 {
     m_stored.Theme = static_cast<int>(ClampTheme(theme));
-    m_settings.Theme = m_stored.Theme;
+    m_settings.Theme = ShownTheme(m_stored);
     Invalidate();
 }
 

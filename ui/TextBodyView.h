@@ -24,6 +24,7 @@
 #include "layout/LinkSpan.h"
 #include "layout/TextSelection.h"
 #include "render/PictureCache.h"
+#include "ui/DesktopLook.h"
 #include "ui/ScrollView.h"
 #include "ui/TextCaret.h"
 
@@ -76,6 +77,9 @@ public:
     // changed) and lays the shown entry out anew, keeping the reading
     // position: the first character in view stays first.
     void ApplySettings();
+    // Takes the desktop's text scale and high-contrast theme (DesktopLook)
+    // and lays out again when they changed.
+    void FollowDesktop();
     // Sets the stored zoom (clamped to its bounds) and lays out again.
     void SetZoom(int percent);
     // Sets the stored page colours (a PageTheme) and repaints.
@@ -170,6 +174,7 @@ public:
     // fitted to the pane (DeriveShownSettings).
     DisplaySettings m_settings{*m_measuringDevice};
     Profile& m_profile;  // the application's
+    DesktopLook m_desktop{[this] { FollowDesktop(); }};
     ScrollPoint m_dragStart;
     ScrollPoint m_scrollAtDragStart;
     int m_dragging = 0;  // 1 while a drag scrolls the page

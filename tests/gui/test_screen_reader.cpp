@@ -7,7 +7,9 @@
 // the links as hyperlinks, and the find bar's result.
 #include "GuiTestSupport.h"
 
+#include "layout/PageTheme.h"
 #include "render/PagePainter.h"
+#include "ui/PreferencesDialog.h"
 
 #include <atk/atk.h>
 
@@ -336,6 +338,110 @@ TEST_F(ScreenReader, ShiftArrowsSelectWhatCtrlCCopies)
         EXPECT_EQ(atk_text_get_n_selections(text), 0);
         Key(GDK_KEY_F7);
     }
+}
+
+// The controls a user works (buttons, check boxes, entries, lists) inside
+// `widget`, internal children included, with their accessible names and
+// tool tips: "kind name | tip" for each that lacks one of them.
+void CollectUnnamed(GtkWidget* widget, std::vector<std::string>& unnamed)
+{
+    if (GTK_IS_BUTTON(widget) || GTK_IS_ENTRY(widget) || GTK_IS_COMBO_BOX(widget) || GTK_IS_RANGE(widget)) {
+        const char* name = atk_object_get_name(gtk_widget_get_accessible(widget));
+        gchar* tip = gtk_widget_get_tooltip_text(widget);
+        if (!name || !*name || !tip || !*tip)
+            unnamed.push_back(std::string(G_OBJECT_TYPE_NAME(widget)) + " " + (name ? name : "") + " | " +
+                              (tip ? tip : ""));
+        g_free(tip);
+    }
+    if (GTK_IS_CONTAINER(widget) && !GTK_IS_COMBO_BOX(widget))  // a combo box's inner button is the box itself
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) { CollectUnnamed(child, *static_cast<std::vector<std::string>*>(data)); },
+            &unnamed);
+}
+
+TEST_F(ScreenReader, EveryControlOfTheFindBarAndThePreferencesHasANameAndATip)
+{
+    std::vector<std::string> unnamed;
+    CollectUnnamed(GTK_WIDGET(Frame()->Finder().gobj()), unnamed);
+    PreferencesDialog sheet{nullptr};
+    CollectUnnamed(GTK_WIDGET(sheet.gobj()), unnamed);
+    std::string list;
+    for (const std::string& control : unnamed)
+        list += control + "\n";
+    EXPECT_TRUE(unnamed.empty()) << list;
+}
+
+TEST_F(ScreenReader, TheFindBarSaysWhatItFound)
+{
+    FindBar& bar = Frame()->Finder();
+    bar.Open();
+    Pump(20);
+    AtkObject* entry = gtk_widget_get_accessible(GTK_WIDGET(bar.Entry().gobj()));
+    EXPECT_STREQ(atk_object_get_name(entry), "Find");
+    // The status line describes the entry: a reader in the entry hears it.
+    AtkRelationSet* relations = atk_object_ref_relation_set(entry);
+    AtkRelation* described = atk_relation_set_get_relation_by_type(relations, ATK_RELATION_DESCRIBED_BY);
+    ASSERT_NE(described, nullptr);
+    GPtrArray* targets = atk_relation_get_target(described);
+    ASSERT_EQ(targets->len, 1u);
+    AtkObject* status = ATK_OBJECT(g_ptr_array_index(targets, 0));
+    EXPECT_EQ(atk_object_get_role(status), ATK_ROLE_STATUSBAR);
+    g_object_unref(relations);
+
+    std::vector<std::string> told;
+    const gulong changed = g_signal_connect(entry, "property-change::accessible-description",
+                                            G_CALLBACK(+[](AtkObject* object, AtkPropertyValues*, gpointer data) {
+                                                static_cast<std::vector<std::string>*>(data)->push_back(
+                                                    atk_object_get_description(object));
+                                            }),
+                                            &told);
+    bar.Entry().set_text("no such words here");
+    ASSERT_TRUE(PumpUntil([&] { return bar.StatusText() == "Not found"; }));
+    g_signal_handler_disconnect(entry, changed);
+    EXPECT_STREQ(atk_object_get_description(entry), "Not found");
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), "Not found");
+    EXPECT_STREQ(atk_object_get_name(status), "Not found");
+    bar.Entry().set_text("");
+    Pump(20);
+    bar.set_search_mode(false);
+}
+
+TEST_F(ScreenReader, TheDesktopTextScaleAndHighContrastThemeAreFollowed)
+{
+    TextBodyView& view = View();
+    GtkSettings* settings = gtk_settings_get_default();
+    const int stored = view.m_stored.Styles[Normal].Font.pixelSize;
+    ASSERT_GT(stored, 0);
+    const int shownBefore = view.m_settings.Styles[Normal].Font.pixelSize;
+    // Large text: a text scale of 1.5 (GNOME sets 144 dots per inch).
+    g_object_set(settings, "gtk-xft-dpi", 144 * 1024, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
+    EXPECT_EQ(view.m_settings.Styles[Normal].Font.pixelSize, (shownBefore * 150 + 50) / 100);
+    // It scales like the zoom, and both together.
+    view.SetZoom(200);
+    EXPECT_EQ(view.m_settings.Styles[Normal].Font.pixelSize, (stored * 300 + 50) / 100);
+    view.SetZoom(100);
+    EXPECT_EQ(view.m_stored.Zoom, 100);  // the stored zoom is the reader's own
+    g_object_set(settings, "gtk-xft-dpi", 96 * 1024, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
+    EXPECT_EQ(view.m_settings.Styles[Normal].Font.pixelSize, stored);
+
+    // High contrast: the page takes its colours, whatever theme is stored,
+    // and gives them back when the theme goes.
+    const int theme = view.m_stored.Theme;
+    for (const auto& [name, shown] : {std::pair{"HighContrast", PageTheme::HighContrast},
+                                      std::pair{"HighContrastInverse", PageTheme::HighContrastInverse}}) {
+        g_object_set(settings, "gtk-theme-name", name, nullptr);
+        Pump(20);
+        EXPECT_EQ(view.m_settings.Theme, static_cast<int>(shown)) << name;
+        EXPECT_EQ(view.m_stored.Theme, theme);
+    }
+    EXPECT_EQ(ColoursOf(static_cast<int>(PageTheme::HighContrastInverse)).page, 0u);
+    g_object_set(settings, "gtk-theme-name", "Adwaita", nullptr);
+    Pump(20);
+    EXPECT_EQ(view.m_settings.Theme, theme);
 }
 
 }  // namespace
