@@ -4,7 +4,6 @@
 #include "layout/LinkHitTest.h"
 #include "layout/PageTheme.h"
 #include "layout/TextOffsets.h"
-#include "platform/CodePage.h"
 #include "render/PagePainter.h"
 #include "ui/TextBodyView.h"
 
@@ -307,7 +306,7 @@ std::vector<ReadableLink> TextCaret::Links()
                 links.back().to = to;
                 continue;
             }
-            links.push_back({from, to, Cp932ToUtf8(span.Target), span.Target});
+            links.push_back({from, to, span.Target, span.Target});
         }
     }
     std::sort(links.begin(), links.end(), [](const ReadableLink& a, const ReadableLink& b) { return a.from < b.from; });
@@ -356,7 +355,7 @@ int TextCaret::LineStep(int n)
     const ReaderText& text = Text();
     const int at = std::min(m_offset, text.CharacterCount() - 1);
     GdkRectangle box{};
-    if (at < 0 || !CharacterBox(at, box))
+    if (at < 0 || !CaretPoint(box))
         return m_offset;
     auto line = LineOf(at);
     const auto& lines = m_view.m_layout.Lines();
@@ -400,8 +399,7 @@ int TextCaret::PageStep(int n)
 {
     const ReaderText& text = Text();
     GdkRectangle box{};
-    const int at = std::min(m_offset, text.CharacterCount() - 1);
-    if (at < 0 || !CharacterBox(at, box))
+    if (text.CharacterCount() == 0 || !CaretPoint(box))
         return m_offset;
     const ScrollPoint before = m_view.GetScrollPosition();
     m_view.ScrollBySteps(n, m_view.GetPageSize(), false);
@@ -422,6 +420,21 @@ bool TextCaret::CaretBox(GdkRectangle& box, bool& after)
         if (at < count && CharacterBox(at, box))
             return true;
     return false;
+}
+
+bool TextCaret::CaretPoint(GdkRectangle& box)
+{
+    bool after = false;
+    if (!CaretBox(box, after))
+        return false;
+    if (after) {
+        // After the character before it: at that character's far edge.
+        if (m_view.m_settings.Vertical)
+            box.y += box.height - 1;
+        else
+            box.x += box.width - 1;
+    }
+    return true;
 }
 
 void TextCaret::ShowCaret()

@@ -69,6 +69,10 @@ private:
     // The box of the caret's character, or of the one before it (`after`)
     // where it has none; false while not laid out.
     bool CaretBox(GdkRectangle& box, bool& after);
+    // The caret's box as CaretBox finds it, moved to the far edge of the
+    // character before it when it stands after one: where a step to another
+    // line keeps its place along.
+    bool CaretPoint(GdkRectangle& box);
     // Scrolls the caret's character into view.
     void ShowCaret();
 

@@ -230,6 +230,12 @@ TEST_F(ScreenReader, CaretFollowsTheArrowsInReadingOrder)
     // End: the line's end before its line break; Home its start.
     Key(GDK_KEY_End);
     EXPECT_EQ(atk_text_get_caret_offset(text), 10);
+    // From the end of a line (before its line break) to the next line and back.
+    Key(GDK_KEY_Down);
+    EXPECT_GT(atk_text_get_caret_offset(text), 11);
+    Key(GDK_KEY_Up);
+    EXPECT_LE(atk_text_get_caret_offset(text), 10);
+    EXPECT_GT(atk_text_get_caret_offset(text), 5);
     Key(GDK_KEY_Home);
     EXPECT_EQ(atk_text_get_caret_offset(text), 0);
     const std::vector<int> told = {1, 2, 1};

@@ -53,14 +53,16 @@ TEST(ReaderText, CharacterOffsetsAndBytesAtEveryPositionOfMixedUtf8)
     EXPECT_EQ(text.CharacterAt(text.CharacterCount()), 0u);
 }
 
-// An entry over bytes in the form the layout reads, held here.
+// An entry over a Shift-JIS body held here, as a Shift-JIS file holds it,
+// and a UTF-8 title, as the list keeps titles; places count in the UTF-8
+// text the layout reads.
 struct Entry {
     std::string body, title;
     ContentsEntry entry;
     Entry(const std::string& utf8, const std::string& utf8Title)
     {
         body = Utf8ToCp932(utf8);
-        title = Utf8ToCp932(utf8Title);
+        title = utf8Title;
         entry.m_title = title;
         entry.m_kind = kindSubhead;
         entry.m_text = reinterpret_cast<const Byte*>(body.data());
