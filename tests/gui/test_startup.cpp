@@ -54,6 +54,9 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
 // or with a terminal (a new pseudo-terminal) as standard input.
 const std::string kClosedInput = "(closed)";
 const std::string kTerminalInput = "(terminal)";
+// As the start of `input`: the rest names a file whose text comes through a
+// pipe, as from a program before it in the shell.
+const std::string kPipedFrom = "(piped)";
 
 // Runs the program with `arguments`, the profile and data folder in
 // `home`, standard input from `input` (none: /dev/null).
@@ -72,6 +75,17 @@ ProgramRun RunProgram(const TempFolder& home, std::vector<std::string> arguments
     s_closed = input == kClosedInput;
     static int s_terminal;
     s_terminal = -1;
+    static std::string s_piped;
+    static bool s_pipe;
+    s_pipe = input.rfind(kPipedFrom, 0) == 0;
+    if (s_pipe) {
+        gchar* text = nullptr;
+        gsize size = 0;
+        if (!g_file_get_contents(input.c_str() + kPipedFrom.size(), &text, &size, nullptr) || size > 60000)
+            ADD_FAILURE() << "the piped text must be a file that fits in a pipe";
+        s_piped.assign(text ? text : "", size);
+        g_free(text);
+    }
     if (input == kTerminalInput) {
         s_terminal = posix_openpt(O_RDWR | O_NOCTTY);
         if (s_terminal < 0 || grantpt(s_terminal) != 0 || unlockpt(s_terminal) != 0)
@@ -86,6 +100,18 @@ ProgramRun RunProgram(const TempFolder& home, std::vector<std::string> arguments
         [](gpointer) {
             if (s_closed) {
                 close(STDIN_FILENO);
+                return;
+            }
+            if (s_pipe) {
+                // The whole text fits in the pipe: written and ended at once.
+                int ends[2];
+                if (pipe(ends) != 0)
+                    _exit(127);
+                if (write(ends[1], s_piped.data(), s_piped.size()) != static_cast<ssize_t>(s_piped.size()))
+                    _exit(127);
+                close(ends[1]);
+                dup2(ends[0], STDIN_FILENO);
+                close(ends[0]);
                 return;
             }
             // With the tests' own input closed, the file opens as 0 itself.
@@ -144,6 +170,19 @@ TEST(Startup, ClosedStandardInputGivesAnEmptyWindow)
     EXPECT_TRUE(g_file_test(picture.c_str(), G_FILE_TEST_EXISTS));
     Profile profile(home.Path() + "/orvex.ini");
     EXPECT_GT(profile.ReadInt("MF", "cx", 0), 0);
+}
+
+TEST(Startup, APipeOnStandardInputIsReadNotTakenForATerminal)
+{
+    TempFolder home;
+    const std::string text = home.Write("piped.etx", SetextText(3, 5, "Piped"));
+    const std::string picture = home.Path() + "/shot.png";
+    const ProgramRun run = RunProgram(home, {}, kPipedFrom + text, picture);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(g_file_test(picture.c_str(), G_FILE_TEST_EXISTS));
+    // The pipe was read (and never recorded), not the bundled collection.
+    Profile profile(home.Path() + "/orvex.ini");
+    EXPECT_EQ(profile.ReadPath("Recent File List", "File1", ""), "");
 }
 
 TEST(Startup, ATerminalAsStandardInputOpensTheBundledCollectionWhenNothingWasRead)
