@@ -5,6 +5,7 @@
 #include "document/ContentsEntry.h"
 #include "document/SetextParser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -133,6 +134,7 @@ void BodyLayout::ResetWalk()
     m_placed = 0;
     m_shift = 0;
     m_walkStarts.clear();
+    m_reachedBy.clear();
 }
 
 void BodyLayout::PlaceNewLines()
@@ -157,8 +159,13 @@ void BodyLayout::PlaceNewLines()
         m_walk.gap = pitch > line.Extent ? pitch - line.Extent : 0;
         m_walk.next += pitch;
         m_walk.last = it;
-        if (m_placed++ % kWalkStride == 0)
+        const std::int64_t reach = distances.back() + line.Extent;
+        if (m_placed++ % kWalkStride == 0) {
             m_walkStarts.push_back(it);
+            m_reachedBy.push_back(m_reachedBy.empty() ? reach : std::max(reach, m_reachedBy.back()));
+        } else {
+            m_reachedBy.back() = std::max(reach, m_reachedBy.back());
+        }
     }
     if (!settings.Vertical)
         return;
@@ -190,6 +197,28 @@ void BodyLayout::MoveByShift()
         WalkLines(m_lines, settings, settings.Right,
                   [&](LayoutLine& line, std::int64_t p, int) { line.Position = Saturate(right - p); });
     }
+}
+
+BodyLayout::LineList::const_iterator BodyLayout::FirstLineReaching(long long edge) const
+{
+    if (!m_settings || m_walkStarts.empty())
+        return m_lines.end();
+    const bool vertical = m_settings->Vertical != 0;
+    // Vertical columns stand at TotalExtent() - distance - PositionShift().
+    const std::int64_t total = TotalExtent();
+    const std::int64_t distance = vertical ? total - edge : edge;
+    const auto stride = std::upper_bound(m_reachedBy.begin(), m_reachedBy.end(), distance);
+    if (stride == m_reachedBy.end())
+        return m_lines.end();
+    const std::int64_t shift = m_shift;
+    auto it = m_walkStarts[static_cast<std::size_t>(stride - m_reachedBy.begin())];
+    for (; it != m_lines.end(); ++it) {
+        const std::int64_t reach = vertical ? total - (it->Position + shift) + it->Extent
+                                            : static_cast<std::int64_t>(it->Position) + it->Extent;
+        if (reach > distance)
+            return it;
+    }
+    return it;
 }
 
 int BodyLayout::PositionShift() const

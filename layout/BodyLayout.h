@@ -86,6 +86,13 @@ public:
     // (positions grow along the page unless LineSpace is negative).
     static constexpr std::size_t kWalkStride = 64;
     const std::vector<LineList::const_iterator>& WalkStarts() const { return m_walkStarts; }
+    // The first placed line that reaches past the page coordinate `edge`
+    // along the page: in horizontal writing the first whose bottom
+    // (Position + Extent) lies below y = `edge`; in vertical writing the
+    // first whose left side (Position + PositionShift() - Extent) lies left
+    // of x = `edge`. Lines() end when none does. Logarithmic in the number
+    // of lines (plus one stride of them), for any line spacing.
+    LineList::const_iterator FirstLineReaching(long long edge) const;
 
 private:
     MarkupScanner m_scanner;
@@ -113,6 +120,11 @@ private:
     std::int64_t m_shift = 0;  // see PositionShift
     std::size_t m_placed = 0;  // lines placed since the walk began
     std::vector<LineList::const_iterator> m_walkStarts;
+    // For the stride of lines from each walk start: the farthest any line
+    // up to the stride's end reaches from the page's starting edge (its
+    // distance plus its extent). Never falls along the page, so it can be
+    // searched in halves whatever the line spacing.
+    std::vector<std::int64_t> m_reachedBy;
     const ContentsEntry* m_entry = nullptr;  // being laid out in steps; not owned
     bool m_titleDone = false;
     bool m_complete = false;

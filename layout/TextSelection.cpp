@@ -317,12 +317,20 @@ std::vector<PageBox> SelectionBoxes(const BodyLayout& layout, PaintDevice& devic
     if (from >= to)
         return boxes;
     const bool vertical = settings.Vertical != 0;
-    for (const LayoutLine& line : layout.Lines()) {
+    const int viewLow = vertical ? visible.x : visible.y;
+    const int viewHigh = viewLow + (vertical ? visible.width : visible.height);
+    // From the first line that reaches into the view; with lines that never
+    // step back (LineSpace not negative), up to the first one past it.
+    const long long pageShift = static_cast<long long>(shift) - layout.PositionShift();
+    const auto inView = layout.FirstLineReaching(vertical ? viewHigh - pageShift : viewLow);
+    for (auto it = inView; it != layout.Lines().end(); ++it) {
+        const LayoutLine& line = *it;
         // Only the lines in view: across, the line overlaps the rectangle.
         const int low = vertical ? line.Position + shift - line.Extent : line.Position;
         const int high = low + line.Extent;
-        const int viewLow = vertical ? visible.x : visible.y;
-        const int viewHigh = viewLow + (vertical ? visible.width : visible.height);
+        const bool beyond = vertical ? high <= viewLow : low >= viewHigh;
+        if (beyond && settings.LineSpace >= 0)
+            break;
         if (high <= viewLow || low >= viewHigh)
             continue;
         long long first = 0;

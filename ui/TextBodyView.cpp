@@ -460,11 +460,10 @@ void TextBodyView::Relayout(ScrollPoint scroll, ScrollSize client)
 
 namespace {
 
-// The body offset of the first character of `line` that lies in the
-// entry's body, or -1.
-long long LineOffset(const LayoutLine& line, const ContentsEntry& entry)
+// The body offset of the first character of `line` that lies in `body`
+// (the entry's body, as TextOf gives it), or -1.
+long long LineOffset(const LayoutLine& line, std::string_view body)
 {
-    const std::string_view body = TextOf(entry).body;
     const Byte* begin = reinterpret_cast<const Byte*>(body.data());
     const Byte* end = begin ? begin + body.size() : nullptr;
     for (const auto& run : line.Runs.Items()) {
@@ -473,6 +472,18 @@ long long LineOffset(const LayoutLine& line, const ContentsEntry& entry)
         const auto& text = static_cast<const TextRun&>(*run);
         if (begin && text.Start >= begin && text.Start < end)
             return text.Start - begin;
+    }
+    return -1;
+}
+
+// The offset of the first line with body text from `line` up to `stop`, or -1.
+long long FirstOffsetFrom(BodyLayout::LineList::const_iterator line, BodyLayout::LineList::const_iterator stop,
+                          std::string_view body)
+{
+    for (; line != stop; ++line) {
+        const long long offset = LineOffset(*line, body);
+        if (offset >= 0)
+            return offset;
     }
     return -1;
 }
@@ -491,22 +502,11 @@ long long TextBodyView::FirstVisibleOffset(ScrollPoint scroll, ScrollSize client
     // At the page's start the start stays in view, title and all.
     if (m_settings.Vertical ? scroll.x + client.width >= GetTotalSize().width : scroll.y <= 0)
         return -1;
-    const long long shift = static_cast<long long>(PageShift(m_layout, m_settings, client.width)) +
-                            m_layout.PositionShift();
-    bool inView = false;
-    for (const LayoutLine& line : m_layout.Lines()) {
-        if (!inView) {
-            inView = m_settings.Vertical ? line.Position + shift - line.Extent < scroll.x + client.width
-                                         : line.Position + line.Extent > scroll.y;
-            if (!inView)
-                continue;
-        }
-        // The first line in view, or the first after it with body text.
-        const long long offset = LineOffset(line, *m_entry);
-        if (offset >= 0)
-            return offset;
-    }
-    return -1;
+    // The first line in view, or the first after it with body text.
+    const int pageShift = PageShift(m_layout, m_settings, client.width);
+    const auto first = m_layout.FirstLineReaching(
+        m_settings.Vertical ? static_cast<long long>(scroll.x) + client.width - pageShift : scroll.y);
+    return FirstOffsetFrom(first, m_layout.Lines().end(), TextOf(*m_entry).body);
 }
 
 void TextBodyView::TakeAnchor()
@@ -514,18 +514,39 @@ void TextBodyView::TakeAnchor()
     if (m_anchor < 0 || !m_entry)
         return;
     // The last line starting at or before the anchor, once a line past it
-    // is laid out (or the whole entry is).
-    const LayoutLine* found = nullptr;
-    bool past = m_layout.IsComplete();
-    for (const LayoutLine& line : m_layout.Lines()) {
-        const long long offset = LineOffset(line, *m_entry);
-        if (offset > m_anchor) {
-            past = true;
-            break;
-        }
-        if (offset >= 0)
-            found = &line;
+    // is laid out (or the whole entry is). Text offsets grow along the
+    // page: the walk starts at the last stride whose first line with text
+    // starts at or before the anchor (a stride without text counts as one).
+    const std::string_view body = TextOf(*m_entry).body;
+    const auto& lines = m_layout.Lines();
+    const auto& starts = m_layout.WalkStarts();
+    std::size_t low = 0;
+    std::size_t high = starts.size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        const auto next = mid + 1 < starts.size() ? starts[mid + 1] : lines.end();
+        if (FirstOffsetFrom(starts[mid], next, body) <= m_anchor)
+            low = mid + 1;
+        else
+            high = mid;
     }
+    // Returns the line found and whether a line past the anchor came.
+    auto walk = [&](BodyLayout::LineList::const_iterator from) {
+        const LayoutLine* last = nullptr;
+        for (auto it = from; it != lines.end(); ++it) {
+            const long long offset = LineOffset(*it, body);
+            if (offset > m_anchor)
+                return std::pair{last, true};
+            if (offset >= 0)
+                last = &*it;
+        }
+        return std::pair{last, false};
+    };
+    const auto walkFrom = low > 0 ? starts[low - 1] : lines.begin();
+    auto [found, beyond] = walk(walkFrom);
+    if (!found && walkFrom != lines.begin())
+        std::tie(found, beyond) = walk(lines.begin());  // that stride had no text: from the start after all
+    const bool past = beyond || m_layout.IsComplete();
     if (!past)
         return;
     m_keptAnchor = m_anchor;
@@ -534,7 +555,7 @@ void TextBodyView::TakeAnchor()
         m_keptAnchor = m_keptLineStart = -1;
         return;
     }
-    m_keptLineStart = LineOffset(*found, *m_entry);
+    m_keptLineStart = LineOffset(*found, body);
     m_hasPendingScroll = false;
     ScrollPoint p = GetScrollPosition();
     if (m_settings.Vertical) {

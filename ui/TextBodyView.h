@@ -137,6 +137,8 @@ public:
     std::string SelectedText() const;
     // Puts the selected text on the clipboard; false without a selection.
     bool CopySelection();
+    // The selection's text is still being built for the clipboard.
+    bool IsBuildingText() const { return false; }
     // Called when the selection comes, changes or goes.
     std::function<void()> m_onSelectionChanged;
     // The pane's context menu (Copy, Select All), once it has been opened.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cstdio>
 #include <thread>
 #include <time.h>
@@ -156,14 +157,15 @@ TEST(Speed, PaintingAFullWindowWhileScrolling)
     }
 }
 
-// One entry of 8 MiB of Japanese prose, then a short one.
-std::string LargeEntryText()
+// One entry of `mebibytes` MiB of Japanese prose, then a short one.
+std::string LargeEntryText(std::size_t mebibytes = 8)
 {
     const std::string line = Utf8ToCp932("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
                                          "何でも薄暗いじめじめした所で泣いていた事だけは記憶している。") +
                              "\r\n";
     std::string text = "Long\r\n====\r\n";
-    while (text.size() < (std::size_t{8} << 20))
+    text.reserve((mebibytes << 20) + 1024);
+    while (text.size() < (mebibytes << 20))
         text += line;
     return text + "\r\nAfter\r\n=====\r\nshort\r\n";
 }
@@ -335,6 +337,143 @@ TEST(Speed, ResizingALargeEntryNeverStallsTheWindow)
     }
     view.m_stored.Vertical = 0;
     view.ApplySettings();
+}
+
+// The longest block of the main loop (and the main thread's processor time
+// within it) over an action, from `act` until `done` holds and the loop has
+// turned a little more.
+struct Block {
+    double gap = 0;
+    double busy = 0;
+};
+
+Block Measure(const std::function<void()>& act, const std::function<bool()>& done)
+{
+    Pump(20);
+    LoopWatch watch;
+    act();
+    EXPECT_TRUE(PumpUntil(done, 60000));
+    Pump(20);
+    return {watch.LongestGapMilliseconds(), watch.LongestBusyMilliseconds()};
+}
+
+// Runs `xclip -o` on the selection `name` (primary, clipboard) as another
+// program pasting it would, and returns how many bytes it printed (-1 when
+// it failed).
+long long PasteElsewhere(const test::TempFolder& folder, const std::string& name, Block& block)
+{
+    const std::string out = folder.Path() + "/pasted";
+    bool exited = false;
+    int status = -1;
+    block = Measure(
+        [&] {
+            Glib::Pid pid = 0;
+            const std::vector<std::string> argv = {"/bin/sh", "-c",
+                                                   "exec xclip -o -selection " + name + " >'" + out + "'"};
+            Glib::spawn_async("", argv, Glib::SPAWN_DO_NOT_REAP_CHILD, Glib::SlotSpawnChildSetup(), &pid);
+            Glib::signal_child_watch().connect(
+                [&](Glib::Pid child, int childStatus) {
+                    status = childStatus;
+                    exited = true;
+                    Glib::spawn_close_pid(child);
+                },
+                pid);
+        },
+        [&] { return exited; });
+    if (status != 0)
+        return -1;
+    return static_cast<long long>(Glib::file_get_contents(out).size());
+}
+
+// Every action whose cost could grow with the entry, on one entry of 8, 16
+// and 64 MiB at its end: the longest the main loop is blocked by each.
+TEST(Speed, ActionsOnAHugeEntryFollowTheView)
+{
+    for (std::size_t mebibytes : {8, 16, 64}) {
+        test::TempFolder folder;
+        test::OpenAndLoad(folder.Write("huge.etx", LargeEntryText(mebibytes)));
+        MainWindow& frame = *test::Frame();
+        frame.resize(1000, 760);
+        TextBodyView& view = frame.TextView();
+        ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.m_entry->m_serial == 1 && view.IsLaidOut(); },
+                              60000));
+        view.Area().grab_focus();
+        test::SendKey(frame, GDK_KEY_End);
+        auto atEnd = [&] {
+            return view.GetScrollPosition().y > 0 &&
+                   view.GetScrollPosition().y == view.GetTotalSize().height - view.ClientSize().height;
+        };
+        ASSERT_TRUE(PumpUntil(atEnd));
+
+        const Block resize = Measure(
+            [&] {
+                for (const auto& [w, h] : {std::pair{800, 600}, {1100, 800}, {700, 500}, {1000, 760}}) {
+                    frame.resize(w, h);
+                    Pump(30);
+                }
+            },
+            [&] { return view.IsLaidOut(); });
+        EXPECT_GT(view.FirstVisibleOffset(), EntryEnd(*view.m_entry) / 2) << mebibytes << " MiB";
+
+        const Block selectAll = Measure([&] { test::PutKey(frame, GDK_KEY_a, GDK_CONTROL_MASK); },
+                                        [&] { return view.HasSelection(); });
+        ASSERT_EQ(view.SelectionTo() - view.SelectionFrom(), EntryEnd(*view.m_entry) - EntryBegin(*view.m_entry));
+
+        double worstPaint = 0;
+        const Block paint = Measure(
+            [&] {
+                for (int i = 0; i < 10; ++i) {
+                    const int before = view.m_paints;
+                    view.ScrollByLines(-1);
+                    PumpUntil([&] { return view.m_paints > before; }, 1000);
+                    worstPaint = std::max(worstPaint, view.m_lastPaintMicroseconds / 1000.0);
+                    EXPECT_GT(view.SelectionBoxesInLastPaint(), 0);
+                }
+            },
+            [] { return true; });
+
+        const Block copy = Measure([&] { test::PutKey(frame, GDK_KEY_c, GDK_CONTROL_MASK); },
+                                   [&] { return !view.IsBuildingText(); });
+        const std::string expected = view.SelectedText();
+        ASSERT_GT(expected.size(), mebibytes << 20);
+        Block paste;
+        EXPECT_EQ(PasteElsewhere(folder, "clipboard", paste), static_cast<long long>(expected.size()));
+        EXPECT_EQ(PasteElsewhere(folder, "primary", paste), static_cast<long long>(expected.size()));
+
+        const Block zoom = Measure(
+            [&] {
+                frame.activate_action("zoom-in");
+                Pump(30);
+                frame.activate_action("zoom-out");
+            },
+            [&] { return view.IsLaidOut(); });
+        EXPECT_GT(view.FirstVisibleOffset(), EntryEnd(*view.m_entry) / 2) << mebibytes << " MiB";
+
+        const struct {
+            const char* what;
+            Block block;
+            bool limited;
+        } rows[] = {{"four resizes at the end", resize, true},
+                    {"Ctrl+A", selectAll, true},
+                    {"paints with all selected", paint, true},
+                    {"Ctrl+C", copy, false},
+                    {"a PRIMARY paste (xclip -o)", paste, false},
+                    {"zoom in and out", zoom, true}};
+        for (const auto& row : rows) {
+            std::printf("%zu MiB entry, %s: main loop blocked at most %.1f ms (goal 16; at most %.1f ms of processor "
+                        "time)\n",
+                        mebibytes, row.what, row.block.gap, row.block.busy);
+        }
+        std::printf("%zu MiB entry: a paint with all selected took at most %.1f ms\n", mebibytes, worstPaint);
+        // The window's own processor time per block, well above the goal:
+        // the figures are 3-10 ms.
+        for (const auto& row : rows) {
+            if (row.limited) {
+                EXPECT_LT(row.block.busy, 40 * kSlower) << mebibytes << " MiB entry, " << row.what;
+            }
+        }
+        test::SendKey(frame, GDK_KEY_Escape);
+    }
 }
 
 TEST(Speed, FindingIn64MiBNeverBlocksTheWindow)

@@ -348,5 +348,74 @@ TEST(SelectionBoxes, OneBoxALineAcrossItsExtent)
     }
 }
 
+// A page of many strides of lines, laid out at once or in steps (which in
+// vertical writing shifts the columns), with line spacings that overlap
+// lines or step back: the line found by position is the one a walk from
+// the first line finds, and the selection's boxes are the ones of the lines
+// in view.
+TEST(LinesInView, FoundByPositionAsAWalkFindsThem)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += i % 7 == 3 ? "\n" : std::string("漢字かなまみ漢字かなまみab").substr(0, 3 + (i % 5) * 6) + "\n";
+    Entry e(text);
+    for (bool vertical : {false, true}) {
+        for (int lineSpace : {150, 100, 30, 0, -60}) {
+            for (bool steps : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << (vertical ? "vertical" : "horizontal") << " LineSpace "
+                                                  << lineSpace << (steps ? " in steps" : " at once"));
+                DisplaySettings settings{*CreateMeasuringDevice(), 1};
+                FixedMetricsDevice device;
+                settings.Vertical = vertical ? 1 : 0;
+                settings.LineSpace = lineSpace;
+                settings.WidthNormal = 40;
+                settings.WidthMax = 64;
+                BodyLayout layout;
+                layout.AttachSettings(&settings);
+                if (steps) {
+                    ASSERT_TRUE(layout.BeginEntry(e.entry));
+                    while (!layout.IsComplete())
+                        ASSERT_TRUE(layout.LayOutMore(device, 64));
+                } else {
+                    ASSERT_TRUE(layout.LayOutEntry(e.entry, device));
+                }
+                ASSERT_GT(layout.Lines().size(), 4 * BodyLayout::kWalkStride);
+                const long long shift = layout.PositionShift();
+                auto reaches = [&](const LayoutLine& line, long long edge) {
+                    return vertical ? line.Position + shift - line.Extent < edge
+                                    : static_cast<long long>(line.Position) + line.Extent > edge;
+                };
+                const int total = layout.TotalExtent();
+                for (int edge = -50; edge < total + 50; edge += 7) {
+                    auto walked = layout.Lines().begin();
+                    while (walked != layout.Lines().end() && !reaches(*walked, edge))
+                        ++walked;
+                    ASSERT_TRUE(layout.FirstLineReaching(edge) == walked) << "edge " << edge;
+                }
+
+                const PageBox all{-1000000, -1000000, 2000000, 2000000};
+                const long long from = EntryBegin(e.entry);
+                const long long to = EntryEnd(e.entry);
+                const auto every = SelectionBoxes(layout, device, settings, e.entry, from, to, all, layout.PositionShift());
+                for (int low = -40; low < total; low += total / 9) {
+                    const PageBox view = vertical ? PageBox{low, 0, 120, 100} : PageBox{0, low, 100, 120};
+                    std::vector<int> expected;
+                    for (const PageBox& box : every) {
+                        const int a = vertical ? box.x : box.y;
+                        const int b = a + (vertical ? box.width : box.height);
+                        const int viewLow = vertical ? view.x : view.y;
+                        if (b > viewLow && a < viewLow + 120)
+                            expected.push_back(a);
+                    }
+                    std::vector<int> got;
+                    for (const PageBox& box : SelectionBoxes(layout, device, settings, e.entry, from, to, view, layout.PositionShift()))
+                        got.push_back(vertical ? box.x : box.y);
+                    EXPECT_EQ(got, expected) << "view from " << low;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvex
