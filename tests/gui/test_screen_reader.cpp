@@ -26,6 +26,7 @@ std::string StoryText()
     for (int i = 0; i < 60; ++i)
         text += "Line " + std::to_string(i) + " of the keeper's long night.\n";
     text += "Harbour\n=======\n港の朝。\n";
+    text += "Market\n======\n𠮷野家で𩸽を食べた。Søren, Dvořák.\n";
     return text;
 }
 
@@ -175,6 +176,25 @@ TEST_F(ScreenReader, PaneTextIsTheShownEntryInBothDirections)
         atk_attribute_set_free(attributes);
         EXPECT_NE(names.find("text-emphasis"), std::string::npos) << names;
     }
+}
+
+TEST_F(ScreenReader, CharactersShiftJisLacksAreReadAsThemselves)
+{
+    ShowTitle(SerialOf("Market"));
+    for (const bool vertical : {false, true}) {
+        SetVertical(vertical);
+        AtkText* text = Text();
+        EXPECT_EQ(Take(atk_text_get_text(text, 0, -1)), "Market\n𠮷野家で𩸽を食べた。Søren, Dvořák.\n");
+        // One offset a character, four-byte ones too.
+        EXPECT_EQ(atk_text_get_character_at_offset(text, 7), 0x20BB7u);
+        EXPECT_EQ(atk_text_get_character_at_offset(text, 11), 0x29E3Du);
+        EXPECT_EQ(Take(atk_text_get_text(text, 17, 22)), "Søren");
+        gint x = 0, y = 0, width = 0, height = 0;
+        atk_text_get_character_extents(text, 7, &x, &y, &width, &height, ATK_XY_WINDOW);
+        EXPECT_GT(width, 0);
+        EXPECT_EQ(atk_text_get_offset_at_point(text, x + width / 2, y + height / 2, ATK_XY_WINDOW), 7);
+    }
+    ShowTitle(SerialOf("Lighthouse"));
 }
 
 TEST_F(ScreenReader, TextChangesWhenAnotherEntryIsShown)
