@@ -575,7 +575,10 @@ void MainWindow::MaximizeTreePane()
 
 void MainWindow::OnPreferences()
 {
-    EditPreferences(this, m_textView.m_stored, m_profile, [this] { m_textView.ApplySettings(); });
+    EditPreferences(this, m_textView.m_stored, m_profile, [this] {
+        m_textView.ApplySettings();
+        m_pageLook.ShowDirection();
+    });
 }
 
 bool MainWindow::on_key_press_event(GdkEventKey* event)

@@ -44,6 +44,15 @@ void PageLookActions::AddActions(Gtk::ApplicationWindow& window, TextBodyView& v
     window.add_action(command::kZoomReset, [pane] { pane->SetZoom(100); });
     pane->m_onZoomStep = [pane](int direction) { pane->SetZoom(NextZoom(pane->m_stored.Zoom, direction)); };
 
+    m_view = pane;
+    m_direction = Gio::SimpleAction::create_radio_string(command::kDirection,
+                                                         view.m_stored.Vertical ? "vertical" : "horizontal");
+    m_direction->signal_activate().connect([this](const Glib::VariantBase& value) {
+        SetDirection(Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(value).get() == "vertical");
+    });
+    window.add_action(m_direction);
+    window.add_action(command::kSwitchDirection, [this] { SetDirection(m_view->m_stored.Vertical == 0); });
+
     const int theme = static_cast<int>(ClampTheme(view.m_stored.Theme));
     m_theme = Gio::SimpleAction::create_radio_string(command::kTheme, kThemeNames[theme]);
     Gio::SimpleAction* themeAction = m_theme.get();
@@ -84,6 +93,21 @@ void PageLookActions::AddActions(Gtk::ApplicationWindow& window, TextBodyView& v
         true);
 }
 
+void PageLookActions::SetDirection(bool vertical)
+{
+    m_direction->change_state(Glib::ustring(vertical ? "vertical" : "horizontal"));
+    if ((m_view->m_stored.Vertical != 0) == vertical)
+        return;
+    m_view->m_stored.Vertical = vertical ? 1 : 0;
+    m_view->ApplySettings();
+}
+
+void PageLookActions::ShowDirection()
+{
+    if (m_direction)
+        m_direction->change_state(Glib::ustring(m_view->m_stored.Vertical ? "vertical" : "horizontal"));
+}
+
 void PageLookActions::AppendTo(const Glib::RefPtr<Gio::Menu>& menu)
 {
     auto zoom = Gio::Menu::create();
@@ -91,6 +115,10 @@ void PageLookActions::AppendTo(const Glib::RefPtr<Gio::Menu>& menu)
     zoom->append(_("Zoom _Out"), Win(command::kZoomOut));
     zoom->append(_("_Normal Size"), Win(command::kZoomReset));
     menu->append_section(zoom);
+    auto direction = Gio::Menu::create();
+    direction->append(_("_Vertical"), Win(command::kDirection) + "::vertical");
+    direction->append(_("_Horizontal"), Win(command::kDirection) + "::horizontal");
+    menu->append_section(direction);
     auto themes = Gio::Menu::create();
     const char* labels[] = {N_("_Light"), N_("_Sepia"), N_("_Dark")};
     for (int i = 0; i < static_cast<int>(std::size(kThemeNames)); ++i)

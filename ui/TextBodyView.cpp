@@ -400,10 +400,29 @@ void TextBodyView::OnSize(ScrollPoint scrollBefore, ScrollSize clientBefore)
 
 void TextBodyView::ApplySettings()
 {
+    // The first character in view, found with the settings the page was
+    // laid out with: a new direction measures the page the other way.
+    long long anchor = m_anchor;
+    if (anchor < 0 && m_entry) {
+        anchor = FirstVisibleOffset();
+        if (anchor >= 0 && anchor == m_keptLineStart)
+            anchor = m_keptAnchor;
+    }
+    const bool turned = m_settings.Vertical != m_stored.Vertical;
     const ScrollSize client = ClientSize();
     DeriveShownSettings(m_stored, client.width, client.height, *m_measuringDevice, m_settings);
-    if (m_entry)
-        Relayout();
+    if (!m_entry)
+        return;
+    if (turned) {
+        // A scroll point of the other direction means nothing now.
+        m_hasPendingScroll = false;
+        ShowEntry(nullptr);
+        m_anchor = anchor;
+        TakeAnchor();
+        return;
+    }
+    m_anchor = anchor;
+    Relayout();
 }
 
 void TextBodyView::FollowDesktop()

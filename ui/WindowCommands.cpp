@@ -64,6 +64,9 @@ const std::vector<CommandInfo>& Commands()
         {command::kZoomOut, {"<Control>minus", "<Control>KP_Subtract"}, nullptr, nullptr,
          N_("Zoom out (also Ctrl+wheel down)")},
         {command::kZoomReset, {"<Control>0", "<Control>KP_0"}, nullptr, nullptr, N_("Zoom to the stored sizes")},
+        {command::kDirection, {}, N_("Set the text in vertical or horizontal writing"), nullptr, nullptr},
+        {command::kSwitchDirection, {"<Control>t"}, nullptr, nullptr,
+         N_("Vertical or horizontal writing")},
         // Esc is not an accelerator: the window leaves full screen on it.
         {command::kFullScreen, {"F11"}, nullptr, nullptr, N_("Full screen (Esc leaves it)")},
     };
@@ -173,7 +176,8 @@ std::vector<CommandShortcut> CommandShortcuts()
         {N_("Find and copy"),
          {{kFind, "", nullptr}, {kFindNext, "", nullptr}, {kFindPrevious, "", nullptr}, {kCopy, "", nullptr},
           {kSelectAll, "", nullptr}}},
-        {N_("Zoom"), {{kZoomIn, "", nullptr}, {kZoomOut, "", nullptr}, {kZoomReset, "", nullptr}}},
+        {N_("Zoom"),
+         {{kZoomIn, "", nullptr}, {kZoomOut, "", nullptr}, {kZoomReset, "", nullptr}, {kSwitchDirection, "", nullptr}}},
     };
     std::vector<CommandShortcut> shortcuts;
     for (const Group& group : kGroups) {

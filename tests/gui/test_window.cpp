@@ -595,14 +595,23 @@ TEST_F(Window, MenusRunTheWindowsActions)
 
     Gtk::Menu& view = *items(*bar)[3]->get_submenu();
     auto viewItems = items(view);
-    ASSERT_EQ(viewItems.size(), 10u);
+    ASSERT_EQ(viewItems.size(), 12u);
     EXPECT_EQ(viewItems[0]->get_label(), "_Toolbar");
     EXPECT_EQ(viewItems[3]->get_label(), "_Encoding");
     EXPECT_EQ(viewItems[4]->get_label(), "Text _Format");
     EXPECT_EQ(viewItems[5]->get_label(), "Zoom _In");
-    EXPECT_EQ(viewItems[8]->get_label(), "_Theme");
-    EXPECT_EQ(items(*viewItems[8]->get_submenu()).size(), 3u);  // light, sepia, dark
-    EXPECT_EQ(viewItems[9]->get_label(), "_Full Screen");
+    EXPECT_EQ(viewItems[8]->get_label(), "_Vertical");
+    EXPECT_EQ(viewItems[9]->get_label(), "_Horizontal");
+    // The stored direction (horizontal) is the chosen item of the two.
+    auto* vertical = dynamic_cast<Gtk::CheckMenuItem*>(viewItems[8]);
+    auto* horizontal = dynamic_cast<Gtk::CheckMenuItem*>(viewItems[9]);
+    ASSERT_TRUE(vertical && horizontal);
+    EXPECT_TRUE(vertical->get_draw_as_radio());
+    EXPECT_EQ(vertical->get_active(), frame.TextView().m_stored.Vertical != 0);
+    EXPECT_NE(horizontal->get_active(), vertical->get_active());
+    EXPECT_EQ(viewItems[10]->get_label(), "_Theme");
+    EXPECT_EQ(items(*viewItems[10]->get_submenu()).size(), 3u);  // light, sepia, dark
+    EXPECT_EQ(viewItems[11]->get_label(), "_Full Screen");
     EXPECT_EQ(items(*viewItems[3]->get_submenu()).size(), 5u);  // Automatic and four encodings
     EXPECT_EQ(items(*viewItems[4]->get_submenu()).size(), 3u);
     auto* toolbar = dynamic_cast<Gtk::CheckMenuItem*>(viewItems[0]);
