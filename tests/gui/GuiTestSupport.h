@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,18 @@ inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 1000
             g_usleep(500);
     }
     return true;
+}
+
+// Turns the main loop until `done` holds; when it does not within
+// `milliseconds`, the test fails here. Returns whether it held, for an
+// ASSERT_TRUE where the test cannot go on without it.
+inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000,
+                      const std::source_location where = std::source_location::current())
+{
+    if (PumpUntil(done, milliseconds))
+        return true;
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "waited " << milliseconds << " ms in vain";
+    return false;
 }
 
 // Puts a key press and its release into the event queue of `window`, as the

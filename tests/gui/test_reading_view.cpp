@@ -138,7 +138,7 @@ TEST_F(ReadingView, PagingReadsOnAcrossEntries)
         ASSERT_TRUE(atEnd());
         const std::string before = ShownTitle();
         SendKey(frame, key);
-        Pump(20);
+        WaitUntil([&] { return ShownTitle() != before && view.IsLaidOut(); });
         EXPECT_NE(ShownTitle(), before) << gdk_keyval_name(key);
         EXPECT_EQ(view.GetScrollPosition().y, 0) << gdk_keyval_name(key);
         if (ShownTitle() == "Part 2")
@@ -150,13 +150,12 @@ TEST_F(ReadingView, PagingReadsOnAcrossEntries)
     EXPECT_EQ(ShownTitle(), "Part 2");  // the last one
     SendKey(frame, GDK_KEY_Home);
     SendKey(frame, GDK_KEY_Return, GDK_SHIFT_MASK);
-    ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
-    Pump(20);
+    WaitUntil([&] { return ShownTitle() == "Part 1" && view.IsLaidOut() && atEnd(); });
     EXPECT_EQ(ShownTitle(), "Part 1");
     EXPECT_TRUE(atEnd());
     SendKey(frame, GDK_KEY_Home);
     SendKey(frame, GDK_KEY_BackSpace);
-    Pump(20);
+    WaitUntil([&] { return ShownTitle() == "Part 0" && view.IsLaidOut() && atEnd(); });
     EXPECT_EQ(ShownTitle(), "Part 0");
     EXPECT_TRUE(atEnd());
     // Before the first entry with text there is only the document's group.
@@ -178,15 +177,13 @@ TEST_F(ReadingView, BlankEntriesAreNotReadInto)
     view.Area().grab_focus();
     SendKey(frame, GDK_KEY_End);
     SendKey(frame, GDK_KEY_Return);
-    Pump(20);
-    EXPECT_EQ(ShownTitle(), "Two");
+    WaitUntil([&] { return ShownTitle() == "Two"; });
     SendKey(frame, GDK_KEY_Home);
     SendKey(frame, GDK_KEY_BackSpace);
-    Pump(20);
-    EXPECT_EQ(ShownTitle(), "One");
+    WaitUntil([&] { return ShownTitle() == "One"; });
     SendKey(frame, GDK_KEY_Home);
     SendKey(frame, GDK_KEY_BackSpace);
-    Pump(20);
+    Pump(20);  // a negative check: another entry would be shown by now
     EXPECT_EQ(ShownTitle(), "One");
 }
 
@@ -202,7 +199,7 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
     auto sizeOf = [&](int style) { return view.m_settings.Styles[style].Font.pixelSize; };
     auto storedOf = [&](int style) { return view.m_stored.Styles[style].Font.pixelSize; };
     SendKey(frame, GDK_KEY_equal, GDK_CONTROL_MASK);
-    Pump(20);
+    WaitUntil([&] { return view.m_stored.Zoom == 110 && view.IsLaidOut(); });
     EXPECT_EQ(view.m_stored.Zoom, 110);
     for (int style : {Title, Sub, Normal, Bullet, Mono, Ruby})
         EXPECT_EQ(sizeOf(style), (storedOf(style) * 110 + (storedOf(style) < 0 ? -50 : 50)) / 100) << style;
@@ -215,7 +212,7 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
     for (const Case& c : cases) {
         for (int i = 0; i < c.presses; ++i)
             SendKey(frame, c.key, GDK_CONTROL_MASK);
-        Pump(20);
+        WaitUntil([&] { return view.m_stored.Zoom == c.zoom && view.IsLaidOut(); });
         EXPECT_EQ(view.m_stored.Zoom, c.zoom) << gdk_keyval_name(c.key);
     }
     for (int style : {Title, Sub, Normal, Bullet, Mono, Ruby})
@@ -273,7 +270,7 @@ TEST_F(ReadingView, ThemesDrawTheirPageAndTextColours)
     const char* names[] = {"light", "sepia", "dark"};
     for (int theme : {2, 1, 0}) {
         frame.activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
-        Pump(20);
+        WaitUntil([&] { return view.m_stored.Theme == theme && view.IsLaidOut(); });
         EXPECT_EQ(view.m_stored.Theme, theme);
         const ThemeColours colours = ColoursOf(theme);
         Snapshot shot(view.Area());
@@ -331,7 +328,7 @@ TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
         ShowFirstTitle();
         for (int theme : {0, 1, 2}) {
             frame.activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
-            Pump(20);
+            WaitUntil([&] { return view.m_stored.Theme == theme && view.IsLaidOut(); });
             Snapshot shot(view.Area());
             // The picture's pixels: exactly its size, all of them there.
             int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1, count = 0;

@@ -59,7 +59,7 @@ protected:
 TEST_F(Window, TooManyFileNamesShowMessageAndAnEmptyUntitledDocument)
 {
     g_app->activate();
-    Pump(50);
+    ASSERT_TRUE(WaitUntil([] { return !g_messages.empty() && Frame() && Frame()->get_visible(); }));
     ASSERT_EQ(g_messages, std::vector<std::string>{"Too Many File Names in Command Line"});
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->get_visible());
@@ -115,7 +115,6 @@ TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
     ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 10; }));
     EXPECT_TRUE(Document()->m_loader.IsRunning());
     OpenAndLoad(small);
-    Pump(100);
     ContentsTreeModel& model = Frame()->TreeView().Model();
     EXPECT_EQ(model.Count(), 4);
     EXPECT_EQ(TreeSerials(), (std::vector<int>{0, 1, 2, 3}));
@@ -208,9 +207,9 @@ TextBodyView& ShowLongEntry(const TempFolder& folder, int vertical)
     TitleTree& tree = Frame()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     view.ShowEntry(nullptr);  // the document may have opened on it already
-    Pump(50);
+    WaitUntil([&] { return view.m_entry && view.IsLaidOut(); });
     view.Area().grab_focus();
-    Pump(20);
+    WaitUntil([&] { return view.Area().is_focus(); });
     return view;
 }
 
@@ -350,48 +349,45 @@ TEST_F(Window, MaximizeCommandsHideAndRestorePanesWithTheSavedWidth)
 {
     MainWindow& frame = *Frame();
     frame.SetTreeColumnWidth(200);
-    Pump(50);
+    WaitUntil([&] { return frame.TreeColumnWidth() == 200; });
     const int whole = frame.Splitter().get_allocated_width();
     ASSERT_EQ(frame.TreeColumnWidth(), 200);
 
     SendKey(frame, GDK_KEY_Left, GDK_CONTROL_MASK);  // text pane takes all
-    Pump(50);
+    WaitUntil([&] { return frame.TextColumnWidth() == whole; });
     EXPECT_EQ(frame.TreeColumnWidth(), 0);
     EXPECT_EQ(frame.TextColumnWidth(), whole);
     EXPECT_TRUE(frame.TextView().Area().has_focus());
     SendKey(frame, GDK_KEY_Left, GDK_CONTROL_MASK);  // back
-    Pump(50);
-    EXPECT_EQ(frame.TreeColumnWidth(), 200);
+    WaitUntil([&] { return frame.TreeColumnWidth() == 200; });
 
     SendKey(frame, GDK_KEY_Right, GDK_CONTROL_MASK);  // tree pane takes all
-    Pump(50);
+    WaitUntil([&] { return frame.TreeColumnWidth() == whole; });
     EXPECT_EQ(frame.TextColumnWidth(), 0);
     EXPECT_EQ(frame.TreeColumnWidth(), whole);
     EXPECT_TRUE(frame.TreeView().Tree().has_focus());
     SendKey(frame, GDK_KEY_Left, GDK_CONTROL_MASK);  // after Ctrl+Right: tree width 0
-    Pump(50);
+    WaitUntil([&] { return frame.TextColumnWidth() == whole; });
     EXPECT_EQ(frame.TreeColumnWidth(), 0);
     EXPECT_EQ(frame.TextColumnWidth(), whole);
     EXPECT_EQ(frame.SavedTreeWidth, 200);
     SendKey(frame, GDK_KEY_Right, GDK_CONTROL_MASK);  // text visible: tree to full width
-    Pump(50);
+    WaitUntil([&] { return frame.TreeColumnWidth() == whole; });
     SendKey(frame, GDK_KEY_Right, GDK_CONTROL_MASK);  // restore the split
-    Pump(50);
-    EXPECT_EQ(frame.TreeColumnWidth(), 200);
+    WaitUntil([&] { return frame.TreeColumnWidth() == 200; });
     EXPECT_GT(frame.TextColumnWidth(), 0);
 
     // A tree dragged shut is "hidden"; with nothing saved it stays hidden.
     const int saved = frame.SavedTreeWidth;
     frame.SavedTreeWidth = -1;
     frame.SetTreeColumnWidth(0);
-    Pump(50);
+    WaitUntil([&] { return frame.TreeColumnWidth() == 0; });
     frame.MaximizeTextPane();
-    Pump(50);
+    Pump(50);  // a negative check: long enough for the width to have changed if it were to
     EXPECT_EQ(frame.TreeColumnWidth(), 0);
     frame.SavedTreeWidth = saved;
     frame.MaximizeTextPane();
-    Pump(50);
-    EXPECT_EQ(frame.TreeColumnWidth(), 200);
+    WaitUntil([&] { return frame.TreeColumnWidth() == 200; });
 }
 
 TEST_F(Window, NoKeyReachesTheWindowWhileItIsBusy)
@@ -435,9 +431,9 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
     }));
     frame->close();  // as the user closes the window
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
-    Pump(50);
 
     // What the next run reads from the profile.
+    WaitUntil([] { return Profile(g_app->UserProfile().Path()).ReadInt("MF", "cx", 0) == 777; });
     Profile profile(g_app->UserProfile().Path());
     EXPECT_EQ(profile.ReadInt("MF", "cx", 0), 777);
     EXPECT_EQ(profile.ReadInt("MF", "cy", 0), 555);
@@ -457,11 +453,18 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
     EXPECT_EQ(g_app->RecentFiles().Path(0), a);
 
     // The File menu lists them, numbered, newest first.
-    Pump(50);
-    std::vector<std::string> labels;
-    for (Gtk::Widget* child : Frame()->FileMenu().get_children())
-        if (auto* item = dynamic_cast<Gtk::MenuItem*>(child); item && item->get_visible() && !item->get_label().empty())
-            labels.push_back(item->get_label());
+    const auto menuLabels = [] {
+        std::vector<std::string> labels;
+        for (Gtk::Widget* child : Frame()->FileMenu().get_children())
+            if (auto* item = dynamic_cast<Gtk::MenuItem*>(child); item && item->get_visible() && !item->get_label().empty())
+                labels.push_back(item->get_label());
+        return labels;
+    };
+    WaitUntil([&] {
+        const std::vector<std::string> labels = menuLabels();
+        return labels.size() >= 4 && labels[1] == "_1 " + RecentFileList::DisplayName(a);
+    });
+    const std::vector<std::string> labels = menuLabels();
     ASSERT_GE(labels.size(), 4u);
     EXPECT_EQ(labels.front(), "_Open...");
     EXPECT_EQ(labels[1], "_1 " + RecentFileList::DisplayName(a));
@@ -536,7 +539,6 @@ TEST_F(Window, FocusStripMarksThePaneWithTheKeyboardFocus)
     OpenAndLoad(m_folder.Write("focus.etx", SetextText(2, 2)));
     MainWindow& frame = *Frame();
     frame.TreeView().Tree().grab_focus();
-    Pump(20);
     FocusStrip& treeStrip = *static_cast<FocusStrip*>(frame.TreeView().get_children().back());
     EXPECT_TRUE(treeStrip.IsActive());
     EXPECT_FALSE(frame.TextView().m_focusStrip.IsActive());
@@ -553,8 +555,7 @@ TEST_F(Window, EnterEndsMovingTheSplitBarInsteadOfPaging)
     TextBodyView& view = ShowLongEntry(m_folder, 0);
     MainWindow& frame = *Frame();
     frame.activate_action("split");
-    Pump(20);
-    ASSERT_TRUE(frame.Splitter().has_focus());
+    ASSERT_TRUE(WaitUntil([&] { return frame.Splitter().has_focus(); }));
     SendKey(frame, GDK_KEY_Return);
     EXPECT_EQ(view.GetScrollPosition().y, 0);
     EXPECT_FALSE(frame.Splitter().has_focus());
@@ -569,7 +570,6 @@ TEST_F(Window, MenusRunTheWindowsActions)
 {
     OpenAndLoad(m_folder.Write("menus.etx", SetextText(1, 1)));
     MainWindow& frame = *Frame();
-    Pump(20);
     auto items = [](Gtk::MenuShell& shell) {
         std::vector<Gtk::MenuItem*> found;
         for (Gtk::Widget* child : shell.get_children())
@@ -618,11 +618,9 @@ TEST_F(Window, MenusRunTheWindowsActions)
     ASSERT_NE(toolbar, nullptr);
     EXPECT_TRUE(toolbar->get_active());
     viewItems[0]->activate();
-    Pump(20);
-    EXPECT_FALSE(toolbar->get_active());
+    WaitUntil([&] { return !toolbar->get_active(); });
     frame.activate_action("show-toolbar");  // the action and the item agree
-    Pump(20);
-    EXPECT_TRUE(toolbar->get_active());
+    WaitUntil([&] { return toolbar->get_active(); });
 
     Gtk::MenuItem* open = items(frame.FileMenu()).front();
     EXPECT_EQ(open->get_label(), "_Open...");
@@ -739,23 +737,23 @@ TEST_F(Window, AnOpenTextRewrittenInPlaceNeverCrashesTheWindowAndReloadKeepsTheP
     }
     TitleTree& tree = frame.TreeView().Tree();
     tree.SelectNode(TreeItem(1900));
-    Pump(50);
+    WaitUntil([] { return ShownSerial() == 1900; });
     frame.TextView().Area().grab_focus();
     SendKey(frame, GDK_KEY_Down, GDK_CONTROL_MASK);
-    Pump(20);
+    Pump(20);  // the entry past the end is read and drawn: a crash would come now
     ASSERT_NE(frame.TextView().m_entry, nullptr);
     // The bar tells of the change and offers Reload.
     ASSERT_TRUE(PumpUntil([&] { return frame.ChangeBar().get_visible(); }, 5000));
 
     // An entry that still exists is shown again at the same place.
     tree.SelectNode(TreeItem(5));
-    Pump(30);
+    WaitUntil([&] { return ShownSerial() == 5 && frame.TextView().IsLaidOut(); });
     frame.TextView().ScrollToPoint(0, 120);
-    Pump(20);
+    WaitUntil([] { return ScrollY() == 120; });
     ASSERT_EQ(frame.TextView().GetScrollPosition().y, 120);
     frame.ChangeBar().response(Gtk::RESPONSE_ACCEPT);
     ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()) && !g_app->Return().IsWaiting(); }));
-    Pump(30);
+    WaitUntil([] { return ShownSerial() == 5 && ScrollY() == 120; });
     EXPECT_FALSE(frame.ChangeBar().get_visible());
     EXPECT_EQ(Document()->m_contents.Count(), 21);  // "(No Contents)" and the 20 titles
     ASSERT_NE(frame.TextView().m_entry, nullptr);
@@ -772,8 +770,8 @@ TEST_F(Window, PointerTurnsIntoTheHandOverHotTextAndIntoTheDragCursorWhileDraggi
     OpenAndLoad(m_folder.Write("hot.etx", "Hot\n===\n\nRead the site_ now.\n\n.. _site http://x.example/\n"));
     TitleTree& tree = Frame()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
-    Pump(30);
     TextBodyView& view = Frame()->TextView();
+    WaitUntil([&] { return view.m_entry && view.IsLaidOut(); });
     const LayoutLine* hot = nullptr;
     for (const LayoutLine& line : view.m_layout.Lines())
         if (!line.Links.empty())
@@ -827,7 +825,7 @@ TEST_F(Window, APictureNamedOnManyLinesIsDecodedOnceForTheDocument)
     PictureFault fault = PictureFault::Damaged;
     ASSERT_TRUE(one.Find(picture, fault));
     EXPECT_EQ(view.m_pictures.UsedBytes(), one.UsedBytes());
-    Pump(20);
+    Pump(20);  // a negative check: a message would come after the layout
     EXPECT_TRUE(g_messages.empty());
 }
 
@@ -838,7 +836,7 @@ TEST_F(Window, MissingPictureIsReportedInAMessageBoxAfterTheLayout)
     TitleTree& tree = Frame()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     // The document opened on this entry already: lay it out once more.
-    Pump(50);
+    WaitUntil([] { return Frame()->TextView().m_entry && Frame()->TextView().IsLaidOut() && !g_messages.empty(); });
     g_messages.clear();
     Frame()->TextView().ShowEntry(nullptr);
     EXPECT_TRUE(g_messages.empty());  // not from inside the layout
@@ -852,7 +850,7 @@ TEST_F(Window, SizesTheWindowSystemCannotMakeGiveTheDefaultSize)
     OpenAndLoad(a);
     Frame()->close();
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
-    Pump(20);
+    Pump(20);  // the closed frame is deleted, and its size saved, before the size below is written
     g_app->UserProfile().WriteInt("MF", "cx", 100000);
     g_app->UserProfile().WriteInt("MF", "cy", -7);
     OpenAndLoad(a);
@@ -883,7 +881,7 @@ TEST_F(Window, SettingsThatCannotBeReadAreToldOnceAndNeverWrittenOver)
     EXPECT_FALSE(profile.WriteInt("MF", "cx", 321));
     ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }, 2000));
     EXPECT_FALSE(profile.WriteInt("MF", "cy", 123));
-    Pump(50);
+    Pump(50);  // a negative check: a second message would have come by now
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_NE(g_messages.front().find("could not be read"), std::string::npos) << g_messages.front();
     EXPECT_NE(g_messages.front().find("not saved this time"), std::string::npos) << g_messages.front();
@@ -910,7 +908,7 @@ TEST_F(Window, FailedOpenFromTheRecentListKeepsTheShownDocumentWhichOpensAgain)
     const int listed = g_app->RecentFiles().Count();
 
     g_app->OpenRecentFile(2);
-    Pump(20);
+    Pump(20);  // a negative check: the shown document would have been let go by now
     EXPECT_EQ(g_messages, std::vector<std::string>{"cannot open " + gone + ": No such file or directory"});
     EXPECT_EQ(Document()->Path(), kept);
     EXPECT_EQ(Frame()->get_title(), "kept.etx - Orvex");
@@ -952,7 +950,7 @@ TEST_F(Window, ANamedPipeIsRefusedAndTheShownDocumentStays)
     ASSERT_TRUE(pipe.IsOpen());
     pipe.Feed(SetextText(2, 2, "Piped"));
     EXPECT_FALSE(g_app->Open(pipe.Path()));
-    Pump(20);
+    Pump(20);  // a negative check: the shown document would have been let go by now
     EXPECT_EQ(g_messages,
               std::vector<std::string>{pipe.Path() + " is a named pipe: a pipe is read only as standard input (stdin:)"});
     EXPECT_FALSE(Document()->m_loader.IsRunning());
