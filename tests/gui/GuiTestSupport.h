@@ -238,12 +238,20 @@ inline Document* Document()
     return Frame() ? Frame()->CurrentDocument() : nullptr;
 }
 
-// Opens `path` and waits until it is loaded.
+// The loaded document is on screen: the entry it opened on (if it has any
+// besides its group) is shown and laid out.
+inline bool Settled()
+{
+    const TextBodyView& view = Frame()->TextView();
+    return Document()->m_contents.Count() <= 1 || (view.m_entry && view.IsLaidOut());
+}
+
+// Opens `path` and waits until it is loaded and on screen.
 inline void OpenAndLoad(const std::string& path)
 {
     ASSERT_TRUE(g_app->Open(path)) << path;
     ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()); }));
-    Pump(20);
+    ASSERT_TRUE(WaitUntil(Settled));
 }
 
 // Opens "stdin:" with `path` (a file, or a named pipe, whose writer need not
@@ -264,12 +272,12 @@ inline bool StartAsStandardInput(const std::string& path)
     return opened;
 }
 
-// StartAsStandardInput, then waits until it is loaded.
+// StartAsStandardInput, then waits until it is loaded and on screen.
 inline void OpenAsStandardInput(const std::string& path)
 {
     ASSERT_TRUE(StartAsStandardInput(path));
     ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()); }));
-    Pump(20);
+    ASSERT_TRUE(WaitUntil(Settled));
 }
 
 // The tree item of the entry with `serial`, once the tree holds it.
@@ -365,7 +373,7 @@ inline int RunWindowTests(int argc, char** argv, StartupRequest::Kind request,
     }
     const int result = RUN_ALL_TESTS();
     g_app->CloseMainFrame();
-    Pump(50);
+    Pump(50);  // the closed window is deleted before the application goes
     g_app.reset();
     return result;
 }

@@ -3,6 +3,8 @@
 // restart of the window.
 #include "GuiTestSupport.h"
 
+#include <algorithm>
+
 #include "ui/TextBodyView.h"
 #include "document/Document.h"
 #include "ui/MessageBox.h"
@@ -25,9 +27,12 @@ void ReadAt(int serial, int y)
 {
     MainWindow& frame = *Frame();
     frame.TreeView().Tree().SelectNode(TreeItem(serial));
-    Pump(20);
-    frame.TextView().ScrollToPoint(0, y);
-    Pump(20);
+    WaitUntil([&] { return ShownSerial() == serial && frame.TextView().IsLaidOut(); });
+    TextBodyView& view = frame.TextView();
+    view.ScrollToPoint(0, y);
+    // As far down as the entry goes.
+    const int reachable = std::max(0, std::min(y, view.GetTotalSize().height - view.ClientSize().height));
+    WaitUntil([&] { return ScrollY() == reachable; });
 }
 
 // Ctrl+B, then the main loop turns until the return has finished.
@@ -126,14 +131,18 @@ TEST_F(Bookmarks, ReturnIntoAnotherDocumentRestoresItsEntryScrollWindowAndTree)
         return w == 820 && h == 600;
     }));
     frame.SetTreeColumnWidth(230);
-    Pump(50);
+    WaitUntil([&] { return frame.TreeColumnWidth() == 230; });
     ReadAt(4, 300);
     PressRemember();
 
     OpenAndLoad(b);
     frame.resize(700, 500);
     frame.SetTreeColumnWidth(150);
-    Pump(100);
+    WaitUntil([&] {
+        int w = 0, h = 0;
+        frame.get_size(w, h);
+        return w == 700 && h == 500 && frame.TreeColumnWidth() == 150;
+    });
     ASSERT_EQ(Document()->Path(), b);
 
     PressReturn();
@@ -233,7 +242,7 @@ TEST_F(Bookmarks, ClosingTheWindowOrCtrlQWhileAReturnWaitsEndsBoth)
         Frame()->activate_action("return-bookmark");
         ASSERT_TRUE(g_app->Return().IsWaiting());
         ASSERT_TRUE(Frame()->IsBusy());
-        Pump(50);
+        Pump(50);  // the return waits a while, with the pipe's load going on
         const gint64 closed = g_get_monotonic_time();
         if (byKey)
             PutKey(*Frame(), GDK_KEY_q, GDK_CONTROL_MASK);
@@ -243,7 +252,7 @@ TEST_F(Bookmarks, ClosingTheWindowOrCtrlQWhileAReturnWaitsEndsBoth)
         std::printf("%s during a return: the window went after %lld ms\n", byKey ? "Ctrl+Q" : "Closing",
                     static_cast<long long>((g_get_monotonic_time() - closed) / 1000));
         EXPECT_FALSE(g_app->Return().IsWaiting());
-        Pump(50);
+        Pump(50);  // the closed frame is deleted, without a crash
         // The program goes on: a new window opens and takes keys.
         OpenAndLoad(small);
         ASSERT_NE(Frame(), nullptr);
@@ -315,7 +324,7 @@ TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
     MainWindow* old = Frame();
     old->close();  // the reader closes the window
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
-    Pump(50);
+    WaitUntil([&] { return Profile(g_app->UserProfile().Path()).ReadPath("BM0", "F", "") == a; });
 
     Profile profile(g_app->UserProfile().Path());
     EXPECT_EQ(profile.ReadPath("BM0", "F", ""), a);

@@ -72,8 +72,7 @@ Gtk::MenuBar* FindMenuBar(Gtk::Widget& widget)
 TEST(Japanese, MenusStatusBarAndMessagesAreJapanese)
 {
     g_app->activate();
-    Pump(50);
-    ASSERT_NE(Frame(), nullptr);
+    ASSERT_TRUE(WaitUntil([] { return Frame() && Frame()->get_visible(); }));
     Gtk::MenuBar* bar = FindMenuBar(*Frame());
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> titles;
@@ -170,7 +169,7 @@ TEST(Japanese, ThePlaceholdersAreWordedInJapaneseByTheWindow)
     EXPECT_EQ(untitled->entry->m_title, "(No Named Title)");
 
     Frame()->TreeView().Tree().SelectNode(untitled);
-    Pump(20);
+    WaitUntil([&] { return ShownSerial() == untitled->entry->m_serial; });
     const ContentsEntry* shown = Frame()->TextView().m_entry;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->m_serial, untitled->entry->m_serial);

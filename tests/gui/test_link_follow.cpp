@@ -122,7 +122,7 @@ protected:
         ContentsEntry* links = Document()->m_contents.FindBySerial(1);
         ASSERT_EQ(links->m_title, "Links");
         Frame()->TreeView().Tree().SelectNode(TreeItem(1));
-        Pump(30);
+        WaitUntil([&] { return View().m_entry == links && View().IsLaidOut(); });
         ASSERT_EQ(View().m_entry, links);
         View().m_settings.CommandLine = "'" + g_desktop->Program() + "' --url %";
     }
@@ -135,7 +135,7 @@ TEST_F(Links, HotZonesEndExactlyAtTheirBoundsInBothDirections)
     for (int vertical : {0, 1}) {
         View().m_settings.Vertical = vertical;
         ASSERT_TRUE(View().ShowEntry(nullptr));
-        Pump(30);
+        WaitUntil([] { return View().IsLaidOut(); });
         Hit begin = Locate("site", 0);
         ASSERT_NE(begin.span, nullptr);
         EXPECT_EQ(View().LinkAt(begin.x, begin.y), begin.span) << vertical;
@@ -173,8 +173,7 @@ TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
     // Ctrl+B goes back to where the link was.
     SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
     ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }));
-    Pump(30);
-    EXPECT_EQ(View().m_entry, links);
+    WaitUntil([&] { return View().m_entry == links; });
 
     // A name that is a note and a defined URL: the note wins, nothing starts.
     ClickLink("both");

@@ -16,7 +16,7 @@ namespace {
 void ReadAt(int serial, int y)
 {
     Frame()->TreeView().Tree().SelectNode(TreeItem(serial));
-    Pump(20);
+    WaitUntil([serial] { return ShownSerial() == serial && Frame()->TextView().IsLaidOut(); });
     Frame()->TextView().ScrollToPoint(0, y);
     ASSERT_TRUE(PumpUntil([y] { return Frame()->TextView().GetScrollPosition().y == y; }));
 }
@@ -151,7 +151,7 @@ TEST_F(Positions, TheBookmarksMenuNamesTheFiveAndAChoiceReturnsThere)
     // the stack unchanged.
     Frame()->activate_action("go-to-bookmark", Glib::Variant<gint32>::create(1));
     ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }));
-    Pump(30);
+    WaitUntil([] { return ShownSerial() == 2 && ScrollY() == 100; });
     EXPECT_EQ(Document()->Path(), a);
     EXPECT_EQ(ShownSerial(), 2);
     EXPECT_EQ(ScrollY(), 100);

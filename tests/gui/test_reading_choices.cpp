@@ -77,7 +77,7 @@ TEST_F(ReadingChoices, AnotherEncodingOrFormatReadsTheDocumentAgainAtTheSameEntr
         text += std::string(title) + "\n===\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x9C\xAC\xE6\x96\x87\n";
     OpenAndShow(m_folder.Write("three.etx", text));
     Frame()->TreeView().Tree().SelectNode(TreeItem(2));
-    Pump(20);
+    WaitUntil([] { return ShownSerial() == 2; });
     ASSERT_EQ(ShownSerial(), 2);
 
     Choose("encoding", "euc-jp");
@@ -107,7 +107,7 @@ TEST_F(ReadingChoices, ChangesInARowKeepThePlaceEvenThroughAChoiceThatLosesIt)
         SCOPED_TRACE(i);
         OpenAndShow(m_folder.Write("place" + std::to_string(i) + ".etx", SetextText(4, 200)));
         Frame()->TreeView().Tree().SelectNode(TreeItem(3));
-        Pump(20);
+        WaitUntil([] { return ShownSerial() == 3 && Frame()->TextView().IsLaidOut(); });
         Frame()->TextView().ScrollToPoint(0, 240);
         ASSERT_TRUE(PumpUntil([] { return ShownSerial() == 3 && ScrollY() == 240; }));
         for (const auto& [action, target] : sequences[i])
@@ -134,8 +134,7 @@ TEST_F(ReadingChoices, AFailedLoadTellsWhyInTheWindowAndWhatWasReadStays)
     EXPECT_NE(Frame()->GetLoadStatusText().find(reason), std::string::npos) << Frame()->GetLoadStatusText();
     ASSERT_NE(TreeItem(1), nullptr);
     Frame()->TreeView().Tree().SelectNode(TreeItem(1));
-    Pump(20);
-    EXPECT_EQ(ShownSerial(), 1);
+    WaitUntil([] { return ShownSerial() == 1; });
 
     // The next load that goes well takes the message away.
     OpenAndShow(m_folder.Path() + "/a.etx");

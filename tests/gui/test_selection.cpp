@@ -250,7 +250,7 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
             ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
         }
         Frame()->activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
-        Pump(20);
+        WaitUntil([&] { return view.m_stored.Theme == theme && view.IsLaidOut(); });
         const int w = view.Area().get_allocated_width();
         const int h = view.Area().get_allocated_height();
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
@@ -280,8 +280,11 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
     EXPECT_EQ(view.SelectedText(), selected);
     view.SetZoom(100);
     Frame()->resize(700, 600);
-    ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
-    Pump(50);
+    ASSERT_TRUE(PumpUntil([&] {
+        int w = 0, h = 0;
+        Frame()->get_size(w, h);
+        return w == 700 && h == 600 && view.IsLaidOut();
+    }));
     EXPECT_EQ(view.SelectionFrom(), from);
     EXPECT_EQ(view.SelectionTo(), to);
     ASSERT_TRUE(PumpUntil([&] { return view.SelectionBoxesInLastPaint() > 0; }));

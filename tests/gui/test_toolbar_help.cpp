@@ -60,7 +60,7 @@ TEST_F(ToolbarAndHelp, EveryButtonOfTheBarsHasAName)
     Frame()->Finder().Open();
     ASSERT_TRUE(PumpUntil([] { return Frame()->Finder().get_search_mode(); }));
     Frame()->ChangeBar().show();
-    Pump(20);
+    WaitUntil([] { return Frame()->ChangeBar().get_mapped(); });
     int buttons = 0;
     for (GtkWidget* widget : WidgetsOf(*Frame())) {
         if (!GTK_IS_BUTTON(widget) || !gtk_widget_is_visible(widget))
