@@ -40,7 +40,7 @@ void PressReturn()
 {
     SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
     ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }, 30000));
-    Pump(30);
+    WaitUntil([] { return Frame()->TextView().IsLaidOut(); });
 }
 
 void PressRemember()

@@ -17,14 +17,14 @@ void Search(const std::string& text)
     // The entry tells of a change after a short pause.
     ASSERT_TRUE(PumpUntil([&] { return bar.IsSearching() || !bar.StatusText().empty() || Frame()->TextView().HasMatch(); }));
     ASSERT_TRUE(PumpUntil([&] { return !bar.IsSearching(); }));
-    Pump(30);
+    WaitUntil([] { return Frame()->TextView().IsLaidOut(); });
 }
 
 // Waits until the search has ended.
 void Settle()
 {
     ASSERT_TRUE(PumpUntil([] { return !Frame()->Finder().IsSearching(); }));
-    Pump(30);
+    WaitUntil([] { return Frame()->TextView().IsLaidOut(); });
 }
 
 class Find : public ::testing::Test {
@@ -47,7 +47,7 @@ TEST_F(Find, FindsAcrossEntriesWhileTheTextLoadsAndMarksTheMatch)
     SendKey(*Frame(), GDK_KEY_f, GDK_CONTROL_MASK);
     Frame()->Finder().Entry().set_text("needle");
     ASSERT_TRUE(PumpUntil([] { return Frame()->Finder().IsSearching(); }));
-    Pump(100);
+    Pump(100);  // a negative check: a search that did not wait would have ended by now
     // Nothing yet, and the load goes on: the search waits for more.
     EXPECT_TRUE(Document()->m_loader.IsRunning());
     EXPECT_TRUE(Frame()->Finder().IsSearching());

@@ -24,8 +24,7 @@ TEST(LastDocument, OpensTheNewestRecentFileThatIsStillThereAndSaysSo)
 TEST(LastDocument, AFailedOpenWithoutAWindowLeavesAnEmptyWindowAndSaysWhy)
 {
     g_app->CloseMainFrame();
-    Pump(20);
-    ASSERT_EQ(Frame(), nullptr);
+    ASSERT_TRUE(WaitUntil([] { return Frame() == nullptr; }));
     TempFolder folder;
     const std::string empty = folder.Write("empty.etx", "");
     g_messages.clear();

@@ -28,7 +28,6 @@ void OpenAndSettle(const std::string& path)
     ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }));
     // The entry is laid out in slices; the scroll lands once it is there.
     ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().IsLaidOut(); }));
-    Pump(30);
 }
 
 // The labels of the Bookmarks menu's items, as the menu bar shows them.
@@ -76,8 +75,8 @@ TEST_F(Positions, ADocumentOpenedAgainReturnsToItsEntryAndScrollAlsoAfterARestar
     ReadAt(5, 12345);
     Frame()->close();
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
-    Pump(30);
     ReadingPosition saved;
+    WaitUntil([&] { return ReadingPositions(std::string(g_get_user_state_dir()) + "/orvex/positions").Find(a, saved); });
     ASSERT_TRUE(ReadingPositions(std::string(g_get_user_state_dir()) + "/orvex/positions").Find(a, saved));
     EXPECT_EQ(saved, (ReadingPosition{a, 5, 0, 12345, "Long 4"}));
     OpenAndSettle(a);
@@ -169,7 +168,7 @@ TEST_F(Positions, TheBookmarkMadeAtExitIsListedByItsEntrysTitle)
     ReadAt(4, 0);
     Frame()->close();
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
-    Pump(30);
+    Pump(30);  // the closed window is deleted before the next one is made
     OpenAndSettle(t);
     ReadAt(2, 0);
     OpenAndSettle(m_folder.Write("other.etx", SetextText(2, 2, "Other")));

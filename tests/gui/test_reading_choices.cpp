@@ -23,7 +23,7 @@ unsigned Shown()
 void WaitForStatus(unsigned before)
 {
     ASSERT_TRUE(PumpUntil([before] { return Loaded(*g_app.get()) && Shown() > before && !Frame()->IsBusy(); }));
-    Pump(20);
+    WaitUntil([] { return Frame()->TextView().IsLaidOut(); });
 }
 
 void OpenAndShow(const std::string& path)
