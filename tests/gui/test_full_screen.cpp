@@ -114,6 +114,8 @@ MainWindow& OpenInSmallWindow(TempFolder& folder, const char* name, int lines, c
     MainWindow& frame = *Frame();
     frame.resize(700, 500);
     EXPECT_TRUE(PumpUntil([&] { return Placed(frame).get_width() == 700 && Placed(frame).get_height() == 500; }));
+    // The manager may place and size the window more than once: the tests
+    // read the pane's size once that has settled.
     Pump(100);
     return frame;
 }
@@ -141,9 +143,8 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
     ASSERT_TRUE(PumpUntil([&] { return fullScreen() && covers(); }, 5000))
         << Placed(frame).get_x() << "," << Placed(frame).get_y() << " " << Placed(frame).get_width() << "x"
         << Placed(frame).get_height() << " on a screen of " << screen.get_width() << "x" << screen.get_height();
-    Pump(100);
     // The pane grew with the window.
-    EXPECT_GT(view.ClientSize().width, paneBefore);
+    WaitUntil([&] { return view.ClientSize().width > paneBefore; });
 
     // Esc leaves full screen: the window has its size again.
     SendKey(frame, GDK_KEY_Escape);
@@ -151,12 +152,12 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
         const Gdk::Rectangle now = Placed(frame);
         return !fullScreen() && now.get_width() == before.get_width() && now.get_height() == before.get_height();
     }, 5000)) << Placed(frame).get_width() << "x" << Placed(frame).get_height();
-    Pump(100);
+    WaitUntil([&] { return view.ClientSize().width == paneBefore; });
     EXPECT_EQ(view.ClientSize().width, paneBefore);
 
     // Esc outside full screen leaves the window as it is.
     SendKey(frame, GDK_KEY_Escape);
-    Pump(200);
+    Pump(200);  // a negative check: the manager would have changed the window by now
     EXPECT_FALSE(fullScreen());
     EXPECT_EQ(Placed(frame).get_width(), before.get_width());
 }
@@ -193,15 +194,15 @@ TEST(FullScreen, ZoomThenFullScreenAndBackLeavesNoHorizontalBar)
     ASSERT_TRUE(noBar());
     SendKey(frame, GDK_KEY_plus, GDK_CONTROL_MASK);
     SendKey(frame, GDK_KEY_plus, GDK_CONTROL_MASK);
-    Pump(300);
+    Pump(300);  // part of the case: the zoomed page is laid out in part
     SendKey(frame, GDK_KEY_0, GDK_CONTROL_MASK);
     SendKey(frame, GDK_KEY_F11);
     ASSERT_TRUE(PumpUntil(fullScreen, 5000));
-    Pump(300);
+    Pump(300);  // a negative check: a stale bar would be back once the relayout settled
     EXPECT_TRUE(noBar()) << "full screen";
     SendKey(frame, GDK_KEY_Escape);
     ASSERT_TRUE(PumpUntil([&] { return !fullScreen() && Placed(frame).get_width() == 700; }, 5000));
-    Pump(300);
+    Pump(300);  // as above
     EXPECT_TRUE(noBar()) << view.GetTotalSize().width << " wide in a pane of " << view.ClientSize().width
                          << ", the drawing area " << view.Area().get_allocated_width() << "x"
                          << view.Area().get_allocated_height();

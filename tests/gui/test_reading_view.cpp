@@ -53,7 +53,6 @@ protected:
         TitleTree& tree = Frame()->TreeView().Tree();
         tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
         ASSERT_TRUE(PumpUntil([&] { return View().m_entry && View().IsLaidOut(); }));
-        Pump(30);
     }
     // Resizes the window and waits until the pane has the new size and the
     // page is laid out again.
@@ -65,7 +64,6 @@ protected:
             const ScrollSize now = View().ClientSize();
             return (now.width != before.width || now.height != before.height) && View().IsLaidOut();
         }));
-        Pump(50);
     }
     TempFolder m_folder;
 };
@@ -80,7 +78,7 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
     for (int vertical : {0, 1}) {
         view.m_stored.Vertical = vertical;
         Frame()->resize(1000, 760);
-        Pump(50);
+        WaitUntil([] { return Frame()->get_allocated_width() == 1000 && Frame()->get_allocated_height() == 760; });
         view.ApplySettings();
         ShowFirstTitle();
         view.ScrollToPoint(vertical ? view.GetTotalSize().width : 0, 0);
@@ -92,7 +90,7 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
 
         for (int i = 0; i < 6; ++i)
             view.ScrollByPages(+1);
-        Pump(20);
+        WaitUntil([&] { return view.FirstVisibleOffset() > 0; });
         const long long first = view.FirstVisibleOffset();
         ASSERT_GT(first, 0);
         const int widthBefore = shown.WidthNormal;

@@ -179,7 +179,7 @@ TEST_F(Selection, TheContextMenuOffersCopyAndSelectAll)
             if (auto* item = dynamic_cast<Gtk::MenuItem*>(child); item && item->get_label() == label)
                 menu.activate_item(*item, true);
         ASSERT_TRUE(PumpUntil([&] { return !menu.get_visible(); }, 2000));
-        Pump(20);
+        Pump(20);  // the closed menu lets go of the pointer before the next one pops up
     };
     EXPECT_EQ(items(), (Items{{"_Copy", false}, {"Select _All", true}}));
     // Select All from the menu; then Copy is there, and copies.

@@ -984,7 +984,7 @@ TEST_F(Window, DialogsAnswerThroughTheirResponseSignalWithoutANestedLoop)
     EXPECT_EQ(AboutDialog(), about);
     about->response(Gtk::RESPONSE_OK);
     EXPECT_EQ(AboutDialog(), nullptr);
-    Pump(20);
+    Pump(20);  // the box is gone from the screen before the next one comes
 
     const std::string path = m_folder.Write("chosen.etx", SetextText(2, 2, "Chosen"));
     g_app->OnFileOpen();
