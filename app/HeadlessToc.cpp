@@ -4,6 +4,8 @@
 #include "ui/TextFactsText.h"
 
 #include "document/Document.h"
+#include "document/NotationSource.h"
+#include "document/SetextParser.h"
 #include "resources/LoadProblemText.h"
 #include "platform/TextFormat.h"
 
@@ -48,7 +50,12 @@ private:
         // make this the listing's inner loop.
         char head[4 * 12 + 4];
         char* at = head;
-        for (const long value : {long{entry.m_serial}, long{entry.m_kind}, long{entry.m_parent}, long{entry.m_length}}) {
+        // A translated e-text's entries give their length as the Shift-JIS
+        // translation did.
+        long length = entry.m_length;
+        if (entry.m_parser && entry.m_parser->IsTranslated() && entry.m_text)
+            length = static_cast<long>(ShiftJisLength(entry.m_text, static_cast<std::size_t>(entry.m_length)));
+        for (const long value : {long{entry.m_serial}, long{entry.m_kind}, long{entry.m_parent}, length}) {
             at = std::to_chars(at, head + sizeof head - 1, value).ptr;
             *at++ = '\t';
         }

@@ -9,11 +9,17 @@ namespace orvex {
 
 namespace {
 
-// The second bytes, after 0x81, of ｜ 《 ［ ※ and of the setext markers
-// the translator escapes (▼ ▽ ◆ 【 】 ￣ ＿).
-constexpr Byte kSecondBytes[] = {0x62, 0x73, 0x6D, 0xA6, 0xA4, 0xA5, 0x9F, 0x79, 0x7A, 0x50, 0x51};
+// UTF-8: ｜ EF BD 9C, 《 E3 80 8A, ［ EF BC BB, ※ E2 80 BB, and the setext
+// markers the translator escapes: ▼ E2 96 BC, ▽ E2 96 BD, ◆ E2 97 86,
+// 【 E3 80 90, 】 E3 80 91, ￣ EF BF A3, ＿ EF BC BF. A three-byte character
+// is found by its first two bytes: a lead of E2 E3 EF and a second byte of
+// 80 96 97 BC BD BF (some other characters share these; the caller reads
+// what is there).
+constexpr Byte kLeads[] = {0xE2, 0xE3, 0xEF};
+constexpr Byte kSecondBytes[] = {0x80, 0x96, 0x97, 0xBC, 0xBD, 0xBF};
 
-// Bit 1: the byte is found on its own; bit 2: it is found after 0x81.
+// Bit 1: the byte is found on its own; bit 2: it is a lead; bit 4: a
+// second byte.
 struct ByteTable {
     Byte kinds[256] = {};
     constexpr ByteTable()
@@ -22,16 +28,18 @@ struct ByteTable {
             kinds[b] = b == '\t' ? 0 : 1;
         for (Byte b : {'*', '$', '~', '_', '`'})
             kinds[b] = 1;
-        for (Byte b : kSecondBytes)
+        for (Byte b : kLeads)
             kinds[b] |= 2;
+        for (Byte b : kSecondBytes)
+            kinds[b] |= 4;
     }
 };
 constexpr ByteTable kTable;
 
 bool IsNotationByteAt(const Byte* line, std::size_t at, std::size_t end)
 {
-    if (line[at] == 0x81)
-        return at + 1 < end && (kTable.kinds[line[at + 1]] & 2) != 0;
+    if (kTable.kinds[line[at]] & 2)
+        return at + 1 < end && (kTable.kinds[line[at + 1]] & 4) != 0;
     return (kTable.kinds[line[at]] & 1) != 0;
 }
 
@@ -44,7 +52,7 @@ std::size_t FindScalar(const Byte* line, std::size_t from, std::size_t end)
 }
 
 // Each step tests a block and the block one byte after it (the second byte
-// after a 0x81), so it reads one byte past the block; the last bytes go to
+// after a lead), so it reads one byte past the block; the last bytes go to
 // the scalar test.
 
 #if defined(__SSE2__)
@@ -60,14 +68,12 @@ inline unsigned Mask16(const Byte* p)
     __m128i hit = _mm_or_si128(_mm_or_si128(control, Is16(v, '*')),
                                _mm_or_si128(_mm_or_si128(Is16(v, '$'), Is16(v, '~')),
                                             _mm_or_si128(Is16(v, '_'), Is16(v, '`'))));
-    const __m128i leads = Is16(v, 0x81);
+    const __m128i leads = _mm_or_si128(_mm_or_si128(Is16(v, 0xE2), Is16(v, 0xE3)), Is16(v, 0xEF));
     if (_mm_movemask_epi8(leads) != 0) {
         const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        // 50 51 62 6D 73 79 7A 9F A4 A5 A6
-        const __m128i second = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(Is16(n, 0x50), Is16(n, 0x51)), _mm_or_si128(Is16(n, 0x62), Is16(n, 0x6D))),
-            _mm_or_si128(_mm_or_si128(_mm_or_si128(Is16(n, 0x73), Is16(n, 0x79)), _mm_or_si128(Is16(n, 0x7A), Is16(n, 0x9F))),
-                         _mm_or_si128(_mm_or_si128(Is16(n, 0xA4), Is16(n, 0xA5)), Is16(n, 0xA6))));
+        const __m128i second =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(Is16(n, 0x80), Is16(n, 0x96)), Is16(n, 0x97)),
+                         _mm_or_si128(_mm_or_si128(Is16(n, 0xBC), Is16(n, 0xBD)), Is16(n, 0xBF)));
         hit = _mm_or_si128(hit, _mm_and_si128(leads, second));
     }
     return static_cast<unsigned>(_mm_movemask_epi8(hit));
@@ -94,52 +100,39 @@ std::size_t FindSse2(const Byte* line, std::size_t from, std::size_t end)
 #if defined(ORVEX_SCAN_AVX2)
 #define ORVEX_AVX2 __attribute__((target("avx2")))
 
-// Whether each byte of `v` is in a set of bytes, by nibbles: bit k of
-// `low[l]` is set when the set holds (the k-th high nibble it uses) << 4 | l,
-// and `high[h]` is that bit for high nibble h.
-ORVEX_AVX2 inline __m256i InSet(__m256i v, __m256i low, __m256i high)
-{
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i l = _mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble));
-    const __m256i h = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
-    return _mm256_xor_si256(_mm256_cmpeq_epi8(_mm256_and_si256(l, h), _mm256_setzero_si256()), _mm256_set1_epi8(-1));
-}
+ORVEX_AVX2 inline __m256i Is32(__m256i v, Byte b) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(b))); }
 
-ORVEX_AVX2 inline __m256i Table(const Byte (&t)[16])
+ORVEX_AVX2 inline unsigned Mask32(const Byte* p)
 {
-    const __m128i half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    return _mm256_broadcastsi128_si256(half);
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i below = _mm256_set1_epi8(0x1F);
+    const __m256i control =
+        _mm256_andnot_si256(Is32(v, '\t'), _mm256_cmpeq_epi8(_mm256_max_epu8(v, below), below));
+    __m256i hit = _mm256_or_si256(_mm256_or_si256(control, Is32(v, '*')),
+                                  _mm256_or_si256(_mm256_or_si256(Is32(v, '$'), Is32(v, '~')),
+                                                  _mm256_or_si256(Is32(v, '_'), Is32(v, '`'))));
+    const __m256i leads = _mm256_or_si256(_mm256_or_si256(Is32(v, 0xE2), Is32(v, 0xE3)), Is32(v, 0xEF));
+    if (_mm256_movemask_epi8(leads) != 0) {
+        const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+        const __m256i second =
+            _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(Is32(n, 0x80), Is32(n, 0x96)), Is32(n, 0x97)),
+                            _mm256_or_si256(_mm256_or_si256(Is32(n, 0xBC), Is32(n, 0xBD)), Is32(n, 0xBF)));
+        hit = _mm256_or_si256(hit, _mm256_and_si256(leads, second));
+    }
+    return static_cast<unsigned>(_mm256_movemask_epi8(hit));
 }
 
 ORVEX_AVX2 std::size_t FindAvx2(const Byte* line, std::size_t from, std::size_t end)
 {
-    // The one-byte set: 00-1F but 09, and 24 2A 5F 60 7E.
-    static constexpr Byte firstLow[16] = {0x13, 0x03, 0x03, 0x03, 0x07, 0x03, 0x03, 0x03,
-                                          0x03, 0x02, 0x07, 0x03, 0x03, 0x03, 0x23, 0x0B};
-    static constexpr Byte firstHigh[16] = {0x01, 0x02, 0x04, 0, 0, 0x08, 0x10, 0x20, 0, 0, 0, 0, 0, 0, 0, 0};
-    // The second bytes after 0x81: 50 51 62 6D 73 79 7A 9F A4 A5 A6.
-    static constexpr Byte secondLow[16] = {0x01, 0x01, 0x02, 0x04, 0x10, 0x10, 0x10, 0x00,
-                                           0x00, 0x04, 0x04, 0x00, 0x00, 0x02, 0x00, 0x08};
-    static constexpr Byte secondHigh[16] = {0, 0, 0, 0, 0, 0x01, 0x02, 0x04, 0, 0x08, 0x10, 0, 0, 0, 0, 0};
-    const __m256i fl = Table(firstLow), fh = Table(firstHigh), sl = Table(secondLow), sh = Table(secondHigh);
-    const __m256i lead = _mm256_set1_epi8(static_cast<char>(0x81));
     std::size_t at = from;
-    for (; at + 33 <= end; at += 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at + 1));
-        const __m256i hit = _mm256_or_si256(InSet(v, fl, fh), _mm256_and_si256(_mm256_cmpeq_epi8(v, lead), InSet(next, sl, sh)));
-        if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit)))
+    for (; at + 33 <= end; at += 32)
+        if (const unsigned mask = Mask32(line + at))
             return at + static_cast<std::size_t>(__builtin_ctz(mask));
-    }
     // As FindSse2 does: the last block again, less the bytes before `at`.
     if (end >= 33 && at + 1 < end) {
         const std::size_t block = end - 33;
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + block));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + block + 1));
-        const __m256i hit = _mm256_or_si256(InSet(v, fl, fh), _mm256_and_si256(_mm256_cmpeq_epi8(v, lead), InSet(next, sl, sh)));
         const unsigned skipped = static_cast<unsigned>(at - block);
-        const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit)) &
-                              (skipped >= 32 ? 0u : ~((1u << skipped) - 1));
+        const unsigned mask = Mask32(line + block) & (skipped >= 32 ? 0u : ~((1u << skipped) - 1));
         if (mask)
             return block + static_cast<std::size_t>(__builtin_ctz(mask));
         return IsNotationByteAt(line, end - 1, end) ? end - 1 : end;

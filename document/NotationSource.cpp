@@ -2,16 +2,46 @@
 
 #include "document/ConvertingRead.h"
 #include "document/NotationScan.h"
+#include "document/TextDecoder.h"
 #include "platform/WakeEvent.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace orvex {
 
-NotationSource::NotationSource(std::unique_ptr<ByteSource> inner, const WakeEvent* stop)
-    : m_inner(std::move(inner)), m_stop(stop)
+std::size_t ShiftJisLength(const Byte* text, std::size_t size)
+{
+    // Lead bytes count two and continuation bytes none: the size, less the
+    // continuation bytes, plus the leads, counted eight bytes at a time.
+    // Half-width katakana (EF BD A1-BF, EF BE 80-9F) count one less.
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    std::size_t length = size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        const std::uint64_t high = word & kHigh, second = (word << 1) & kHigh;
+        // One bit a byte, summed by a multiplication into the top byte.
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        length += static_cast<std::size_t>((((high & second) >> 7) * kOnes) >> 56);
+        length -= static_cast<std::size_t>((((high & ~second) >> 7) * kOnes) >> 56);
+    }
+    for (; i < size; ++i)
+        length += static_cast<std::size_t>(text[i] >= 0xC0) - static_cast<std::size_t>(text[i] >= 0x80 && text[i] < 0xC0);
+    for (const Byte* p = text; (p = static_cast<const Byte*>(std::memchr(p, 0xEF, size - (p - text)))); ++p) {
+        const std::size_t left = size - static_cast<std::size_t>(p - text);
+        if (left >= 3 && ((p[1] == 0xBD && p[2] >= 0xA1 && p[2] <= 0xBF) || (p[1] == 0xBE && p[2] >= 0x80 && p[2] <= 0x9F)))
+            --length;
+    }
+    return length;
+}
+
+NotationSource::NotationSource(std::unique_ptr<ByteSource> inner, const WakeEvent* stop,
+                               std::function<bool()> innerShiftJis)
+    : m_inner(std::move(inner)), m_innerShiftJis(std::move(innerShiftJis)), m_stop(stop)
 {
     // Notes may make the text several times longer (styles left open over
     // many blank lines), so the whole range a text may take is reserved;
@@ -75,7 +105,15 @@ void NotationSource::Translate()
             lineEnd.assign(1, static_cast<char>(data[end]));
             next = end + 1;
         }
-        if (!m_translator.TranslateLine(data + at, end - at, lineEnd, m_scratch)) {
+        const Byte* line = data + at;
+        std::size_t length = end - at;
+        if (m_innerShiftJis && m_innerShiftJis()) {
+            m_decoded.clear();
+            m_undecoded += AppendShiftJisAsUtf8(m_decoded, line, length);
+            line = reinterpret_cast<const Byte*>(m_decoded.data());
+            length = m_decoded.size();
+        }
+        if (!m_translator.TranslateLine(line, length, lineEnd, m_scratch)) {
             stopped = true;
             break;
         }

@@ -1,16 +1,26 @@
-// A byte source that hands out another source's Shift-JIS text translated
-// from the e-text notation, a line at a time as the parser asks for more.
+// A byte source that hands out another source's text translated from the
+// e-text notation, in UTF-8, a line at a time as the parser asks for more.
+// A Shift-JIS source is decoded to UTF-8 line by line first.
 #pragma once
 
 #include "document/ByteSource.h"
 #include "document/NotationTranslator.h"
 #include "document/ReservedBuffer.h"
 
+#include <functional>
 #include <memory>
 
 namespace orvex {
 
 class WakeEvent;
+
+// Bytes the UTF-8 `text` would take in Shift-JIS: one for each ASCII
+// character (the internal markers among them) and half-width katakana, two
+// for every other character (counted by lead bytes, so a stray continuation
+// byte counts none). The
+// listing gives a translated entry's length in these, as when the
+// translation was Shift-JIS.
+std::size_t ShiftJisLength(const Byte* text, std::size_t size);
 
 class NotationSource : public ByteSource {
 public:
@@ -20,7 +30,11 @@ public:
     // `inner` (owned) must be valid. The translation stops, ending the
     // text, once `stop` (when given; it outlives the source) is signalled,
     // also inside a long line.
-    explicit NotationSource(std::unique_ptr<ByteSource> inner, const WakeEvent* stop = nullptr);
+    // `innerShiftJis`, when given, says whether the inner bytes are Shift-JIS
+    // (else UTF-8); asked per line, as a stream's encoding may be decided
+    // late (until then its bytes are ASCII, the same in both).
+    explicit NotationSource(std::unique_ptr<ByteSource> inner, const WakeEvent* stop = nullptr,
+                            std::function<bool()> innerShiftJis = nullptr);
 
     bool ReadMore() override;
     const Byte* Data() const override { return m_buffer.Base(); }
@@ -36,8 +50,9 @@ public:
     int ReadError() const override { return m_inner->ReadError(); }
 
     const ByteSource& Inner() const { return *m_inner; }
-    // Gaiji drawn as the geta mark so far.
-    std::size_t Unshown() const { return m_translator.Unshown(); }
+    // Gaiji notes that named no character and Shift-JIS codes that are
+    // none, drawn as the geta mark so far.
+    std::size_t Unshown() const { return m_translator.Unshown() + m_undecoded; }
 
 private:
     // Translates the whole lines among the inner bytes not yet read, up to a
@@ -50,6 +65,9 @@ private:
     NotationTranslator m_translator;
     ReservedBuffer m_buffer;
     std::string m_scratch;
+    std::string m_decoded;  // a Shift-JIS line in UTF-8
+    std::function<bool()> m_innerShiftJis;
+    std::size_t m_undecoded = 0;
     std::size_t m_size = 0;  // translated bytes at Data
     std::size_t m_done = 0;      // inner bytes translated
     std::size_t m_searched = 0;  // a line still arriving has no line end before this

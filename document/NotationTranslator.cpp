@@ -1,8 +1,9 @@
 #include "document/NotationTranslator.h"
 
 #include "document/InternalMarkup.h"
+#include "document/GaijiCode.h"
 #include "document/NotationScan.h"
-#include "document/UnicodeToCp932.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,38 +12,46 @@ namespace orvex {
 
 namespace {
 
-using Code = std::uint16_t;
+using Code = char32_t;
 using Codes = std::vector<Code>;
+
+// A byte that starts no whole UTF-8 sequence reads as a code of its own,
+// above every character, and is written back as that byte.
+constexpr Code kRawByte = 0x110000;
+
+// The character at `p` (before `end`) and its length.
+Code CodeAt(const Byte* p, const Byte* end, int& length)
+{
+    const Code c = Utf8CharAt(p, end, length);
+    return length == 1 && c >= 0x80 ? kRawByte + c : c;
+}
 
 Codes ToCodes(const Byte* p, std::size_t n)
 {
     Codes codes;
     codes.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (IsLeadByte(p[i]) && i + 1 < n) {
-            codes.push_back(static_cast<Code>(p[i] << 8 | p[i + 1]));
-            ++i;
-        } else {
-            codes.push_back(p[i]);
-        }
+    for (std::size_t i = 0; i < n;) {
+        int length = 1;
+        codes.push_back(CodeAt(p + i, p + n, length));
+        i += static_cast<std::size_t>(length);
     }
     return codes;
 }
 
 Codes FromUtf8(const char* utf8)
 {
-    const std::string sjis = Utf8ToCp932(utf8);
-    return ToCodes(reinterpret_cast<const Byte*>(sjis.data()), sjis.size());
+    return ToCodes(reinterpret_cast<const Byte*>(utf8), std::strlen(utf8));
 }
 
 void AppendCode(std::string& out, Code code)
 {
-    if (code > 0xFF)
-        out += static_cast<char>(code >> 8);
-    out += static_cast<char>(code & 0xFF);
+    if (code >= kRawByte)
+        out += static_cast<char>(code - kRawByte);
+    else
+        AppendUtf8(out, code);
 }
 
-// The words of the notation, in Shift-JIS, made once.
+// The words of the notation, made once.
 struct Words {
     Codes bar = FromUtf8("｜"), rubyOpen = FromUtf8("《"), rubyClose = FromUtf8("》");
     Codes noteOpen = FromUtf8("［"), sharp = FromUtf8("＃"), noteClose = FromUtf8("］");
@@ -98,8 +107,8 @@ int Digit(Code c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
-    if (c >= 0x824F && c <= 0x8258)
-        return c - 0x824F;
+    if (c >= 0xFF10 && c <= 0xFF19)
+        return static_cast<int>(c - 0xFF10);
     const Codes& kanji = W().kanjiDigits;
     for (std::size_t i = 0; i < kanji.size(); ++i)
         if (kanji[i] == c)
@@ -127,21 +136,27 @@ int NumberBefore(const Codes& s, long at)
     return std::min(tens + value, kMostCount);
 }
 
-enum class CharClass { Other, Kanji, Katakana, Latin };
+// The classes of characters a ruby base without ｜ is a run of.
+enum class CharClass { Other, Kanji, Katakana, Latin, Digit, Greek, Cyrillic };
 
 CharClass ClassOf(Code c)
 {
-    if (c == 0x8158 || c == 0x8159 || c == 0x815A || c == 0x8396)  // 々 〆 〇 ヶ
+    if (c == 0x3005 || c == 0x3006 || c == 0x3007 || c == 0x30F6)  // 々 〆 〇 ヶ
         return CharClass::Kanji;
-    const int lead = c >> 8;
-    if ((c >= 0x889F && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEA) || lead == 0xED || lead == 0xEE ||
-        (lead >= 0xFA && lead <= 0xFC))
+    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
+        (c >= 0x20000 && c <= 0x3FFFF))
         return CharClass::Kanji;
-    if ((c >= 0x8340 && c <= 0x8396) || c == 0x815B)  // katakana and the long vowel mark
+    if ((c >= 0x30A1 && c <= 0x30F6) || c == 0x30FC)  // katakana and the long vowel mark
         return CharClass::Katakana;
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x8260 && c <= 0x8279) ||
-        (c >= 0x8281 && c <= 0x829A))
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xFF21 && c <= 0xFF3A) ||
+        (c >= 0xFF41 && c <= 0xFF5A) || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7))
         return CharClass::Latin;
+    if ((c >= '0' && c <= '9') || (c >= 0xFF10 && c <= 0xFF19))
+        return CharClass::Digit;
+    if (c >= 0x391 && c <= 0x3C9)
+        return CharClass::Greek;
+    if (c >= 0x400 && c <= 0x45F)
+        return CharClass::Cyrillic;
     return CharClass::Other;
 }
 
@@ -150,7 +165,7 @@ bool IsInlineMarker(Code c)
 {
     switch (c) {
     case '*': case '~': case '_': case '`': case '$':
-    case 0x81A4: case 0x81A5: case 0x819F: case 0x8179: case 0x817A: case 0x8150: case 0x8151:
+    case U'▽': case U'▼': case U'◆': case U'【': case U'】': case U'￣': case U'＿':
         return true;
     default:
         return false;
@@ -160,14 +175,17 @@ bool IsInlineMarker(Code c)
 // Characters that start line-level markup when they begin a line.
 bool IsLineStartMarker(Code c)
 {
-    return c == '>' || c == '.' || c == '-' || c == '=' || c == 0x81A3 || c == 0x81A2 || c == 0x81A6;
+    return c == '>' || c == '.' || c == '-' || c == '=' || c == U'▲' || c == U'△' || c == U'※';
 }
 
-const char kEmphasisMark[] = "\x81\x50";   // "￣"
-const char kUnderlineMark[] = "\x81\x51";  // "＿"
-const char kRubyBase[] = "\x81\x9F";       // "◆"
-const char kRubyOpen[] = "\x81\x79";       // "【"
-const char kRubyClose[] = "\x81\x7A";      // "】"
+const char kEmphasisMark[] = "￣";
+const char kUnderlineMark[] = "＿";
+const char kRubyBase[] = "◆";
+const char kRubyOpen[] = "【";
+const char kRubyClose[] = "】";
+constexpr std::size_t kMarkLength = 3;  // bytes of each of these, and of ｜ 《 》 ［ ＃ ］ ※
+const char kWideSpace[] = "\xE3\x80\x80";
+
 
 const char* StyleMarker(int style)
 {
@@ -183,23 +201,12 @@ const char* StyleMarker(int style)
     }
 }
 
-// True when `at` starts a character of `line`, given that `floor` does:
-// the lead bytes just before it pair up.
-bool StartsCharacterIn(const Byte* line, std::size_t at, std::size_t floor)
-{
-    std::size_t t = at;
-    while (t > floor && IsLeadByte(line[t - 1]))
-        --t;
-    return (at - t) % 2 == 0;
-}
-
 }  // namespace
 
 bool LooksLikeNotation(const Byte* data, std::size_t size)
 {
-    // Every mark of the notation is a two-byte character: a sample of
-    // one-byte characters alone holds none, and its test needs no words
-    // (whose making loads a converter).
+    // Every mark of the notation is a character of three bytes: a sample of
+    // ASCII alone holds none.
     const std::size_t sample = std::min<std::size_t>(size, 0x10000);
     if (std::none_of(data, data + sample, [](Byte b) { return b >= 0x80; }))
         return false;
@@ -243,7 +250,8 @@ void NotationTranslator::Reset()
     m_lastEscape = npos;
     m_baseFloor = 0;
     m_nonSpace = false;
-    m_pairsFrom = m_pairsTo = 0;
+    m_gaiji = m_gaijiEnd = npos;
+    m_rubyEmptyFrom = npos;
     m_heading = 0;
     m_lineIndent = Indent();
     m_lineIndented = false;
@@ -276,25 +284,20 @@ void NotationTranslator::PutPlain(Code code)
         m_lastEscape = m_line.size();
         PutMark(&escape, 1, MarkKind::Escape);
     }
-    if (code != 0x8140)
+    if (code != 0x3000)
         m_nonSpace = true;
-    if (code > 0xFF)
-        m_line += static_cast<char>(code >> 8);
-    if ((code & 0xFF) == kEscapeMarker)
-        m_lastEscape = m_line.size();
-    m_line += static_cast<char>(code & 0xFF);
+    AppendCode(m_line, code);
 }
 
 void NotationTranslator::PutSpan(const Byte* bytes, std::size_t length)
 {
-    // Whole characters, none of them markup or a control byte (the caller
-    // notes escape byte values inside characters).
+    // Whole characters, none of them markup or a control byte.
     if (length == 0)
         return;
     if (!m_nonSpace) {
         std::size_t i = 0;
-        while (i + 1 < length && bytes[i] == 0x81 && bytes[i + 1] == 0x40)
-            i += 2;
+        while (i + 2 < length && std::memcmp(bytes + i, kWideSpace, 3) == 0)
+            i += 3;
         if (i < length)
             m_nonSpace = true;
     }
@@ -317,7 +320,10 @@ void NotationTranslator::Insert(std::size_t at, const char* bytes, std::size_t l
         m_lastEscape += length;
     if (m_baseFloor >= at)
         m_baseFloor += length;
-    m_pairsFrom = m_pairsTo = 0;
+    if (m_gaiji != npos && m_gaiji >= at) {
+        m_gaiji += length;
+        m_gaijiEnd += length;
+    }
 }
 
 std::size_t NotationTranslator::MarkEndBefore(std::size_t mark) const
@@ -325,43 +331,17 @@ std::size_t NotationTranslator::MarkEndBefore(std::size_t mark) const
     return mark == 0 ? 0 : m_marks[mark - 1].at + m_marks[mark - 1].length;
 }
 
-bool NotationTranslator::StartsCharacter(std::size_t at, std::size_t floor)
+std::size_t NotationTranslator::CharacterBefore(std::size_t end, std::size_t floor) const
 {
-    // Every byte that is not a lead byte ends a character: from the last one
-    // before `at`, the lead bytes pair up. The stretch of lead bytes found
-    // is kept, so that walking back over a long one costs once.
-    if (at <= floor)
-        return true;
-    if (m_pairsFrom < m_pairsTo && at > m_pairsFrom && at <= m_pairsTo && m_pairsFrom >= floor)
-        return (at - m_pairsFrom) % 2 == 0;
-    std::size_t t = at;
-    while (t > floor && IsLeadByte(static_cast<Byte>(m_line[t - 1]))) {
-        if (t == m_pairsTo && m_pairsFrom < m_pairsTo && m_pairsFrom >= floor) {
-            t = m_pairsFrom;
-            break;
-        }
-        --t;
-    }
-    m_pairsFrom = t;
-    m_pairsTo = at;
-    return (at - t) % 2 == 0;
-}
-
-std::size_t NotationTranslator::CharacterBefore(std::size_t end, std::size_t floor)
-{
-    // A lead byte ends a character only at the end of a line, where no
-    // character follows.
-    if (end - floor == 1)
-        return end - 1;
-    if (IsLeadByte(static_cast<Byte>(m_line[end - 1])))
-        return end - 2;
-    return StartsCharacter(end - 1, floor) ? end - 1 : end - 2;
+    const Byte* base = reinterpret_cast<const Byte*>(m_line.data());
+    return static_cast<std::size_t>(Utf8CharPrev(base + floor, base + end) - base);
 }
 
 NotationTranslator::Code NotationTranslator::CodeAt(std::size_t at, std::size_t end) const
 {
-    const Byte first = static_cast<Byte>(m_line[at]);
-    return end - at == 1 ? first : static_cast<Code>(first << 8 | static_cast<Byte>(m_line[at + 1]));
+    const Byte* base = reinterpret_cast<const Byte*>(m_line.data());
+    int length = 1;
+    return orvex::CodeAt(base + at, base + end, length);
 }
 
 std::size_t NotationTranslator::FindTail(const Codes& x)
@@ -407,8 +387,13 @@ std::size_t NotationTranslator::FindTail(const Codes& x)
 std::size_t NotationTranslator::RubyBaseStart()
 {
     if (m_bar != npos)
-        return m_bar + 2 < m_line.size() ? m_bar + 2 : npos;
+        return m_bar + kMarkLength < m_line.size() ? m_bar + kMarkLength : npos;
     const std::size_t floor = std::max(MarkEndBefore(m_marks.size()), m_baseFloor);
+    if (m_gaiji != npos && m_gaiji >= floor && m_gaijiEnd == m_line.size()) {
+        // A gaiji just before 《 is the base alone.
+        m_baseFloor = m_line.size();
+        return m_gaiji;
+    }
     if (m_line.size() <= floor) {
         m_baseFloor = m_line.size();
         return npos;
@@ -433,33 +418,32 @@ std::size_t NotationTranslator::RubyBaseStart()
     return start;
 }
 
-void NotationTranslator::PutRuby(std::size_t base, const std::string& ruby)
+bool NotationTranslator::PutRuby(std::size_t base, const std::string& ruby)
 {
     // The base and ruby are read by the scanner up to "【" and "】" with no
     // markup in them: escape markers there would show, so such a base
     // or ruby keeps its characters without the ruby.
     if ((m_lastEscape != npos && m_lastEscape >= base) || ruby.empty() || ruby.find(kRubyClose) != std::string::npos)
-        return;
-    if (m_bar != npos && m_bar + 2 == base) {
-        // The "｜" becomes the "◆": both are two bytes.
-        m_line.replace(m_bar, 2, kRubyBase);
+        return false;
+    if (m_bar != npos && m_bar + kMarkLength == base) {
+        // The "｜" becomes the "◆": both are three bytes.
+        m_line.replace(m_bar, kMarkLength, kRubyBase);
         std::size_t index = m_marks.size();
         while (index > 0 && m_marks[index - 1].at > m_bar)
             --index;
-        m_marks.insert(m_marks.begin() + static_cast<long>(index), Mark{m_bar, 2, MarkKind::RubyOpen});
-        m_markBytes += 2;
-        m_pairsFrom = m_pairsTo = 0;
+        m_marks.insert(m_marks.begin() + static_cast<long>(index), Mark{m_bar, kMarkLength, MarkKind::RubyOpen});
+        m_markBytes += kMarkLength;
     } else {
-        Insert(base, kRubyBase, 2, MarkKind::RubyOpen);
+        Insert(base, kRubyBase, kMarkLength, MarkKind::RubyOpen);
     }
     m_bar = npos;
-    if (const void* escape = ::memrchr(ruby.data(), kEscapeMarker, ruby.size()))
-        m_lastEscape = m_line.size() + 2 + static_cast<std::size_t>(static_cast<const char*>(escape) - ruby.data());
-    m_marks.push_back({m_line.size(), ruby.size() + 4, MarkKind::RubyText});
-    m_markBytes += ruby.size() + 4;
+    m_gaiji = npos;
+    m_marks.push_back({m_line.size(), ruby.size() + 2 * kMarkLength, MarkKind::RubyText});
+    m_markBytes += ruby.size() + 2 * kMarkLength;
     m_line += kRubyOpen;
     m_line += ruby;
     m_line += kRubyClose;
+    return true;
 }
 
 void NotationTranslator::ToggleStyle(Style style, bool on)
@@ -477,60 +461,53 @@ void NotationTranslator::Wrap(std::size_t at, Style style)
     PutMark(marker, std::strlen(marker), MarkKind::Markup);
 }
 
-void NotationTranslator::Gaiji(const Codes& note)
+void NotationTranslator::Gaiji(std::string_view note)
 {
-    const Words& w = W();
-    char32_t c = 0;
-    const long level = Find(note, w.level);
-    if (level >= 0) {
-        // "第3水準1-85-54": plane, row and cell after the word.
-        int numbers[3] = {0, 0, 0};
-        int count = 0;
-        bool inNumber = false;
-        for (std::size_t i = static_cast<std::size_t>(level) + w.level.size(); i < note.size() && count < 3; ++i) {
-            const int d = note[i] < 0x80 || (note[i] >= 0x824F && note[i] <= 0x8258) ? Digit(note[i]) : -1;
-            if (d >= 0) {
-                numbers[count] = std::min(numbers[count] * 10 + d, 1000);
-                inNumber = true;
-            } else if (inNumber) {
-                ++count;
-                inNumber = false;
-                if (note[i] != '-' && note[i] != One(w.wideMinus))
-                    break;
-            }
-        }
-        if (inNumber)
-            ++count;
-        if (count == 3)
-            c = Jisx0213ToUnicode(numbers[0], numbers[1], numbers[2]);
-    }
-    for (std::size_t i = 0; c == 0 && i + 1 < note.size(); ++i) {
-        // "U+5F45".
-        if ((note[i] == 'U' || note[i] == One(w.wideU)) && (note[i + 1] == '+' || note[i + 1] == One(w.plus))) {
-            char32_t value = 0;
-            std::size_t j = i + 2;
-            for (; j < note.size() && value <= 0x10FFFF; ++j) {
-                Code d = note[j];
-                if (d >= 0x824F && d <= 0x8258)
-                    d = static_cast<Code>('0' + d - 0x824F);
-                else if (d >= 0x8260 && d <= 0x8265)
-                    d = static_cast<Code>('A' + d - 0x8260);
-                int v = d >= '0' && d <= '9' ? d - '0' : d >= 'A' && d <= 'F' ? d - 'A' + 10 : d >= 'a' && d <= 'f' ? d - 'a' + 10 : -1;
-                if (v < 0)
-                    break;
-                value = value * 16 + static_cast<char32_t>(v);
-            }
-            if (j > i + 2)
-                c = value;
-        }
-    }
-    const std::uint16_t code = c == 0 ? 0 : UnicodeToCp932(c);
-    if (code == 0) {
+    const std::string c = GaijiCharacter(note);
+    const std::size_t at = m_line.size();
+    if (c.empty()) {
         ++m_unshown;
-        PutPlain(static_cast<Code>(kGetaLead << 8 | kGetaTrail));
+        PutPlain(0x3013);  // the geta mark
     } else {
-        PutPlain(code);
+        // Written as text: a gaiji names no markup.
+        m_nonSpace = true;
+        m_line += c;
     }
+    m_gaiji = at;
+    m_gaijiEnd = m_line.size();
+}
+
+std::string NotationTranslator::RubyText(std::size_t from, std::size_t to)
+{
+    // Gaiji notes inside become their characters; other notes are hidden,
+    // and control bytes drop.
+    std::string ruby;
+    for (std::size_t p = from; p < to;) {
+        const bool gaiji = to - p > 9 && std::memcmp(m_in + p, "※［＃", 9) == 0;
+        if (gaiji || (to - p > 6 && std::memcmp(m_in + p, "［＃", 6) == 0)) {
+            const std::size_t open = gaiji ? p + kMarkLength : p;
+            const void* close = ::memmem(m_in + open, to - open, "］", kMarkLength);
+            if (close) {
+                const std::size_t end = static_cast<std::size_t>(static_cast<const Byte*>(close) - m_in);
+                if (gaiji) {
+                    const std::string c = GaijiCharacter(
+                        std::string_view(reinterpret_cast<const char*>(m_in + open + 6), end - open - 6));
+                    if (c.empty()) {
+                        ++m_unshown;
+                        ruby += "\xE3\x80\x93";
+                    } else {
+                        ruby += c;
+                    }
+                }
+                p = end + kMarkLength;
+                continue;
+            }
+        }
+        if (m_in[p] >= 0x20 || m_in[p] == '\t')
+            ruby += static_cast<char>(m_in[p]);
+        ++p;
+    }
+    return ruby;
 }
 
 void NotationTranslator::Note(const Codes& note, bool atLineStart)
@@ -562,6 +539,7 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
                 for (auto c = rest.begin() + 2; c != rest.begin() + rubyEnd - 1; ++c)
                     if (*c >= 0x20 || *c == '\t')
                         AppendCode(ruby, *c);
+                m_gaiji = npos;
                 PutRuby(start, ruby);
             }
         } else if (EndsWith(rest, w.bouten)) {
@@ -660,16 +638,25 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
         }
         plain.append(m_line, from, textEnd - from);
         std::size_t start = 0;
-        while (start < plain.size() && (plain[start] == ' ' || plain.compare(start, 2, "\x81\x40") == 0))
-            start += plain[start] == ' ' ? 1 : 2;
+        while (start < plain.size() && (plain[start] == ' ' || plain.compare(start, 3, kWideSpace) == 0))
+            start += plain[start] == ' ' ? 1 : 3;
         std::string title = plain.substr(start);
         if (!title.empty()) {
-            const Code first = ToCodes(reinterpret_cast<const Byte*>(title.data()), title.size())[0];
+            int length = 1;
+            const Byte* t = reinterpret_cast<const Byte*>(title.data());
+            const Code first = orvex::CodeAt(t, t + title.size(), length);
             if (IsLineStartMarker(first) || title.compare(0, 6, "Title:") == 0)  // untranslated: the contents file marker
-                title.insert(0, "\x81\x40");
-            // The underline must be a line of its own even at the text's end.
+                title.insert(0, kWideSpace);
+            // The underline is as long as the title is wide in Shift-JIS
+            // bytes, and must be a line of its own even at the text's end.
+            std::size_t width = 0;
+            t = reinterpret_cast<const Byte*>(title.data());
+            for (std::size_t i = 0; i < title.size(); i += static_cast<std::size_t>(length)) {
+                const Code c = orvex::CodeAt(t + i, t + title.size(), length);
+                width += c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) || c >= kRawByte ? 1 : 2;
+            }
             out += title + (lineEnd.empty() ? std::string("\r\n") : lineEnd) +
-                   std::string(title.size(), m_heading == 1 ? '=' : '-') + lineEnd;
+                   std::string(width, m_heading == 1 ? '=' : '-') + lineEnd;
             m_titleWritten = true;
         }
     } else if (!(empty && hadNotes)) {
@@ -699,18 +686,9 @@ std::size_t NotationTranslator::RubyClose(std::size_t from)
         return m_close;
     m_closeFrom = from;
     m_close = npos;
-    std::size_t floor = from;
-    for (std::size_t at = from; at + 1 < m_length;) {
-        const void* hit = ::memmem(m_in + at, m_length - at, "\x81\x74", 2);
-        if (!hit)
-            break;
-        const std::size_t found = static_cast<std::size_t>(static_cast<const Byte*>(hit) - m_in);
-        if (StartsCharacterIn(m_in, found, floor)) {
-            m_close = found;
-            break;
-        }
-        floor = at = found + 1;  // the 0x81 was a second byte
-    }
+    if (from < m_length)
+        if (const void* hit = ::memmem(m_in + from, m_length - from, "》", kMarkLength))
+            m_close = static_cast<std::size_t>(static_cast<const Byte*>(hit) - m_in);
     return m_close;
 }
 
@@ -726,9 +704,16 @@ std::size_t NotationTranslator::NoteClose(std::size_t open)
         m_noteLookup = 0;
         std::size_t at = open;
         while (at < m_length) {
-            const bool pair = IsLeadByte(m_in[at]) && at + 1 < m_length;
-            const Code c = pair ? static_cast<Code>(m_in[at] << 8 | m_in[at + 1]) : m_in[at];
-            const std::size_t next = at + (pair ? 2 : 1);
+            // ［ and ］ are EF BC BB and EF BC BD: only an EF byte may start one.
+            const void* lead = std::memchr(m_in + at, 0xEF, m_length - at);
+            if (!lead) {
+                at = m_length;
+                break;
+            }
+            at = static_cast<std::size_t>(static_cast<const Byte*>(lead) - m_in);
+            int length = 1;
+            const Code c = orvex::CodeAt(m_in + at, m_in + m_length, length);
+            const std::size_t next = at + static_cast<std::size_t>(length);
             if (c == One(w.noteOpen)) {
                 m_noteStack.push_back(m_noteOpens.size());
                 m_noteOpens.push_back(at);
@@ -752,7 +737,7 @@ std::size_t NotationTranslator::NoteClose(std::size_t open)
 
 std::size_t NotationTranslator::RubyAt(std::size_t at)
 {
-    const std::size_t from = at + 2;
+    const std::size_t from = at + kMarkLength;
     const std::size_t close = RubyClose(from);
     if (close != npos && close > from) {
         const std::size_t base = RubyBaseStart();
@@ -764,34 +749,26 @@ std::size_t NotationTranslator::RubyAt(std::size_t at)
                 m_rubyFrom = from;
                 m_rubyTo = close;
                 m_rubyLastKept = m_rubyLastClose = npos;
-                std::size_t previous = npos;  // offset of the last kept byte
-                for (std::size_t p = from; p < close;) {
-                    const bool pair = IsLeadByte(m_in[p]) && p + 1 < close;
-                    const std::size_t next = p + (pair ? 2 : 1);
-                    if (pair || m_in[p] >= 0x20 || m_in[p] == '\t') {
+                m_rubyEmptyFrom = npos;
+                for (std::size_t p = from; p < close; ++p) {
+                    if (m_in[p] >= 0x20 || m_in[p] == '\t')
                         m_rubyLastKept = p;
-                        if (previous != npos && m_in[previous] == 0x81 && m_in[p] == 0x7A)
-                            m_rubyLastClose = previous;
-                        if (pair && m_in[p] == 0x81 && m_in[p + 1] == 0x7A)
-                            m_rubyLastClose = p;
-                        previous = next - 1;
-                    }
-                    p = next;
+                    if (close - p >= kMarkLength && std::memcmp(m_in + p, kRubyClose, kMarkLength) == 0)
+                        m_rubyLastClose = p;
                 }
             }
             const bool escaped = m_lastEscape != npos && m_lastEscape >= base;
             const bool kept = m_rubyLastKept != npos && m_rubyLastKept >= from;
             const bool closes = m_rubyLastClose != npos && m_rubyLastClose >= from;
-            if (!escaped && kept && !closes) {
-                std::string ruby;
-                for (std::size_t p = from; p < close;) {
-                    const bool pair = IsLeadByte(m_in[p]) && p + 1 < close;
-                    if (pair || m_in[p] >= 0x20 || m_in[p] == '\t')
-                        ruby.append(reinterpret_cast<const char*>(m_in + p), pair ? 2 : 1);
-                    p += pair ? 2 : 1;
-                }
-                PutRuby(base, ruby);
-                return close + 2;
+            // A ruby of hidden notes alone is empty, and so is every ruby
+            // from a later 《 before the same 》.
+            const bool empty = m_rubyEmptyFrom != npos && from >= m_rubyEmptyFrom;
+            if (!escaped && kept && !closes && !empty) {
+                const std::string ruby = RubyText(from, close);
+                if (ruby.empty())
+                    m_rubyEmptyFrom = from;
+                else if (PutRuby(base, ruby))
+                    return close + kMarkLength;
             }
         }
     }
@@ -803,26 +780,29 @@ std::size_t NotationTranslator::Step(std::size_t at)
 {
     const Words& w = W();
     const auto codeAt = [this](std::size_t p) {
-        return IsLeadByte(m_in[p]) && p + 1 < m_length ? static_cast<Code>(m_in[p] << 8 | m_in[p + 1])
-                                                       : static_cast<Code>(m_in[p]);
+        int length = 1;
+        return orvex::CodeAt(m_in + p, m_in + m_length, length);
     };
-    const Code c = codeAt(at);
-    const std::size_t next = at + (c > 0xFF ? 2 : 1);
+    int length = 1;
+    const Code c = orvex::CodeAt(m_in + at, m_in + m_length, length);
+    const std::size_t next = at + static_cast<std::size_t>(length);
     const bool noteHere = c == One(w.noteOpen) && next < m_length && codeAt(next) == One(w.sharp);
-    const bool gaiji = c == One(w.mark) && next + 2 < m_length && codeAt(next) == One(w.noteOpen) &&
-                       codeAt(next + 2) == One(w.sharp);
+    const bool gaiji = c == One(w.mark) && next + kMarkLength < m_length && codeAt(next) == One(w.noteOpen) &&
+                       codeAt(next + kMarkLength) == One(w.sharp);
+    if (c == 0xFEFF && m_lineNumber == 1 && at == 0)
+        return next;  // a byte-order mark
     if (noteHere || gaiji) {
         // The note ends at its matching "］"; notes may hold brackets.
         const std::size_t open = gaiji ? next : at;
         const std::size_t close = NoteClose(open);
         if (close != npos) {
-            const Codes note = ToCodes(m_in + open + 4, close - open - 4);
+            const std::size_t inner = open + 2 * kMarkLength;
             if (gaiji)
-                Gaiji(note);
+                Gaiji(std::string_view(reinterpret_cast<const char*>(m_in + inner), close - inner));
             else
-                Note(note, !m_nonSpace);
+                Note(ToCodes(m_in + inner, close - inner), !m_nonSpace);
             m_hadNotes = true;
-            return close + 2;
+            return close + kMarkLength;
         }
     }
     if (c == One(w.bar)) {
@@ -876,15 +856,7 @@ bool NotationTranslator::TranslateLine(const Byte* bytes, std::size_t length, co
             continue;
         }
         // Text up to the next construct is copied as it is.
-        std::size_t next = FindNotationByte(bytes, at, length);
-        std::size_t floor = at;
-        while (next < length && !StartsCharacterIn(bytes, next, floor)) {
-            // The second byte of a character: it stays in the span.
-            if (bytes[next] == kEscapeMarker)
-                m_lastEscape = m_line.size() + (next - at);
-            floor = next + 1;
-            next = FindNotationByte(bytes, next + 1, length);
-        }
+        const std::size_t next = FindNotationByte(bytes, at, length);
         PutSpan(bytes + at, next - at);
         at = next < length ? Step(next) : next;
     }

@@ -7,7 +7,7 @@
 // ［＃…］ note is dropped, and characters that setext would read as markup
 // are escaped, so the translated text shows exactly what the notation means.
 //
-// Text in and out is Shift-JIS.
+// Text in and out is UTF-8. Gaiji notes become the characters they name.
 #pragma once
 
 #include "platform/CodePage.h"
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex {
@@ -39,11 +40,11 @@ public:
     // and memory grow linearly with the line. False when stopped.
     bool TranslateLine(const Byte* line, std::size_t length, const std::string& lineEnd, std::string& out);
 
-    // Characters written as the geta mark: gaiji without a Shift-JIS form.
+    // Characters written as the geta mark: gaiji notes that name no character.
     std::size_t Unshown() const { return m_unshown; }
 
 private:
-    using Code = std::uint16_t;  // one Shift-JIS character: a byte, or lead << 8 | trail
+    using Code = char32_t;  // one character, or a byte that starts none (above U+10FFFF)
     using Codes = std::vector<Code>;
     static constexpr std::size_t npos = std::string::npos;
 
@@ -76,21 +77,21 @@ private:
     void PutMark(const char* bytes, std::size_t length, MarkKind kind);
     void Insert(std::size_t at, const char* bytes, std::size_t length, MarkKind kind);
     std::size_t MarkEndBefore(std::size_t mark) const;
-    // True when `at` starts a character of m_line, given that `floor`
-    // (at most `at`) does.
-    bool StartsCharacter(std::size_t at, std::size_t floor);
-    std::size_t CharacterBefore(std::size_t end, std::size_t floor);
+    std::size_t CharacterBefore(std::size_t end, std::size_t floor) const;
     Code CodeAt(std::size_t at, std::size_t end) const;
     // Where the plain text `x` ends the line, through ruby texts: the offset
     // of its first character (or of its ruby mark if it is a ruby base), or
     // npos.
     std::size_t FindTail(const Codes& x);
     std::size_t RubyBaseStart();
-    void PutRuby(std::size_t base, const std::string& ruby);
+    // False when the ruby cannot be read (the line keeps its characters).
+    bool PutRuby(std::size_t base, const std::string& ruby);
+    // The ruby text of m_in[from, to): gaiji read, other notes hidden.
+    std::string RubyText(std::size_t from, std::size_t to);
     void ToggleStyle(Style style, bool on);
     void Wrap(std::size_t at, Style style);
     void Note(const Codes& note, bool atLineStart);
-    void Gaiji(const Codes& note);
+    void Gaiji(std::string_view note);
     void EndLine(const std::string& lineEnd, bool hadNotes, std::string& out);
     // Where the first 》 at or after `from` in m_in lies, or npos.
     std::size_t RubyClose(std::size_t from);
@@ -119,8 +120,7 @@ private:
     std::size_t m_lastEscape = npos;  // offset of the last escape byte value in m_line
     std::size_t m_baseFloor = 0;      // no ruby base found later starts before this
     bool m_nonSpace = false;          // a character other than the full-width space was put
-    // A stretch of m_line that starts a character and holds lead bytes only.
-    std::size_t m_pairsFrom = 0, m_pairsTo = 0;
+    std::size_t m_gaiji = npos, m_gaijiEnd = npos;  // the gaiji last put, while nothing follows it
     int m_heading = 0;      // 1 title, 2 subhead
     Indent m_lineIndent;
     bool m_lineIndented = false;
@@ -133,6 +133,7 @@ private:
     // The ruby texts that end at m_close, from m_rubyFrom: the last character
     // kept in them, and the last "】" their kept bytes show.
     std::size_t m_rubyFrom = npos, m_rubyTo = npos, m_rubyLastKept = npos, m_rubyLastClose = npos;
+    std::size_t m_rubyEmptyFrom = npos;  // the ruby text from here to m_rubyTo is empty once read
     std::size_t m_notesTo = 0;               // brackets are matched up to here
     std::vector<std::size_t> m_noteOpens;     // "［" found, in order
     std::vector<std::size_t> m_noteCloses;    // the "］" of each, or npos

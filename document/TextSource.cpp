@@ -6,6 +6,7 @@
 #include "document/TextDecoder.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -55,29 +56,28 @@ TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size
         const Byte* data = m_source->Data() + std::min<std::size_t>(m_skip, m_source->Size());
         const std::size_t size = m_source->Size() - std::min<std::size_t>(m_skip, m_source->Size());
         if (HoldsUtf8()) {
-            // The notation's marks are looked for in Shift-JIS.
-            const std::size_t sample = std::min<std::size_t>(size, 0x10000);
-            std::string sjis(MaxDecodedSize(sample), '\0');
-            const DecodeResult r =
-                DecodeToShiftJis(TextEncoding::Utf8, data, sample, false, reinterpret_cast<Byte*>(sjis.data()));
-            notation = LooksLikeNotation(reinterpret_cast<const Byte*>(sjis.data()), r.written);
-        } else {
             notation = LooksLikeNotation(data, size);
+        } else {
+            // The notation's marks are looked for in UTF-8.
+            std::string utf8;
+            AppendShiftJisAsUtf8(utf8, data, std::min<std::size_t>(size, 0x10000));
+            notation = LooksLikeNotation(reinterpret_cast<const Byte*>(utf8.data()), utf8.size());
         }
     }
     if (!notation)
         return;
-    if (HoldsUtf8()) {
-        // The translator reads Shift-JIS: the UTF-8 text is converted again.
-        auto sjis = std::unique_ptr<DecodingSource>(new (std::nothrow) DecodingSource(
-            std::move(m_source), EncodingChoice{false, TextEncoding::Utf8}, rawLimit, false, false));
-        if (!sjis)
-            return;
-        m_toShiftJis = sjis.get();
-        m_source = std::move(sjis);
-        m_utf8 = false;
-    }
-    auto translator = std::unique_ptr<NotationSource>(new (std::nothrow) NotationSource(std::move(m_source), stop));
+    // The translator reads UTF-8, a Shift-JIS text decoded a line at a time;
+    // a UTF-8 text's byte-order mark is read by it, so nothing is skipped.
+    const DecodingSource* decoder = m_decoder;
+    const bool rawShiftJis = !m_decoder && !m_utf8;
+    std::function<bool()> innerShiftJis;
+    if (decoder)
+        innerShiftJis = [decoder] { return !decoder->HoldsUtf8(); };
+    else if (rawShiftJis)
+        innerShiftJis = [] { return true; };
+    m_skip = 0;
+    auto translator = std::unique_ptr<NotationSource>(
+        new (std::nothrow) NotationSource(std::move(m_source), stop, std::move(innerShiftJis)));
     m_notation = translator.get();
     m_source = std::move(translator);
 }
@@ -105,8 +105,8 @@ bool TextSource::HoldsUtf8() const
 {
     if (m_first)
         return m_first->HoldsUtf8();
-    if (m_notation || m_toShiftJis)
-        return false;
+    if (m_notation)
+        return true;
     return m_utf8 || (m_decoder && m_decoder->HoldsUtf8());
 }
 
@@ -117,8 +117,6 @@ TextFacts TextSource::Facts() const
     TextFacts facts;
     facts.encoding = m_decoder ? m_decoder->Encoding() : m_encoding;
     facts.unshown = m_decoder ? m_decoder->Unshown() : 0;
-    if (m_toShiftJis)
-        facts.unshown += m_toShiftJis->Unshown();
     if (m_notation) {
         facts.format = TextFormat::Notation;
         facts.unshown += m_notation->Unshown();

@@ -1,7 +1,6 @@
 // Builds the byte source a parser reads from a file's or a pipe's raw bytes:
 // a Shift-JIS text as it is, any other decoded to UTF-8, translated from the
-// e-text notation when it is written in it (the translator reads and writes
-// Shift-JIS). A mapped Shift-JIS or UTF-8 setext file is handed on as it is,
+// e-text notation when it is written in it (the translator writes UTF-8). A mapped Shift-JIS or UTF-8 setext file is handed on as it is,
 // never copied.
 #pragma once
 
@@ -57,7 +56,6 @@ private:
     const DecodingSource* m_decoder = nullptr;  // inside m_source, when converting
     const NotationSource* m_notation = nullptr; // m_source, when translating
     const TextSource* m_first = nullptr;        // whose bytes are shared, when sharing
-    const DecodingSource* m_toShiftJis = nullptr; // inside m_source: UTF-8 made Shift-JIS for the translator
     TextEncoding m_encoding = TextEncoding::ShiftJis;
     bool m_utf8 = false;      // m_source is the raw text, in UTF-8
     std::size_t m_skip = 0;

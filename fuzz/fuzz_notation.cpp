@@ -25,9 +25,11 @@ namespace {
 
 using namespace orvex;
 
-std::string Translated(const std::string& bytes, std::size_t chunk)
+// `bytes` read as UTF-8, or as Shift-JIS decoded a line at a time.
+std::string Translated(const std::string& bytes, std::size_t chunk, bool shiftJis = false)
 {
-    NotationSource source(std::make_unique<test::ChunkSource>(bytes, chunk));
+    NotationSource source(std::make_unique<test::ChunkSource>(bytes, chunk), nullptr,
+                          [shiftJis] { return shiftJis; });
     while (source.ReadMore()) {
     }
     // Nothing short of 2 GiB is cut off, however much the notes add.
@@ -36,36 +38,38 @@ std::string Translated(const std::string& bytes, std::size_t chunk)
     return std::string(reinterpret_cast<const char*>(source.Data()), source.Size());
 }
 
-// Pieces of the notation in Shift-JIS, each opening, closing or filling a
+// Pieces of the notation in UTF-8, each opening, closing or filling a
 // construct, so that any sequence of them nests, interleaves or leaves
 // something open.
 const char* const kPieces[] = {
-    "\x81\x73",  // 《
-    "\x81\x74",  // 》
-    "\x81\x62",  // ｜
-    "\x81\x6D\x81\x94",  // ［＃
-    "\x81\x6E",  // ］
-    "\x81\xA6\x81\x6D\x81\x94",  // ※［＃
-    "\x81\x75",  // 「
-    "\x81\x76",  // 」
-    "\x82\xC9\x96\x54\x93\x5F",  // に傍点
-    "\x82\xCD\x91\xE5\x8C\xA9\x8F\x6F\x82\xB5",  // は大見出し
-    "\x82\xC9\x81\x75",  // に「
-    "\x81\x76\x82\xCC\x83\x8B\x83\x72",  // 」のルビ
-    "\x96\x54\x93\x5F",  // 傍点
-    "\x96\x54\x93\x5F\x8F\x49\x82\xED\x82\xE8",  // 傍点終わり
-    "\x82\xB1\x82\xB1\x82\xA9\x82\xE7\x82\x51\x8E\x9A\x89\xBA\x82\xB0",  // ここから２字下げ
-    "\x92\x6E\x95\x74\x82\xAB",  // 地付き
-    "\x89\xFC\x83\x79\x81\x5B\x83\x57",  // 改ページ
-    "\x91\xE6\x33\x90\x85\x8F\x80\x31\x2D\x38\x35\x2D\x35\x34",  // 第3水準1-85-54
+    "\xE3\x80\x8A",  // 《
+    "\xE3\x80\x8B",  // 》
+    "\xEF\xBD\x9C",  // ｜
+    "\xEF\xBC\xBB\xEF\xBC\x83",  // ［＃
+    "\xEF\xBC\xBD",  // ］
+    "\xE2\x80\xBB\xEF\xBC\xBB\xEF\xBC\x83",  // ※［＃
+    "\xE3\x80\x8C",  // 「
+    "\xE3\x80\x8D",  // 」
+    "\xE3\x81\xAB\xE5\x82\x8D\xE7\x82\xB9",  // に傍点
+    "\xE3\x81\xAF\xE5\xA4\xA7\xE8\xA6\x8B\xE5\x87\xBA\xE3\x81\x97",  // は大見出し
+    "\xE3\x81\xAB\xE3\x80\x8C",  // に「
+    "\xE3\x80\x8D\xE3\x81\xAE\xE3\x83\xAB\xE3\x83\x93",  // 」のルビ
+    "\xE5\x82\x8D\xE7\x82\xB9",  // 傍点
+    "\xE5\x82\x8D\xE7\x82\xB9\xE7\xB5\x82\xE3\x82\x8F\xE3\x82\x8A",  // 傍点終わり
+    "\xE3\x81\x93\xE3\x81\x93\xE3\x81\x8B\xE3\x82\x89\xEF\xBC\x92\xE5\xAD\x97\xE4\xB8\x8B\xE3\x81\x92",  // ここから２字下げ
+    "\xE5\x9C\xB0\xE4\xBB\x98\xE3\x81\x8D",  // 地付き
+    "\xE6\x94\xB9\xE3\x83\x9A\xE3\x83\xBC\xE3\x82\xB8",  // 改ページ
+    "\xE7\xAC\xAC3\xE6\xB0\xB4\xE6\xBA\x961-85-54",  // 第3水準1-85-54
     "U+29E3D",
-    "\x8A\xBF",  // 漢
-    "\x83\x41",  // ア
-    "\x82\xA0",  // あ
-    "\x81\x40",  // 　
-    "\x81\x81",  // ＝
-    "\x83\x5F",  // ダ (second byte "_")
-    "T", "*", "_", "-", "a", "\x1F", "\x01", "\x81", "\n", "\r\n", "\r",
+    "\xE6\xBC\xA2",  // 漢
+    "\xE3\x82\xA2",  // ア
+    "\xE3\x81\x82",  // あ
+    "\xE3\x80\x80",  // 　
+    "\xEF\xBC\x9D",  // ＝
+    "\xF0\xA0\xAE\xB7",  // 𠮷
+    "\xE3\x80",  // a character cut short
+    "\xBF",  // a lone continuation byte
+    "T", "*", "_", "-", "a", "\x1F", "\x01", "\n", "\r\n", "\r",
 };
 
 // The text the bytes pick: each byte one piece, or (0xF0 and up) the
@@ -116,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = (data[0] & 0x80) != 0 ? Pieces(data + 1, size - 1)
                                                   : std::string(reinterpret_cast<const char*>(data + 1), size - 1);
     if (Translated(text, text.size() + 1) != Translated(text, chunk))
+        std::abort();
+    if (Translated(text, text.size() + 1, true) != Translated(text, chunk, true))
         std::abort();
 
     std::FILE* f = std::fopen(g_path.c_str(), "wb");

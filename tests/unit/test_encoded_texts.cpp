@@ -92,9 +92,8 @@ TEST(EncodedTexts, EveryEncodingGivesTheSameListingAndLinesFromAFileAndAPipe)
         for (const char* mode : modes) {
             expected.push_back(RunProgram(dir, std::string("ORVEX ") + mode + " '" + original + "'"));
             ASSERT_EQ(expected.back().status, 0) << name << " " << mode << expected.back().err;
-            // Only the gaiji the e-text sample cannot show are noted.
-            ASSERT_EQ(expected.back().err, name == "lighthouse" ? "orvex: 1 character could not be shown\n" : "")
-                << name << " " << mode;
+            // The e-text sample's gaiji are all shown: nothing is noted.
+            ASSERT_EQ(expected.back().err, "") << name << " " << mode;
         }
         for (const Form& form : kForms) {
             SCOPED_TRACE(name + " in " + form.name);

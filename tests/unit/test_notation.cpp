@@ -18,7 +18,6 @@
 namespace orvex {
 namespace {
 
-std::string Sjis(const std::string& utf8) { return Utf8ToCp932(utf8); }
 const Byte* Bytes(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
 
 // Translates `text` (UTF-8, lines split at LF) after a first line that
@@ -27,10 +26,10 @@ std::string Translate(const std::string& text, std::size_t* unshown = nullptr)
 {
     NotationTranslator translator;
     std::string out;
-    const std::string title = Sjis("題");
+    const std::string title = std::string("題");
     translator.TranslateLine(Bytes(title), title.size(), "\n", out);
     out.clear();
-    const std::string sjis = Sjis(text);
+    const std::string& sjis = text;
     std::size_t at = 0;
     for (;;) {
         const std::size_t lf = sjis.find('\n', at);
@@ -42,7 +41,7 @@ std::string Translate(const std::string& text, std::size_t* unshown = nullptr)
     }
     if (unshown)
         *unshown = translator.Unshown();
-    return Cp932ToUtf8(out);
+    return out;
 }
 
 TEST(NotationTranslator, TranslatesEachConstruct)
@@ -80,8 +79,13 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"［＃ここから地から１字上げ］\nあ\n［＃ここで字上げ終わり］\nい", "\x1E" "e10あ\nい"},
         // Page breaks end the section with blank lines; no entry.
         {"あ\n［＃改ページ］\nい\n［＃改段］\nう", "あ\n\n\nい\n\nう"},
-        // Gaiji: the character when Shift-JIS has it, else the geta mark.
+        // Gaiji: the character the note names, whether Shift-JIS has it or not.
         {"山※［＃「山＋奇」、第3水準1-47-82］と草※［＃「弓＋前＋刀」、U+5F45、15-7］", "山﨑と草彅"},
+        {"※［＃「口＋七」、第3水準1-47-52］る、※［＃ローマ数字1、1-13-21］、※［＃「にんべん＋具」、1-14-1］、"
+         "※［＃「魚＋發」、U+29E3D］、※［＃「てへん＋掌」、第4水準2-13-47］",
+         "𠮟る、Ⅰ、俱、𩸽、撑"},
+        // Characters Shift-JIS lacks are kept as they are, in ruby bases and notes too.
+        {"𠮷野家《よしのや》で𩸽、Dvořák［＃「Dvořák」に傍点］", "◆𠮷野家【よしのや】で𩸽、￣Dvořák￣"},
         // Other notes are hidden; a line of notes alone writes nothing.
         {"あ［＃「あ」は縦中横］い\n［＃ここから罫囲み］\nう［＃］", "あい\nう"},
         // Setext markup in the text stays text.
@@ -95,10 +99,10 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         EXPECT_EQ(Translate(c.in), c.out) << c.in;
 }
 
-TEST(NotationTranslator, CountsGaijiItCannotShow)
+TEST(NotationTranslator, CountsGaijiThatNameNoCharacter)
 {
     std::size_t unshown = 0;
-    EXPECT_EQ(Translate("※［＃「口＋七」、第3水準1-47-52］る※［＃「x」、12-3］", &unshown), "〓る〓");
+    EXPECT_EQ(Translate("※［＃「口＋七」、第3水準1-47-52］る※［＃「x」、12-3］※［＃「y」］", &unshown), "𠮟る〓〓");
     EXPECT_EQ(unshown, 2u);
 }
 
@@ -106,7 +110,7 @@ TEST(NotationTranslator, FirstLineIsTheTitleAndTheHeaderBlockStaysAsWritten)
 {
     NotationTranslator translator;
     std::string out;
-    const std::string text = Sjis("Title: 題名\n著者\n-------------------------\n"
+    const std::string text = std::string("Title: 題名\n著者\n-------------------------\n"
                                   "《》：ルビ\n（例）灯台《とうだい》\n-------------------------\n本文《ほんぶん》");
     std::size_t at = 0;
     while (at < text.size()) {
@@ -117,7 +121,7 @@ TEST(NotationTranslator, FirstLineIsTheTitleAndTheHeaderBlockStaysAsWritten)
         at = lf + 1;
     }
     // The title is not read as the start of a contents file.
-    EXPECT_EQ(Cp932ToUtf8(out), "　Title: 題名\n=============\n著者\n\x1F-------------------------\n"
+    EXPECT_EQ(out, "　Title: 題名\n=============\n著者\n\x1F-------------------------\n"
                                 "《》：ルビ\n（例）灯台《とうだい》\n\x1F-------------------------\n◆本文【ほんぶん】");
 }
 
@@ -134,14 +138,21 @@ TEST(NotationTranslator, TextsInTheNotationAreRecognised)
         {"plain text\n", false},
     };
     for (const Case& c : cases) {
-        const std::string sjis = Sjis(c.text);
+        const std::string sjis = std::string(c.text);
         EXPECT_EQ(LooksLikeNotation(Bytes(sjis), sjis.size()), c.notation) << c.text;
     }
 }
 
+std::string TranslatedBy(NotationSource& source)
+{
+    while (source.ReadMore()) {
+    }
+    return std::string(reinterpret_cast<const char*>(source.Data()), source.Size());
+}
+
 TEST(NotationSource, AStreamCutAnywhereTranslatesAsTheWholeText)
 {
-    const std::string text = Sjis("題\r\n作者\r\n\r\n［＃「一」は大見出し］\r\n古い灯台《とうだい》\r\r\n※［＃「口＋七」、第3水準1-47-52］\r");
+    const std::string text = std::string("題\r\n作者\r\n\r\n［＃「一」は大見出し］\r\n古い灯台《とうだい》\r\r\n※［＃「口＋七」、第3水準1-47-52］\r");
     std::string whole;
     for (std::size_t step : {text.size(), std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
         NotationSource source(std::make_unique<test::ChunkSource>(text, step));
@@ -151,28 +162,49 @@ TEST(NotationSource, AStreamCutAnywhereTranslatesAsTheWholeText)
         if (whole.empty())
             whole = out;
         EXPECT_EQ(out, whole) << step;
-        EXPECT_EQ(source.Unshown(), 1u);
+        EXPECT_EQ(source.Unshown(), 0u);
     }
-    EXPECT_NE(whole.find(Sjis("◆灯台【とうだい】\r\r\n")), std::string::npos) << Cp932ToUtf8(whole);
+    EXPECT_NE(whole.find(std::string("◆灯台【とうだい】\r\r\n")), std::string::npos) << whole;
+    // The same text in Shift-JIS is decoded a line at a time and translated
+    // the same; a code Shift-JIS does not define is one counted geta mark.
+    for (std::size_t step : {text.size(), std::size_t{1}, std::size_t{3}}) {
+        NotationSource source(std::make_unique<test::ChunkSource>(Utf8ToCp932(text), step), nullptr,
+                              [] { return true; });
+        EXPECT_EQ(TranslatedBy(source), whole) << step;
+        EXPECT_EQ(source.Unshown(), 0u);
+    }
+    NotationSource undefined(std::make_unique<test::ChunkSource>(std::string("\x85\x40x\n"), 2), nullptr,
+                             [] { return true; });
+    EXPECT_EQ(TranslatedBy(undefined), "〓x\n===\n");
+    EXPECT_EQ(undefined.Unshown(), 1u);
+}
+
+// The listing gives a translated entry's length in Shift-JIS bytes, at
+// every place of the eight-byte steps.
+TEST(NotationSource, LengthsAreCountedInShiftJisBytes)
+{
+    const std::string unit = "aｶ漢𠮷\x1E、ﾟé";  // 1 1 2 2 1 2 1 2
+    for (std::size_t lead = 0; lead < 9; ++lead) {
+        const std::string text = std::string(lead, 'x') + unit + unit;
+        EXPECT_EQ(ShiftJisLength(Bytes(text), text.size()), lead + 24) << lead;
+    }
 }
 
 // The vector scans find what the byte-at-a-time scan finds, from every
 // start, with each kind of byte at each place of a block.
 TEST(NotationScan, EveryWidthFindsTheSameByte)
 {
-    const std::string found[] = {"\x01", "\x1F", "*", "$", "~", "_", "`", Sjis("｜"), Sjis("《"), Sjis("［"),
-                                 Sjis("※"), Sjis("▼"), Sjis("▽"), Sjis("◆"), Sjis("【"), Sjis("】"), Sjis("￣"),
-                                 Sjis("＿")};
-    const std::string passed[] = {"\t", "a", " ", Sjis("、"), Sjis("》"), Sjis("］"), Sjis("漢"), "\x81"};
+    const std::string found[] = {"\x01", "\x1F", "*", "$", "~", "_", "`", std::string("｜"), std::string("《"), std::string("［"),
+                                 std::string("※"), std::string("▼"), std::string("▽"), std::string("◆"), std::string("【"), std::string("】"), std::string("￣"),
+                                 std::string("＿")};
+    const std::string passed[] = {"\t", "a", " ", "、", "》", "］", "漢", "ａ", "…", "\xE3"};
     for (const std::string& hit : found) {
         for (std::size_t place = 0; place < 70; place += 3) {
             std::string line;
             for (std::size_t i = 0; line.size() < place; ++i)
                 line += passed[i % std::size(passed)];
             line.resize(place);
-            if (!line.empty() && line.back() == '\x81')
-                line.back() = 'b';
-            line += hit + Sjis("あい") + "x";
+            line += hit + std::string("あい") + "x";
             const Byte* bytes = Bytes(line);
             for (std::size_t from = 0; from <= line.size(); ++from) {
                 const std::size_t scalar = FindNotationByte(bytes, from, line.size(), 1);
@@ -198,13 +230,6 @@ TEST(NotationScan, EveryWidthFindsTheSameLineEnd)
         }
 }
 
-std::string TranslatedBy(NotationSource& source)
-{
-    while (source.ReadMore()) {
-    }
-    return std::string(reinterpret_cast<const char*>(source.Data()), source.Size());
-}
-
 double ThreadSeconds()
 {
     timespec now{};
@@ -214,7 +239,7 @@ double ThreadSeconds()
 
 std::string Repeated(const std::string& utf8, std::size_t bytes)
 {
-    const std::string unit = Sjis(utf8);
+    const std::string& unit = utf8;
     std::string text;
     while (text.size() < bytes)
         text += unit;
@@ -231,20 +256,20 @@ TEST(NotationSource, HostileLinesTranslateInLinearTime)
         std::string line;
         std::string shows;  // found in the translation
     } cases[] = {
-        {"unclosed ruby", Repeated("灯台《", 1 << 20), Sjis("灯台《灯台《")},
-        {"unclosed notes", Repeated("［＃", 1 << 20), Sjis("［＃［＃")},
-        {"unclosed gaiji", Repeated("※［＃", 1 << 20), Sjis("※［＃※［＃")},
-        {"nested notes, unclosed", Repeated("［＃「［＃」］", 1 << 20) + Sjis("［＃［＃"), ""},
-        {"dense notes", Repeated("あいうえお灯台［＃「灯台」に傍点］", 4 << 20), Sjis("あいうえお￣灯台￣")},
-        {"rubies the bar cannot take", Sjis("｜") + Repeated("灯台《\x01》", 1 << 20), Sjis("灯台《》")},
-        {"rubies that hold 】", Repeated("灯台《", 1 << 20) + Sjis("】》"), Sjis("灯台《灯台《")},
-        {"rubies stacked on one base", Sjis("灯") + Repeated("［＃「灯」に「ひ」のルビ］", 1 << 20),
-         Sjis("灯【ひ】")},
+        {"unclosed ruby", Repeated("灯台《", 1 << 20), std::string("灯台《灯台《")},
+        {"unclosed notes", Repeated("［＃", 1 << 20), std::string("［＃［＃")},
+        {"unclosed gaiji", Repeated("※［＃", 1 << 20), std::string("※［＃※［＃")},
+        {"nested notes, unclosed", Repeated("［＃「［＃」］", 1 << 20) + std::string("［＃［＃"), ""},
+        {"dense notes", Repeated("あいうえお灯台［＃「灯台」に傍点］", 4 << 20), std::string("あいうえお￣灯台￣")},
+        {"rubies the bar cannot take", std::string("｜") + Repeated("灯台《\x01》", 1 << 20), std::string("灯台《》")},
+        {"rubies that hold 】", Repeated("灯台《", 1 << 20) + std::string("】》"), std::string("灯台《灯台《")},
+        {"rubies stacked on one base", std::string("灯") + Repeated("［＃「灯」に「ひ」のルビ］", 1 << 20),
+         std::string("灯【ひ】")},
         {"long run before failing notes", Repeated("＝", 1 << 20) + Repeated("台［＃「Ｙ台」に傍点］", 1 << 19),
-         Sjis("＝台台")},
+         std::string("＝台台")},
     };
     for (const Case& c : cases) {
-        const std::string text = Sjis("題\n") + c.line;
+        const std::string text = std::string("題\n") + c.line;
         const double start = ThreadSeconds();
         NotationSource source(std::make_unique<MemorySource>(text));
         const std::string out = TranslatedBy(source);
@@ -260,25 +285,25 @@ TEST(NotationSource, HostileLinesTranslateInLinearTime)
 TEST(NotationSource, TheTranslationGrowsAsFarAsItNeeds)
 {
     const std::string text =
-        Sjis("題\n本文［＃傍点］［＃傍線］［＃太字］［＃斜体］\n") + std::string(10000, '\n') + Sjis("終わり\n");
+        std::string("題\n本文［＃傍点］［＃傍線］［＃太字］［＃斜体］\n") + std::string(10000, '\n') + std::string("終わり\n");
     NotationSource source(std::make_unique<MemorySource>(text));
     const std::string out = TranslatedBy(source);
     EXPECT_FALSE(source.IsTruncated());
     EXPECT_GT(out.size(), text.size() * 10);
-    EXPECT_NE(out.find(Sjis("￣＿**~終わり~**＿￣\n")), std::string::npos);
+    EXPECT_NE(out.find(std::string("￣＿**~終わり~**＿￣\n")), std::string::npos);
 }
 
 TEST(NotationSource, AStopEndsTheTranslationInsideALongLine)
 {
     // 32 MB in one line, dense with notes.
-    const std::string text = Sjis("題\n") + Repeated("あいうえお灯台［＃「灯台」に傍点］", 32 << 20);
+    const std::string text = std::string("題\n") + Repeated("あいうえお灯台［＃「灯台」に傍点］", 32 << 20);
     WakeEvent stop;
     stop.Signal();
     const double start = ThreadSeconds();
     NotationSource stopped(std::make_unique<MemorySource>(text), &stop);
     const std::string out = TranslatedBy(stopped);
     EXPECT_LT(ThreadSeconds() - start, 0.5);
-    EXPECT_EQ(Cp932ToUtf8(out), "題\n==\n");
+    EXPECT_EQ(out, "題\n==\n");
     EXPECT_FALSE(stopped.HasWaitingBytes());
 
     stop.Reset();
@@ -339,7 +364,7 @@ TEST(NotationSample, HeadingsEnterTheTreeUnderTheTitleLine)
               "4\t2\t2\t540\t二\n"
               "5\t1\t0\t2\t第二章　霧の朝\n"
               "6\t2\t5\t320\t霧笛\n");
-    EXPECT_EQ(err, "orvex: 1 character could not be shown\n");
+    EXPECT_EQ(err, "");
     // Read as setext, the same file has no headings.
     EXPECT_EQ(RunOrvex("--toc --format setext '" + kSample + "'"),
               "0\t0\t-1\t7\t(No Contents)\n1\t1\t0\t2456\t(Top)\n");
@@ -360,7 +385,7 @@ TEST(NotationSample, BodiesShowRubyIndentsAndGaijiAndNoNotes)
         EXPECT_NE(all.find("北の岬《みさき》"), std::string::npos);       // ruby
         EXPECT_NE(all.find("夜ごと《よごと》"), std::string::npos);       // ruby after ｜
         EXPECT_NE(all.find("山﨑という"), std::string::npos);             // gaiji Shift-JIS has
-        EXPECT_NE(all.find("には、〓る"), std::string::npos);             // gaiji it lacks
+        EXPECT_NE(all.find("には、𠮟る"), std::string::npos);             // and one it lacks
         EXPECT_NE(all.find("**太字**でも ◆宝【たから】"), std::string::npos);  // setext markup as text
         EXPECT_NE(all.find("\tline\t.. これは定義の行ではない\n"), std::string::npos);
         // Block indent: 2 then 3 characters of 16 pixels; aligned lines end
