@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <glib.h>
 
 namespace orvex {
 
@@ -59,6 +60,7 @@ struct Words {
     Codes ni = FromUtf8("に"), ha = FromUtf8("は"), no = FromUtf8("の"), comma = FromUtf8("、");
     Codes bouten = FromUtf8("傍点"), line = FromUtf8("線"), bold = FromUtf8("太字"), italic = FromUtf8("斜体");
     Codes heading = FromUtf8("見出し"), large = FromUtf8("大"), small = FromUtf8("小");
+    Codes runIn = FromUtf8("同行"), window = FromUtf8("窓");
     Codes end = FromUtf8("終わり"), ruby = FromUtf8("のルビ");
     Codes indent = FromUtf8("字下げ"), from = FromUtf8("ここから"), here = FromUtf8("ここで");
     Codes wrap = FromUtf8("折り返して"), flush = FromUtf8("地付き"), ground = FromUtf8("地から"),
@@ -253,6 +255,7 @@ void NotationTranslator::Reset()
     m_gaiji = m_gaijiEnd = npos;
     m_rubyEmptyFrom = npos;
     m_heading = 0;
+    m_runInStart = npos;
     m_lineIndent = Indent();
     m_lineIndented = false;
     m_lineAlign = -1;
@@ -320,6 +323,8 @@ void NotationTranslator::Insert(std::size_t at, const char* bytes, std::size_t l
         m_lastEscape += length;
     if (m_baseFloor >= at)
         m_baseFloor += length;
+    if (m_runInStart != npos && m_runInStart >= at)
+        m_runInStart += length;
     if (m_gaiji != npos && m_gaiji >= at) {
         m_gaiji += length;
         m_gaijiEnd += length;
@@ -526,7 +531,15 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
         const Codes x(note.begin() + 1, note.begin() + close);
         const Codes rest(note.begin() + close + 1, note.end());
         if (Contains(rest, w.heading)) {
-            m_heading = Contains(rest, w.large) ? 1 : 2;
+            const int level = Contains(rest, w.large) ? 1 : 2;
+            if (Contains(rest, w.runIn) || Contains(rest, w.window)) {
+                // Its title is X alone; the rest of the line is its body.
+                const std::size_t start = FindTail(x);
+                if (start != npos)
+                    CutRunInHeading(start, level);
+            } else {
+                m_heading = level;
+            }
             return;
         }
         const std::size_t start = FindTail(x);
@@ -556,8 +569,22 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
     const bool ends = EndsWith(note, w.end);
     const Codes body = ends ? Codes(note.begin(), note.end() - w.end.size()) : note;
     if (EndsWith(body, w.heading)) {
-        if (!ends)
-            m_heading = Contains(body, w.large) ? 1 : 2;
+        const int level = Contains(body, w.large) ? 1 : 2;
+        if (StartsWith(body, w.from)) {
+            m_blockHeading = level;  // ここから中見出し: each line up to ここで…終わり
+        } else if (StartsWith(body, w.here)) {
+            m_blockHeading = 0;
+        } else if (Contains(body, w.runIn) || Contains(body, w.window)) {
+            if (!ends) {
+                m_runInStart = m_line.size();
+                m_baseFloor = m_line.size();
+            } else if (m_runInStart != npos) {
+                CutRunInHeading(m_runInStart, level);
+                m_runInStart = npos;
+            }
+        } else if (!ends) {
+            m_heading = level;
+        }
         return;
     }
     const std::pair<const Codes*, Style> styles[] = {
@@ -628,37 +655,11 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
             m_line += StyleMarker(style);
     if (m_heading == 0 && !m_titleWritten && !empty && m_headerRows == 0)
         m_heading = 1;  // the text's first line is its title
+    if (m_heading == 0)
+        m_heading = m_blockHeading;
     if (m_heading != 0 && !empty) {
         // A heading's title is its plain text; no markup, no indentation.
-        std::string plain;
-        std::size_t from = 0;
-        for (const Mark& mark : m_marks) {
-            plain.append(m_line, from, mark.at - from);
-            from = mark.at + mark.length;
-        }
-        plain.append(m_line, from, textEnd - from);
-        std::size_t start = 0;
-        while (start < plain.size() && (plain[start] == ' ' || plain.compare(start, 3, kWideSpace) == 0))
-            start += plain[start] == ' ' ? 1 : 3;
-        std::string title = plain.substr(start);
-        if (!title.empty()) {
-            int length = 1;
-            const Byte* t = reinterpret_cast<const Byte*>(title.data());
-            const Code first = orvex::CodeAt(t, t + title.size(), length);
-            if (IsLineStartMarker(first) || title.compare(0, 6, "Title:") == 0)  // untranslated: the contents file marker
-                title.insert(0, kWideSpace);
-            // The underline is as long as the title is wide in Shift-JIS
-            // bytes, and must be a line of its own even at the text's end.
-            std::size_t width = 0;
-            t = reinterpret_cast<const Byte*>(title.data());
-            for (std::size_t i = 0; i < title.size(); i += static_cast<std::size_t>(length)) {
-                const Code c = orvex::CodeAt(t + i, t + title.size(), length);
-                width += c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) || c >= kRawByte ? 1 : 2;
-            }
-            out += title + (lineEnd.empty() ? std::string("\r\n") : lineEnd) +
-                   std::string(width, m_heading == 1 ? '=' : '-') + lineEnd;
-            m_titleWritten = true;
-        }
+        WriteTitle(PlainText(0, textEnd), m_heading, lineEnd, out);
     } else if (!(empty && hadNotes)) {
         const int align = m_lineAlign >= 0 ? m_lineAlign : m_blockAlign;
         const Indent indent = m_lineIndented ? m_lineIndent : m_blockIndent;
@@ -678,6 +679,143 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
     for (int i = 0; i < m_pageBreak; ++i)
         out += lineEnd.empty() ? "\r\n" : lineEnd;
     Reset();
+}
+
+std::string NotationTranslator::PlainText(std::size_t from, std::size_t to) const
+{
+    std::string plain;
+    for (const Mark& mark : m_marks) {
+        if (mark.at + mark.length <= from || mark.at >= to)
+            continue;
+        if (mark.at > from)
+            plain.append(m_line, from, mark.at - from);
+        from = std::max(from, mark.at + mark.length);
+    }
+    if (to > from)
+        plain.append(m_line, from, to - from);
+    return plain;
+}
+
+void NotationTranslator::WriteTitle(std::string plain, int level, const std::string& lineEnd, std::string& out)
+{
+    std::size_t start = 0;
+    while (start < plain.size() && (plain[start] == ' ' || plain.compare(start, 3, kWideSpace) == 0))
+        start += plain[start] == ' ' ? 1 : 3;
+    std::string title = plain.substr(start);
+    if (title.empty())
+        return;
+    int length = 1;
+    const Byte* t = reinterpret_cast<const Byte*>(title.data());
+    const Code first = orvex::CodeAt(t, t + title.size(), length);
+    if (IsLineStartMarker(first) || title.compare(0, 6, "Title:") == 0)  // untranslated: the contents file marker
+        title.insert(0, kWideSpace);
+    // The underline is as long as the title is wide in Shift-JIS bytes, and
+    // must be a line of its own even at the text's end.
+    std::size_t width = 0;
+    t = reinterpret_cast<const Byte*>(title.data());
+    for (std::size_t i = 0; i < title.size(); i += static_cast<std::size_t>(length)) {
+        const Code c = orvex::CodeAt(t + i, t + title.size(), length);
+        width += c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) || c >= kRawByte ? 1 : 2;
+    }
+    out += title + (lineEnd.empty() ? std::string("\r\n") : lineEnd) + std::string(width, level == 1 ? '=' : '-') +
+           lineEnd;
+    m_titleWritten = true;
+}
+
+void NotationTranslator::CutRunInHeading(std::size_t start, int level)
+{
+    if (!m_out || m_heading != 0)
+        return;
+    const std::string& lineEnd = m_lineEnd->empty() ? std::string("\r\n") : *m_lineEnd;
+    const std::string title = PlainText(start, m_line.size());
+    // What stands before the heading on the line is a line of its own.
+    if (PlainText(0, start).find_first_not_of(" ") != std::string::npos) {
+        std::string before = m_line.substr(0, start);
+        for (int style = styleCount - 1; style >= 0; --style)
+            if (m_open[style])
+                before += StyleMarker(style);
+        *m_out += before + lineEnd;
+    }
+    WriteTitle(title, level, lineEnd, *m_out);
+    // The rest of the line starts afresh, its styles open again.
+    m_line.clear();
+    m_marks.clear();
+    m_markBytes = 0;
+    m_bar = m_lastEscape = m_gaiji = m_gaijiEnd = npos;
+    m_baseFloor = 0;
+    m_nonSpace = false;
+    for (int style = 0; style < styleCount; ++style)
+        if (m_open[style])
+            PutMark(StyleMarker(style), std::strlen(StyleMarker(style)), MarkKind::Markup);
+}
+
+std::size_t NotationTranslator::AccentAt(std::size_t at)
+{
+    // 〔 and 〕 are E3 80 94 and E3 80 95. Inside, a Latin letter followed by
+    // ' ` ^ : ~ _ takes that accent, c , a cedilla, a & a ring, ae& oe& AE&
+    // OE& s& are ligatures, o/ O/ d/ D/ l/ L/ have a stroke.
+    const std::size_t from = at + kMarkLength;
+    const void* found = from < m_length ? ::memmem(m_in + from, m_length - from, "〕", kMarkLength) : nullptr;
+    if (!found)
+        return npos;
+    const std::size_t close = static_cast<std::size_t>(static_cast<const Byte*>(found) - m_in);
+    if (close == from || close - from > 256)
+        return npos;
+    const auto letter = [](Byte b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); };
+    std::string text;
+    int accents = 0;
+    for (std::size_t p = from; p < close; ++p) {
+        const Byte b = m_in[p];
+        if (b < 0x20 || b >= 0x80)
+            return npos;  // not Latin text: ordinary brackets
+        const Byte next = p + 1 < close ? m_in[p + 1] : 0;
+        const Byte after = p + 2 < close ? m_in[p + 2] : 0;
+        static const struct { const char* from; const char* to; } kWhole[] = {
+            {"ae&", "æ"}, {"AE&", "Æ"}, {"oe&", "œ"}, {"OE&", "Œ"}, {"s&", "ß"}, {"o/", "ø"}, {"O/", "Ø"},
+            {"d/", "đ"}, {"D/", "Đ"}, {"l/", "ł"}, {"L/", "Ł"}};
+        bool whole = false;
+        for (const auto& w : kWhole) {
+            const std::size_t n = std::strlen(w.from);
+            if (close - p >= n && std::memcmp(m_in + p, w.from, n) == 0) {
+                text += w.to;
+                p += n - 1;
+                ++accents;
+                whole = true;
+                break;
+            }
+        }
+        if (whole)
+            continue;
+        const char* mark = nullptr;
+        if (letter(b)) {
+            switch (next) {
+            case '\'': mark = "\xCC\x81"; break;
+            case '`': mark = "\xCC\x80"; break;
+            case '^': mark = "\xCC\x82"; break;
+            case ':': mark = "\xCC\x88"; break;
+            case '~': mark = "\xCC\x83"; break;
+            case '_': mark = "\xCC\x84"; break;
+            case '&': mark = b == 'a' || b == 'A' || b == 'u' || b == 'U' ? "\xCC\x8A" : nullptr; break;
+            case ',': mark = (b == 'c' || b == 'C') && !(after == ' ') ? "\xCC\xA7" : nullptr; break;
+            default: break;
+            }
+        }
+        text += static_cast<char>(b);
+        if (mark) {
+            text += mark;
+            ++p;
+            ++accents;
+        }
+    }
+    if (accents == 0)
+        return npos;
+    gchar* composed = g_utf8_normalize(text.data(), static_cast<gssize>(text.size()), G_NORMALIZE_NFC);
+    if (!composed)
+        return npos;
+    for (const Code c : FromUtf8(composed))
+        PutPlain(c);
+    g_free(composed);
+    return close + kMarkLength;
 }
 
 std::size_t NotationTranslator::RubyClose(std::size_t from)
@@ -813,6 +951,9 @@ std::size_t NotationTranslator::Step(std::size_t at)
     }
     if (c == One(w.rubyOpen))
         return RubyAt(at);
+    if (c == U'〔')
+        if (const std::size_t after = AccentAt(at); after != npos)
+            return after;
     PutPlain(c);
     return next;
 }
@@ -826,11 +967,31 @@ bool NotationTranslator::TranslateLine(const Byte* bytes, std::size_t length, co
     m_in = bytes;
     m_length = length;
     m_hadNotes = false;
-    // The header block explains the symbols and shows them as written.
+    m_out = &out;
+    m_lineEnd = &lineEnd;
+    // The header block explains the symbols and shows them as written: the
+    // rows of hyphens about it, when the first line after the first row is
+    // the legend's heading or a symbol; other rows of hyphens are text.
     const bool hyphens = length >= 10 && std::all_of(bytes, bytes + length, [](Byte b) { return b == '-'; });
     if (hyphens && m_headerRows < 2 && m_lineNumber < 80) {
-        ++m_headerRows;
+        if (++m_headerRows == 1) {
+            m_legendPending = true;
+            m_titleBeforeLegend = m_titleWritten;
+        }
         m_titleWritten = true;
+    } else if (m_legendPending && length > 0) {
+        m_legendPending = false;
+        std::size_t start = 0;
+        while (start < length && (bytes[start] == ' ' || (length - start >= 3 && std::memcmp(bytes + start, kWideSpace, 3) == 0)))
+            start += bytes[start] == ' ' ? 1 : 3;
+        const std::string_view first(reinterpret_cast<const char*>(bytes + start), length - start);
+        bool legend = false;
+        for (const char* symbol : {"【テキスト中に現れる記号について】", "《", "｜", "［＃", "〔", "※"})
+            legend = legend || first.rfind(symbol, 0) == 0;
+        if (!legend) {
+            m_headerRows = 0;
+            m_titleWritten = m_titleBeforeLegend;
+        }
     }
     if ((m_headerRows == 1 && m_lineNumber < 200) || hyphens) {
         for (Code c : ToCodes(bytes, length))

@@ -93,6 +93,17 @@ private:
     void Note(const Codes& note, bool atLineStart);
     void Gaiji(std::string_view note);
     void EndLine(const std::string& lineEnd, bool hadNotes, std::string& out);
+    // The plain text of m_line[from, to): no marks.
+    std::string PlainText(std::size_t from, std::size_t to) const;
+    // Writes `title` as a title (level 1) or subhead line with its underline.
+    void WriteTitle(std::string title, int level, const std::string& lineEnd, std::string& out);
+    // A run-in or window heading: the line so far before `start` is written
+    // as a line of its own, m_line from `start` as the heading's title, and
+    // the rest of the line goes on as the heading's body.
+    void CutRunInHeading(std::size_t start, int level);
+    // 〔…〕 at `at` of m_in with accent marks: the accented letters, and
+    // where the next character starts; npos when it holds none.
+    std::size_t AccentAt(std::size_t at);
     // Where the first 》 at or after `from` in m_in lies, or npos.
     std::size_t RubyClose(std::size_t from);
     // The "］" that closes the "［" at `open` in m_in, or npos.
@@ -103,6 +114,9 @@ private:
     // State of the text.
     bool m_titleWritten = false;
     int m_headerRows = 0;   // rows of hyphens seen at the text's start
+    bool m_legendPending = false;   // a first row was seen; the next line says if a legend follows
+    bool m_titleBeforeLegend = false;
+    int m_blockHeading = 0;  // inside ここから…見出し: its level
     int m_lineNumber = 0;
     bool m_open[styleCount] = {};
     Indent m_blockIndent;
@@ -122,6 +136,9 @@ private:
     bool m_nonSpace = false;          // a character other than the full-width space was put
     std::size_t m_gaiji = npos, m_gaijiEnd = npos;  // the gaiji last put, while nothing follows it
     int m_heading = 0;      // 1 title, 2 subhead
+    std::size_t m_runInStart = npos;  // where a paired run-in or window heading began
+    const std::string* m_lineEnd = nullptr;  // of the line being translated
+    std::string* m_out = nullptr;
     Indent m_lineIndent;
     bool m_lineIndented = false;
     int m_lineAlign = -1;

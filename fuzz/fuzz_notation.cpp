@@ -5,7 +5,9 @@
 // internal markers or their layout. With the first byte's high bit set the
 // bytes after it pick pieces of the notation instead (brackets left open,
 // notes inside notes and ruby, runs of dense notes), so that those forms
-// come up far more often than from bytes alone.
+// come up far more often than from bytes alone: headings of every form,
+// accent notation, ruby bases of each class, gaiji in and before ruby, and
+// rows of hyphens with and without the legend.
 #include "document/Document.h"
 #include "document/NotationSource.h"
 #include "layout/BodyLayout.h"
@@ -42,31 +44,49 @@ std::string Translated(const std::string& bytes, std::size_t chunk, bool shiftJi
 // construct, so that any sequence of them nests, interleaves or leaves
 // something open.
 const char* const kPieces[] = {
-    "\xE3\x80\x8A",  // 《
-    "\xE3\x80\x8B",  // 》
-    "\xEF\xBD\x9C",  // ｜
-    "\xEF\xBC\xBB\xEF\xBC\x83",  // ［＃
-    "\xEF\xBC\xBD",  // ］
-    "\xE2\x80\xBB\xEF\xBC\xBB\xEF\xBC\x83",  // ※［＃
-    "\xE3\x80\x8C",  // 「
-    "\xE3\x80\x8D",  // 」
-    "\xE3\x81\xAB\xE5\x82\x8D\xE7\x82\xB9",  // に傍点
-    "\xE3\x81\xAF\xE5\xA4\xA7\xE8\xA6\x8B\xE5\x87\xBA\xE3\x81\x97",  // は大見出し
-    "\xE3\x81\xAB\xE3\x80\x8C",  // に「
-    "\xE3\x80\x8D\xE3\x81\xAE\xE3\x83\xAB\xE3\x83\x93",  // 」のルビ
-    "\xE5\x82\x8D\xE7\x82\xB9",  // 傍点
-    "\xE5\x82\x8D\xE7\x82\xB9\xE7\xB5\x82\xE3\x82\x8F\xE3\x82\x8A",  // 傍点終わり
-    "\xE3\x81\x93\xE3\x81\x93\xE3\x81\x8B\xE3\x82\x89\xEF\xBC\x92\xE5\xAD\x97\xE4\xB8\x8B\xE3\x81\x92",  // ここから２字下げ
-    "\xE5\x9C\xB0\xE4\xBB\x98\xE3\x81\x8D",  // 地付き
-    "\xE6\x94\xB9\xE3\x83\x9A\xE3\x83\xBC\xE3\x82\xB8",  // 改ページ
-    "\xE7\xAC\xAC3\xE6\xB0\xB4\xE6\xBA\x961-85-54",  // 第3水準1-85-54
+    "《",
+    "》",
+    "｜",
+    "［＃",
+    "］",
+    "※［＃",
+    "「",
+    "」",
+    "に傍点",
+    "は大見出し",
+    "に「",
+    "」のルビ",
+    "傍点",
+    "傍点終わり",
+    "ここから２字下げ",
+    "地付き",
+    "改ページ",
+    "第3水準1-85-54",
     "U+29E3D",
-    "\xE6\xBC\xA2",  // 漢
-    "\xE3\x82\xA2",  // ア
-    "\xE3\x81\x82",  // あ
+    "は同行小見出し",
+    "窓中見出し",
+    "同行大見出し終わり",
+    "ここから中見出し",
+    "ここで中見出し終わり",
+    "〔",
+    "〕",
+    "E'",
+    "ae&",
+    "o/",
+    "c,",
+    "８",
+    "γ",
+    "ｅ",
+    "------------",
+    "【テキスト中に現れる記号について】",
+    "、1-7-84",
+    "第4水準2-13-47",
+    "漢",
+    "ア",
+    "あ",
     "\xE3\x80\x80",  // 　
-    "\xEF\xBC\x9D",  // ＝
-    "\xF0\xA0\xAE\xB7",  // 𠮷
+    "＝",
+    "𠮷",
     "\xE3\x80",  // a character cut short
     "\xBF",  // a lone continuation byte
     "T", "*", "_", "-", "a", "\x1F", "\x01", "\n", "\r\n", "\r",

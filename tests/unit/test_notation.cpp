@@ -59,6 +59,12 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"「《あ》」、灯台《とう", "「《あ》」、灯台《とう"},
         {"｜《あ》", "｜《あ》"},
         {"猫［＃「猫」に「ねこ」のルビ］", "◆猫【ねこ】"},
+        // A base without ｜ of each class: digits, Greek, Cyrillic and Latin in either width.
+        {"８《エイト》とγ《ガンマ》とｅ《イー》とДа《ダー》と12《じゅうに》", "◆８【エイト】と◆γ【ガンマ】と◆ｅ【イー】と◆Да【ダー】と◆12【じゅうに】"},
+        // A gaiji is a base alone; gaiji inside ruby become characters, other notes there are hidden.
+        {"木※［＃「てへん＋掌」、第4水準2-13-47］《ささ》えて", "木◆撑【ささ】えて"},
+        {"美神《ヱ※［＃濁点付き片仮名ヱ、1-7-84］ニユス［＃「ス」は小書き］》", "◆美神【ヱヹニユス】"},
+        {"灯《［＃注］》", "灯《》"},
         // Emphasis and the other styles on the text just before the note.
         {"じっと見た［＃「見た」に傍点］。", "じっと￣見た￣。"},
         {"見た［＃「見た」に白ゴマ傍点］", "￣見た￣"},
@@ -70,6 +76,17 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"［＃３字下げ］第一章［＃「第一章」は大見出し］\n", "第一章\n======\n"},
         {"一［＃「一」は中見出し］\n", "一\n--\n"},
         {"［＃小見出し］霧笛《むてき》［＃小見出し終わり］", "霧笛\r\n----"},
+        // The block form of a heading; run-in and window headings are X alone, the rest is body.
+        {"［＃ここから中見出し］\n第一章\n［＃ここで中見出し終わり］\n本文", "第一章\n------\n本文"},
+        {"［＃ここから大見出し］\n序\n［＃ここで大見出し終わり］", "序\n==\n"},
+        {"一月一日［＃「一月一日」は同行小見出し］晴れ。富士《ふじ》を見た。\n",
+         "一月一日\n--------\n晴れ。◆富士【ふじ】を見た。\n"},
+        {"朝［＃「朝」は同行小見出し］雨。夜［＃「夜」は窓小見出し］雪。\n", "朝\n--\n雨。\n夜\n--\n雪。\n"},
+        {"［＃窓中見出し］序［＃窓中見出し終わり］本文\n", "序\n--\n本文\n"},
+        {"［＃同行大見出し］-序［＃同行大見出し終わり］-本文\n", "　-序\n=====\n\x1F-本文\n"},
+        // Accent notation: the brackets go; other text in 〔〕 stays as written.
+        {"〔E'tude〕と〔Tannha:user〕、〔Franc,ois〕〔ae&on〕〔Mo/ller〕", "ÉtudeとTannhäuser、FrançoisæonMøller"},
+        {"〔普通の括弧〕〔plain〕〔E'", "〔普通の括弧〕〔plain〕〔E'"},
         // Indentation and alignment become line markers.
         {"［＃２字下げ］あ", "\x1Ei22あ"},
         {"［＃ここから２字下げ、折り返して３字下げ］\nあ\n\nい\n［＃ここで字下げ終わり］\nう",
@@ -123,6 +140,17 @@ TEST(NotationTranslator, FirstLineIsTheTitleAndTheHeaderBlockStaysAsWritten)
     // The title is not read as the start of a contents file.
     EXPECT_EQ(out, "　Title: 題名\n=============\n著者\n\x1F-------------------------\n"
                                 "《》：ルビ\n（例）灯台《とうだい》\n\x1F-------------------------\n◆本文【ほんぶん】");
+}
+
+// Rows of hyphens are the legend block only about the legend; other rows
+// of hyphens are text, and the text between them is read.
+TEST(NotationTranslator, OnlyTheLegendIsShownAsWritten)
+{
+    EXPECT_EQ(Translate("------------\n本文《ほんぶん》\n------------\n続き"),
+              "\x1F------------\n◆本文【ほんぶん】\n\x1F------------\n続き");
+    EXPECT_EQ(Translate("------------\n\n【テキスト中に現れる記号について】\n《》：ルビ《るび》\n------------\n続《つづ》き"),
+              "\x1F------------\n\n\x1F【テキスト中に現れる記号について\x1F】\n《》：ルビ《るび》\n\x1F------------\n"
+              "◆続【つづ】き");
 }
 
 TEST(NotationTranslator, TextsInTheNotationAreRecognised)
