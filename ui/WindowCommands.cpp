@@ -168,7 +168,8 @@ std::vector<CommandShortcut> CommandShortcuts()
           {kPageUp, "Page_Up", nullptr},
           {"", "Home", N_("To the start of the entry")},  // untranslated: key names
           {"", "End", N_("To the end of the entry")},     // untranslated: key names
-          {"", "Left Right Up Down", N_("Scroll by a line or a column")}}},  // untranslated: key names
+          {"", "Left Right Up Down", N_("Scroll by a line or a column")},  // untranslated: key names
+          {"", "F7", N_("Caret browsing")}}},  // untranslated: key names
         {N_("Titles and panes"),
          {{kNextTitle, "", nullptr}, {kPreviousTitle, "", nullptr}, {kMaximizeTree, "", nullptr},
           {kMaximizeText, "", nullptr}}},
