@@ -13,8 +13,8 @@ namespace {
 // markers the translator escapes: ▼ E2 96 BC, ▽ E2 96 BD, ◆ E2 97 86,
 // 【 E3 80 90, 】 E3 80 91, ￣ EF BF A3, ＿ EF BC BF. A three-byte character
 // is found by its first two bytes: a lead of E2 E3 EF and a second byte of
-// 80 96 97 BC BD BF (some other characters share these; the caller reads
-// what is there).
+// 80 96 97 BC BD BF, then told apart from the others that share them by
+// its third. 〔 E3 80 94 starts accent notation.
 constexpr Byte kLeads[] = {0xE2, 0xE3, 0xEF};
 constexpr Byte kSecondBytes[] = {0x80, 0x96, 0x97, 0xBC, 0xBD, 0xBF};
 
@@ -187,7 +187,9 @@ std::size_t FindLineEnd(const Byte* bytes, std::size_t from, std::size_t end, in
     return at;
 }
 
-std::size_t FindNotationByte(const Byte* line, std::size_t from, std::size_t end, int width)
+namespace {
+
+std::size_t FindCandidate(const Byte* line, std::size_t from, std::size_t end, int width)
 {
 #if defined(ORVEX_SCAN_AVX2)
     if (width >= 32 && HasAvx2())
@@ -198,6 +200,35 @@ std::size_t FindNotationByte(const Byte* line, std::size_t from, std::size_t end
         return FindSse2(line, from, end);
 #endif
     return FindScalar(line, from, end);
+}
+
+// A three-byte character found by its first two bytes is one of those
+// looked for (、 。 「 」 … share them).
+bool IsWanted(const Byte* line, std::size_t at, std::size_t end)
+{
+    if ((kTable.kinds[line[at]] & 2) == 0)
+        return true;
+    if (end - at < 3)
+        return false;
+    static constexpr Byte kWanted[][3] = {
+        {0xEF, 0xBD, 0x9C}, {0xE3, 0x80, 0x8A}, {0xEF, 0xBC, 0xBB}, {0xE2, 0x80, 0xBB}, {0xE2, 0x96, 0xBC},
+        {0xE2, 0x96, 0xBD}, {0xE2, 0x97, 0x86}, {0xE3, 0x80, 0x90}, {0xE3, 0x80, 0x91}, {0xEF, 0xBF, 0xA3},
+        {0xEF, 0xBC, 0xBF}, {0xE3, 0x80, 0x94}};
+    for (const auto& w : kWanted)
+        if (line[at] == w[0] && line[at + 1] == w[1] && line[at + 2] == w[2])
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::size_t FindNotationByte(const Byte* line, std::size_t from, std::size_t end, int width)
+{
+    for (std::size_t at = from;; ++at) {
+        at = FindCandidate(line, at, end, width);
+        if (at >= end || IsWanted(line, at, end))
+            return at;
+    }
 }
 
 }  // namespace orvex

@@ -11,9 +11,7 @@ namespace orvex {
 
 // The first offset in [from, end) of the UTF-8 `line` that holds a control
 // byte (tab aside), one of the one-byte setext markers * $ ~ _ `, or the
-// start of a character that may be ｜ 《 ［ ※ or a setext marker of three
-// bytes; `end` when none. A character found may be another one sharing its
-// first two bytes: the caller reads it. `width` limits the vector width (32, 16, or 1 for none), for
+// start of ｜ 《 ［ ※ 〔 or a setext marker of three bytes; `end` when none. `width` limits the vector width (32, 16, or 1 for none), for
 // tests.
 std::size_t FindNotationByte(const Byte* line, std::size_t from, std::size_t end, int width = 32);
 

@@ -261,6 +261,7 @@ void NotationTranslator::Reset()
     m_lineAlign = -1;
     m_pageBreak = 0;
     m_closeFrom = m_close = npos;
+    m_accentFrom = m_accentClose = npos;
     m_rubyFrom = m_rubyLastKept = m_rubyLastClose = npos;
     m_notesTo = 0;
     m_noteOpens.clear();
@@ -755,11 +756,14 @@ std::size_t NotationTranslator::AccentAt(std::size_t at)
     // ' ` ^ : ~ _ takes that accent, c , a cedilla, a & a ring, ae& oe& AE&
     // OE& s& are ligatures, o/ O/ d/ D/ l/ L/ have a stroke.
     const std::size_t from = at + kMarkLength;
-    const void* found = from < m_length ? ::memmem(m_in + from, m_length - from, "〕", kMarkLength) : nullptr;
-    if (!found)
-        return npos;
-    const std::size_t close = static_cast<std::size_t>(static_cast<const Byte*>(found) - m_in);
-    if (close == from || close - from > 256)
+    // The first 〕 after a 〔 is found once for every 〔 before it.
+    if (m_accentFrom == npos || from < m_accentFrom || (m_accentClose != npos && from > m_accentClose)) {
+        m_accentFrom = from;
+        const void* found = from < m_length ? ::memmem(m_in + from, m_length - from, "〕", kMarkLength) : nullptr;
+        m_accentClose = found ? static_cast<std::size_t>(static_cast<const Byte*>(found) - m_in) : npos;
+    }
+    const std::size_t close = m_accentClose;
+    if (close == npos || close == from || close - from > 256)
         return npos;
     const auto letter = [](Byte b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); };
     std::string text;

@@ -151,6 +151,7 @@ private:
     // kept in them, and the last "】" their kept bytes show.
     std::size_t m_rubyFrom = npos, m_rubyTo = npos, m_rubyLastKept = npos, m_rubyLastClose = npos;
     std::size_t m_rubyEmptyFrom = npos;  // the ruby text from here to m_rubyTo is empty once read
+    std::size_t m_accentFrom = npos, m_accentClose = npos;  // the first 〕 at or after m_accentFrom, or npos
     std::size_t m_notesTo = 0;               // brackets are matched up to here
     std::vector<std::size_t> m_noteOpens;     // "［" found, in order
     std::vector<std::size_t> m_noteCloses;    // the "］" of each, or npos

@@ -222,7 +222,7 @@ TEST(NotationSource, LengthsAreCountedInShiftJisBytes)
 // start, with each kind of byte at each place of a block.
 TEST(NotationScan, EveryWidthFindsTheSameByte)
 {
-    const std::string found[] = {"\x01", "\x1F", "*", "$", "~", "_", "`", std::string("｜"), std::string("《"), std::string("［"),
+    const std::string found[] = {"\x01", "\x1F", "*", "$", "~", "_", "`", "〔", std::string("｜"), std::string("《"), std::string("［"),
                                  std::string("※"), std::string("▼"), std::string("▽"), std::string("◆"), std::string("【"), std::string("】"), std::string("￣"),
                                  std::string("＿")};
     const std::string passed[] = {"\t", "a", " ", "、", "》", "］", "漢", "ａ", "…", "\xE3"};
@@ -239,7 +239,7 @@ TEST(NotationScan, EveryWidthFindsTheSameByte)
                 EXPECT_EQ(FindNotationByte(bytes, from, line.size(), 16), scalar) << place << " " << from;
                 EXPECT_EQ(FindNotationByte(bytes, from, line.size(), 32), scalar) << place << " " << from;
                 if (from <= place) {
-                    EXPECT_LE(scalar, place) << place << " " << from;
+                    EXPECT_EQ(scalar, place) << place << " " << from;
                 }
             }
         }
@@ -291,6 +291,8 @@ TEST(NotationSource, HostileLinesTranslateInLinearTime)
         {"dense notes", Repeated("あいうえお灯台［＃「灯台」に傍点］", 4 << 20), std::string("あいうえお￣灯台￣")},
         {"rubies the bar cannot take", std::string("｜") + Repeated("灯台《\x01》", 1 << 20), std::string("灯台《》")},
         {"rubies that hold 】", Repeated("灯台《", 1 << 20) + std::string("】》"), std::string("灯台《灯台《")},
+        {"unclosed accent notation", Repeated("〔E'", 1 << 20), "〔E'〔E'"},
+        {"accent notation closed far away", Repeated("〔E'", 1 << 20) + "〕", "〔E'〔E'"},
         {"rubies stacked on one base", std::string("灯") + Repeated("［＃「灯」に「ひ」のルビ］", 1 << 20),
          std::string("灯【ひ】")},
         {"long run before failing notes", Repeated("＝", 1 << 20) + Repeated("台［＃「Ｙ台」に傍点］", 1 << 19),
