@@ -460,14 +460,13 @@ TEST_F(ScreenReader, TheDesktopTextScaleAndHighContrastThemeAreFollowed)
     for (const auto& [name, shown] : {std::pair{"HighContrast", PageTheme::HighContrast},
                                       std::pair{"HighContrastInverse", PageTheme::HighContrastInverse}}) {
         g_object_set(settings, "gtk-theme-name", name, nullptr);
-        Pump(20);
+        WaitUntil([&] { return view.m_settings.Theme == static_cast<int>(shown); });
         EXPECT_EQ(view.m_settings.Theme, static_cast<int>(shown)) << name;
         EXPECT_EQ(view.m_stored.Theme, theme);
     }
     EXPECT_EQ(ColoursOf(static_cast<int>(PageTheme::HighContrastInverse)).page, 0u);
     g_object_set(settings, "gtk-theme-name", "Adwaita", nullptr);
-    Pump(20);
-    EXPECT_EQ(view.m_settings.Theme, theme);
+    WaitUntil([&] { return view.m_settings.Theme == theme; });
 }
 
 }  // namespace
