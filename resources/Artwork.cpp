@@ -122,6 +122,15 @@ void DrawRememberBookmark(cairo_t* cr)
     cairo_fill(cr);
 }
 
+// A blue arrow pointing left (back, -1) or right (forward, +1).
+void DrawArrow(cairo_t* cr, int direction)
+{
+    const double d = -direction;  // the tip at 12 - d * 9
+    Polygon(cr, {{12 - d * 9, 12}, {12 - d * 1, 4.5}, {12 - d * 1, 8.5}, {12 + d * 8.5, 8.5}, {12 + d * 8.5, 15.5},
+                 {12 - d * 1, 15.5}, {12 - d * 1, 19.5}});
+    FillAndStroke(cr, 0x3A7BD5, 0x1A3F78, 1);
+}
+
 // A new picture of `width` by `height` pixels, drawn by `draw(cr)`; the
 // caller owns it.
 template <typename Draw>
@@ -147,6 +156,8 @@ void DrawToolbarPicture(cairo_t* cr, int picture, int size)
     case picMaximizeTree: DrawPanes(cr, false); break;
     case picReturnBookmark: DrawReturnBookmark(cr); break;
     case picRememberBookmark: DrawRememberBookmark(cr); break;
+    case picBack: DrawArrow(cr, -1); break;
+    case picForward: DrawArrow(cr, +1); break;
     default: break;
     }
     cairo_restore(cr);

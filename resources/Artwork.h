@@ -14,7 +14,9 @@ enum ToolbarPicture {
     picMaximizeTree = 2,
     picReturnBookmark = 3,
     picRememberBookmark = 4,
-    kToolbarPictureCount = 5,
+    picBack = 5,
+    picForward = 6,
+    kToolbarPictureCount = 7,
 };
 
 // Draws a toolbar picture into the square (0, 0, size, size).

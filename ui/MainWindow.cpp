@@ -105,9 +105,20 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     // Reading on past the end of an entry goes to the start of the next
     // one with text; back past the start, to the end of the previous one.
     m_textView.m_onReadPast = [this](int direction) {
-        if (m_treeView.SelectEntryWithText(direction) && direction < 0)
+        m_historyMoving = true;  // reading on is no jump
+        const bool moved = m_treeView.SelectEntryWithText(direction);
+        m_historyMoving = false;
+        if (moved && direction < 0)
             m_textView.ScrollToEnd();
     };
+    m_treeView.m_onChoose = [this](const TitleNode& node) {
+        ReadingPlace here;
+        if (m_historyMoving || !node.entry || m_textView.IsShown(node.entry) || !ShownPlace(here))
+            return;
+        m_history.Step(here);
+        UpdateHistoryActions();
+    };
+    WatchHistoryButtons();
     UpdateRecentFileMenu({});
     AcceptDroppedFiles();
 }
@@ -150,8 +161,77 @@ void MainWindow::BuildChangeBar()
     m_treeView.signal_load_ended().connect(sigc::mem_fun(*this, &MainWindow::WatchNewFiles));
 }
 
+bool MainWindow::ShownPlace(ReadingPlace& place) const
+{
+    if (!m_textView.m_entry)
+        return false;
+    place.entry = m_textView.m_entry->m_serial;
+    place.scroll = m_textView.GetScrollPosition();
+    return true;
+}
+
+void MainWindow::GoBack()
+{
+    ReadingPlace here;
+    if (ShownPlace(here))
+        GoTo(m_history.Back(here));
+}
+
+void MainWindow::GoForward()
+{
+    ReadingPlace here;
+    if (ShownPlace(here))
+        GoTo(m_history.Forward(here));
+}
+
+void MainWindow::GoTo(const std::optional<ReadingPlace>& place)
+{
+    UpdateHistoryActions();
+    if (!place)
+        return;
+    const ContentsEntry* entry = m_document.m_contents.FindBySerial(place->entry);
+    TitleNode* node = entry ? m_treeView.Model().NodeOfEntry(*entry) : nullptr;
+    if (!node)
+        return;
+    m_historyMoving = true;
+    m_treeView.Tree().SelectNode(node);
+    m_historyMoving = false;
+    m_textView.ScrollToPoint(place->scroll.x, place->scroll.y);
+}
+
+void MainWindow::UpdateHistoryActions()
+{
+    const std::pair<const char*, bool> actions[] = {{command::kGoBack, m_history.CanGoBack()},
+                                                    {command::kGoForward, m_history.CanGoForward()}};
+    for (const auto& [name, enabled] : actions)
+        if (auto action = Glib::RefPtr<Gio::SimpleAction>::cast_dynamic(lookup_action(name)))
+            action->set_enabled(enabled);
+}
+
+// Buttons 8 and 9 are the mouse's back and forward buttons. Caught before
+// the panes see them: the tree takes every button pressed on a row.
+void MainWindow::WatchHistoryButtons()
+{
+    m_historyButtons = Gtk::GestureMultiPress::create(*this);
+    m_historyButtons->set_button(0);
+    m_historyButtons->set_propagation_phase(Gtk::PHASE_CAPTURE);
+    m_historyButtons->signal_pressed().connect([this](int, double, double) {
+        const guint button = m_historyButtons->get_current_button();
+        if (button == 8)
+            GoBack();
+        else if (button == 9)
+            GoForward();
+        else
+            return;
+        m_historyButtons->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+    });
+}
+
 void MainWindow::DocumentOpened()
 {
+    // Places name the entries of the document shown until now.
+    m_history.Clear();
+    UpdateHistoryActions();
     m_watch.Clear();
     m_changeBar.hide();
     WatchNewFiles();
@@ -295,6 +375,8 @@ void MainWindow::AddActions(Gtk::Application& application)
         {kFindPrevious, [this] { Finder().FindPrevious(); }},
         {kCopy, [this] { m_textView.CopySelection(); }},
         {kSelectAll, [this] { m_textView.SelectAll(); }},
+        {kGoBack, [this] { GoBack(); }},
+        {kGoForward, [this] { GoForward(); }},
     };
     for (const auto& [name, run] : plain)
         add_action(name, run);
@@ -329,6 +411,7 @@ void MainWindow::AddActions(Gtk::Application& application)
         });
         add_action(action);
     }
+    UpdateHistoryActions();
     SetCommandAccelerators(application);
 }
 
@@ -371,7 +454,8 @@ void MainWindow::BuildToolBar()
     const Button buttons[] = {{kOpen, picOpen},          {nullptr, 0},
                               {kMaximizeText, picMaximizeText}, {kMaximizeTree, picMaximizeTree},
                               {nullptr, 0},              {kReturnBookmark, picReturnBookmark},
-                              {kRememberBookmark, picRememberBookmark}};
+                              {kRememberBookmark, picRememberBookmark}, {nullptr, 0},
+                              {kGoBack, picBack},        {kGoForward, picForward}};
     for (const Button& button : buttons) {
         if (!button.action) {
             m_toolBar.append(*Gtk::manage(new Gtk::SeparatorToolItem));

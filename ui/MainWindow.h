@@ -12,12 +12,14 @@
 #include "ui/TextBodyView.h"
 #include "ui/FindBar.h"
 #include "ui/PageLookActions.h"
+#include "ui/ReadingHistory.h"
 #include "ui/ReadingMenus.h"
 #include "ui/TitlePane.h"
 
 #include <functional>
 #include <gtkmm/applicationwindow.h>
 #include <gtkmm/box.h>
+#include <gtkmm/gesturemultipress.h>
 #include <gtkmm/infobar.h>
 #include <giomm/menu.h>
 #include <gtkmm/label.h>
@@ -130,6 +132,13 @@ public:
     Gtk::Paned& Splitter() { return m_splitter; }
     Gtk::Menu& FileMenu();
 
+    // Back and forward between the places the reader jumped from (a note
+    // link, another entry chosen in the tree): Alt+Left and Alt+Right, the
+    // mouse's back and forward buttons, the toolbar's buttons.
+    void GoBack();
+    void GoForward();
+    const ReadingHistory& History() const { return m_history; }
+
     // The tree column width the maximize commands restore; -1 until saved.
     int SavedTreeWidth = -1;
 
@@ -159,6 +168,11 @@ private:
     // Watches the files the loader has opened since the last call.
     void WatchNewFiles();
     void OnFileChanged(const std::string& path);
+    // The shown entry and where it is scrolled to; false without one.
+    bool ShownPlace(ReadingPlace& place) const;
+    void GoTo(const std::optional<ReadingPlace>& place);
+    void UpdateHistoryActions();
+    void WatchHistoryButtons();
 
     WindowHandlers m_handlers;
     std::unique_ptr<Gtk::Window> m_shortcuts;  // made when first shown
@@ -184,6 +198,9 @@ private:
     Gtk::Label m_loadMessage;
     ReadingMenus m_readingMenus;
     PageLookActions m_pageLook;
+    ReadingHistory m_history;
+    bool m_historyMoving = false;  // a change of entry that is no step: history, reading on
+    Glib::RefPtr<Gtk::GestureMultiPress> m_historyButtons;  // the mouse's back and forward buttons
     unsigned m_loadsShown = 0;
     bool m_outcomeShown = false;      // the load pane tells the last load's outcome
     std::size_t m_entryUnshown = 0;   // geta marks of the shown entry's decoded text

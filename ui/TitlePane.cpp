@@ -197,6 +197,8 @@ void TitlePane::OnSelectionChanged()
     TitleNode* node = m_tree.SelectedNode();
     if (!m_selecting)
         m_choosingOpening = false;  // the reader's choice
+    if (node && m_onChoose)
+        m_onChoose(*node);
     if (node && m_textView)
         m_textView->ShowEntry(node->entry);
 }

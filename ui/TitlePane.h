@@ -9,6 +9,8 @@
 // large document. Clearing the list empties the tree first.
 #pragma once
 
+#include <functional>
+
 #include "ui/FocusStrip.h"
 #include "document/ContentsObserver.h"
 #include "ui/TitleTree.h"
@@ -57,6 +59,9 @@ public:
     ContentsTreeModel& Model() { return m_model; }
 
     TextBodyView* m_textView = nullptr;  // the frame's text pane; not owned
+    // Called when the selection moves to `node`, before the text pane shows
+    // its entry (the pane still shows the place being left).
+    std::function<void(const TitleNode& node)> m_onChoose;
     int m_clearing = 0;
     bool m_choosingOpening = false;  // see KeepSelection
     bool m_selecting = false;        // the pane itself selects

@@ -47,6 +47,8 @@ inline constexpr char kFindNext[] = "find-next";
 inline constexpr char kFindPrevious[] = "find-previous";
 inline constexpr char kCopy[] = "copy";              // enabled while text is selected
 inline constexpr char kSelectAll[] = "select-all";
+inline constexpr char kGoBack[] = "go-back";        // enabled while there is a place to go back to
+inline constexpr char kGoForward[] = "go-forward";  // enabled after going back
 inline constexpr char kGoToBookmark[] = "go-to-bookmark";  // an int32 parameter: the slot, 0 the newest
 }  // namespace command
 

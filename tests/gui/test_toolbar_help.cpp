@@ -46,7 +46,8 @@ TEST_F(ToolbarAndHelp, EveryToolbarButtonHasATipAndAName)
         g_free(tip);
     }
     EXPECT_EQ(actions, (std::vector<std::string>{"win.open", "win.maximize-text", "win.maximize-tree",
-                                                 "win.return-bookmark", "win.remember-bookmark"}));
+                                                 "win.return-bookmark", "win.remember-bookmark", "win.go-back",
+                                                 "win.go-forward"}));
 }
 
 TEST_F(ToolbarAndHelp, EveryButtonOfTheBarsHasAName)
