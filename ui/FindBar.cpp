@@ -126,6 +126,10 @@ FindBar::FindBar(Document& document, TitlePane& tree, TextBodyView& text)
         if (!get_search_mode()) {
             m_slices.disconnect();
             m_text.ShowMatch(nullptr, nullptr);
+            // The hidden entry must not keep the keyboard: the keys would go
+            // to a widget no longer on screen, and the window's own be lost.
+            if (m_entry.is_focus())
+                m_text.Area().grab_focus();
         }
     });
 }

@@ -675,7 +675,8 @@ bool MainWindow::on_key_press_event(GdkEventKey* event)
     }
     // Typing in the find bar goes to its entry before the accelerators
     // (Space, Enter, BackSpace scroll the text otherwise).
-    if (m_findBar && m_findBar->Entry().has_focus() && gtk_window_propagate_key_event(GTK_WINDOW(gobj()), event))
+    if (m_findBar && m_findBar->get_search_mode() && m_findBar->Entry().has_focus() &&
+        m_findBar->Entry().get_realized() && gtk_window_propagate_key_event(GTK_WINDOW(gobj()), event))
         return true;
     // GTK takes no Tab as an accelerator; here Tab moves between the two
     // panes as F6 does, before the focus chain sees it.

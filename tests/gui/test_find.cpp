@@ -63,6 +63,23 @@ TEST_F(Find, FindsAcrossEntriesWhileTheTextLoadsAndMarksTheMatch)
     EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), TreeItem(Frame()->TextView().m_entry->m_serial));
 }
 
+// A closed bar gives the keyboard back to the text: the window's keys work
+// again, and none goes to the hidden entry (GTK warned of an event for a
+// widget off screen, and the key was lost).
+TEST_F(Find, ClosingTheBarGivesTheKeyboardBackToTheText)
+{
+    OpenAndLoad(m_folder.Write("keys.etx", SetextText(3, 5, "Keys")));
+    Search("Body");
+    FindBar& bar = Frame()->Finder();
+    ASSERT_TRUE(bar.Entry().is_focus());
+    bar.set_search_mode(false);
+    EXPECT_TRUE(WaitUntil([] { return Frame()->TextView().Area().is_focus(); }));
+    SendKey(*Frame(), GDK_KEY_F1);
+    EXPECT_TRUE(WaitUntil([] { return Frame()->ShortcutsWindow() && Frame()->ShortcutsWindow()->get_visible(); }));
+    if (Frame()->ShortcutsWindow())
+        Frame()->ShortcutsWindow()->hide();
+}
+
 TEST_F(Find, NextAndPreviousGoAcrossEntriesAndRoundTheDocument)
 {
     OpenAndLoad(m_folder.Write("a.etx", "One\n===\nfind me here\n\nTwo\n===\nnothing\n\nThree\n=====\nfind me, find me\n\n"));

@@ -326,7 +326,12 @@ TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
         ShowFirstTitle();
         for (int theme : {0, 1, 2}) {
             frame.activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
-            WaitUntil([&] { return view.m_stored.Theme == theme && view.IsLaidOut(); });
+            // Laid out and drawn at the pane's size: the picture is read within it.
+            WaitUntil([&] {
+                return view.m_stored.Theme == theme && view.IsLaidOut() &&
+                       view.Area().get_allocated_width() >= view.ClientSize().width &&
+                       view.Area().get_allocated_height() >= view.ClientSize().height;
+            });
             Snapshot shot(view.Area());
             // The picture's pixels: exactly its size, all of them there.
             int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1, count = 0;
