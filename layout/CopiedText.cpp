@@ -179,7 +179,7 @@ bool StartsLine(const Byte* text, const Byte* p)
 }  // namespace
 
 std::string CopiedText(const ContentsEntry& entry, long long from, long long to, bool twoByteMarkers,
-                       std::vector<long long>* places)
+                       std::vector<long long>* places, std::stop_token stop)
 {
     if (places)
         places->clear();
@@ -208,7 +208,7 @@ std::string CopiedText(const ContentsEntry& entry, long long from, long long to,
     while (!StartsLine(text, start))
         --start;
     scanner.m_pos = start;
-    for (bool done = false; !done && scanner.m_pos < text + to;) {
+    for (bool done = false; !done && scanner.m_pos < text + to && !stop.stop_requested();) {
         // A line at a time; the text of a line ends with its line break.
         done = scanner.ScanMore(1);
         for (const MarkupToken& token : tokens)

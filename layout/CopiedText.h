@@ -6,6 +6,7 @@
 // layout's, not the text's, and are not copied.
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ struct ContentsEntry;
 // `twoByteMarkers` as the layout recognises them. With `places`, it is
 // filled with the place of each character of the result (a ruby's text and
 // its brackets take the place where its base ends): never decreasing.
+// A stop requested through `stop` ends the copy at the next source line
+// (the text so far is returned, and is of no use).
 std::string CopiedText(const ContentsEntry& entry, long long from, long long to, bool twoByteMarkers = true,
-                       std::vector<long long>* places = nullptr);
+                       std::vector<long long>* places = nullptr, std::stop_token stop = {});
 
 }  // namespace orvex

@@ -95,6 +95,7 @@ TextBodyView::~TextBodyView()
     m_focusOut.disconnect();
     m_pictureMessages.disconnect();
     m_freeing.disconnect();
+    m_selectionText.Cancel();
     StopLayout();
     // The display must not ask a view that is gone for its selection.
     if (m_ownsPrimary)
@@ -726,6 +727,7 @@ void TextBodyView::Select(long long from, long long to)
         return;
     m_selectionFrom = from;
     m_selectionTo = to;
+    ForgetText();
     SelectionChanged();
 }
 
@@ -745,9 +747,18 @@ void TextBodyView::ClearSelection()
     m_selectionFrom = m_selectionTo = 0;
     // Nothing selected, nothing offered: a middle click elsewhere pastes
     // nothing stale.
+    ForgetText();
+    SelectionChanged();
+}
+
+void TextBodyView::ForgetText()
+{
+    m_selectionText.Cancel();
+    m_builtText.reset();
+    m_copyWanted = m_primaryWanted = false;
+    // The text offered is no longer the selection's.
     if (m_ownsPrimary)
         Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)->clear();
-    SelectionChanged();
 }
 
 void TextBodyView::SelectionChanged()
@@ -767,25 +778,60 @@ std::string TextBodyView::SelectedText() const
 
 bool TextBodyView::CopySelection()
 {
-    const std::string text = SelectedText();
-    if (text.empty())
+    if (!m_entry || !HasSelection())
         return false;
-    Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text(text);
+    OfferText(true, false);
     return true;
 }
 
 void TextBodyView::OfferPrimary()
 {
-    if (!HasSelection())
-        return;
-    // The text is made when another program asks for it: a selection of a
-    // long entry costs nothing until then.
+    if (HasSelection())
+        OfferText(false, true);
+}
+
+void TextBodyView::OfferText(bool clipboard, bool primary)
+{
+    m_copyWanted = m_copyWanted || clipboard;
+    m_primaryWanted = m_primaryWanted || primary;
+    if (m_builtText) {
+        TextBuilt(m_builtText);
+    } else if (!m_selectionText.IsBuilding()) {
+        m_selectionText.Build(*m_entry, m_selectionFrom, m_selectionTo, m_layout.TwoByteMarkers(),
+                              [this](const SelectionText::Text& text) { TextBuilt(text); });
+    }
+}
+
+// The clipboard and the primary selection serve the text built, each a
+// copy when asked: nothing is converted on the main loop.
+void TextBodyView::TextBuilt(const SelectionText::Text& text)
+{
+    m_builtText = text;
+    if (text->empty())
+        m_copyWanted = m_primaryWanted = false;
     const std::vector<Gtk::TargetEntry> targets = {Gtk::TargetEntry("UTF8_STRING"), Gtk::TargetEntry("TEXT"),
                                                    Gtk::TargetEntry("STRING"),
                                                    Gtk::TargetEntry("text/plain;charset=utf-8")};
-    m_ownsPrimary = Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)
-                        ->set(targets, [this](Gtk::SelectionData& data, guint) { data.set_text(SelectedText()); },
-                              [this] { m_ownsPrimary = false; });
+    // UTF-8 targets take the bytes as they are: one copy, no conversion.
+    auto serve = [text](Gtk::SelectionData& data, guint) {
+        GtkSelectionData* raw = data.gobj();
+        const auto* bytes = reinterpret_cast<const guchar*>(text->data());
+        const auto length = static_cast<gint>(text->size());
+        const GdkAtom target = gtk_selection_data_get_target(raw);
+        if (target == gdk_atom_intern_static_string("UTF8_STRING") ||
+            target == gdk_atom_intern_static_string("text/plain;charset=utf-8"))
+            gtk_selection_data_set(raw, target, 8, bytes, length);
+        else
+            gtk_selection_data_set_text(raw, text->data(), length);
+    };
+    if (m_copyWanted) {
+        m_copyWanted = false;
+        Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set(targets, serve, [] {});
+    }
+    if (m_primaryWanted) {
+        m_primaryWanted = false;
+        m_ownsPrimary = Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)->set(targets, serve, [this] { m_ownsPrimary = false; });
+    }
 }
 
 void TextBodyView::DragSelection(int x, int y)

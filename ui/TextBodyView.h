@@ -26,6 +26,7 @@
 #include "render/PictureCache.h"
 #include "ui/DesktopLook.h"
 #include "ui/ScrollView.h"
+#include "ui/SelectionText.h"
 #include "ui/TextCaret.h"
 
 #include <gtkmm/menu.h>
@@ -137,8 +138,9 @@ public:
     std::string SelectedText() const;
     // Puts the selected text on the clipboard; false without a selection.
     bool CopySelection();
-    // The selection's text is still being built for the clipboard.
-    bool IsBuildingText() const { return false; }
+    // The selection's text is still being built for the clipboard or the
+    // primary selection, which take it once it is ready.
+    bool IsBuildingText() const { return m_selectionText.IsBuilding(); }
     // Called when the selection comes, changes or goes.
     std::function<void()> m_onSelectionChanged;
     // The pane's context menu (Copy, Select All), once it has been opened.
@@ -282,6 +284,18 @@ private:
     long long m_anchorTo = 0;
     bool m_selecting = false;  // a selecting drag is under way
     bool m_ownsPrimary = false;
+    // The selection's text for the clipboard and the primary selection:
+    // built once per selection, off the main loop when long.
+    SelectionText m_selectionText;
+    SelectionText::Text m_builtText;  // of [m_selectionFrom, m_selectionTo); null until built
+    bool m_copyWanted = false;     // the clipboard takes the text being built
+    bool m_primaryWanted = false;  // so does the primary selection
+    // Builds the selection's text, or takes the one built, for the
+    // clipboard and/or the primary selection.
+    void OfferText(bool clipboard, bool primary);
+    void TextBuilt(const SelectionText::Text& text);
+    // The selection changed or went: its text is built anew when wanted.
+    void ForgetText();
     int m_selectionBoxesInLastPaint = 0;
     std::unique_ptr<Gtk::Menu> m_contextMenu;  // made when first opened
 

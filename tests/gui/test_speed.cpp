@@ -146,6 +146,20 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
         EXPECT_EQ(PasteElsewhere(folder, "clipboard", paste), static_cast<long long>(expected.size()));
         EXPECT_EQ(PasteElsewhere(folder, "primary", paste), static_cast<long long>(expected.size()));
 
+        // A new selection cancels the build under way: the clipboard gets
+        // the new one's text, never the old one's later.
+        Block ignored;
+        view.Select(0, EntryEnd(*view.m_entry));
+        test::SendKey(frame, GDK_KEY_c, GDK_CONTROL_MASK);
+        EXPECT_TRUE(view.IsBuildingText());
+        view.Select(0, 9);
+        EXPECT_FALSE(view.IsBuildingText());
+        view.CopySelection();
+        Pump(200);
+        EXPECT_EQ(PasteElsewhere(folder, "clipboard", ignored), 9);
+        test::SendKey(frame, GDK_KEY_a, GDK_CONTROL_MASK);
+        ASSERT_TRUE(PumpUntil([&] { return !view.IsBuildingText(); }, 60000));
+
         const Block zoom = Measure(
             [&] {
                 frame.activate_action("zoom-in");
@@ -162,7 +176,7 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
         } rows[] = {{"four resizes at the end", resize, true},
                     {"Ctrl+A", selectAll, true},
                     {"paints with all selected", paint, true},
-                    {"Ctrl+C", copy, false},
+                    {"Ctrl+C", copy, true},
                     {"a PRIMARY paste (xclip -o)", paste, false},
                     {"zoom in and out", zoom, true}};
         for (const auto& row : rows) {
@@ -178,6 +192,9 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
                 EXPECT_LT(row.block.busy, 40 * kSlower) << mebibytes << " MiB entry, " << row.what;
             }
         }
+        // GTK copies the selection's bytes once for each paste: 100 MB take
+        // about 36 ms at 64 MiB (the paste's only cost left).
+        EXPECT_LT(paste.busy, (20 + 1.0 * mebibytes) * kSlower) << mebibytes << " MiB entry, a PRIMARY paste";
         test::SendKey(frame, GDK_KEY_Escape);
     }
 }

@@ -1,0 +1,60 @@
+// The text the pane's selection copies, as the clipboard and the primary
+// selection offer it: CopiedText of a range of the shown entry, whose text
+// does not change while it is shown. A short range is copied at once; a
+// long one on a worker thread, which posts the text to the main loop and
+// never waits on it. A new build cancels the one under way.
+//
+// The entry must outlive a build (or Cancel, which the pane calls before
+// the document frees its entries).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+namespace orvex {
+
+struct ContentsEntry;
+
+class SelectionText {
+public:
+    using Text = std::shared_ptr<const std::string>;
+    using Ready = std::function<void(const Text& text)>;
+
+    SelectionText();
+    ~SelectionText();
+    SelectionText(const SelectionText&) = delete;
+    SelectionText& operator=(const SelectionText&) = delete;
+
+    // Builds the text of [from, to) of `entry` and calls `ready` with it on
+    // the main loop: inside Build for a short range, later for a long one.
+    // Cancels the build under way first.
+    void Build(const ContentsEntry& entry, long long from, long long to, bool twoByteMarkers, Ready ready);
+    // Drops the build under way: its `ready` is not called. Waits for the
+    // worker to let go of the entry's text, which it does between two
+    // source lines.
+    void Cancel();
+    // A build is under way on the worker.
+    bool IsBuilding() const { return m_worker.joinable(); }
+
+    // Ranges of at least this many places are built on the worker (a
+    // quarter of a MiB copies in about 2 ms).
+    static constexpr long long kWorkerFrom = 256 * 1024;
+
+private:
+    // What a posted result finds: the builder while it lives.
+    struct Owner {
+        SelectionText* builder;
+    };
+    struct Posted;
+    static int Deliver(void* data);
+
+    std::shared_ptr<Owner> m_owner;
+    unsigned m_build = 0;  // the build whose result is awaited
+    Ready m_ready;
+    std::jthread m_worker;
+};
+
+}  // namespace orvex
