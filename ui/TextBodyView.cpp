@@ -30,6 +30,8 @@
 #include <chrono>
 #include <climits>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 namespace orvex {
 
@@ -45,6 +47,71 @@ constexpr std::size_t kStepBytes = 16 * 1024;
 constexpr std::size_t kFirstStepBytes = 4 * 1024;
 // Lines of an entry no longer shown freed per turn of the main loop.
 constexpr std::size_t kFreedLines = 5000;
+
+// The body offset of the first character of `line` that lies in `body`
+// (the entry's body, as TextOf gives it), or -1.
+long long LineOffset(const LayoutLine& line, std::string_view body)
+{
+    const Byte* begin = reinterpret_cast<const Byte*>(body.data());
+    const Byte* end = begin ? begin + body.size() : nullptr;
+    for (const auto& run : line.Runs.Items()) {
+        if (!run->IsText())
+            continue;
+        const auto& text = static_cast<const TextRun&>(*run);
+        if (begin && text.Start >= begin && text.Start < end)
+            return text.Start - begin;
+    }
+    return -1;
+}
+
+// The offset of the first line with body text from `line` up to `stop`, or -1.
+long long FirstOffsetFrom(BodyLayout::LineList::const_iterator line, BodyLayout::LineList::const_iterator stop,
+                          std::string_view body)
+{
+    for (; line != stop; ++line) {
+        const long long offset = LineOffset(*line, body);
+        if (offset >= 0)
+            return offset;
+    }
+    return -1;
+}
+
+// The last line with body text that starts at or before the body offset
+// `offset`, and whether a line starting past it is laid out. Offsets grow
+// along the page: the walk starts at the last stride whose first line with
+// text starts at or before it (a stride without text counts as one), and
+// goes back to the first line only when that stride has no text.
+std::pair<const LayoutLine*, bool> LastLineFrom(const BodyLayout& layout, std::string_view body, long long offset)
+{
+    const auto& lines = layout.Lines();
+    const auto& starts = layout.WalkStarts();
+    std::size_t low = 0;
+    std::size_t high = starts.size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        const auto next = mid + 1 < starts.size() ? starts[mid + 1] : lines.end();
+        if (FirstOffsetFrom(starts[mid], next, body) <= offset)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    auto walk = [&](BodyLayout::LineList::const_iterator from) {
+        const LayoutLine* last = nullptr;
+        for (auto it = from; it != lines.end(); ++it) {
+            const long long at = LineOffset(*it, body);
+            if (at > offset)
+                return std::pair{last, true};
+            if (at >= 0)
+                last = &*it;
+        }
+        return std::pair{last, false};
+    };
+    const auto walkFrom = low > 0 ? starts[low - 1] : lines.begin();
+    auto found = walk(walkFrom);
+    if (!found.first && walkFrom != lines.begin())
+        found = walk(lines.begin());
+    return found;
+}
 
 }  // namespace
 
@@ -307,7 +374,13 @@ bool TextBodyView::TakePendingMatch()
     const long long match = OffsetOf(*m_entry, m_matchStart);
     const LayoutLine* found = nullptr;
     bool beyond = false;
+    // A match in the body is found by its offset among the strides; one in
+    // the title on the first lines.
+    if (match >= 0)
+        std::tie(found, beyond) = LastLineFrom(m_layout, TextOf(*m_entry).body, match);
     for (const LayoutLine& line : m_layout.Lines()) {
+        if (match >= 0)
+            break;
         for (const auto& run : line.Runs.Items()) {
             if (!run->IsText())
                 continue;
@@ -478,38 +551,6 @@ void TextBodyView::Relayout(ScrollPoint scroll, ScrollSize client)
     TakeAnchor();
 }
 
-namespace {
-
-// The body offset of the first character of `line` that lies in `body`
-// (the entry's body, as TextOf gives it), or -1.
-long long LineOffset(const LayoutLine& line, std::string_view body)
-{
-    const Byte* begin = reinterpret_cast<const Byte*>(body.data());
-    const Byte* end = begin ? begin + body.size() : nullptr;
-    for (const auto& run : line.Runs.Items()) {
-        if (!run->IsText())
-            continue;
-        const auto& text = static_cast<const TextRun&>(*run);
-        if (begin && text.Start >= begin && text.Start < end)
-            return text.Start - begin;
-    }
-    return -1;
-}
-
-// The offset of the first line with body text from `line` up to `stop`, or -1.
-long long FirstOffsetFrom(BodyLayout::LineList::const_iterator line, BodyLayout::LineList::const_iterator stop,
-                          std::string_view body)
-{
-    for (; line != stop; ++line) {
-        const long long offset = LineOffset(*line, body);
-        if (offset >= 0)
-            return offset;
-    }
-    return -1;
-}
-
-}  // namespace
-
 long long TextBodyView::FirstVisibleOffset() const
 {
     return FirstVisibleOffset(GetScrollPosition(), ClientSize());
@@ -534,38 +575,9 @@ void TextBodyView::TakeAnchor()
     if (m_anchor < 0 || !m_entry)
         return;
     // The last line starting at or before the anchor, once a line past it
-    // is laid out (or the whole entry is). Text offsets grow along the
-    // page: the walk starts at the last stride whose first line with text
-    // starts at or before the anchor (a stride without text counts as one).
+    // is laid out (or the whole entry is).
     const std::string_view body = TextOf(*m_entry).body;
-    const auto& lines = m_layout.Lines();
-    const auto& starts = m_layout.WalkStarts();
-    std::size_t low = 0;
-    std::size_t high = starts.size();
-    while (low < high) {
-        const std::size_t mid = low + (high - low) / 2;
-        const auto next = mid + 1 < starts.size() ? starts[mid + 1] : lines.end();
-        if (FirstOffsetFrom(starts[mid], next, body) <= m_anchor)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    // Returns the line found and whether a line past the anchor came.
-    auto walk = [&](BodyLayout::LineList::const_iterator from) {
-        const LayoutLine* last = nullptr;
-        for (auto it = from; it != lines.end(); ++it) {
-            const long long offset = LineOffset(*it, body);
-            if (offset > m_anchor)
-                return std::pair{last, true};
-            if (offset >= 0)
-                last = &*it;
-        }
-        return std::pair{last, false};
-    };
-    const auto walkFrom = low > 0 ? starts[low - 1] : lines.begin();
-    auto [found, beyond] = walk(walkFrom);
-    if (!found && walkFrom != lines.begin())
-        std::tie(found, beyond) = walk(lines.begin());  // that stride had no text: from the start after all
+    const auto [found, beyond] = LastLineFrom(m_layout, body, m_anchor);
     const bool past = beyond || m_layout.IsComplete();
     if (!past)
         return;

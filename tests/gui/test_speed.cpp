@@ -5,6 +5,8 @@
 // reported by bench/bench_window.
 #include "SpeedScenarios.h"
 
+#include "document/EntryText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -169,6 +171,21 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
             [&] { return view.IsLaidOut(); });
         EXPECT_GT(view.FirstVisibleOffset(), EntryEnd(*view.m_entry) / 2) << mebibytes << " MiB";
 
+        // A find match near the end, marked while the page is laid out
+        // anew: the pane scrolls to it once its line is there.
+        const Block mark = Measure(
+            [&] {
+                frame.activate_action("zoom-in");
+                const std::string_view body = TextOf(*view.m_entry).body;
+                const Byte* at = reinterpret_cast<const Byte*>(body.data()) + body.size() - 90;
+                view.ShowMatch(at, at + 3);
+            },
+            [&] { return view.IsLaidOut(); });
+        EXPECT_GT(view.MarkedInLastPaint(), 0) << mebibytes << " MiB";
+        view.ShowMatch(nullptr, nullptr);
+        frame.activate_action("zoom-out");
+        ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }, 60000));
+
         const struct {
             const char* what;
             Block block;
@@ -178,7 +195,8 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
                     {"paints with all selected", paint, true},
                     {"Ctrl+C", copy, true},
                     {"a PRIMARY paste (xclip -o)", paste, false},
-                    {"zoom in and out", zoom, true}};
+                    {"zoom in and out", zoom, true},
+                    {"a find mark near the end while laid out anew", mark, true}};
         for (const auto& row : rows) {
             std::printf("%zu MiB entry, %s: main loop blocked at most %.1f ms (goal 16; at most %.1f ms of processor "
                         "time)\n",
