@@ -8,8 +8,11 @@
 // the document frees its entries).
 #pragma once
 
+#include <glibmm/dispatcher.h>
+
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -44,17 +47,18 @@ public:
     static constexpr long long kWorkerFrom = 256 * 1024;
 
 private:
-    // What a posted result finds: the builder while it lives.
-    struct Owner {
-        SelectionText* builder;
-    };
-    struct Posted;
-    static int Deliver(void* data);
+    // On the main loop: takes the finished build's text.
+    void Finished();
 
-    std::shared_ptr<Owner> m_owner;
     unsigned m_build = 0;  // the build whose result is awaited
     Ready m_ready;
-    std::jthread m_worker;
+    // The worker's result, handed over under the mutex; the dispatcher
+    // wakes the main loop for it.
+    std::mutex m_mutex;
+    Text m_result;
+    unsigned m_resultBuild = 0;
+    Glib::Dispatcher m_finished;
+    std::jthread m_worker;  // last: joined before the rest goes
 };
 
 }  // namespace orvex
