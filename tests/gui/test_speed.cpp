@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace orvex::test {
 namespace {
@@ -97,7 +98,9 @@ long long PasteElsewhere(const test::TempFolder& folder, const std::string& name
 // and 64 MiB at its end: the longest the main loop is blocked by each.
 TEST(Speed, ActionsOnAHugeEntryFollowTheView)
 {
-    for (std::size_t mebibytes : {8, 16, 64}) {
+    // Under a sanitizer the 8 MiB entry alone: the larger ones take minutes there.
+    const std::vector<std::size_t> sizes = kSlower > 1 ? std::vector<std::size_t>{8} : std::vector<std::size_t>{8, 16, 64};
+    for (std::size_t mebibytes : sizes) {
         test::TempFolder folder;
         test::OpenAndLoad(folder.Write("huge.etx", LargeEntryText(mebibytes)));
         MainWindow& frame = *test::Frame();
