@@ -2,6 +2,7 @@
 
 #include "platform/AddressSpace.h"
 #include "document/EntryText.h"
+#include "document/SetextParser.h"
 #include "document/TextDecoder.h"
 #include "document/TextEncoding.h"
 
@@ -198,6 +199,9 @@ ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const FoundEntry& f
     entry.m_parent = parent;
     entry.m_kind = static_cast<std::uint8_t>(found.kind);
     entry.m_placeholder = found.placeholder;
+    // Asked here, on the thread that parses: the form is decided by the time
+    // a body byte beyond ASCII was read, and ASCII reads the same in both.
+    entry.m_utf8Body = parser && parser->HoldsUtf8();
     ++m_made;
     return &entry;
 }

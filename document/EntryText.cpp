@@ -44,7 +44,7 @@ EntryText TextOf(const ContentsEntry& entry)
     if (!entry.m_text || entry.m_length <= 0)
         return text;
     // The "(empty)" of a placeholder is in UTF-8 (the words or the window's).
-    const bool utf8 = entry.HasEmptyBody() || (entry.m_parser && entry.m_parser->HoldsUtf8());
+    const bool utf8 = entry.HasEmptyBody() || entry.m_utf8Body;
     // Entries without a parser (tests, and what a fuzzer makes) share one
     // store; a document's entries all have their parser.
     static DecodedBodies shared(true);
