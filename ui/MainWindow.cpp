@@ -119,6 +119,11 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
         UpdateHistoryActions();
     };
     WatchHistoryButtons();
+    signal_window_state_event().connect([this](GdkEventWindowState* event) {
+        if (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)
+            ShowPageAlone((event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
+        return false;
+    });
     UpdateRecentFileMenu({});
     AcceptDroppedFiles();
 }
@@ -225,6 +230,24 @@ void MainWindow::WatchHistoryButtons()
             return;
         m_historyButtons->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
     });
+}
+
+void MainWindow::ShowPageAlone(bool alone)
+{
+    if (!alone) {
+        for (Gtk::Widget* widget : m_hiddenForFullScreen)
+            widget->show();
+        m_hiddenForFullScreen.clear();
+        return;
+    }
+    if (!m_hiddenForFullScreen.empty() || !m_textView.get_visible())
+        return;  // already alone, or the tree has the whole width: it stays
+    for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{&m_menuBar, &m_toolBar, &m_treeView, &m_statusBar})
+        if (widget->get_visible()) {
+            widget->hide();
+            m_hiddenForFullScreen.push_back(widget);
+        }
+    m_textView.Area().grab_focus();
 }
 
 void MainWindow::DocumentOpened()

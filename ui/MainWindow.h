@@ -130,6 +130,7 @@ public:
     // The find bar, made when first asked for, below the load message.
     FindBar& Finder();
     Gtk::Paned& Splitter() { return m_splitter; }
+    Gtk::Widget& StatusBar() { return m_statusBar; }
     Gtk::Menu& FileMenu();
 
     // Back and forward between the places the reader jumped from (a note
@@ -173,6 +174,9 @@ private:
     void GoTo(const std::optional<ReadingPlace>& place);
     void UpdateHistoryActions();
     void WatchHistoryButtons();
+    // Full screen shows the page alone: the bars and the tree go, and come
+    // back as they were when it ends.
+    void ShowPageAlone(bool alone);
 
     WindowHandlers m_handlers;
     std::unique_ptr<Gtk::Window> m_shortcuts;  // made when first shown
@@ -199,6 +203,7 @@ private:
     ReadingMenus m_readingMenus;
     PageLookActions m_pageLook;
     ReadingHistory m_history;
+    std::vector<Gtk::Widget*> m_hiddenForFullScreen;  // what full screen hid, to show again
     bool m_historyMoving = false;  // a change of entry that is no step: history, reading on
     Glib::RefPtr<Gtk::GestureMultiPress> m_historyButtons;  // the mouse's back and forward buttons
     unsigned m_loadsShown = 0;

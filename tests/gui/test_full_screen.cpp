@@ -145,6 +145,21 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
         << Placed(frame).get_height() << " on a screen of " << screen.get_width() << "x" << screen.get_height();
     // The pane grew with the window.
     WaitUntil([&] { return view.ClientSize().width > paneBefore; });
+    // The page alone: no menu, toolbar, tree or status bar.
+    auto shown = [&](GType type) {
+        for (GtkWidget* widget : WidgetsOf(frame))
+            if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type) && gtk_widget_is_visible(widget))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(shown(GTK_TYPE_MENU_BAR));
+    EXPECT_FALSE(shown(GTK_TYPE_TOOLBAR));
+    EXPECT_FALSE(shown(GTK_TYPE_TREE_VIEW));
+    EXPECT_FALSE(frame.StatusBar().is_visible());
+    EXPECT_TRUE(view.Area().is_visible());
+    WaitUntil([&] { return view.get_allocated_width() == screen.get_width(); });
+    EXPECT_EQ(view.get_allocated_width(), screen.get_width());
+    EXPECT_EQ(view.get_allocated_height(), screen.get_height());
 
     // Esc leaves full screen: the window has its size again.
     SendKey(frame, GDK_KEY_Escape);
@@ -154,6 +169,11 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
     }, 5000)) << Placed(frame).get_width() << "x" << Placed(frame).get_height();
     WaitUntil([&] { return view.ClientSize().width == paneBefore; });
     EXPECT_EQ(view.ClientSize().width, paneBefore);
+    // Everything is back as it was.
+    EXPECT_TRUE(shown(GTK_TYPE_MENU_BAR));
+    EXPECT_TRUE(shown(GTK_TYPE_TOOLBAR));
+    EXPECT_TRUE(shown(GTK_TYPE_TREE_VIEW));
+    EXPECT_TRUE(frame.StatusBar().is_visible());
 
     // Esc outside full screen leaves the window as it is.
     SendKey(frame, GDK_KEY_Escape);
