@@ -50,12 +50,7 @@ private:
         // make this the listing's inner loop.
         char head[4 * 12 + 4];
         char* at = head;
-        // A translated e-text's entries give their length as the Shift-JIS
-        // translation did.
-        long length = entry.m_length;
-        if (entry.m_parser && entry.m_parser->IsTranslated() && entry.m_text)
-            length = static_cast<long>(ShiftJisLength(entry.m_text, static_cast<std::size_t>(entry.m_length)));
-        for (const long value : {long{entry.m_serial}, long{entry.m_kind}, long{entry.m_parent}, length}) {
+        for (const long value : {long{entry.m_serial}, long{entry.m_kind}, long{entry.m_parent}, StoredLength(entry)}) {
             at = std::to_chars(at, head + sizeof head - 1, value).ptr;
             *at++ = '\t';
         }
@@ -66,6 +61,18 @@ private:
         if (const std::size_t nul = m_lines.find('\0', title); nul != std::string::npos)
             m_lines.resize(nul);
         m_lines += '\n';
+    }
+
+    // LENGTH: the bytes the body takes in the file or stream as stored. A
+    // translated e-text's entries give their length as the Shift-JIS
+    // translation did.
+    static long StoredLength(const ContentsEntry& entry)
+    {
+        if (entry.m_parser && entry.m_parser->IsTranslated() && entry.m_text)
+            return static_cast<long>(ShiftJisLength(entry.m_text, static_cast<std::size_t>(entry.m_length)));
+        const TextSource* text = entry.m_parser ? entry.m_parser->Text() : nullptr;
+        return text ? static_cast<long>(text->StoredLength(entry.m_text, static_cast<std::size_t>(entry.m_length)))
+                    : long{entry.m_length};
     }
 
     HeadlessOutput& m_out;

@@ -91,6 +91,7 @@ void DecodingSource::TryDecide()
     // it goes through at once, so a long ASCII start is never held back.
     const std::size_t ascii = std::min(FindNonAscii(data + m_rawDone, size - m_rawDone), kPieceSize);
     if (ascii > 0 && MakeRoom(ascii)) {
+        MarkStretch(true);
         std::memcpy(m_buffer.Base() + m_size, data + m_rawDone, ascii);
         m_size += ascii;
         m_rawDone += ascii;
@@ -130,13 +131,103 @@ void DecodingSource::Convert()
     if (!MakeRoom(utf8 ? MaxUtf8DecodedSize(piece) : MaxDecodedSize(piece)))
         return;
     const bool final = m_rawEnded && piece == available;
-    const Byte* from = m_raw->Data() + m_rawDone;
-    Byte* to = m_buffer.Base() + m_size;
-    const DecodeResult result = utf8 ? DecodeToUtf8(m_encoding, from, piece, final, to)
-                                     : DecodeToShiftJis(m_encoding, from, piece, final, to);
-    m_rawDone += result.consumed;
-    m_size += result.written;
-    m_unshown += result.unshown;
+    const bool copied = !utf8 && m_encoding == TextEncoding::ShiftJis;
+    std::size_t done = 0;
+    // One call per stretch; a character cut at a stretch's end is taken
+    // whole by the next.
+    while (done < piece) {
+        const std::size_t stretch = std::min(piece - done, kStretchSize);
+        const bool last = done + stretch == piece;
+        MarkStretch(copied);
+        const Byte* from = m_raw->Data() + m_rawDone;
+        Byte* to = m_buffer.Base() + m_size;
+        const DecodeResult result = utf8 ? DecodeToUtf8(m_encoding, from, stretch, final && last, to)
+                                         : DecodeToShiftJis(m_encoding, from, stretch, final && last, to);
+        m_rawDone += result.consumed;
+        m_size += result.written;
+        m_unshown += result.unshown;
+        done += result.consumed;
+        if (last || result.consumed == 0)
+            break;
+    }
+}
+
+void DecodingSource::MarkStretch(bool copied)
+{
+    const bool toUtf8 = HoldsUtf8();
+    if (!m_stretches.empty() && m_stretches.back().offset == m_size) {
+        m_stretches.back() = {m_size, m_rawDone, copied, toUtf8};
+        return;
+    }
+    m_stretches.push_back({m_size, m_rawDone, copied, toUtf8});
+}
+
+std::size_t DecodingSource::SourceOffset(std::size_t offset) const
+{
+    // The last stretch starting at or before `offset`.
+    auto after = std::upper_bound(m_stretches.begin(), m_stretches.end(), offset,
+                                  [](std::size_t at, const Stretch& s) { return at < s.offset; });
+    if (after == m_stretches.begin())
+        return offset;
+    const Stretch& stretch = *(after - 1);
+    const std::size_t end = after == m_stretches.end() ? m_size : after->offset;
+    const std::size_t rawEnd = after == m_stretches.end() ? m_rawDone : after->rawOffset;
+    if (offset >= end)
+        return rawEnd;
+    if (stretch.copied)
+        return stretch.rawOffset + (offset - stretch.offset);
+    // Converted again from the stretch's start up to `offset`: a call never
+    // writes more than three bytes for each byte it takes but at the end, so
+    // a third of what is left is always safe to take at once; the last few
+    // characters go one by one.
+    std::vector<Byte> scratch(MaxUtf8DecodedSize(kStretchSize) + MaxDecodedSize(kStretchSize));
+    const auto decode = [&](std::size_t at, std::size_t size, bool final) {
+        const Byte* from = m_raw->Data() + at;
+        return stretch.toUtf8 ? DecodeToUtf8(m_encoding, from, size, final, scratch.data())
+                              : DecodeToShiftJis(m_encoding, from, size, final, scratch.data());
+    };
+    std::size_t at = stretch.offset;
+    std::size_t raw = stretch.rawOffset;
+    while (at < offset && raw < rawEnd) {
+        const std::size_t need = offset - at;
+        const std::size_t bulk = std::min(need / 3, rawEnd - raw);
+        if (bulk > 0) {
+            const DecodeResult r = decode(raw, bulk, false);
+            if (r.consumed > 0 && r.written <= need) {
+                at += r.written;
+                raw += r.consumed;
+                continue;
+            }
+        }
+        // The fewest bytes that make a character.
+        DecodeResult r;
+        std::size_t size = 1;
+        for (; size <= std::min<std::size_t>(8, rawEnd - raw); ++size) {
+            r = decode(raw, size, false);
+            if (r.consumed > 0)
+                break;
+        }
+        if (r.consumed == 0)
+            return rawEnd;
+        if (r.written <= need) {
+            at += r.written;
+            raw += r.consumed;
+            continue;
+        }
+        // The call made more than one character (a sequence found invalid
+        // only by the byte after it): the longest of its beginnings that
+        // makes exactly what is needed.
+        for (std::size_t part = r.consumed - 1; part > 0; --part)
+            if (decode(raw, part, true).written == need)
+                return raw + part;
+        return raw + r.consumed;
+    }
+    return raw;
+}
+
+std::size_t DecodingSource::SourceLength(std::size_t offset, std::size_t length) const
+{
+    return SourceOffset(offset + length) - SourceOffset(offset);
 }
 
 bool DecodingSource::ReadMore()

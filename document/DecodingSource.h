@@ -13,6 +13,7 @@
 #include "document/TextEncoding.h"
 
 #include <memory>
+#include <vector>
 
 namespace orvex {
 
@@ -48,6 +49,10 @@ public:
     static std::size_t MostBytes(std::size_t rawLimit, bool toUtf8);
     // Characters drawn as the geta mark so far.
     std::size_t Unshown() const { return m_unshown; }
+    // How many bytes of its source the `length` bytes handed out at
+    // `offset` came from (the text as stored, whatever it was decoded to).
+    // Both ends must fall on characters handed out already.
+    std::size_t SourceLength(std::size_t offset, std::size_t length) const;
 
 private:
     // Passes the leading ASCII of the unconverted bytes through and decides
@@ -61,6 +66,22 @@ private:
     // Commits room for `more` bytes after the converted ones; false (and the
     // text is full) when the reserve has no room.
     bool MakeRoom(std::size_t more);
+    // Where in its source the character handed out at `offset` starts.
+    std::size_t SourceOffset(std::size_t offset) const;
+    // Marks where the next stretch of text starts; `copied` when it is the
+    // source's bytes as they are.
+    void MarkStretch(bool copied);
+
+    // Source bytes converted per call within a piece: where each call
+    // starts is kept, so a place in the text is found again in its source by
+    // converting at most this many bytes once more.
+    static constexpr std::size_t kStretchSize = 0x1000;
+    struct Stretch {
+        std::size_t offset;     // first byte handed out
+        std::size_t rawOffset;  // first source byte it came from
+        bool copied;            // handed out as they are in the source
+        bool toUtf8;            // else converted to Shift-JIS
+    };
 
     std::unique_ptr<ByteSource> m_raw;
     ReservedBuffer m_buffer;
@@ -73,6 +94,7 @@ private:
     const bool m_toUtf8;
     TextEncoding m_encoding;
     std::size_t m_unshown = 0;
+    std::vector<Stretch> m_stretches;  // in order of offset
 };
 
 }  // namespace orvex

@@ -110,6 +110,14 @@ bool TextSource::HoldsUtf8() const
     return m_utf8 || (m_decoder && m_decoder->HoldsUtf8());
 }
 
+std::size_t TextSource::DecodedLength(const Byte* text, std::size_t length) const
+{
+    const Byte* data = m_decoder->Data();
+    if (!text || text < data || length > m_decoder->Size() || static_cast<std::size_t>(text - data) > m_decoder->Size() - length)
+        return length;
+    return m_decoder->SourceLength(static_cast<std::size_t>(text - data), length);
+}
+
 TextFacts TextSource::Facts() const
 {
     if (m_first)

@@ -48,9 +48,20 @@ public:
     // Bytes at the start of the source that are no text: a UTF-8 text's
     // byte-order mark, when the text is read where it lies.
     std::size_t Skip() const { return m_first ? m_first->Skip() : m_skip; }
+    // How many bytes of the file or stream as stored the `length` bytes at
+    // `text` take: `length` itself for a text handed on as it is, the
+    // bytes they were decoded from otherwise. A text translated from the
+    // notation, and bytes outside the source, count as they are held.
+    std::size_t StoredLength(const Byte* text, std::size_t length) const
+    {
+        if (m_first)
+            return m_first->StoredLength(text, length);
+        return m_decoder && !m_notation ? DecodedLength(text, length) : length;
+    }
 
 private:
     TextSource() = default;
+    std::size_t DecodedLength(const Byte* text, std::size_t length) const;
 
     std::unique_ptr<ByteSource> m_source;
     const DecodingSource* m_decoder = nullptr;  // inside m_source, when converting

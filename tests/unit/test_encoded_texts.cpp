@@ -1,7 +1,7 @@
 // The program reads a text the same in every encoding it knows: the
 // laid-out lines, in both directions, from a file and through a pipe, are
 // byte for byte those of the Shift-JIS original, and so is the contents
-// listing but for LENGTH, which counts the bytes the text is held in.
+// listing but for LENGTH, which counts the bytes each body takes in its form.
 #include "DocumentTestSupport.h"
 #include "ProgramRun.h"
 #include "RecodeSupport.h"
@@ -109,6 +109,97 @@ TEST(EncodedTexts, EveryEncodingGivesTheSameListingAndLinesFromAFileAndAPipe)
                 EXPECT_EQ(pipe.status, 0) << modes[m];
                 EXPECT_TRUE(SameOutput(modes[m], pipe.out, expected[m].out)) << "pipe " << modes[m];
             }
+        }
+    }
+}
+
+// An encoding as a text is stored in it: its name for --encoding, how text
+// is written in it, a sequence invalid in it (its reader shows a geta mark)
+// and a character cut off by the end of the file.
+struct StoredForm {
+    const char* name;
+    const char* encoding;  // for --encoding
+    const char* mark;      // byte-order mark written first, or ""
+    const char* iconvName;
+    std::string invalid;
+    std::string cut;
+    std::string rare;  // a line of characters Shift-JIS lacks, as stored
+};
+
+// 𠮷野家で𩸽を食べた。Dvořák. in UTF-8
+const std::string kRare = "𠮷野家で𩸽を食べた。Dvořák.";
+
+const StoredForm kStoredForms[] = {
+    {"utf-16le", "utf-16le", "", "UTF-16LE", std::string("\x00\xD8", 2), "A", Recode(kRare, "UTF-16LE", "UTF-8")},
+    {"utf-16le bom", "auto", "\xFF\xFE", "UTF-16LE", std::string("\x00\xDC", 2), "A",
+     Recode(kRare, "UTF-16LE", "UTF-8")},
+    {"utf-16be", "utf-16be", "", "UTF-16BE", std::string("\xD8\x00", 2), "\x30", Recode(kRare, "UTF-16BE", "UTF-8")},
+    {"utf-16be bom", "auto", "\xFE\xFF", "UTF-16BE", std::string("\xDC\x00", 2), "\x30",
+     Recode(kRare, "UTF-16BE", "UTF-8")},
+    // 丂 and 丄 from the supplement's plane, three bytes each.
+    {"euc-jp", "euc-jp", "", "EUC-JP-MS", "\xA1", "\xA4", "\x8F\xB0\xA1\x8F\xB0\xA2\xA4\xA2"},
+    {"utf-8 bom", "auto", "\xEF\xBB\xBF", "UTF-8", "\xE3\x81", "\xF0\xA0", kRare},
+};
+
+TEST(EncodedTexts, LengthCountsTheBytesOfTheBodyAsStoredInAFileAndAPipe)
+{
+    // Bodies (UTF-8; "#" stands for the form's invalid sequence, "@" for
+    // its characters Shift-JIS lacks): ASCII,
+    // kana and kanji, characters Shift-JIS lacks, one longer than the
+    // stretches and pieces the decoder converts at a time, and one ending
+    // the file with a cut character.
+    std::string longBody;
+    while (longBody.size() < 0x180000)
+        longBody += "長い本文の行 line " + std::to_string(longBody.size()) + " ｶﾅ①\r\n";
+    const std::vector<std::string> bodies = {
+        "\r\nplain words\r\n\r\n",
+        "吾輩は猫である。名前はまだ無い。\r\nｶﾀｶﾅと①㈱髙。\r\n",
+        "@\r\n",
+        "before # after\r\nat the line's end #\r\n",
+        longBody,
+        "the last line, cut: ",
+    };
+    test::TempDir dir;
+    for (const StoredForm& form : kStoredForms) {
+        SCOPED_TRACE(form.name);
+        std::string file = form.mark;
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const std::string title = "Title " + std::to_string(i) + "\r\n=======\r\n";
+            std::string body;
+            const std::string& words = bodies[i];
+            for (std::size_t at = 0, mark; at <= words.size(); at = mark + 1) {
+                mark = std::min(words.find_first_of("#@", at), words.size());
+                body += Recode(words.substr(at, mark - at), form.iconvName, "UTF-8");
+                if (mark < words.size())
+                    body += words[mark] == '#' ? form.invalid : form.rare;
+            }
+            if (i + 1 == bodies.size())
+                body += form.cut;
+            file += Recode(title, form.iconvName, "UTF-8") + body;
+            expected.push_back(body.size());
+        }
+        const std::string path = dir.Write("stored.etx", file);
+        const std::string options = std::string(" --encoding ") + form.encoding + " ";
+        for (const std::string& command :
+             {"ORVEX --toc" + options + "'" + path + "'", "cat '" + path + "' | ORVEX --toc" + options + "stdin:"}) {
+            SCOPED_TRACE(command);
+            const Outcome toc = RunProgram(dir, command);
+            ASSERT_EQ(toc.status, 0) << toc.err;
+            // "(No Contents)" first, then one line per title.
+            std::vector<std::size_t> lengths;
+            for (std::size_t start = 0; start < toc.out.size();) {
+                const std::size_t end = toc.out.find('\n', start);
+                const std::string line = toc.out.substr(start, end - start);
+                std::size_t tab = 0;
+                for (int i = 0; i < 3; ++i)
+                    tab = line.find('\t', tab) + 1;
+                lengths.push_back(std::stoul(line.substr(tab)));
+                start = end == std::string::npos ? toc.out.size() : end + 1;
+            }
+            ASSERT_EQ(lengths.size(), expected.size() + 1) << toc.out.substr(0, 400);
+            lengths.erase(lengths.begin());
+            EXPECT_EQ(lengths, expected);
         }
     }
 }
