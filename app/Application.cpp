@@ -344,8 +344,7 @@ void Application::NewEmptyDocument()
     MainWindow& window = Window();
     m_return.Cancel();
     window.CurrentDocument()->Clear();
-    // Titles are still Shift-JIS; messages are UTF-8.
-    window.ShowDocumentTitle(Utf8ToCp932(TextOf(TextId::Untitled)));
+    window.ShowDocumentTitle(TextOf(TextId::Untitled));
     window.ShowWindow();
 }
 

@@ -16,12 +16,10 @@ std::string KeyOf(int index)
     return "File" + std::to_string(index + 1);  // untranslated: a settings key
 }
 
-// Characters, not bytes: a UTF-8 path is shortened by what the user sees.
-long CharCount(const std::string& s)
+// Characters, not bytes: a path is shortened by what the user sees.
+long CharCount(const std::string& utf8)
 {
-    return g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)
-               ? g_utf8_strlen(s.data(), static_cast<gssize>(s.size()))
-               : static_cast<long>(s.size());
+    return g_utf8_strlen(utf8.data(), static_cast<gssize>(utf8.size()));
 }
 
 }  // namespace
@@ -92,23 +90,26 @@ bool RecentFileList::Write(Profile& profile)
 
 std::string RecentFileList::DisplayName(const std::string& path, int maxLength)
 {
-    if (CharCount(path) <= maxLength)
-        return path;
-    const std::size_t slash = path.rfind('/');
+    gchar* display = g_filename_display_name(path.c_str());
+    const std::string shown = display;
+    g_free(display);
+    if (CharCount(shown) <= maxLength)
+        return shown;
+    const std::size_t slash = shown.rfind('/');
     if (slash == std::string::npos)
-        return path;
-    const std::string name = path.substr(slash + 1);
+        return shown;
+    const std::string name = shown.substr(slash + 1);
     // Keep the first folder ("/home") and as many of the last ones as fit.
-    const std::size_t firstEnd = path.find('/', 1);
-    const std::string head = path.substr(0, firstEnd == std::string::npos ? 0 : firstEnd + 1);
-    std::string tail = path.substr(slash);  // "/name"
+    const std::size_t firstEnd = shown.find('/', 1);
+    const std::string head = shown.substr(0, firstEnd == std::string::npos ? 0 : firstEnd + 1);
+    std::string tail = shown.substr(slash);  // "/name"
     std::size_t cut = slash;
     for (;;) {
         const std::string candidate = head + "..." + tail;
-        const std::size_t previous = cut == 0 ? std::string::npos : path.rfind('/', cut - 1);
+        const std::size_t previous = cut == 0 ? std::string::npos : shown.rfind('/', cut - 1);
         if (previous == std::string::npos || previous < head.size())
             return CharCount(candidate) <= maxLength ? candidate : name;
-        const std::string longer = path.substr(previous);
+        const std::string longer = shown.substr(previous);
         if (CharCount(head + "..." + longer) > maxLength)
             return CharCount(candidate) <= maxLength ? candidate : name;
         tail = longer;

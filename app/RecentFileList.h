@@ -33,7 +33,8 @@ public:
     // save failed (the changes are then kept for the next one).
     bool Write(Profile& profile);
 
-    // The name the menu shows: the path as it is when it has at most
+    // The name the menu shows, in UTF-8 (bytes the file system's encoding
+    // does not allow become U+FFFD): the path as it is when it has at most
     // `maxLength` characters; otherwise the file name with as much of the
     // front of the path as fits, the middle replaced by "...", and never less
     // than the whole file name.

@@ -1,7 +1,8 @@
 #include "document/Document.h"
 
-#include "platform/CodePage.h"
 #include "platform/PathName.h"
+
+#include <glib.h>
 
 namespace orvex {
 
@@ -75,8 +76,13 @@ bool Document::Clear()
 
 std::string Document::Title() const
 {
-    // File names are UTF-8 on this system; titles are Shift-JIS.
-    return m_path.empty() ? std::string() : Utf8ToCp932(FileNamePart(m_path));
+    if (m_path.empty())
+        return {};
+    // Bytes the file system's encoding does not allow show as U+FFFD.
+    gchar* name = g_filename_display_name(FileNamePart(m_path).c_str());
+    std::string title = name;
+    g_free(name);
+    return title;
 }
 
 const LoadProblem& Document::Problem() const

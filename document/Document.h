@@ -42,8 +42,8 @@ public:
 
     // The path as opened (full, or "stdin:"); empty when none.
     const std::string& Path() const { return m_path; }
-    // The file name part of the path in Shift-JIS, for captions; empty
-    // when there is no path.
+    // The file name part of the path as UTF-8 for display, for captions;
+    // empty when there is no path.
     std::string Title() const;
     // Why the last Open failed, or why its load failed or is incomplete;
     // none when neither. Read it only while no load runs.

@@ -744,7 +744,7 @@ void MainWindow::ShowDocumentTitle(const std::string& title)
 {
     std::string caption = TextOf(TextId::AppTitle);
     if (!title.empty())
-        caption = Cp932ToUtf8(title) + " - " + caption;
+        caption = title + " - " + caption;
     set_title(caption);
 }
 

@@ -62,7 +62,7 @@ public:
 
     // Shows the window, the tree with the keyboard focus.
     void ShowWindow();
-    // The caption: `title` (Shift-JIS; none when empty) and the program.
+    // The caption: `title` (UTF-8; none when empty) and the program.
     void ShowDocumentTitle(const std::string& title);
     // While busy the window takes no input but the Quit key, and shows the
     // busy pointer.

@@ -936,6 +936,34 @@ TEST_F(Window, MessagesNameAFileWithAnyCharactersIntact)
     EXPECT_EQ(g_messages, std::vector<std::string>{empty + " is empty"});
 }
 
+// The title bar and the recent-file menu show a file's name with any
+// characters; bytes that are not UTF-8 show as U+FFFD, the rest intact.
+TEST_F(Window, TitleAndRecentFileMenuShowAFileNameWithAnyCharactersIntact)
+{
+    struct Case {
+        const char* name;   // as stored in the file system
+        const char* shown;  // as the window shows it
+    } cases[] = {
+        {"Dvo\u0159\u00e1k-\U00020BB7.etx", "Dvo\u0159\u00e1k-\U00020BB7.etx"},  // Dvořák-𠮷.etx
+        {"bad-\xff\xfe-name.etx", "bad-\uFFFD\uFFFD-name.etx"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_folder.Write(c.name, SetextText(1, 1));
+        OpenAndLoad(path);
+        EXPECT_EQ(Frame()->get_title(), std::string(c.shown) + " - Orvex");
+        ASSERT_TRUE(PumpUntil([&] { return g_app->RecentFiles().Count() > 0 && g_app->RecentFiles().Path(0) == path; }));
+        std::string newest;
+        ASSERT_TRUE(PumpUntil([&] {
+            for (Gtk::Widget* child : Frame()->FileMenu().get_children())
+                if (auto* item = dynamic_cast<Gtk::MenuItem*>(child); item && item->get_label().rfind("_1 ", 0) == 0)
+                    newest = item->get_label();
+            return newest.find(c.shown) != std::string::npos;
+        })) << newest;
+    }
+    // The settings keep the path as the file system names it.
+    EXPECT_EQ(g_app->UserProfile().ReadPath("Recent File List", "File2", ""), m_folder.Path() + "/" + cases[0].name);
+}
+
 // A named pipe handed to the reader (dropped, or from another program) is
 // refused at once: the open does not wait for a writer, and the shown text
 // and tree stay.

@@ -80,6 +80,9 @@ TEST(RecentFiles, MenuNamesAreShortenedToThirtyCharacters)
         {"/h/a-very-long-file-name-without-room.etx", "a-very-long-file-name-without-room.etx"},
         // Characters, not bytes.
         {"/あいうえお/かきくけこ/さしすせそ/たちつてと/なにぬねの.etx", "/あいうえお/.../たちつてと/なにぬねの.etx"},
+        // Bytes that are not UTF-8 show as U+FFFD, one character each.
+        {"/docs/bad-\xff\xfe.etx", "/docs/bad-\uFFFD\uFFFD.etx"},
+        {"/home/reader/\xff\xfe\xfd\xfc/summer/notes-\xff.etx", "/home/.../summer/notes-\uFFFD.etx"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RecentFileList::DisplayName(c.path), c.shown) << c.path;
