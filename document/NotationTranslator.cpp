@@ -188,6 +188,25 @@ const char kRubyClose[] = "】";
 constexpr std::size_t kMarkLength = 3;  // bytes of each of these, and of ｜ 《 》 ［ ＃ ］ ※
 const char kWideSpace[] = "\xE3\x80\x80";
 
+// Where the three-byte `mark` first stands in data[from, to), or `to`. Reads
+// only up to the hit: memmem may look at the whole range first (it does
+// under AddressSanitizer), which makes repeated searches of a long line
+// quadratic.
+std::size_t FindMark(const Byte* data, std::size_t from, std::size_t to, const char* mark)
+{
+    const Byte last = static_cast<Byte>(mark[2]);
+    for (std::size_t at = from + 2; at < to;) {
+        const void* hit = std::memchr(data + at, last, to - at);
+        if (!hit)
+            break;
+        const std::size_t p = static_cast<std::size_t>(static_cast<const Byte*>(hit) - data);
+        if (data[p - 2] == static_cast<Byte>(mark[0]) && data[p - 1] == static_cast<Byte>(mark[1]))
+            return p - 2;
+        at = p + 1;
+    }
+    return to;
+}
+
 
 const char* StyleMarker(int style)
 {
@@ -492,9 +511,8 @@ std::string NotationTranslator::RubyText(std::size_t from, std::size_t to)
         const bool gaiji = to - p > 9 && std::memcmp(m_in + p, "※［＃", 9) == 0;
         if (gaiji || (to - p > 6 && std::memcmp(m_in + p, "［＃", 6) == 0)) {
             const std::size_t open = gaiji ? p + kMarkLength : p;
-            const void* close = ::memmem(m_in + open, to - open, "］", kMarkLength);
-            if (close) {
-                const std::size_t end = static_cast<std::size_t>(static_cast<const Byte*>(close) - m_in);
+            const std::size_t end = FindMark(m_in, open, to, "］");
+            if (end < to) {
                 if (gaiji) {
                     const std::string c = GaijiCharacter(
                         std::string_view(reinterpret_cast<const char*>(m_in + open + 6), end - open - 6));
@@ -759,8 +777,8 @@ std::size_t NotationTranslator::AccentAt(std::size_t at)
     // The first 〕 after a 〔 is found once for every 〔 before it.
     if (m_accentFrom == npos || from < m_accentFrom || (m_accentClose != npos && from > m_accentClose)) {
         m_accentFrom = from;
-        const void* found = from < m_length ? ::memmem(m_in + from, m_length - from, "〕", kMarkLength) : nullptr;
-        m_accentClose = found ? static_cast<std::size_t>(static_cast<const Byte*>(found) - m_in) : npos;
+        const std::size_t found = from < m_length ? FindMark(m_in, from, m_length, "〕") : m_length;
+        m_accentClose = found < m_length ? found : npos;
     }
     const std::size_t close = m_accentClose;
     if (close == npos || close == from || close - from > 256)
@@ -828,9 +846,10 @@ std::size_t NotationTranslator::RubyClose(std::size_t from)
         return m_close;
     m_closeFrom = from;
     m_close = npos;
-    if (from < m_length)
-        if (const void* hit = ::memmem(m_in + from, m_length - from, "》", kMarkLength))
-            m_close = static_cast<std::size_t>(static_cast<const Byte*>(hit) - m_in);
+    if (from < m_length) {
+        const std::size_t hit = FindMark(m_in, from, m_length, "》");
+        m_close = hit < m_length ? hit : npos;
+    }
     return m_close;
 }
 
