@@ -75,6 +75,27 @@ bool NotationSource::Append(const std::string& bytes)
     return true;
 }
 
+bool NotationSource::DecodeLine(const Byte* line, std::size_t length)
+{
+    // Bytes decoded between two looks at a stop request.
+    constexpr std::size_t kStopSpan = 0x400000;
+    m_decoded.clear();
+    for (std::size_t at = 0; at < length;) {
+        std::size_t cut = std::min(length, at + kStopSpan);
+        // A character starts after the last byte that cannot lead one, so an
+        // odd run of lead-range bytes before the cut ends in a lead byte.
+        std::size_t run = 0;
+        while (cut < length && cut - run > at && IsLeadByte(line[cut - run - 1]))
+            ++run;
+        cut -= run % 2;
+        m_undecoded += AppendShiftJisAsUtf8(m_decoded, line + at, cut - at);
+        at = cut;
+        if (at < length && m_stop && m_stop->IsSignalled())
+            return false;
+    }
+    return true;
+}
+
 void NotationSource::Translate()
 {
     const Byte* data = m_inner->Data();
@@ -108,8 +129,10 @@ void NotationSource::Translate()
         const Byte* line = data + at;
         std::size_t length = end - at;
         if (m_innerShiftJis && m_innerShiftJis()) {
-            m_decoded.clear();
-            m_undecoded += AppendShiftJisAsUtf8(m_decoded, line, length);
+            if (!DecodeLine(line, length)) {
+                stopped = true;
+                break;
+            }
             line = reinterpret_cast<const Byte*>(m_decoded.data());
             length = m_decoded.size();
         }

@@ -58,6 +58,9 @@ private:
     // Translates the whole lines among the inner bytes not yet read, up to a
     // piece; at the inner end the last line too.
     void Translate();
+    // Decodes a Shift-JIS line into m_decoded a few megabytes at a time,
+    // asking for a stop between them; false when one came.
+    bool DecodeLine(const Byte* line, std::size_t length);
     bool Append(const std::string& bytes);
     void Halt();
 

@@ -335,10 +335,21 @@ TEST(NotationSource, AStopEndsTheTranslationInsideALongLine)
     EXPECT_LT(ThreadSeconds() - start, 0.5);
     EXPECT_EQ(out, "題\n==\n");
     EXPECT_FALSE(stopped.HasWaitingBytes());
+    // A Shift-JIS line is decoded in pieces, each followed by a look.
+    const std::string shiftJis = Utf8ToCp932(text);
+    const double decodeStart = ThreadSeconds();
+    NotationSource decoded(std::make_unique<MemorySource>(shiftJis), &stop, [] { return true; });
+    EXPECT_EQ(TranslatedBy(decoded), "題\n==\n");
+    EXPECT_LT(ThreadSeconds() - decodeStart, 0.5);
 
     stop.Reset();
     NotationSource whole(std::make_unique<MemorySource>(text), &stop);
-    EXPECT_GT(TranslatedBy(whole).size(), text.size() / 2);
+    const std::string wholeText = TranslatedBy(whole);
+    EXPECT_GT(wholeText.size(), text.size() / 2);
+    // Decoded in pieces, the Shift-JIS line reads as its UTF-8 form.
+    NotationSource wholeShiftJis(std::make_unique<MemorySource>(shiftJis), &stop, [] { return true; });
+    EXPECT_TRUE(TranslatedBy(wholeShiftJis) == wholeText);
+    EXPECT_EQ(wholeShiftJis.Unshown(), 0u);
 }
 
 // The program run on the bundled sample.
