@@ -10,17 +10,16 @@
 namespace orvex {
 
 DecodingSource::DecodingSource(std::unique_ptr<ByteSource> raw, EncodingChoice choice, std::size_t rawLimit,
-                               bool rawWhole, bool toUtf8)
-    : m_raw(std::move(raw)), m_rawEnded(rawWhole), m_decided(!choice.automatic), m_toUtf8(toUtf8),
-      m_encoding(choice.encoding)
+                               bool rawWhole)
+    : m_raw(std::move(raw)), m_rawEnded(rawWhole), m_decided(!choice.automatic), m_encoding(choice.encoding)
 {
     // Entries count bytes in ints: the converted text stays below 2 GiB.
-    m_buffer.Reserve(std::min<std::size_t>(MostBytes(rawLimit, toUtf8), INT_MAX));
+    m_buffer.Reserve(std::min<std::size_t>(MostBytes(rawLimit), INT_MAX));
 }
 
-std::size_t DecodingSource::MostBytes(std::size_t rawLimit, bool toUtf8)
+std::size_t DecodingSource::MostBytes(std::size_t rawLimit)
 {
-    return toUtf8 ? MaxUtf8DecodedSize(rawLimit) : MaxDecodedSize(rawLimit);
+    return MaxUtf8DecodedSize(rawLimit);
 }
 
 LoadProblem DecodingSource::Problem() const
@@ -127,22 +126,28 @@ void DecodingSource::Convert()
     const std::size_t piece = std::min(available, kPieceSize);
     if (piece == 0 && !m_rawEnded)
         return;
-    const bool utf8 = HoldsUtf8();
-    if (!MakeRoom(utf8 ? MaxUtf8DecodedSize(piece) : MaxDecodedSize(piece)))
+    // Shift-JIS is handed out as it is.
+    const bool copied = !HoldsUtf8();
+    if (!MakeRoom(copied ? piece : MaxUtf8DecodedSize(piece)))
         return;
+    if (copied) {
+        MarkStretch(true);
+        std::memcpy(m_buffer.Base() + m_size, m_raw->Data() + m_rawDone, piece);
+        m_rawDone += piece;
+        m_size += piece;
+        return;
+    }
     const bool final = m_rawEnded && piece == available;
-    const bool copied = !utf8 && m_encoding == TextEncoding::ShiftJis;
     std::size_t done = 0;
     // One call per stretch; a character cut at a stretch's end is taken
     // whole by the next.
     while (done < piece) {
         const std::size_t stretch = std::min(piece - done, kStretchSize);
         const bool last = done + stretch == piece;
-        MarkStretch(copied);
+        MarkStretch(false);
         const Byte* from = m_raw->Data() + m_rawDone;
         Byte* to = m_buffer.Base() + m_size;
-        const DecodeResult result = utf8 ? DecodeToUtf8(m_encoding, from, stretch, final && last, to)
-                                         : DecodeToShiftJis(m_encoding, from, stretch, final && last, to);
+        const DecodeResult result = DecodeToUtf8(m_encoding, from, stretch, final && last, to);
         m_rawDone += result.consumed;
         m_size += result.written;
         m_unshown += result.unshown;
@@ -154,12 +159,11 @@ void DecodingSource::Convert()
 
 void DecodingSource::MarkStretch(bool copied)
 {
-    const bool toUtf8 = HoldsUtf8();
     if (!m_stretches.empty() && m_stretches.back().offset == m_size) {
-        m_stretches.back() = {m_size, m_rawDone, copied, toUtf8};
+        m_stretches.back() = {m_size, m_rawDone, copied};
         return;
     }
-    m_stretches.push_back({m_size, m_rawDone, copied, toUtf8});
+    m_stretches.push_back({m_size, m_rawDone, copied});
 }
 
 std::size_t DecodingSource::SourceOffset(std::size_t offset) const
@@ -180,11 +184,9 @@ std::size_t DecodingSource::SourceOffset(std::size_t offset) const
     // writes more than three bytes for each byte it takes but at the end, so
     // a third of what is left is always safe to take at once; the last few
     // characters go one by one.
-    std::vector<Byte> scratch(MaxUtf8DecodedSize(kStretchSize) + MaxDecodedSize(kStretchSize));
+    std::vector<Byte> scratch(MaxUtf8DecodedSize(2 * kStretchSize));
     const auto decode = [&](std::size_t at, std::size_t size, bool final) {
-        const Byte* from = m_raw->Data() + at;
-        return stretch.toUtf8 ? DecodeToUtf8(m_encoding, from, size, final, scratch.data())
-                              : DecodeToShiftJis(m_encoding, from, size, final, scratch.data());
+        return DecodeToUtf8(m_encoding, m_raw->Data() + at, size, final, scratch.data());
     };
     std::size_t at = stretch.offset;
     std::size_t raw = stretch.rawOffset;

@@ -1,6 +1,5 @@
-// A byte source that hands out another source's text converted to UTF-8
-// (or to Shift-JIS, for the notation translator), deciding the encoding from
-// the bytes unless one was chosen. A text found to be in Shift-JIS is handed
+// A byte source that hands out another source's text converted to UTF-8,
+// deciding the encoding from the bytes unless one was chosen. A text found to be in Shift-JIS is handed
 // out as it is.
 // Converts a piece at a time as the parser asks for more, so a pipe is
 // converted as it arrives and its encoding is decided from what has come,
@@ -25,9 +24,7 @@ public:
 
     // `raw` (owned) must be valid. `rawLimit` is the most bytes it can
     // hold; `rawWhole` says it holds them all already (a mapped file).
-    // `toUtf8` false converts to Shift-JIS instead.
-    DecodingSource(std::unique_ptr<ByteSource> raw, EncodingChoice choice, std::size_t rawLimit, bool rawWhole,
-                   bool toUtf8 = true);
+    DecodingSource(std::unique_ptr<ByteSource> raw, EncodingChoice choice, std::size_t rawLimit, bool rawWhole);
 
     bool ReadMore() override;
     const Byte* Data() const override { return m_buffer.Base(); }
@@ -44,9 +41,9 @@ public:
     bool IsDecided() const { return m_decided; }
     // What it hands out is UTF-8 (else Shift-JIS, or ASCII only while the
     // encoding is not decided).
-    bool HoldsUtf8() const { return m_toUtf8 && m_decided && m_encoding != TextEncoding::ShiftJis; }
+    bool HoldsUtf8() const { return m_decided && m_encoding != TextEncoding::ShiftJis; }
     // The most bytes it hands out for `rawLimit` bytes of its source.
-    static std::size_t MostBytes(std::size_t rawLimit, bool toUtf8);
+    static std::size_t MostBytes(std::size_t rawLimit);
     // Characters drawn as the geta mark so far.
     std::size_t Unshown() const { return m_unshown; }
     // How many bytes of its source the `length` bytes handed out at
@@ -79,8 +76,7 @@ private:
     struct Stretch {
         std::size_t offset;     // first byte handed out
         std::size_t rawOffset;  // first source byte it came from
-        bool copied;            // handed out as they are in the source
-        bool toUtf8;            // else converted to Shift-JIS
+        bool copied;            // handed out as they are in the source, else converted
     };
 
     std::unique_ptr<ByteSource> m_raw;
@@ -91,7 +87,6 @@ private:
     bool m_decided;
     bool m_full = false;        // the reserve ran out: the text ends early
     bool m_markChecked = false; // the start was looked at for a byte-order mark
-    const bool m_toUtf8;
     TextEncoding m_encoding;
     std::size_t m_unshown = 0;
     std::vector<Stretch> m_stretches;  // in order of offset

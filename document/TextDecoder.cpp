@@ -43,147 +43,6 @@ int PresentBytes(const Byte* p, const Byte* end, int length, IsTrail isTrail)
     return present;
 }
 
-class Writer {
-public:
-    explicit Writer(Byte* out) : m_out(out) {}
-    void Put(char32_t c)
-    {
-        const std::uint16_t code = c == 0 ? 0 : UnicodeToCp932(c);
-        if (c == 0) {
-            *m_out++ = 0;
-            return;
-        }
-        if (code == 0)
-            ++m_unshown;
-        m_out += PutCp932(code, m_out);
-    }
-    // Writes a code of Cp932FromUnicodeTable: 0 is the geta mark.
-    void Code(std::uint16_t code)
-    {
-        if (code >= 0x100) {
-            m_out[0] = static_cast<Byte>(code >> 8);
-            m_out[1] = static_cast<Byte>(code);
-            m_out += 2;
-        } else if (code != 0) {
-            *m_out++ = static_cast<Byte>(code);
-        } else {
-            Geta();
-        }
-    }
-    void Geta()
-    {
-        ++m_unshown;
-        m_out += PutCp932(0, m_out);
-    }
-    void Byte1(Byte b) { *m_out++ = b; }
-    void Byte2(Byte a, Byte b)
-    {
-        *m_out++ = a;
-        *m_out++ = b;
-    }
-    // Copies the ASCII run at the start of [p, end); its length.
-    std::size_t Ascii(const Byte* p, const Byte* end)
-    {
-        const std::size_t n = CopyAscii(p, end, m_out);
-        m_out += n;
-        return n;
-    }
-    Byte* Position() const { return m_out; }
-    void Skip(std::size_t n) { m_out += n; }
-    // What a decoder that stopped at `p` of the input `in` did.
-    DecodeResult Result(const Byte* in, const Byte* p, const Byte* out) const
-    {
-        return {static_cast<std::size_t>(p - in), static_cast<std::size_t>(m_out - out), m_unshown};
-    }
-
-private:
-    Byte* m_out;
-    std::size_t m_unshown = 0;
-};
-
-// Copies the ASCII runs of [in, in + size) and hands each other byte that
-// starts a sequence to `step(w, p, end)`, which writes what the sequence at
-// `p` reads as and returns how many bytes it took: 0 leaves it, cut off by
-// the end of a piece, for the next call.
-template <typename Out = Writer, typename Step>
-DecodeResult DecodeSequences(const Byte* in, std::size_t size, Byte* out, Step step)
-{
-    Out w(out);
-    const Byte* p = in;
-    const Byte* end = in + size;
-    while (p < end) {
-        if (*p < 0x80) {
-            p += w.Ascii(p, end);
-            continue;
-        }
-        const std::size_t taken = step(w, p, end);
-        if (taken == 0)
-            break;
-        p += taken;
-    }
-    return w.Result(in, p, out);
-}
-
-DecodeResult DecodeUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
-{
-    const std::uint16_t* table = Cp932FromUnicodeTable();
-    return DecodeSequences(in, size, out, [table, final](Writer& w, const Byte* p, const Byte* end) -> std::size_t {
-        // Japanese text is mostly three-byte sequences of two-byte
-        // characters: a run of them goes through this loop, with the
-        // pointers in locals; anything else leaves it for the general path.
-        Byte* o = w.Position();
-        const Byte* q = p;
-        while (end - q >= 3) {
-            const unsigned b0 = q[0], b1 = q[1], b2 = q[2];
-            if ((b0 & 0xF0) != 0xE0 || ((b1 & 0xC0) ^ 0x80) | ((b2 & 0xC0) ^ 0x80))
-                break;
-            const unsigned c = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
-            const unsigned code = table[c];
-            if (c < 0x800 || (c & 0xF800) == 0xD800 || code < 0x100)
-                break;
-            o[0] = static_cast<Byte>(code >> 8);
-            o[1] = static_cast<Byte>(code);
-            o += 2;
-            q += 3;
-        }
-        if (q != p) {
-            w.Skip(static_cast<std::size_t>(o - w.Position()));
-            return static_cast<std::size_t>(q - p);
-        }
-        const Byte b = *p;
-        if ((b & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-            const char32_t c = (b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
-                w.Code(table[c]);  // a one-byte character or the geta mark
-                return 3;
-            }
-        }
-        const int length = Utf8SequenceLength(b);
-        const char32_t min = Utf8SequenceMinimum(length);
-        if (length == 0) {
-            w.Geta();
-            return 1;
-        }
-        // Continuation bytes present so far; a sequence broken before its
-        // end is one invalid sequence up to the break.
-        const int present = PresentBytes(p, end, length, [](Byte t) { return (t & 0xC0) == 0x80; });
-        if (present < length) {
-            if (p + present == end && !final)
-                return 0;  // the rest may come with the next piece
-            w.Geta();
-            return static_cast<std::size_t>(present);
-        }
-        char32_t c = b & (0x7F >> length);
-        for (int i = 1; i < length; ++i)
-            c = c << 6 | (p[i] & 0x3F);
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            w.Geta();
-        else
-            w.Put(c);
-        return static_cast<std::size_t>(length);
-    });
-}
-
 // JIS X 0208 row and cell (1..94) to the Shift-JIS pair.
 void JisToShiftJis(int row, int cell, Byte& lead, Byte& trail)
 {
@@ -192,81 +51,6 @@ void JisToShiftJis(int row, int cell, Byte& lead, Byte& trail)
         trail = static_cast<Byte>(cell + (cell <= 63 ? 0x3F : 0x40));
     else
         trail = static_cast<Byte>(cell + 0x9E);
-}
-
-DecodeResult DecodeEucJp(const Byte* in, std::size_t size, bool final, Byte* out)
-{
-    return DecodeSequences(in, size, out, [final](Writer& w, const Byte* p, const Byte* end) -> std::size_t {
-        const Byte b = *p;
-        if (!(b == 0x8E || b == 0x8F || InRange(b, 0xA1, 0xFE))) {
-            w.Geta();
-            return 1;
-        }
-        const int length = b == 0x8F ? 3 : 2;
-        const int present = PresentBytes(p, end, length, [](Byte t) { return InRange(t, 0xA1, 0xFE); });
-        if (present < length) {
-            if (p + present == end && !final)
-                return 0;
-            w.Geta();
-            return static_cast<std::size_t>(present);
-        }
-        if (b == 0x8E) {
-            if (InRange(p[1], 0xA1, 0xDF))
-                w.Byte1(p[1]);  // half-width katakana
-            else
-                w.Geta();
-        } else if (b == 0x8F) {
-            w.Put(EucJpSupplementToUnicode(p[1], p[2]));
-        } else {
-            Byte lead, trail;
-            JisToShiftJis(b - 0xA0, p[1] - 0xA0, lead, trail);
-            if (IsCp932Pair(lead, trail))
-                w.Byte2(lead, trail);
-            else
-                w.Geta();
-        }
-        return static_cast<std::size_t>(length);
-    });
-}
-
-DecodeResult DecodeUtf16(bool bigEndian, const Byte* in, std::size_t size, bool final, Byte* out)
-{
-    Writer w(out);
-    const Byte* p = in;
-    const Byte* end = in + size;
-    auto unit = [bigEndian](const Byte* q) -> char32_t {
-        return bigEndian ? (q[0] << 8 | q[1]) : (q[1] << 8 | q[0]);
-    };
-    while (end - p >= 2) {
-        const char32_t u = unit(p);
-        if (u < 0x80) {
-            w.Byte1(static_cast<Byte>(u));
-            p += 2;
-        } else if (u >= 0xD800 && u <= 0xDBFF) {
-            if (end - p < 4) {
-                if (!final)
-                    break;
-                w.Geta();
-                p += 2;
-                continue;
-            }
-            const char32_t low = unit(p + 2);
-            // A pair is a character outside the range Shift-JIS covers.
-            w.Geta();
-            p += (low >= 0xDC00 && low <= 0xDFFF) ? 4 : 2;
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            w.Geta();
-            p += 2;
-        } else {
-            w.Put(u);
-            p += 2;
-        }
-    }
-    if (final && p < end) {
-        w.Geta();
-        p = end;
-    }
-    return w.Result(in, p, out);
 }
 
 // Writes the UTF-8 form of `c` (0 < c < 0x110000) at `out`; its length.
@@ -337,9 +121,32 @@ private:
     bool m_zeroIsGeta = false;
 };
 
+// Copies the ASCII runs of [in, in + size) and hands each other byte that
+// starts a sequence to `step(w, p, end)`, which writes what the sequence at
+// `p` reads as and returns how many bytes it took: 0 leaves it, cut off by
+// the end of a piece, for the next call.
+template <typename Step>
+DecodeResult DecodeSequences(const Byte* in, std::size_t size, Byte* out, Step step)
+{
+    Utf8Writer w(out);
+    const Byte* p = in;
+    const Byte* end = in + size;
+    while (p < end) {
+        if (*p < 0x80) {
+            p += w.Ascii(p, end);
+            continue;
+        }
+        const std::size_t taken = step(w, p, end);
+        if (taken == 0)
+            break;
+        p += taken;
+    }
+    return w.Result(in, p, out);
+}
+
 DecodeResult CheckUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
 {
-    return DecodeSequences<Utf8Writer>(
+    return DecodeSequences(
         in, size, out, [final](Utf8Writer& w, const Byte* p, const Byte* end) -> std::size_t {
             const int length = Utf8SequenceLength(*p);
             if (length == 0) {
@@ -367,7 +174,7 @@ DecodeResult CheckUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
 DecodeResult EucJpToUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
 {
     const char32_t* table = Cp932ToUnicodeTable();
-    return DecodeSequences<Utf8Writer>(
+    return DecodeSequences(
         in, size, out, [table, final](Utf8Writer& w, const Byte* p, const Byte* end) -> std::size_t {
             w.ZeroIsGeta();
             const Byte b = *p;
@@ -517,25 +324,6 @@ DecodeResult DecodeToUtf8(TextEncoding encoding, const Byte* in, std::size_t siz
         return Utf16ToUtf8(false, in, size, final, out);
     case TextEncoding::Utf16Be:
         return Utf16ToUtf8(true, in, size, final, out);
-    }
-    return {};
-}
-
-DecodeResult DecodeToShiftJis(TextEncoding encoding, const Byte* in, std::size_t size, bool final, Byte* out)
-{
-    switch (encoding) {
-    case TextEncoding::ShiftJis:
-        if (size > 0)
-            std::memcpy(out, in, size);
-        return {size, size, 0};
-    case TextEncoding::Utf8:
-        return DecodeUtf8(in, size, final, out);
-    case TextEncoding::EucJp:
-        return DecodeEucJp(in, size, final, out);
-    case TextEncoding::Utf16Le:
-        return DecodeUtf16(false, in, size, final, out);
-    case TextEncoding::Utf16Be:
-        return DecodeUtf16(true, in, size, final, out);
     }
     return {};
 }

@@ -1,4 +1,4 @@
-// Converting text in one of the known encodings to Shift-JIS, a piece at a
+// Converting text in one of the known encodings to UTF-8, a piece at a
 // time, as it arrives.
 #pragma once
 
@@ -15,26 +15,16 @@ struct DecodeResult {
     std::size_t unshown = 0;   // characters written as the geta mark
 };
 
-// The most bytes DecodeToShiftJis writes for `size` input bytes.
-constexpr std::size_t MaxDecodedSize(std::size_t size) { return 2 * size + 2; }
-
-// Converts the whole characters of `size` bytes at `in` to `out`, which has
-// room for MaxDecodedSize(size) bytes. A sequence cut off at the end is left
-// unconsumed for the next call, unless `final`: then it too becomes a geta
-// mark. A character Shift-JIS cannot hold and a sequence that is invalid in
-// the encoding each become one geta mark ("〓") and are counted. Shift-JIS
-// input is copied as it is.
-DecodeResult DecodeToShiftJis(TextEncoding encoding, const Byte* in, std::size_t size, bool final, Byte* out);
-
 // The most bytes DecodeToUtf8 writes for `size` input bytes: a byte that
 // starts no character becomes a mark of three.
 constexpr std::size_t MaxUtf8DecodedSize(std::size_t size) { return 3 * size + 4; }
 
 // Converts the whole characters of `size` bytes at `in` to UTF-8 at `out`,
-// which has room for MaxUtf8DecodedSize(size) bytes, as DecodeToShiftJis
-// does, but keeping every character: only a sequence that is invalid in the
-// encoding (an undefined code among them) becomes a geta mark and is
-// counted. UTF-8 input is checked and copied.
+// which has room for MaxUtf8DecodedSize(size) bytes. A sequence cut off at
+// the end is left unconsumed for the next call, unless `final`: then it
+// becomes a geta mark. Every character is kept: only a sequence that is
+// invalid in the encoding (an undefined code among them) becomes a geta
+// mark ("〓") and is counted. UTF-8 input is checked and copied.
 DecodeResult DecodeToUtf8(TextEncoding encoding, const Byte* in, std::size_t size, bool final, Byte* out);
 
 // The geta mark "〓" in UTF-8, drawn for a character that cannot be shown.

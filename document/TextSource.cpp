@@ -40,7 +40,7 @@ TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size
             new (std::nothrow) DecodingSource(std::move(raw), choice, rawLimit, rawWhole));
         m_decoder = decoder.get();
         m_source = std::move(decoder);
-        rawLimit = DecodingSource::MostBytes(rawLimit, true);
+        rawLimit = DecodingSource::MostBytes(rawLimit);
     }
     if (!m_source || !m_source->IsValid())
         return;

@@ -1,8 +1,8 @@
-// Arbitrary bytes through the encoding guess and the converters to
-// Shift-JIS and to UTF-8: a whole conversion must equal one cut into two
-// pieces at any point, stay within its bound, the UTF-8 one be valid UTF-8,
-// and a stream source fed in chunks must give the same text as the
-// converter when told the same encoding.
+// Arbitrary bytes through the encoding guess and the converter to UTF-8: a
+// whole conversion must equal one cut into two pieces at any point, stay
+// within its bound and be valid UTF-8, and a stream source fed in chunks
+// must give the same text as the converter when told the same encoding (a
+// Shift-JIS one its bytes as they are).
 #include "document/DecodingSource.h"
 #include "document/EntryText.h"
 #include "document/TextDecoder.h"
@@ -22,22 +22,14 @@ using namespace orvex;
 const TextEncoding kEncodings[] = {TextEncoding::ShiftJis, TextEncoding::Utf8, TextEncoding::EucJp,
                                    TextEncoding::Utf16Le, TextEncoding::Utf16Be};
 
-// One conversion, to UTF-8 or to Shift-JIS.
-DecodeResult Decode(bool toUtf8, TextEncoding encoding, const Byte* data, std::size_t size, bool final, Byte* out)
+std::string DecodeWhole(TextEncoding encoding, const Byte* data, std::size_t size)
 {
-    return toUtf8 ? DecodeToUtf8(encoding, data, size, final, out) : DecodeToShiftJis(encoding, data, size, final, out);
-}
-
-std::size_t Bound(bool toUtf8, std::size_t size) { return toUtf8 ? MaxUtf8DecodedSize(size) : MaxDecodedSize(size); }
-
-std::string DecodeWhole(bool toUtf8, TextEncoding encoding, const Byte* data, std::size_t size)
-{
-    std::string out(Bound(toUtf8, size), '\0');
-    const DecodeResult r = Decode(toUtf8, encoding, data, size, true, reinterpret_cast<Byte*>(out.data()));
-    if (r.consumed != size || r.written > Bound(toUtf8, size))
+    std::string out(MaxUtf8DecodedSize(size), '\0');
+    const DecodeResult r = DecodeToUtf8(encoding, data, size, true, reinterpret_cast<Byte*>(out.data()));
+    if (r.consumed != size || r.written > MaxUtf8DecodedSize(size))
         std::abort();
     out.resize(r.written);
-    if (toUtf8 && !IsValidUtf8(reinterpret_cast<const Byte*>(out.data()), out.size()))
+    if (!IsValidUtf8(reinterpret_cast<const Byte*>(out.data()), out.size()))
         std::abort();
     return out;
 }
@@ -57,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (guess.bomLength > size)
         std::abort();
 
-    for (const bool toUtf8 : {false, true}) {
-        const std::string whole = DecodeWhole(toUtf8, encoding, data, size);
+    {
+        const std::string whole = DecodeWhole(encoding, data, size);
         const std::size_t cut = size == 0 ? 0 : chunk * 7 % (size + 1);
-        std::string pieces(Bound(toUtf8, size), '\0');
+        std::string pieces(MaxUtf8DecodedSize(size), '\0');
         Byte* out = reinterpret_cast<Byte*>(pieces.data());
-        const DecodeResult first = Decode(toUtf8, encoding, data, cut, false, out);
+        const DecodeResult first = DecodeToUtf8(encoding, data, cut, false, out);
         const DecodeResult rest =
-            Decode(toUtf8, encoding, data + first.consumed, size - first.consumed, true, out + first.written);
+            DecodeToUtf8(encoding, data + first.consumed, size - first.consumed, true, out + first.written);
         pieces.resize(first.written + rest.written);
         if (pieces != whole)
             std::abort();
@@ -83,7 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool utf16 = encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
     if (utf16 && size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
         skip = 2;
-    if (streamed != DecodeWhole(source.HoldsUtf8(), source.Encoding(), data + skip, size - skip))
+    const std::string expected = source.HoldsUtf8()
+                                     ? DecodeWhole(source.Encoding(), data + skip, size - skip)
+                                     : std::string(reinterpret_cast<const char*>(data) + skip, size - skip);
+    if (streamed != expected)
         std::abort();
 
     // Detecting as it streams never loses or invents bytes of plain ASCII.

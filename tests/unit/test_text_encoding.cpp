@@ -19,9 +19,9 @@ std::string Recode(const std::string& text, const char* to, const char* from = "
 
 std::string Decode(TextEncoding encoding, const std::string& in, DecodeResult* total = nullptr)
 {
-    std::string out(MaxDecodedSize(in.size()), '\0');
-    const DecodeResult r = DecodeToShiftJis(encoding, reinterpret_cast<const Byte*>(in.data()), in.size(), true,
-                                            reinterpret_cast<Byte*>(out.data()));
+    std::string out(MaxUtf8DecodedSize(in.size()), '\0');
+    const DecodeResult r = DecodeToUtf8(encoding, reinterpret_cast<const Byte*>(in.data()), in.size(), true,
+                                        reinterpret_cast<Byte*>(out.data()));
     out.resize(r.written);
     if (total)
         *total = r;
@@ -56,11 +56,12 @@ std::vector<Form> Forms(const std::string& utf8)
     };
 }
 
-TEST(TextEncoding, EveryFormIsRecognisedAndReadsBackAsTheSameShiftJis)
+TEST(TextEncoding, EveryFormIsRecognisedAndReadsBackAsTheSameText)
 {
     const std::string late = std::string(40000, 'a') + "\n" + kProse;  // Japanese after 40 KB of ASCII
-    for (const std::string& text : {kProse, late, std::string("かな")}) {
-        const std::string sjis = Recode(text, "CP932");
+    for (const std::string& written : {kProse, late, std::string("かな")}) {
+        // The characters as code page 932 reads them (its wave dash among them).
+        const std::string text = Recode(Recode(written, "CP932"), "UTF-8", "CP932");
         for (const Form& form : Forms(text)) {
             SCOPED_TRACE(form.name);
             const EncodingGuess guess = GuessEncoding(Bytes(form.bytes), form.bytes.size(), true);
@@ -68,7 +69,7 @@ TEST(TextEncoding, EveryFormIsRecognisedAndReadsBackAsTheSameShiftJis)
             EXPECT_EQ(guess.bomLength, form.bom);
             EXPECT_TRUE(guess.settled);
             DecodeResult r;
-            EXPECT_EQ(Decode(form.encoding, form.bytes.substr(form.bom), &r), sjis);
+            EXPECT_EQ(Decode(form.encoding, form.bytes.substr(form.bom), &r), text);
             EXPECT_EQ(r.unshown, 0u);
         }
     }
@@ -111,33 +112,6 @@ TEST(TextEncoding, NamesFromTheCommandLine)
     }
 }
 
-TEST(TextDecoder, MissingAndInvalidCharactersBecomeCountedGetaMarks)
-{
-    const std::string geta = "\x81\xAC";
-    struct Case {
-        TextEncoding encoding;
-        std::string in;
-        std::string out;
-        std::size_t unshown;
-    } cases[] = {
-        {TextEncoding::Utf8, "a\xF0\x9F\x98\x80" "b", "a" + geta + "b", 1},  // outside the BMP
-        {TextEncoding::Utf8, "\xE4\xB8\x82", geta, 1},                        // a kanji Shift-JIS lacks
-        {TextEncoding::Utf8, "\xFF" "a\xC3", geta + "a" + geta, 2},           // a bad byte; a cut sequence
-        {TextEncoding::Utf8, "\xE3\x81" "a", geta + "a", 1},                  // a broken sequence
-        {TextEncoding::Utf8, "\xC0\xAF", geta + geta, 2},                     // an overlong form
-        {TextEncoding::Utf8, "\xE3\x80\x9C", "\x81\x60", 0},                  // the wave dash of other converters
-        {TextEncoding::EucJp, "\xA4\xA2\xFF\x8E\xB1", "\x82\xA0" + geta + "\xB1", 1},
-        {TextEncoding::EucJp, "\xA4", geta, 1},
-        {TextEncoding::Utf16Le, std::string("\x3D\xD8\x00\xDE", 4) + "a", geta + geta, 2},  // a pair; a lone byte
-        {TextEncoding::Utf16Be, std::string("\xDC\x00\x30\x42", 4), geta + "\x82\xA0", 1},
-    };
-    for (const Case& c : cases) {
-        DecodeResult r;
-        EXPECT_EQ(Decode(c.encoding, c.in, &r), c.out) << c.in;
-        EXPECT_EQ(r.unshown, c.unshown) << c.in;
-    }
-}
-
 TEST(TextDecoder, PiecesCutAnywhereGiveTheWholeResult)
 {
     for (const Form& form : Forms(kProse)) {
@@ -145,11 +119,11 @@ TEST(TextDecoder, PiecesCutAnywhereGiveTheWholeResult)
         const std::string in = form.bytes.substr(form.bom);
         const std::string whole = Decode(form.encoding, in);
         for (std::size_t cut = 0; cut <= in.size(); ++cut) {
-            std::string out(MaxDecodedSize(in.size()), '\0');
+            std::string out(MaxUtf8DecodedSize(in.size()), '\0');
             Byte* o = reinterpret_cast<Byte*>(out.data());
-            const DecodeResult first = DecodeToShiftJis(form.encoding, Bytes(in), cut, false, o);
-            const DecodeResult rest = DecodeToShiftJis(form.encoding, Bytes(in) + first.consumed,
-                                                       in.size() - first.consumed, true, o + first.written);
+            const DecodeResult first = DecodeToUtf8(form.encoding, Bytes(in), cut, false, o);
+            const DecodeResult rest = DecodeToUtf8(form.encoding, Bytes(in) + first.consumed,
+                                                   in.size() - first.consumed, true, o + first.written);
             out.resize(first.written + rest.written);
             ASSERT_EQ(out, whole) << cut;
         }
@@ -340,6 +314,10 @@ TEST(TextDecoding, EveryFormDecodesToUtf8KeepingWhatShiftJisLacks)
         // What reads as no character is one geta mark each.
         {"utf-8 invalid", TextEncoding::Utf8, "a\xC3(\xED\xA0\x80z\xFF", "a〓(〓z〓", 3},
         {"utf-8 overlong", TextEncoding::Utf8, "\xC0\xAF\xE0\x80\xAF", "〓〓〓", 3},  // C0, AF, then one sequence
+        {"utf-8 broken", TextEncoding::Utf8, "\xE3\x81" "a", "〓a", 1},
+        {"utf-16be lone low", TextEncoding::Utf16Be, std::string("\xDC\x00\x30\x42", 4), "〓あ", 1},
+        {"euc-jp bad byte", TextEncoding::EucJp, "\xA4\xA2\xFF\x8E\xB1", "あ〓ｱ", 1},
+        {"euc-jp cut", TextEncoding::EucJp, "\xA4", "〓", 1},
         {"utf-16 lone surrogates", TextEncoding::Utf16Le, std::string("\x3D\xD8" "a\0" "\x00\xDC", 6), "〓a〓", 2},
         {"euc-jp undefined", TextEncoding::EucJp, "\xA9\xA1x\x8E\xE0", "〓x〓", 2},
         {"shift-jis undefined", TextEncoding::ShiftJis, "\x85\x40" "a", "〓a", 1},
