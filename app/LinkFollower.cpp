@@ -68,7 +68,7 @@ void FollowLink(MainWindow& frame, const LinkSpan& span, const std::function<voi
     if (!entry)
         return;
     // Titles are UTF-8 as the hot text is; link names as the text stores them.
-    const std::string name = StoredForm(entry->m_parser, span.Target);
+    const std::string name = StoredForm(entry, span.Target);
 
     TitlePane& treeView = frame.TreeView();
     treeView.FlushInsertions();  // what the loader has found is in the tree

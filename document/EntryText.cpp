@@ -58,9 +58,9 @@ EntryText TextOf(const ContentsEntry& entry)
     return text;
 }
 
-std::string StoredForm(const SetextParser* parser, std::string_view utf8)
+std::string StoredForm(const ContentsEntry* entry, std::string_view utf8)
 {
-    if (parser && parser->HoldsUtf8())
+    if (entry && entry->m_utf8Body)
         return std::string(utf8);
     return Utf8ToCp932(utf8);
 }

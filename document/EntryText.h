@@ -28,9 +28,11 @@ struct EntryText {
 // thread).
 EntryText TextOf(const ContentsEntry& entry);
 
-// A text of the layout (UTF-8) in the form `parser` stores its link names
-// in: to look a link's hot text up among them.
-std::string StoredForm(const SetextParser* parser, std::string_view utf8);
+// A text of the layout (UTF-8) in the form the text of `entry` (may be
+// null: Shift-JIS) stores its link names in: to look a link's hot text up
+// among them. Reads only the entry, so any thread may ask while its text is
+// still being read.
+std::string StoredForm(const ContentsEntry* entry, std::string_view utf8);
 
 // Whether `size` bytes are valid UTF-8 throughout.
 bool IsValidUtf8(const Byte* text, std::size_t size);

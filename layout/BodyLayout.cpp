@@ -114,7 +114,7 @@ bool BodyLayout::LayOutMore(PaintDevice& device, std::size_t bytes, std::chrono:
         }
         m_complete = m_scanner.ScanMore(bytes);
         LineBuilder builder(m_lines, painter, settings, m_tokens, m_pictures, m_pictureFailed,
-                            m_entry->m_parser ? m_entry->m_parser->Folder() : std::string(), m_entry->m_parser);
+                            m_entry->m_parser ? m_entry->m_parser->Folder() : std::string(), m_entry);
         ok = builder.AppendLines();
     } while (ok && !m_complete && std::chrono::steady_clock::now() < until);
     // Placed once for all the steps.

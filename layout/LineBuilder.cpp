@@ -53,9 +53,9 @@ RunStyle OpeningStyle(int kind)
 LineBuilder::LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
                          const std::vector<MarkupToken>& tokens, PictureSource* pictures,
                          const PictureFailureHook& onPictureFailure, std::string folder,
-                         const SetextParser* parser)
+                         const ContentsEntry* entry)
     : m_lines(lines), m_painter(painter), m_settings(settings), m_tokens(tokens), m_pictures(pictures),
-      m_folder(std::move(folder)), m_parser(parser), m_onPictureFailure(onPictureFailure),
+      m_folder(std::move(folder)), m_entry(entry), m_onPictureFailure(onPictureFailure),
       m_setter(settings, [this](RunStyle style) -> LayoutLine& { return AppendWrapLine(style); })
 {
 }
@@ -112,8 +112,8 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
         const MarkupToken& t = m_tokens[index];
         AppendLine(LineBegan::Image, 0);
         // The name as the text stores it, as every name in a document is looked up.
-        const std::string name = StoredForm(m_parser, std::string_view(reinterpret_cast<const char*>(t.p1),
-                                                                       static_cast<std::size_t>(t.p2 - t.p1)));
+        const std::string name = StoredForm(m_entry, std::string_view(reinterpret_cast<const char*>(t.p1),
+                                                                      static_cast<std::size_t>(t.p2 - t.p1)));
         const PictureFault fault = m_line->AttachImage(name, m_pictures, m_folder);
         if (fault == PictureFault::None)
             m_line->SetImageExtent(m_settings);

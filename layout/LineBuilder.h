@@ -24,7 +24,7 @@
 namespace orvex {
 
 class DisplaySettings;
-class SetextParser;
+struct ContentsEntry;
 class TextPainter;
 
 // Told the file name (Shift-JIS, as the text gives it) and why, when a
@@ -36,12 +36,12 @@ public:
     // `painter` must have begun, with its base font set. `pictures` may be
     // null (then no picture is found) and `onPictureFailure` empty. Pictures
     // are looked for in `folder` (the folder of the entry's file, ending in
-    // "/"; empty: the current directory), named as `parser` (not owned, may
-    // be null) stores names.
+    // "/"; empty: the current directory), named as the text of `entry` (not
+    // owned, may be null) stores names.
     LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
                 const std::vector<MarkupToken>& tokens, PictureSource* pictures,
                 const PictureFailureHook& onPictureFailure, std::string folder = {},
-                const SetextParser* parser = nullptr);
+                const ContentsEntry* entry = nullptr);
 
     // Empties the line list, then builds all lines from the tokens.
     bool BuildLines();
@@ -90,7 +90,7 @@ private:
     const std::vector<MarkupToken>& m_tokens;
     PictureSource* m_pictures;  // not owned
     std::string m_folder;
-    const SetextParser* m_parser;
+    const ContentsEntry* m_entry;
     const PictureFailureHook& m_onPictureFailure;
 
     LayoutLine* m_line = nullptr;  // the line being filled: the list's last

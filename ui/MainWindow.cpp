@@ -552,7 +552,7 @@ std::string MainWindow::LinkHoverText(const LinkSpan& span) const
 {
     const ContentsEntry* entry = m_textView.m_entry;
     LinkRecord record;
-    if (entry && FindLinkDefinition(entry->m_parser, StoredForm(entry->m_parser, span.Target), record)) {
+    if (entry && FindLinkDefinition(entry->m_parser, StoredForm(entry, span.Target), record)) {
         if (record.m_kind == linkUrl)
             return Cp932ToUtf8(record.m_target);
         if (record.m_kind == linkFile)

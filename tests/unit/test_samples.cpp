@@ -70,7 +70,7 @@ TEST(Samples, CollectionLoadsAndEveryLinkAndPictureResolves)
             ++links;
             LinkRecord record;
             // The layout's hot text is UTF-8; the names are looked up as stored.
-            const std::string stored = StoredForm(entry->m_parser, name);
+            const std::string stored = StoredForm(entry, name);
             bool note = IsNoteOf(text.list, entry->m_parser, stored);
             bool defined = !note && FindLinkDefinition(entry->m_parser, stored, record);
             EXPECT_TRUE(note || defined)

@@ -276,11 +276,15 @@ TEST(SetextParser, AUtf8TextHasTheEntriesOfItsShiftJisForm)
         const std::vector<std::string> sjisRows = s.Parse(Utf8ToCp932(utf8));
         ASSERT_FALSE(s.parser.HoldsUtf8());
         EXPECT_EQ(WithoutLengths(rows), WithoutLengths(sjisRows));
-        // The link table holds the names in the text's own form.
+        // The link table holds the names in the text's own form, which its
+        // entries tell.
+        const ContentsEntry* uEntry = u.list.FindBySerial(u.list.Count() - 1);
+        const ContentsEntry* sEntry = s.list.FindBySerial(s.list.Count() - 1);
+        ASSERT_TRUE(uEntry && sEntry);
         for (const char* name : {"名前", "三角の名前", "空白の後　"}) {
             LinkRecord a, b;
-            const bool inUtf8 = FindLinkDefinition(&u.parser, StoredForm(&u.parser, name), a);
-            EXPECT_EQ(inUtf8, FindLinkDefinition(&s.parser, StoredForm(&s.parser, name), b)) << name;
+            const bool inUtf8 = FindLinkDefinition(&u.parser, StoredForm(uEntry, name), a);
+            EXPECT_EQ(inUtf8, FindLinkDefinition(&s.parser, StoredForm(sEntry, name), b)) << name;
             EXPECT_EQ(a.m_kind, b.m_kind) << name;
         }
     }
