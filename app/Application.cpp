@@ -87,7 +87,7 @@ Application::~Application()
 {
     m_quitting = true;
     delete m_openDialog;
-    DeleteDiscardedFrames();
+    DeleteClosedWindows();
 }
 
 int Application::Run(const char* programName)
@@ -107,8 +107,8 @@ int Application::Run(const char* programName)
     // its stop is left to the end of the process.
     m_quitting = true;
     if (m_window)
-        CloseMainFrame();
-    DeleteDiscardedFrames();
+        CloseWindow();
+    DeleteClosedWindows();
     if (m_recentFilesChanged.connected())
         SaveRecentFiles();
     return status != 0 ? status : m_exitStatus;
@@ -119,11 +119,6 @@ void Application::on_startup()
     // Before GTK's widgets read the font configuration, which they share.
     SetUpFontConfiguration();
     Gtk::Application::on_startup();
-    InitInstance();
-}
-
-void Application::InitInstance()
-{
     MergeFreedBlocksAtOnce();
     m_profile = std::make_unique<Profile>();
     // The disk's sync never holds up the window (a bookmark, a recent file).
@@ -146,10 +141,10 @@ MainWindow& Application::Window()
         return *m_window;
     WindowHandlers handlers;
     handlers.open = [this](const std::string& path) { Open(path); };
-    handlers.openDialog = [this] { OnFileOpen(); };
+    handlers.openDialog = [this] { ShowOpenDialog(); };
     handlers.openRecent = [this](int index) { OpenRecentFile(index); };
-    handlers.about = [this] { OnAppAbout(); };
-    handlers.close = [this] { CloseMainFrame(); };
+    handlers.about = [this] { ShowAbout(); };
+    handlers.close = [this] { CloseWindow(); };
     handlers.rememberBookmark = [this] { RememberBookmark(); };
     handlers.returnToBookmark = [this] { ReturnToBookmark(); };
     handlers.goToBookmark = [this](int slot) { GoToBookmark(slot); };
@@ -175,7 +170,7 @@ bool Application::Open(const std::string& path)
     MainWindow& window = Window();
     Document& document = *window.CurrentDocument();
     if (full != kStandardInputPath && full == document.Path()) {
-        window.ShowWindow();
+        window.ShowAndFocus();
         window.present();
         return true;
     }
@@ -188,7 +183,7 @@ bool Application::Open(const std::string& path)
             // At start-up, perhaps from the desktop with no terminal to read:
             // the window stays, empty, and says why, as for a later open.
             std::fprintf(stderr, "orvex: %s\n", reason.c_str());
-            NewEmptyDocument();
+            ShowEmptyDocument();
         }
         // Otherwise the shown document stays as it was.
         ShowMessageBox(reason, &window);
@@ -198,7 +193,7 @@ bool Application::Open(const std::string& path)
     window.DocumentOpened();
     window.ShowDocumentTitle(document.Title());
     AddToRecentFileList(full);
-    window.ShowWindow();
+    window.ShowAndFocus();
     // A document read before opens where the reader stopped.
     ReadingPosition position;
     if (full != kStandardInputPath && m_positions.Find(full, position)) {
@@ -294,17 +289,17 @@ void Application::on_activate()
         HandleCommandLine();
         return;
     }
-    if (MainWindow* frame = MainFrame())
-        frame->present();
+    if (MainWindow* window = CurrentWindow())
+        window->present();
 }
 
 void Application::on_open(const type_vec_files& files, const Glib::ustring&)
 {
     if (files.size() != 1) {
         // Several names from the desktop at once: refused as on the command line.
-        ShowMessageBox(TextOf(TextId::TooManyFiles), MainFrame());
-        if (!MainFrame())
-            NewEmptyDocument();
+        ShowMessageBox(TextOf(TextId::TooManyFiles), CurrentWindow());
+        if (!CurrentWindow())
+            ShowEmptyDocument();
         m_handledCommandLine = true;
         return;
     }
@@ -321,7 +316,7 @@ void Application::HandleCommandLine()
     switch (m_request.kind) {
     case StartupRequest::standardInput:
         if (m_request.inputClosed)
-            NewEmptyDocument();
+            ShowEmptyDocument();
         else if (!Open(kStandardInputPath))
             m_exitStatus = 1;  // the window said why
         break;
@@ -334,18 +329,18 @@ void Application::HandleCommandLine()
         break;
     case StartupRequest::tooManyFiles:
         ShowMessageBox(TextOf(TextId::TooManyFiles), nullptr);
-        NewEmptyDocument();
+        ShowEmptyDocument();
         break;
     }
 }
 
-void Application::NewEmptyDocument()
+void Application::ShowEmptyDocument()
 {
     MainWindow& window = Window();
     m_return.Cancel();
     window.CurrentDocument()->Clear();
     window.ShowDocumentTitle(TextOf(TextId::Untitled));
-    window.ShowWindow();
+    window.ShowAndFocus();
 }
 
 void Application::OpenLastDocument()
@@ -367,11 +362,11 @@ void Application::OpenLastDocument()
         m_window->SetMessageText(_("Nothing was read before: opened the bundled sample texts and their guide"));
         return;
     }
-    if (!MainFrame())
-        NewEmptyDocument();
+    if (!CurrentWindow())
+        ShowEmptyDocument();
 }
 
-void Application::OnFileOpen()
+void Application::ShowOpenDialog()
 {
     if (m_openDialog) {
         m_openDialog->present();
@@ -380,8 +375,8 @@ void Application::OnFileOpen()
     auto* dialog = new Gtk::FileChooserDialog(_("Open"), Gtk::FILE_CHOOSER_ACTION_OPEN);
     m_openDialog = dialog;
     dialog->set_modal(true);
-    if (MainWindow* frame = MainFrame())
-        dialog->set_transient_for(*frame);
+    if (MainWindow* window = CurrentWindow())
+        dialog->set_transient_for(*window);
     dialog->add_button(_("_Cancel"), Gtk::RESPONSE_CANCEL);
     dialog->add_button(_("_Open"), Gtk::RESPONSE_ACCEPT);
     dialog->set_default_response(Gtk::RESPONSE_ACCEPT);
@@ -392,7 +387,7 @@ void Application::OnFileOpen()
     dialog->add_filter(MakeFilter(_("All Files (*.*)"), {"*"}));
     // In the folder of the shown document, or at home; never on the empty
     // recent page.
-    const Document* shown = MainFrame() ? MainFrame()->CurrentDocument() : nullptr;
+    const Document* shown = CurrentWindow() ? CurrentWindow()->CurrentDocument() : nullptr;
     const std::string& current = shown ? shown->Path() : std::string();
     const std::string folder = !current.empty() && current != "stdin:" ? Glib::path_get_dirname(current) : Glib::get_home_dir();
     dialog->set_current_folder(folder);
@@ -440,7 +435,7 @@ void Application::ReportSettingsFault()
 {
     Profile& profile = *m_profile;
     if (const SettingsStatus fault = profile.TakeFaultToReport(); !fault)
-        ShowMessageBox(SettingsFaultText(fault, profile.Path()), MainFrame());
+        ShowMessageBox(SettingsFaultText(fault, profile.Path()), CurrentWindow());
 }
 
 void Application::SaveRecentFiles()
@@ -460,9 +455,9 @@ void Application::ShowRecentFiles()
     m_window->UpdateRecentFileMenu(labels);
 }
 
-void Application::OnAppAbout()
+void Application::ShowAbout()
 {
-    ShowAboutDialog(MainFrame());
+    ShowAboutDialog(CurrentWindow());
 }
 
 // With no entry shown there is no position: nothing is recorded, and the
@@ -563,7 +558,7 @@ void Application::ReturnTo(const BookmarkRecord& record)
     m_return.Start(*m_window, record);
 }
 
-void Application::CloseMainFrame()
+void Application::CloseWindow()
 {
     if (!m_window)
         return;
@@ -585,26 +580,26 @@ void Application::DiscardWindow()
     MainWindow* window = m_window;
     m_window = nullptr;
     window->hide();
-    m_discardedFrames.push_back(window);
-    Glib::signal_idle().connect_once([this] { DeleteDiscardedFrames(); });
+    m_closedWindows.push_back(window);
+    Glib::signal_idle().connect_once([this] { DeleteClosedWindows(); });
     remove_window(*window);
 }
 
-void Application::DeleteDiscardedFrames()
+void Application::DeleteClosedWindows()
 {
-    std::vector<MainWindow*> frames;
-    frames.swap(m_discardedFrames);
-    for (MainWindow* frame : frames) {
+    std::vector<MainWindow*> closed;
+    closed.swap(m_closedWindows);
+    for (MainWindow* window : closed) {
         // Its loader was asked to stop; the window is deleted once it has
         // ended and let go of the entries, never waiting on it here.
-        if (frame->CurrentDocument()->IsLoading() || !frame->CurrentDocument()->Clear()) {
-            m_discardedFrames.push_back(frame);
+        if (window->CurrentDocument()->IsLoading() || !window->CurrentDocument()->Clear()) {
+            m_closedWindows.push_back(window);
             continue;
         }
-        delete frame;
+        delete window;
     }
-    if (!m_discardedFrames.empty() && !m_quitting)
-        Glib::signal_timeout().connect_once([this] { DeleteDiscardedFrames(); }, 50);
+    if (!m_closedWindows.empty() && !m_quitting)
+        Glib::signal_timeout().connect_once([this] { DeleteClosedWindows(); }, 50);
 }
 
 // With ORVEX_FIRST_PAINT_EXIT set, the program prints the monotonic clock in
@@ -625,7 +620,7 @@ void Application::WatchFirstPaint(MainWindow& frame)
         Glib::signal_idle().connect_once([this] {
             std::printf("%lld\n", static_cast<long long>(g_get_monotonic_time()));
             std::fflush(stdout);
-            CloseMainFrame();
+            CloseWindow();
         });
     });
 }
@@ -642,7 +637,7 @@ void Application::StartScreenshotWatch()
     const gint64 started = g_get_monotonic_time();
     Glib::signal_timeout().connect(
         [this, path, started] {
-            MainWindow* frame = MainFrame();
+            MainWindow* frame = CurrentWindow();
             const bool late = g_get_monotonic_time() - started > 10 * G_USEC_PER_SEC;
             if (!frame && !late)
                 return true;

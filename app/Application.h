@@ -67,7 +67,7 @@ public:
     void Reload();
     // The Open dialog: "Open", filters for setext, contents and all files.
     // Returns at once; the chosen file is opened when the dialog answers.
-    void OnFileOpen();
+    void ShowOpenDialog();
     // The Open dialog while it is up, or null.
     Gtk::FileChooserDialog* OpenDialog() const { return m_openDialog; }
     void OpenRecentFile(int index);
@@ -86,17 +86,17 @@ public:
     // The settings file of this run (ORVEX_PROFILE or the default place),
     // read at start-up; the window and its views are given it.
     Profile& UserProfile() { return *m_profile; }
-    void OnAppAbout();
+    void ShowAbout();
 
     // The main window, or null.
-    MainWindow* MainFrame() const { return m_window; }
+    MainWindow* CurrentWindow() const { return m_window; }
     // Windows closed while their load outlasted its stop are still waiting
     // for it to end.
-    bool LoadsLeftRunning() const { return !m_discardedFrames.empty(); }
+    bool LoadsLeftRunning() const { return !m_closedWindows.empty(); }
     // Closing the main window: a waiting return ends, the reading position
     // is remembered and the size kept, the loader stops; the window is
     // hidden now and deleted once the main loop is back at the top.
-    void CloseMainFrame();
+    void CloseWindow();
 
     // The five bookmarks: read from the profile when the main window is
     // made, saved at each change.
@@ -125,9 +125,8 @@ protected:
     void on_open(const type_vec_files& files, const Glib::ustring& hint) override;
 
 private:
-    void InitInstance();
     void HandleCommandLine();
-    void NewEmptyDocument();
+    void ShowEmptyDocument();
     // The most recent document that is still a file, else the bundled
     // collection, else an empty document; the status bar says which.
     void OpenLastDocument();
@@ -140,7 +139,7 @@ private:
     void ShowBookmarks();
     // "title — document" for a bookmark's menu item.
     std::string BookmarkLabel(const BookmarkRecord& record) const;
-    void DeleteDiscardedFrames();
+    void DeleteClosedWindows();
     // Reads the open document again with `options`, back at the entry and
     // place it showed (ReadDocumentAs, Reload).
     void OpenAgain(const TextOptions& options);
@@ -163,7 +162,7 @@ private:
     ReadingPositions m_positions;
     // The entry titles of bookmarks, for the menu.
     ReadingPositions m_bookmarkTitles{{}, ReadingPositions::Key::entry, "bookmark-titles"};
-    std::vector<MainWindow*> m_discardedFrames;
+    std::vector<MainWindow*> m_closedWindows;
     Gtk::FileChooserDialog* m_openDialog = nullptr;  // owned while it is up
     bool m_quitting = false;  // the main loop has ended: no more retries of the deletion
     sigc::connection m_recentFilesChanged;  // the pending save of the list

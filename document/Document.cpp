@@ -60,7 +60,7 @@ bool Document::Replace(const std::string& path, int& file, std::string& folder)
         return false;
     }
     m_openFailure = {};
-    m_path = path == kStandardInputPath ? path : GetFullPathName(path);
+    m_path = path == kStandardInputPath ? path : FullPath(path);
     return true;
 }
 

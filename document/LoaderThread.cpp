@@ -143,7 +143,7 @@ bool LoaderThread::OpenListedFile(const SetextParser& from, const std::string& n
         // failure ("Too many open files") is reported as itself.
         const bool absolute = !name.empty() && name[0] == '/';
         const bool missing = !name.empty() && (error == ENOENT || error == ENOTDIR);
-        std::string full = missing ? GetFullPathName(absolute ? name : from.Folder() + name) : std::string();
+        std::string full = missing ? FullPath(absolute ? name : from.Folder() + name) : std::string();
         if (!full.empty()) {
             // The folder comes from the file system (UTF-8); the name from
             // the list (Shift-JIS). Titles are UTF-8.
@@ -265,7 +265,7 @@ bool LoaderThread::OpenForLoad(const std::string& path, int& file, std::string& 
         }
         folder = CurrentFolder();
     } else {
-        const std::string full = GetFullPathName(path);
+        const std::string full = FullPath(path);
         if (full.empty()) {
             problem = {LoadFault::PathUnusable, 0, path};
             return false;

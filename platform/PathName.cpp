@@ -6,7 +6,7 @@
 
 namespace orvex {
 
-std::string GetFullPathName(const std::string& path)
+std::string FullPath(const std::string& path)
 {
     if (path.empty())
         return {};

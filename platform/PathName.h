@@ -13,7 +13,7 @@ constexpr std::size_t kMaxPath = 4096;
 // and repeated separators removed; ".." is kept, so the kernel resolves it
 // through links as it would. The file need not exist. Empty on failure (an
 // empty path, no current directory, or a result longer than kMaxPath).
-std::string GetFullPathName(const std::string& path);
+std::string FullPath(const std::string& path);
 
 // Everything before the file-name part of `path`, with its trailing "/"
 // ("/dir/" for "/dir/file"); empty when the path has no directory part.

@@ -33,7 +33,7 @@ constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 680;
 constexpr int kLargestWindowSize = 32767;
 constexpr int kToolbarPictureSize = 24;
-constexpr const char* kFrameSection = "MF";
+constexpr const char* kWindowSection = "MF";
 
 // The picture on `surface` (size x size), which it destroys.
 Glib::RefPtr<Gdk::Pixbuf> TakePicture(cairo_surface_t* surface, int size)
@@ -51,7 +51,7 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     // A size the window system cannot make (a profile edited by hand) gives
     // the default size instead.
     auto size = [&profile](const char* key, int fallback) {
-        const int value = profile.ReadInt(kFrameSection, key, fallback);
+        const int value = profile.ReadInt(kWindowSection, key, fallback);
         return value >= 1 && value <= kLargestWindowSize ? value : fallback;
     };
     set_default_size(size("cx", kDefaultWidth), size("cy", kDefaultHeight));
@@ -719,8 +719,8 @@ void MainWindow::SaveWindowSize()
     int height = 0;
     get_size(width, height);
     const Profile::Batch batch(m_profile);
-    m_profile.WriteInt(kFrameSection, "cx", width);
-    m_profile.WriteInt(kFrameSection, "cy", height);
+    m_profile.WriteInt(kWindowSection, "cx", width);
+    m_profile.WriteInt(kWindowSection, "cy", height);
 }
 
 // Closing is the application's: it remembers where the user was, keeps the
@@ -732,7 +732,7 @@ bool MainWindow::on_delete_event(GdkEventAny*)
     return true;
 }
 
-void MainWindow::ShowWindow()
+void MainWindow::ShowAndFocus()
 {
     if (get_visible())
         return;

@@ -61,7 +61,7 @@ public:
     ~MainWindow() override;
 
     // Shows the window, the tree with the keyboard focus.
-    void ShowWindow();
+    void ShowAndFocus();
     // The caption: `title` (UTF-8; none when empty) and the program.
     void ShowDocumentTitle(const std::string& title);
     // While busy the window takes no input but the Quit key, and shows the

@@ -220,7 +220,7 @@ inline std::string SetextText(int titles, int bodyLines, const std::string& pref
 // holds every entry.
 inline bool Loaded(Application& app)
 {
-    MainWindow* frame = app.MainFrame();
+    MainWindow* frame = app.CurrentWindow();
     return frame && frame->CurrentDocument() && !frame->CurrentDocument()->m_loader.IsRunning() &&
            !frame->TreeView().HasQueuedInsertions();
 }
@@ -230,7 +230,7 @@ inline Glib::RefPtr<Application> g_app;
 
 inline MainWindow* Frame()
 {
-    return g_app->MainFrame();
+    return g_app->CurrentWindow();
 }
 
 inline Document* Document()
@@ -372,7 +372,7 @@ inline int RunWindowTests(int argc, char** argv, StartupRequest::Kind request,
         return 1;
     }
     const int result = RUN_ALL_TESTS();
-    g_app->CloseMainFrame();
+    g_app->CloseWindow();
     Pump(50);  // the closed window is deleted before the application goes
     g_app.reset();
     return result;

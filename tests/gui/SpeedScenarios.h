@@ -118,7 +118,7 @@ inline void LoadLargeDocument(LoadFigures& figures)
     const std::string path = folder.Write("large.etx", SetextText(kHeadings, 2, "Heading"));
     // A window and a tree already on screen, as when a user opens a file.
     ASSERT_TRUE(g_app->Open(folder.Write("small.etx", SetextText(1, 1))));
-    MainWindow& frame = *g_app->MainFrame();
+    MainWindow& frame = *g_app->CurrentWindow();
     ASSERT_TRUE(ResizeAndWait(frame, 1000, 760));
     ASSERT_TRUE(PumpUntil([&] { return Loaded(*g_app.get()) && frame.TextView().m_entry; }));
 
@@ -151,7 +151,7 @@ inline void PaintWhileScrolling(PaintFigures (&figures)[2])
 {
     TempFolder folder;
     ASSERT_TRUE(g_app->Open(folder.Write("page.etx", SetextText(1, 3000, "Long"))));
-    MainWindow& frame = *g_app->MainFrame();
+    MainWindow& frame = *g_app->CurrentWindow();
     ASSERT_TRUE(ResizeAndWait(frame, 1200, 900));
     TitleTree& tree = frame.TreeView().Tree();
     ASSERT_TRUE(PumpUntil([&] { return !frame.CurrentDocument()->m_loader.IsRunning(); }));

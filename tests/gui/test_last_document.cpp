@@ -23,7 +23,7 @@ TEST(LastDocument, OpensTheNewestRecentFileThatIsStillThereAndSaysSo)
 // After the first: an open that makes the window (as at start-up) and fails.
 TEST(LastDocument, AFailedOpenWithoutAWindowLeavesAnEmptyWindowAndSaysWhy)
 {
-    g_app->CloseMainFrame();
+    g_app->CloseWindow();
     ASSERT_TRUE(WaitUntil([] { return Frame() == nullptr; }));
     TempFolder folder;
     const std::string empty = folder.Write("empty.etx", "");

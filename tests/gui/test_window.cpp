@@ -715,7 +715,7 @@ TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
         std::printf("%s during a load: the window went after %lld ms\n", way,
                     static_cast<long long>((g_get_monotonic_time() - closed) / 1000));
         Pump(50);  // the frame and its views are deleted now, without a crash
-        EXPECT_EQ(g_app->MainFrame(), nullptr);
+        EXPECT_EQ(g_app->CurrentWindow(), nullptr);
     }
 }
 
@@ -1015,7 +1015,7 @@ TEST_F(Window, DialogsAnswerThroughTheirResponseSignalWithoutANestedLoop)
     Pump(20);  // the box is gone from the screen before the next one comes
 
     const std::string path = m_folder.Write("chosen.etx", SetextText(2, 2, "Chosen"));
-    g_app->OnFileOpen();
+    g_app->ShowOpenDialog();
     Gtk::FileChooserDialog* open = g_app->OpenDialog();
     ASSERT_NE(open, nullptr);
     EXPECT_TRUE(open->get_visible());

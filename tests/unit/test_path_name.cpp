@@ -25,7 +25,7 @@ TEST(PathName, FullPathsAreFormedFromTheCurrentDirectory)
         {std::string(5000, 'n'), ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetFullPathName(c.path), c.full) << c.path;
+        EXPECT_EQ(FullPath(c.path), c.full) << c.path;
     EXPECT_EQ(DirectoryPart("/dir/file"), "/dir/");
     EXPECT_EQ(DirectoryPart("file"), "");
     EXPECT_EQ(FileNamePart("/dir/file"), "file");
