@@ -267,8 +267,8 @@ bool RenderPage(const BodyLayout& layout, const DisplaySettings& settings, const
     // Scrolled to the start, as the window shows a new page: the top, or in
     // vertical writing the right end.
     PageView view;
-    view.ClientWidth = width;
-    view.ClientHeight = height;
+    view.ViewWidth = width;
+    view.ViewHeight = height;
     if (settings.Vertical && width < total)
         view.ScrollX = total - width;
     FillPageColour(*device, settings);

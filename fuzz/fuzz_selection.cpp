@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view.Vertical = settings.Vertical;
     view.Left = settings.Left;
     view.Top = settings.Top;
-    view.ClientWidth = 400;
+    view.ViewWidth = 400;
     view.TotalExtent = layout.TotalExtent();
     const bool vertical = settings.Vertical != 0;
     std::size_t checked = 0;
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (++checked > 40)
             break;  // enough lines for one input
         const int total = std::max(0, view.TotalExtent);
-        const int shift = vertical && view.ClientWidth >= total ? view.ClientWidth - total : 0;
+        const int shift = vertical && view.ViewWidth >= total ? view.ViewWidth - total : 0;
         const int across = vertical ? line.Position + shift - 1 : line.Position + line.Extent / 2;
         long long last = kNoOffset;
         for (int along = -5; along < 160; along += 7) {

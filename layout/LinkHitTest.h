@@ -13,7 +13,7 @@ struct LinkHitGeometry {
     int Top = 0;
     int ScrollX = 0;      // current scroll position, pixels
     int ScrollY = 0;
-    int ClientWidth = 0;  // width of the view's client area
+    int ViewWidth = 0;  // width of the pane as shown
     int TotalExtent = 0;  // the page's extent across lines
 };
 
@@ -32,8 +32,8 @@ auto LineAt(const Lines& lines, const LinkHitGeometry& view, int x, int y)
     int shift = 0;
     if (view.Vertical) {
         const int total = view.TotalExtent < 0 ? 0 : view.TotalExtent;
-        if (view.ClientWidth >= total)
-            shift = view.ClientWidth - total;
+        if (view.ViewWidth >= total)
+            shift = view.ViewWidth - total;
     }
     auto line = lines.rbegin();
     for (; line != lines.rend(); ++line)

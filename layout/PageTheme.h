@@ -7,7 +7,6 @@
 #include "layout/PaintDevice.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace orvex {
 
@@ -16,11 +15,11 @@ namespace orvex {
 enum class PageTheme { Light = 0, Sepia = 1, Dark = 2, HighContrast = 3, HighContrastInverse = 4 };
 
 struct ThemeColours {
-    std::uint32_t page;
-    std::uint32_t text;
-    std::uint32_t link;
-    std::uint32_t frame;  // around pictures
-    std::uint32_t selection;  // under selected text, which keeps the text and link colours
+    Rgb page;
+    Rgb text;
+    Rgb link;
+    Rgb frame;  // around pictures
+    Rgb selection;  // under selected text, which keeps the text and link colours
 };
 
 inline PageTheme ClampTheme(int theme)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "layout/FontTypes.h"
+#include "layout/Rgb.h"
 #include "platform/CodePage.h"
 
 #include <cstdint>
@@ -19,12 +20,6 @@ struct TextExtent {
     int width = 0;   // along the baseline (turned fonts: across it)
     int height = 0;  // across the baseline (turned fonts: along it)
 };
-
-constexpr std::uint32_t Rgb(int r, int g, int b)
-{
-    return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
-           (static_cast<std::uint32_t>(b) << 16);
-}
 
 class PaintDevice {
 public:
@@ -50,20 +45,20 @@ public:
     // of a two-byte character).
     virtual void ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances) = 0;
 
-    virtual void SetTextColor(std::uint32_t rgb) = 0;
+    virtual void SetTextColor(Rgb colour) = 0;
     // Whether text is drawn underlined (a line on the right in vertical writing).
     virtual void SetUnderline(bool underline) = 0;
     // Whether text is drawn on a box of the page colour the size of its cell
     // (true, the start) or over what is there; returns the previous setting.
     virtual bool SetTextBackground(bool filled) = 0;
     // The colour of those boxes: the page's (white at the start).
-    virtual void SetPageColor(std::uint32_t rgb) = 0;
+    virtual void SetPageColor(Rgb colour) = 0;
 
     // Draws a decoded picture unscaled with its top-left corner at (x, y).
     virtual void DrawPixbuf(GdkPixbuf* picture, int x, int y) = 0;
-    // Draws a one-pixel frame in colour `rgb` just outside the rectangle
+    // Draws a one-pixel frame in `colour` just outside the rectangle
     // (x, y, width, height), leaving the rectangle itself as it is.
-    virtual void DrawFrame(int x, int y, int width, int height, std::uint32_t rgb) = 0;
+    virtual void DrawFrame(int x, int y, int width, int height, Rgb colour) = 0;
 };
 
 }  // namespace orvex

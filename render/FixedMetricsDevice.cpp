@@ -90,12 +90,12 @@ bool FixedMetricsDevice::SetTextBackground(bool filled)
     return std::exchange(m_filled, filled);
 }
 
-void FixedMetricsDevice::DrawFrame(int x, int y, int width, int height, std::uint32_t rgb)
+void FixedMetricsDevice::DrawFrame(int x, int y, int width, int height, Rgb colour)
 {
     DrawCall call = NewCall(kFrame, x, y);
     call.width = width;
     call.height = height;
-    call.color = rgb;
+    call.color = colour;
     m_calls.push_back(std::move(call));
 }
 

@@ -29,7 +29,7 @@ public:
         int y = 0;
         std::string bytes;          // the UTF-8 bytes drawn
         std::vector<int> advances;  // ShowSpacedText only, one per byte
-        std::uint32_t color = 0;    // text colour at the time of the call; a frame's own
+        Rgb color;                  // text colour at the time of the call; a frame's own
         bool filled = true;         // text background at the time of the call
         bool underline = false;
         FontSpec font;              // the current font
@@ -49,12 +49,12 @@ public:
 
     void ShowText(int x, int y, const Byte* bytes, int count) override;
     void ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances) override;
-    void SetTextColor(std::uint32_t rgb) override { m_color = rgb; }
+    void SetTextColor(Rgb colour) override { m_color = colour; }
     void SetUnderline(bool underline) override { m_underline = underline; }
     bool SetTextBackground(bool filled) override;
-    void SetPageColor(std::uint32_t rgb) override { m_pageColor = rgb; }
+    void SetPageColor(Rgb colour) override { m_pageColor = colour; }
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override;
-    void DrawFrame(int x, int y, int width, int height, std::uint32_t rgb) override;
+    void DrawFrame(int x, int y, int width, int height, Rgb colour) override;
 
     // Width of `count` UTF-8 bytes at 10 per narrow character (one byte in
     // Shift-JIS) and 20 per other character.
@@ -62,7 +62,7 @@ public:
     // Metrics of a font by the rules above.
     static FontMetrics MetricsOf(const FontSpec& font);
 
-    std::uint32_t TextColor() const { return m_color; }
+    Rgb TextColor() const { return m_color; }
     bool Underline() const { return m_underline; }
     bool TextBackground() const { return m_filled; }
 
@@ -73,10 +73,10 @@ private:
     DrawCall NewCall(CallKind kind, int x, int y) const;
 
     FontSpec m_font;
-    std::uint32_t m_color = 0;
+    Rgb m_color;
     bool m_underline = false;
     bool m_filled = true;
-    std::uint32_t m_pageColor = 0xFFFFFF;
+    Rgb m_pageColor{255, 255, 255};
     std::vector<DrawCall> m_calls;
 };
 

@@ -33,7 +33,7 @@ void PictureCorner(const DisplaySettings& settings, const LayoutLine& line, int 
 }
 
 void DrawFrame(PaintDevice& device, const DisplaySettings& settings, const LayoutLine& line, int shift,
-               std::uint32_t colour)
+               Rgb colour)
 {
     int width = 0, height = 0, x = 0, y = 0;
     line.Image->Size(width, height);
@@ -59,10 +59,10 @@ void DrawLine(TextPainter& painter, const DisplaySettings& settings, const Layou
 
 void FillPageColour(PangoDevice& device, const DisplaySettings& settings)
 {
-    const std::uint32_t page = ColoursOf(settings.Theme).page;
+    const Rgb page = ColoursOf(settings.Theme).page;
     cairo_t* cr = device.Cairo();
     cairo_save(cr);
-    cairo_set_source_rgb(cr, (page & 0xFF) / 255.0, ((page >> 8) & 0xFF) / 255.0, ((page >> 16) & 0xFF) / 255.0);
+    cairo_set_source_rgb(cr, page.Red(), page.Green(), page.Blue());
     cairo_paint(cr);
     cairo_restore(cr);
 }
@@ -83,10 +83,10 @@ void PaintPage(PaintDevice& device, const BodyLayout& layout, const DisplaySetti
     painter.Begin(&device);
     painter.SetBaseFont(settings.Styles[Normal].Font, settings);
 
-    const int pageShift = PageShift(layout, settings, view.ClientWidth);
+    const int pageShift = PageShift(layout, settings, view.ViewWidth);
     // The visible part of the page; a shifted page does not scroll along x.
     const int scrollX = settings.Vertical && pageShift > 0 ? 0 : view.ScrollX;
-    const Rect r{scrollX, view.ScrollY, scrollX + view.ClientWidth, view.ScrollY + view.ClientHeight};
+    const Rect r{scrollX, view.ScrollY, scrollX + view.ViewWidth, view.ScrollY + view.ViewHeight};
     // The columns of a vertical page laid out in steps stand PositionShift further right.
     const int shift = static_cast<int>(std::clamp<long long>(static_cast<long long>(pageShift) + layout.PositionShift(),
                                                              INT_MIN, INT_MAX));
@@ -127,7 +127,7 @@ void PaintPage(PaintDevice& device, const BodyLayout& layout, const DisplaySetti
     }
     // The pictures' frames first, so that no frame covers a picture that
     // touches another: each picture is drawn as it is.
-    const std::uint32_t frame = ColoursOf(settings.Theme).frame;
+    const Rgb frame = ColoursOf(settings.Theme).frame;
     for (auto it = first; it != stop; ++it)
         if (it->Image)
             DrawFrame(device, settings, *it, shift, frame);

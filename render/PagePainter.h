@@ -11,13 +11,13 @@ class DisplaySettings;
 class PaintDevice;
 class PangoDevice;
 
-// What the window shows of the page: the page point at the client area's
-// top-left corner and the client size, in pixels.
+// What the window shows of the page: the page point at the pane's top-left
+// corner and the pane's size, in pixels.
 struct PageView {
     int ScrollX = 0;
     int ScrollY = 0;
-    int ClientWidth = 0;
-    int ClientHeight = 0;
+    int ViewWidth = 0;
+    int ViewHeight = 0;
 };
 
 // Paints the whole clip of the device's context in the page colour of the

@@ -17,9 +17,9 @@ namespace {
 constexpr int kMaxSurfaceSide = 32767;  // cairo's limit for image surfaces
 constexpr const char kSurfaceKey[] = "orvex-cairo-surface";
 
-void SetSourceRgb(cairo_t* cr, std::uint32_t rgb)
+void SetSourceRgb(cairo_t* cr, Rgb colour)
 {
-    cairo_set_source_rgb(cr, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0);
+    cairo_set_source_rgb(cr, colour.Red(), colour.Green(), colour.Blue());
 }
 
 // The picture as a cairo surface (premultiplied ARGB), made once per pixbuf
@@ -188,9 +188,9 @@ void PangoDevice::DrawText(int x, int y, const Byte* bytes, int count)
     cairo_restore(m_cairo);
 }
 
-void PangoDevice::SetTextColor(std::uint32_t rgb)
+void PangoDevice::SetTextColor(Rgb colour)
 {
-    m_textColor = rgb;
+    m_textColor = colour;
 }
 
 bool PangoDevice::SetTextBackground(bool filled)
@@ -212,12 +212,12 @@ void PangoDevice::DrawPixbuf(GdkPixbuf* picture, int x, int y)
     cairo_restore(m_cairo);
 }
 
-void PangoDevice::DrawFrame(int x, int y, int width, int height, std::uint32_t rgb)
+void PangoDevice::DrawFrame(int x, int y, int width, int height, Rgb colour)
 {
     if (width <= 0 || height <= 0)
         return;
     cairo_save(m_cairo);
-    SetSourceRgb(m_cairo, rgb);
+    SetSourceRgb(m_cairo, colour);
     // Through the centres of the pixels around the rectangle.
     cairo_set_line_width(m_cairo, 1);
     cairo_rectangle(m_cairo, x - 0.5, y - 0.5, width + 1.0, height + 1.0);

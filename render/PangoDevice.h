@@ -38,12 +38,12 @@ public:
     TextExtent MeasureText(const Byte* bytes, int count) override;
     void ShowText(int x, int y, const Byte* bytes, int count) override;
     void ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances) override;
-    void SetTextColor(std::uint32_t rgb) override;
+    void SetTextColor(Rgb colour) override;
     void SetUnderline(bool underline) override { m_underline = underline; }
     bool SetTextBackground(bool filled) override;
-    void SetPageColor(std::uint32_t rgb) override { m_pageColor = rgb; }
+    void SetPageColor(Rgb colour) override { m_pageColor = colour; }
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override;
-    void DrawFrame(int x, int y, int width, int height, std::uint32_t rgb) override;
+    void DrawFrame(int x, int y, int width, int height, Rgb colour) override;
 
 private:
     void DrawText(int x, int y, const Byte* bytes, int count);
@@ -57,9 +57,9 @@ private:
     FontSpec m_spec;
     std::shared_ptr<RealizedFont> m_font;  // null until Realised
     bool m_underline = false;
-    std::uint32_t m_textColor = 0;
+    Rgb m_textColor;
     bool m_filledBackground = true;
-    std::uint32_t m_pageColor = 0xFFFFFF;
+    Rgb m_pageColor{255, 255, 255};
 };
 
 // A device on a new image surface of `width` x `height` pixels (each at

@@ -26,14 +26,14 @@ public:
     TextExtent MeasureText(const Byte* bytes, int count) override { return m_inner.MeasureText(bytes, count); }
     void ShowText(int x, int y, const Byte* bytes, int count) override;
     void ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances) override;
-    void SetTextColor(std::uint32_t rgb) override { m_inner.SetTextColor(rgb); }
+    void SetTextColor(Rgb colour) override { m_inner.SetTextColor(colour); }
     void SetUnderline(bool underline) override { m_inner.SetUnderline(underline); }
     bool SetTextBackground(bool filled) override { return m_inner.SetTextBackground(filled); }
-    void SetPageColor(std::uint32_t rgb) override { m_inner.SetPageColor(rgb); }
+    void SetPageColor(Rgb colour) override { m_inner.SetPageColor(colour); }
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override { m_inner.DrawPixbuf(picture, x, y); }
-    void DrawFrame(int x, int y, int width, int height, std::uint32_t rgb) override
+    void DrawFrame(int x, int y, int width, int height, Rgb colour) override
     {
-        m_inner.DrawFrame(x, y, width, height, rgb);
+        m_inner.DrawFrame(x, y, width, height, colour);
     }
 
     // How many pieces of text were marked (for tests).

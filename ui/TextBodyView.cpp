@@ -688,7 +688,7 @@ LinkHitGeometry TextBodyView::HitGeometry() const
     view.ScrollX = static_cast<int>(
         std::clamp<long long>(static_cast<long long>(p.x) - m_layout.PositionShift(), INT_MIN, INT_MAX));
     view.ScrollY = p.y;
-    view.ClientWidth = ClientSize().width;
+    view.ViewWidth = ClientSize().width;
     view.TotalExtent = m_layout.TotalExtent();
     return view;
 }
@@ -700,7 +700,7 @@ BodyLayout::LineList::const_iterator TextBodyView::HitSearchEnd(const LinkHitGeo
     if (m_settings.LineSpace < 0)
         return m_layout.Lines().end();
     const int total = std::max(0, view.TotalExtent);
-    const int shift = view.Vertical && view.ClientWidth >= total ? view.ClientWidth - total : 0;
+    const int shift = view.Vertical && view.ViewWidth >= total ? view.ViewWidth - total : 0;
     const auto& starts = m_layout.WalkStarts();
     auto past = std::partition_point(starts.begin(), starts.end(), [&](auto line) {
         return view.Vertical ? line->Position + shift >= x + view.ScrollX : line->Position <= y + view.ScrollY;
@@ -887,13 +887,13 @@ void TextBodyView::PaintSelection(const Cairo::RefPtr<Cairo::Context>& cr, const
 {
     if (boxes.empty())
         return;
-    const std::uint32_t colour = ColoursOf(m_settings.Theme).selection;
+    const Rgb colour = ColoursOf(m_settings.Theme).selection;
     cr->save();
     // Over the text, only where it is lighter than the colour: the white
     // cells the classic rules draw text on take it, the text keeps its own.
     if (over)
         cairo_set_operator(cr->cobj(), CAIRO_OPERATOR_DARKEN);
-    cr->set_source_rgb((colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+    cr->set_source_rgb(colour.Red(), colour.Green(), colour.Blue());
     for (const PageBox& box : boxes)
         cr->rectangle(box.x, box.y, box.width, box.height);
     cr->fill();

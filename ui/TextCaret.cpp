@@ -386,7 +386,7 @@ int TextCaret::LineStep(int n)
     int y = box.y;
     if (view.Vertical) {
         const int total = std::max(0, view.TotalExtent);
-        const int shift = view.ClientWidth >= total ? view.ClientWidth - total : 0;
+        const int shift = view.ViewWidth >= total ? view.ViewWidth - total : 0;
         x = line->Position + shift - view.ScrollX - 1;
     } else {
         y = line->Position - view.ScrollY;
@@ -473,8 +473,8 @@ void TextCaret::Paint(const Cairo::RefPtr<Cairo::Context>& cr, bool focused)
     const ScrollPoint scroll = m_view.GetScrollPosition();
     // A bar before the character (after the last one at the end), across its line.
     cr->save();
-    const std::uint32_t colour = ColoursOf(m_view.m_settings.Theme).text;
-    cr->set_source_rgb((colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+    const Rgb colour = ColoursOf(m_view.m_settings.Theme).text;
+    cr->set_source_rgb(colour.Red(), colour.Green(), colour.Blue());
     if (m_view.m_settings.Vertical)
         cr->rectangle(box.x + scroll.x, box.y + scroll.y + (atEnd ? box.height : 0) - 1, box.width, 2);
     else

@@ -253,11 +253,6 @@ struct Snapshot {
     cairo_surface_t* surface;
 };
 
-std::uint32_t ToRrggbb(std::uint32_t bgr)
-{
-    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-}
-
 // Each theme's page and text colours are what the pane draws; the menu's
 // radio items choose them; the choice is stored.
 TEST_F(ReadingView, ThemesDrawTheirPageAndTextColours)
@@ -272,8 +267,8 @@ TEST_F(ReadingView, ThemesDrawTheirPageAndTextColours)
         EXPECT_EQ(view.m_stored.Theme, theme);
         const ThemeColours colours = ColoursOf(theme);
         Snapshot shot(view.Area());
-        EXPECT_EQ(shot.At(2, view.ClientSize().height - 3), ToRrggbb(colours.page)) << names[theme];
-        EXPECT_GT(shot.Near(ToRrggbb(colours.text), 24), 200) << names[theme];
+        EXPECT_EQ(shot.At(2, view.ClientSize().height - 3), colours.page.Pixel()) << names[theme];
+        EXPECT_GT(shot.Near(colours.text.Pixel(), 24), 200) << names[theme];
     }
 }
 
@@ -347,7 +342,7 @@ TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
             ASSERT_EQ(bottom - top + 1, kHeight) << where;
             EXPECT_EQ(count, kWidth * kHeight) << where;
             // The frame: every pixel around it, the corners too.
-            const std::uint32_t colour = ToRrggbb(ColoursOf(theme).frame);
+            const std::uint32_t colour = ColoursOf(theme).frame.Pixel();
             int framed = 0;
             for (int x = left - 1; x <= right + 1; ++x)
                 framed += (shot.At(x, top - 1) == colour) + (shot.At(x, bottom + 1) == colour);
@@ -355,7 +350,7 @@ TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
                 framed += (shot.At(left - 1, y) == colour) + (shot.At(right + 1, y) == colour);
             EXPECT_EQ(framed, 2 * (kWidth + 2) + 2 * kHeight) << where;
             // Outside the frame, the page.
-            EXPECT_EQ(shot.At(left - 2, (top + bottom) / 2), ToRrggbb(ColoursOf(theme).page)) << where;
+            EXPECT_EQ(shot.At(left - 2, (top + bottom) / 2), ColoursOf(theme).page.Pixel()) << where;
         }
     }
     view.m_stored.Vertical = 0;

@@ -464,7 +464,7 @@ TEST_F(ScreenReader, TheDesktopTextScaleAndHighContrastThemeAreFollowed)
         EXPECT_EQ(view.m_settings.Theme, static_cast<int>(shown)) << name;
         EXPECT_EQ(view.m_stored.Theme, theme);
     }
-    EXPECT_EQ(ColoursOf(static_cast<int>(PageTheme::HighContrastInverse)).page, 0u);
+    EXPECT_EQ(ColoursOf(static_cast<int>(PageTheme::HighContrastInverse)).page, Rgb(0, 0, 0));
     g_object_set(settings, "gtk-theme-name", "Adwaita", nullptr);
     WaitUntil([&] { return view.m_settings.Theme == theme; });
 }

@@ -258,8 +258,7 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
         gtk_widget_draw(GTK_WIDGET(view.Area().gobj()), cr);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
-        const std::uint32_t bgr = ColoursOf(theme).selection;
-        const std::uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+        const std::uint32_t rgb = ColoursOf(theme).selection.Pixel();
         int count = 0;
         for (int y = 0; y < h; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +

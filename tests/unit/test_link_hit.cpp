@@ -57,7 +57,7 @@ TEST(LinkHit, VerticalBoundariesAndRightAlignment)
     view.Left = 8;
     view.Top = 8;
     view.TotalExtent = 88;
-    view.ClientWidth = 400;  // narrower page: shift 312, first column's right edge at 392
+    view.ViewWidth = 400;  // narrower page: shift 312, first column's right edge at 392
     struct {
         int x, y;
         const char* hit;
@@ -71,7 +71,7 @@ TEST(LinkHit, VerticalBoundariesAndRightAlignment)
         EXPECT_EQ(Hit(lines, view, c.x, c.y), c.hit) << c.x << "," << c.y;
 
     // A page wider than the window: no shift, the horizontal scroll counts.
-    view.ClientWidth = 50;
+    view.ViewWidth = 50;
     view.ScrollX = 40;
     EXPECT_EQ(Hit(lines, view, 40, 20), "first");  // page x 80
     EXPECT_EQ(Hit(lines, view, 41, 20), "-");

@@ -174,11 +174,10 @@ TEST(PagePainter, ClassicTextCellsTakeThePageColour)
         const int stride = cairo_image_surface_get_stride(surface);
         int page = 0;
         int lighter = 0;  // pixels lighter than both the page and the text
-        auto brightness = [](std::uint32_t rgb) { return (rgb & 0xFF) + ((rgb >> 8) & 0xFF) + ((rgb >> 16) & 0xFF); };
+        auto brightness = [](Rgb rgb) { return rgb.red + rgb.green + rgb.blue; };
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 200; ++x) {
-                const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
-                const std::uint32_t rgb = ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
+                const Rgb rgb = Rgb::FromPixel(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x]);
                 page += rgb == colours.page;
                 lighter += brightness(rgb) > std::max(brightness(colours.page), brightness(colours.text));
             }

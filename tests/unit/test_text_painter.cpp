@@ -54,7 +54,7 @@ struct RunCase {
     int weight;
     bool italic;
     bool underline;
-    std::uint32_t color;
+    Rgb color;
 };
 
 TEST(TextPainter, RunStylesTakeTheirOwnFontUnderlineAndColour)

@@ -195,7 +195,7 @@ struct Page {
         view.Vertical = settings.Vertical;
         view.Left = settings.Left;
         view.Top = settings.Top;
-        view.ClientWidth = clientWidth;
+        view.ViewWidth = clientWidth;
         view.TotalExtent = layout.TotalExtent();
         return view;
     }
