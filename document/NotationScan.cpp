@@ -2,6 +2,7 @@
 
 #include "platform/CpuFeatures.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 
@@ -51,15 +52,18 @@ std::size_t FindScalar(const Byte* line, std::size_t from, std::size_t end)
     return end;
 }
 
-// Each step tests a block and the block one byte after it (the second byte
-// after a lead), so it reads one byte past the block; the last bytes go to
-// the scalar test.
+// Each step tests a block, the block one byte after it (the second byte
+// after a lead) and the block two bytes after it (the third byte, which
+// tells 、 。 「 」 and the full-width space from the characters looked
+// for: 86 8A 90 91 94 9C A3 BB BC BD BF), so it reads two bytes past the
+// block; the last bytes go to the scalar test.
 
 #if defined(__SSE2__)
 inline __m128i Is16(__m128i v, Byte b) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b))); }
 
-// Bit i is set where byte i of the 16 at `p` is found; reads p[16] too.
-inline unsigned Mask16(const Byte* p)
+// Bit i is set where byte i of the 16 at `p` may start a construct; reads
+// p[16] and p[17] too.
+__attribute__((always_inline)) inline unsigned Mask16(const Byte* p)
 {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i below = _mm_set1_epi8(0x1F);
@@ -74,7 +78,16 @@ inline unsigned Mask16(const Byte* p)
         const __m128i second =
             _mm_or_si128(_mm_or_si128(_mm_or_si128(Is16(n, 0x80), Is16(n, 0x96)), Is16(n, 0x97)),
                          _mm_or_si128(_mm_or_si128(Is16(n, 0xBC), Is16(n, 0xBD)), Is16(n, 0xBF)));
-        hit = _mm_or_si128(hit, _mm_and_si128(leads, second));
+        const __m128i pairs = _mm_and_si128(leads, second);
+        if (_mm_movemask_epi8(pairs) != 0) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+            const __m128i third = _mm_or_si128(
+                _mm_or_si128(_mm_or_si128(_mm_or_si128(Is16(t, 0x86), Is16(t, 0x8A)), Is16(t, 0x90)),
+                             _mm_or_si128(_mm_or_si128(Is16(t, 0x91), Is16(t, 0x94)), Is16(t, 0x9C))),
+                _mm_or_si128(_mm_or_si128(Is16(t, 0xA3), Is16(t, 0xBB)),
+                             _mm_or_si128(_mm_or_si128(Is16(t, 0xBC), Is16(t, 0xBD)), Is16(t, 0xBF))));
+            hit = _mm_or_si128(hit, _mm_and_si128(pairs, third));
+        }
     }
     return static_cast<unsigned>(_mm_movemask_epi8(hit));
 }
@@ -82,16 +95,17 @@ inline unsigned Mask16(const Byte* p)
 std::size_t FindSse2(const Byte* line, std::size_t from, std::size_t end)
 {
     std::size_t at = from;
-    for (; at + 17 <= end; at += 16)
+    for (; at + 18 <= end; at += 16)
         if (const unsigned mask = Mask16(line + at))
             return at + static_cast<std::size_t>(__builtin_ctz(mask));
-    // The line's last block again, ending a byte short of its end, the bytes
-    // before `at` left out: only the last byte is left to the scalar test.
-    if (end >= 17 && at + 1 < end) {
-        const std::size_t block = end - 17;
+    // The line's last block again, ending two bytes short of its end, the
+    // bytes before `at` left out: only the last two are left to the scalar
+    // test.
+    if (end >= 18 && at + 2 < end) {
+        const std::size_t block = end - 18;
         if (const unsigned mask = Mask16(line + block) & ~((1u << (at - block)) - 1))
             return block + static_cast<std::size_t>(__builtin_ctz(mask));
-        at = end - 1;
+        at = end - 2;
     }
     return FindScalar(line, at, end);
 }
@@ -102,7 +116,7 @@ std::size_t FindSse2(const Byte* line, std::size_t from, std::size_t end)
 
 ORVEX_AVX2 inline __m256i Is32(__m256i v, Byte b) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(b))); }
 
-ORVEX_AVX2 inline unsigned Mask32(const Byte* p)
+ORVEX_AVX2 __attribute__((always_inline)) inline unsigned Mask32(const Byte* p)
 {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i below = _mm256_set1_epi8(0x1F);
@@ -117,7 +131,16 @@ ORVEX_AVX2 inline unsigned Mask32(const Byte* p)
         const __m256i second =
             _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(Is32(n, 0x80), Is32(n, 0x96)), Is32(n, 0x97)),
                             _mm256_or_si256(_mm256_or_si256(Is32(n, 0xBC), Is32(n, 0xBD)), Is32(n, 0xBF)));
-        hit = _mm256_or_si256(hit, _mm256_and_si256(leads, second));
+        const __m256i pairs = _mm256_and_si256(leads, second);
+        if (_mm256_movemask_epi8(pairs) != 0) {
+            const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
+            const __m256i third = _mm256_or_si256(
+                _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(Is32(t, 0x86), Is32(t, 0x8A)), Is32(t, 0x90)),
+                                _mm256_or_si256(_mm256_or_si256(Is32(t, 0x91), Is32(t, 0x94)), Is32(t, 0x9C))),
+                _mm256_or_si256(_mm256_or_si256(Is32(t, 0xA3), Is32(t, 0xBB)),
+                                _mm256_or_si256(_mm256_or_si256(Is32(t, 0xBC), Is32(t, 0xBD)), Is32(t, 0xBF))));
+            hit = _mm256_or_si256(hit, _mm256_and_si256(pairs, third));
+        }
     }
     return static_cast<unsigned>(_mm256_movemask_epi8(hit));
 }
@@ -125,17 +148,17 @@ ORVEX_AVX2 inline unsigned Mask32(const Byte* p)
 ORVEX_AVX2 std::size_t FindAvx2(const Byte* line, std::size_t from, std::size_t end)
 {
     std::size_t at = from;
-    for (; at + 33 <= end; at += 32)
+    for (; at + 34 <= end; at += 32)
         if (const unsigned mask = Mask32(line + at))
             return at + static_cast<std::size_t>(__builtin_ctz(mask));
     // As FindSse2 does: the last block again, less the bytes before `at`.
-    if (end >= 33 && at + 1 < end) {
-        const std::size_t block = end - 33;
+    if (end >= 34 && at + 2 < end) {
+        const std::size_t block = end - 34;
         const unsigned skipped = static_cast<unsigned>(at - block);
         const unsigned mask = Mask32(line + block) & (skipped >= 32 ? 0u : ~((1u << skipped) - 1));
         if (mask)
             return block + static_cast<std::size_t>(__builtin_ctz(mask));
-        return IsNotationByteAt(line, end - 1, end) ? end - 1 : end;
+        return FindScalar(line, std::max(at, end - 2), end);
     }
     return FindSse2(line, at, end);
 }

@@ -3,6 +3,7 @@
 #include "document/ConvertingRead.h"
 #include "document/NotationScan.h"
 #include "document/TextDecoder.h"
+#include "platform/CpuFeatures.h"
 #include "platform/WakeEvent.h"
 
 #include <algorithm>
@@ -20,6 +21,24 @@ std::size_t ShiftJisLength(const Byte* text, std::size_t size)
     constexpr std::uint64_t kHigh = 0x8080808080808080u;
     std::size_t length = size;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time: the bytes from C0 up lead, those from 80 to BF
+    // continue.
+    // continue; the byte sums of the two counts add up in `leads` and
+    // `continuations`.
+    const __m128i leadFloor = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i one = _mm_set1_epi8(1), zero = _mm_setzero_si128();
+    __m128i leads = zero, continuations = zero;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i high = _mm_cmplt_epi8(v, zero);
+        const __m128i lead = _mm_cmpeq_epi8(_mm_max_epu8(v, leadFloor), v);
+        leads = _mm_add_epi64(leads, _mm_sad_epu8(_mm_and_si128(lead, one), zero));
+        continuations = _mm_add_epi64(continuations, _mm_sad_epu8(_mm_and_si128(_mm_andnot_si128(lead, high), one), zero));
+    }
+    const __m128i net = _mm_sub_epi64(leads, continuations);
+    length += static_cast<std::size_t>(_mm_cvtsi128_si64(net) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(net, net)));
+#endif
     for (; i + 8 <= size; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text + i, 8);

@@ -219,27 +219,31 @@ TEST(NotationSource, LengthsAreCountedInShiftJisBytes)
 }
 
 // The vector scans find what the byte-at-a-time scan finds, from every
-// start, with each kind of byte at each place of a block.
+// start, with each kind of byte at each place of a block, also in the last
+// bytes of a line; characters that share two bytes with those looked for
+// (、 。 「 」 “ and the full-width space) are passed.
 TEST(NotationScan, EveryWidthFindsTheSameByte)
 {
     const std::string found[] = {"\x01", "\x1F", "*", "$", "~", "_", "`", "〔", std::string("｜"), std::string("《"), std::string("［"),
                                  std::string("※"), std::string("▼"), std::string("▽"), std::string("◆"), std::string("【"), std::string("】"), std::string("￣"),
                                  std::string("＿")};
-    const std::string passed[] = {"\t", "a", " ", "、", "》", "］", "漢", "ａ", "…", "\xE3"};
+    const std::string passed[] = {"\t", "a", " ", "、", "》", "］", "漢", "ａ", "…", "\xE3", "。", "「", "」", "　", "“"};
     for (const std::string& hit : found) {
-        for (std::size_t place = 0; place < 70; place += 3) {
-            std::string line;
-            for (std::size_t i = 0; line.size() < place; ++i)
-                line += passed[i % std::size(passed)];
-            line.resize(place);
-            line += hit + std::string("あい") + "x";
-            const Byte* bytes = Bytes(line);
-            for (std::size_t from = 0; from <= line.size(); ++from) {
-                const std::size_t scalar = FindNotationByte(bytes, from, line.size(), 1);
-                EXPECT_EQ(FindNotationByte(bytes, from, line.size(), 16), scalar) << place << " " << from;
-                EXPECT_EQ(FindNotationByte(bytes, from, line.size(), 32), scalar) << place << " " << from;
-                if (from <= place) {
-                    EXPECT_EQ(scalar, place) << place << " " << from;
+        for (const std::string after : {"あいx", "", "x"}) {
+            for (std::size_t place = 0; place < 70; place += 3) {
+                std::string line;
+                for (std::size_t i = 0; line.size() < place; ++i)
+                    line += passed[i % std::size(passed)];
+                line.resize(place);
+                line += hit + after;
+                const Byte* bytes = Bytes(line);
+                for (std::size_t from = 0; from <= line.size(); ++from) {
+                    const std::size_t scalar = FindNotationByte(bytes, from, line.size(), 1);
+                    EXPECT_EQ(FindNotationByte(bytes, from, line.size(), 16), scalar) << place << " " << from;
+                    EXPECT_EQ(FindNotationByte(bytes, from, line.size(), 32), scalar) << place << " " << from;
+                    if (from <= place) {
+                        EXPECT_EQ(scalar, place) << place << " " << from << " " << after;
+                    }
                 }
             }
         }
