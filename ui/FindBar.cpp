@@ -11,6 +11,9 @@
 
 #include <glib/gi18n.h>
 #include <glibmm/main.h>
+#include <glibmm/ustring.h>
+
+#include <limits>
 
 namespace orvex {
 
@@ -22,6 +25,8 @@ constexpr gint64 kSliceMicroseconds = 4000;
 constexpr std::size_t kStepBytes = 64 * 1024;
 // How long a search at the end of what is loaded waits for more.
 constexpr unsigned kWaitMilliseconds = 20;
+// The count's place in an entry it has not begun to scan.
+constexpr long long kNotBegun = std::numeric_limits<long long>::min();
 
 bool HasBody(const ContentsEntry* entry)
 {
@@ -111,6 +116,7 @@ FindBar::FindBar(Document& document, TitlePane& tree, TextBodyView& text)
         m_text.ShowMatch(nullptr, nullptr);
         if (m_entry.get_text().empty()) {
             m_slices.disconnect();
+            m_counting.disconnect();
             m_status.set_text("");
         } else {
             Start(true);
@@ -121,10 +127,14 @@ FindBar::FindBar(Document& document, TitlePane& tree, TextBodyView& text)
         if (!m_entry.get_text().empty())
             Start(true);
     });
-    signal_hide().connect([this] { m_slices.disconnect(); });
+    signal_hide().connect([this] {
+        m_slices.disconnect();
+        m_counting.disconnect();
+    });
     property_search_mode_enabled().signal_changed().connect([this] {
         if (!get_search_mode()) {
             m_slices.disconnect();
+            m_counting.disconnect();
             m_text.ShowMatch(nullptr, nullptr);
             // The hidden entry must not keep the keyboard: the keys would go
             // to a widget no longer on screen, and the window's own be lost.
@@ -136,7 +146,10 @@ FindBar::FindBar(Document& document, TitlePane& tree, TextBodyView& text)
 
 FindBar::~FindBar()
 {
+    // The text view may clear its body after the bar has gone.
+    m_text.m_onCleared = nullptr;
     m_slices.disconnect();
+    m_counting.disconnect();
 }
 
 void FindBar::Open()
@@ -157,6 +170,8 @@ void FindBar::Open()
 void FindBar::Reset()
 {
     m_slices.disconnect();
+    m_counting.disconnect();
+    m_entryCounts.clear();
     m_matchEntry = nullptr;
     m_at = m_startEntry = nullptr;
     m_status.set_text("");
@@ -214,9 +229,15 @@ void FindBar::Start(bool forward)
         Open();
     const std::string pattern = m_entry.get_text().raw();
     m_slices.disconnect();
+    m_counting.disconnect();
     if (pattern.empty())
         return;
     m_matcher = std::make_unique<TextMatcher>(pattern, m_width.get_active());
+    if (pattern != m_countedPattern || m_width.get_active() != m_countedWidth) {
+        m_entryCounts.clear();
+        m_countedPattern = pattern;
+        m_countedWidth = m_width.get_active();
+    }
     m_forward = forward;
     m_wrapped = false;
     m_hasCandidate = false;
@@ -337,9 +358,14 @@ bool FindBar::Slice()
 
 void FindBar::WaitForEntries()
 {
-    m_slices = Glib::signal_timeout().connect(
-        [this] {
-            m_slices = Glib::signal_idle().connect([this] { return Slice(); }, Glib::PRIORITY_DEFAULT_IDLE);
+    ResumeLater(m_slices, &FindBar::Slice);
+}
+
+void FindBar::ResumeLater(sigc::connection& job, bool (FindBar::*slice)())
+{
+    job = Glib::signal_timeout().connect(
+        [this, &job, slice] {
+            job = Glib::signal_idle().connect([this, slice] { return (this->*slice)(); }, Glib::PRIORITY_DEFAULT_IDLE);
             return false;
         },
         kWaitMilliseconds);
@@ -360,10 +386,71 @@ void FindBar::Found(ContentsEntry* entry, long long offset, std::size_t length)
     }
     const Byte* start = PlaceBytes(*entry, offset);
     m_text.ShowMatch(start, start + length);
+    StartCount();
+}
+
+void FindBar::StartCount()
+{
+    m_counting.disconnect();
+    m_countSerial = 0;
+    m_countTotal = m_countBefore = 0;
+    m_countInEntry = m_countBeforeInEntry = 0;
+    m_countOffset = kNotBegun;
+    m_counting = Glib::signal_idle().connect([this] { return CountSlice(); }, Glib::PRIORITY_DEFAULT_IDLE);
+}
+
+bool FindBar::CountSlice()
+{
+    const gint64 started = g_get_monotonic_time();
+    const int shownSerial = m_matchEntry ? m_matchEntry->m_serial : -1;
+    while (g_get_monotonic_time() - started < kSliceMicroseconds) {
+        ContentsEntry* entry = m_document.m_contents.FindBySerial(m_countSerial);
+        if (!entry) {
+            if (m_document.IsLoading()) {
+                // The figure so far; it grows with the entries the load adds.
+                m_status.set_text(Glib::ustring::compose(_("%1 of %2 so far"), m_countBefore + 1, m_countTotal));
+                ResumeLater(m_counting, &FindBar::CountSlice);
+                return false;
+            }
+            m_status.set_text(Glib::ustring::compose(_("%1 of %2"), m_countBefore + 1, m_countTotal));
+            return false;
+        }
+        if (m_countOffset == kNotBegun)
+            m_countOffset = SearchBegin(*entry);
+        if (static_cast<std::size_t>(m_countSerial) >= m_entryCounts.size())
+            m_entryCounts.resize(static_cast<std::size_t>(m_countSerial) + 1, -1);
+        int& counted = m_entryCounts[static_cast<std::size_t>(m_countSerial)];
+        // Entries counted before are taken whole; the shown match's entry is
+        // scanned again for the matches before it.
+        if (counted < 0 || m_countSerial == shownSerial) {
+            const long long end = SearchEnd(*entry);
+            if (m_countOffset < end) {
+                m_countOffset = ScanEntry(*entry, m_countOffset, end, [&](long long place, std::size_t) {
+                    ++m_countInEntry;
+                    if (m_countSerial == shownSerial && place < m_matchOffset)
+                        ++m_countBeforeInEntry;
+                    return true;
+                });
+                if (m_countOffset < end)
+                    continue;
+            }
+            counted = m_countInEntry;
+        }
+        m_countTotal += counted;
+        if (m_countSerial < shownSerial)
+            m_countBefore += counted;
+        else if (m_countSerial == shownSerial)
+            m_countBefore += m_countBeforeInEntry;
+        ++m_countSerial;
+        m_countInEntry = m_countBeforeInEntry = 0;
+        m_countOffset = kNotBegun;
+    }
+    return true;
 }
 
 void FindBar::NotFound()
 {
+    m_counting.disconnect();
     m_status.set_text(_("Not found"));
     m_text.ShowMatch(nullptr, nullptr);
 }

@@ -3,7 +3,9 @@
 // also the entries a running load still adds, in slices on the main loop so
 // the window never waits; a match selects its entry, scrolls to it and
 // marks it. Enter and F3 find the next match, Shift+Enter and Shift+F3 the
-// previous one, across entries and round the end.
+// previous one, across entries and round the end. Once a match is shown the
+// bar counts the matches of the whole document, also in slices, and says
+// which one it is: "3 of 12".
 #pragma once
 
 #include "document/TextSearch.h"
@@ -16,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -42,6 +46,7 @@ public:
     Gtk::CheckButton& WidthCheck() { return m_width; }
     std::string StatusText() const { return m_status.get_text(); }
     bool IsSearching() const { return m_slices.connected(); }
+    bool IsCounting() const { return m_counting.connected(); }
     // The place of the last match shown in its entry, as TextOffsets.h
     // counts: negative in the title line.
     long long MatchPlace() const { return m_matchOffset; }
@@ -63,6 +68,12 @@ private:
     void Found(ContentsEntry* entry, long long offset, std::size_t length);
     void NotFound();
     void WaitForEntries();
+    // Counts the matches around the one shown, from the document's first
+    // entry, and shows "N of M" when done.
+    void StartCount();
+    bool CountSlice();
+    // Runs `slice` of `job` again on the idle loop after a short wait.
+    void ResumeLater(sigc::connection& job, bool (FindBar::*slice)());
 
     Document& m_document;
     TitlePane& m_tree;
@@ -93,6 +104,19 @@ private:
     ContentsEntry* m_matchEntry = nullptr;
     long long m_matchOffset = 0;  // a place as m_offset
     std::size_t m_matchLength = 0;
+
+    // The count of matches: per entry serial, for m_countedPattern (-1 where
+    // not counted yet), kept while the pattern stays.
+    sigc::connection m_counting;
+    std::string m_countedPattern;
+    bool m_countedWidth = false;
+    std::vector<int> m_entryCounts;
+    int m_countSerial = 0;         // the entry being counted
+    long long m_countOffset = 0;   // where its scan goes on
+    int m_countInEntry = 0;        // matches of it so far
+    int m_countBeforeInEntry = 0;  // of those, the ones before the shown match
+    long long m_countTotal = 0;
+    long long m_countBefore = 0;
 };
 
 }  // namespace orvex

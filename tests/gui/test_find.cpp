@@ -57,7 +57,9 @@ TEST_F(Find, FindsAcrossEntriesWhileTheTextLoadsAndMarksTheMatch)
     Settle();
     ASSERT_NE(Frame()->TextView().m_entry, nullptr);
     EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Late");
-    EXPECT_EQ(Frame()->Finder().StatusText(), "");
+    // Counted over the whole document once the load has ended.
+    EXPECT_TRUE(PumpUntil([] { return Frame()->Finder().StatusText() == "1 of 2"; }))
+        << Frame()->Finder().StatusText();
     EXPECT_TRUE(Frame()->TextView().HasMatch());
     ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().MarkedInLastPaint() > 0; }));
     EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), TreeItem(Frame()->TextView().m_entry->m_serial));
@@ -115,7 +117,8 @@ TEST_F(Find, NotFoundAndWidthFormsInBothDirections)
     EXPECT_FALSE(Frame()->TextView().HasMatch());
     Frame()->Finder().WidthCheck().set_active(true);
     Settle();
-    EXPECT_EQ(Frame()->Finder().StatusText(), "");
+    EXPECT_TRUE(PumpUntil([] { return Frame()->Finder().StatusText() == "1 of 1"; }))
+        << Frame()->Finder().StatusText();
     EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Kana");
     ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().MarkedInLastPaint() > 0; }));
 
@@ -144,13 +147,17 @@ TEST_F(Find, TitlesAndSubheadsOnThePageAreSearchedToo)
     struct Stop {
         const char* title;
         bool inTitle;
+        const char* count;  // what the bar says
     };
-    const Stop forward[] = {{"A needle", true}, {"A needle", false}, {"Sub needle", true}, {"A needle", true}};
+    const Stop forward[] = {{"A needle", true, "1 of 3"},
+                            {"A needle", false, "2 of 3"},
+                            {"Sub needle", true, "3 of 3"},
+                            {"A needle", true, "1 of 3"}};
     Search("needle");
     FindBar& bar = Frame()->Finder();
     for (const Stop& stop : forward) {
         SCOPED_TRACE(stop.title);
-        EXPECT_EQ(bar.StatusText(), "");
+        EXPECT_TRUE(PumpUntil([&] { return bar.StatusText() == stop.count; })) << bar.StatusText();
         ASSERT_NE(Frame()->TextView().m_entry, nullptr);
         EXPECT_EQ(Frame()->TextView().m_entry->m_title, stop.title);
         EXPECT_EQ(bar.MatchPlace() < 0, stop.inTitle);
@@ -163,7 +170,7 @@ TEST_F(Find, TitlesAndSubheadsOnThePageAreSearchedToo)
     // to its title, round the start to the subhead.
     ASSERT_EQ(Frame()->TextView().m_entry->m_title, "A needle");
     ASSERT_FALSE(bar.MatchPlace() < 0);
-    const Stop backward[] = {{"A needle", true}, {"Sub needle", true}, {"A needle", false}};
+    const Stop backward[] = {{"A needle", true, "1 of 3"}, {"Sub needle", true, "3 of 3"}, {"A needle", false, "2 of 3"}};
     for (const Stop& stop : backward) {
         SCOPED_TRACE(stop.title);
         Frame()->activate_action("find-previous");
@@ -171,6 +178,7 @@ TEST_F(Find, TitlesAndSubheadsOnThePageAreSearchedToo)
         ASSERT_NE(Frame()->TextView().m_entry, nullptr);
         EXPECT_EQ(Frame()->TextView().m_entry->m_title, stop.title);
         EXPECT_EQ(bar.MatchPlace() < 0, stop.inTitle);
+        EXPECT_TRUE(PumpUntil([&] { return bar.StatusText() == stop.count; })) << bar.StatusText();
     }
     // From the body's match far down, back to the title at the page's top.
     ASSERT_GT(ScrollY(), 0);

@@ -424,11 +424,19 @@ TEST_F(ScreenReader, TheFindBarSaysWhatItFound)
                                             &told);
     bar.Entry().set_text("no such words here");
     ASSERT_TRUE(PumpUntil([&] { return bar.StatusText() == "Not found"; }));
-    g_signal_handler_disconnect(entry, changed);
     EXPECT_STREQ(atk_object_get_description(entry), "Not found");
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), "Not found");
     EXPECT_STREQ(atk_object_get_name(status), "Not found");
+    // A match is told with its place among all of the document's: 灯 is in
+    // the first entry twice.
+    bar.Entry().set_text("灯");
+    ASSERT_TRUE(PumpUntil([&] { return bar.StatusText() == "1 of 2"; })) << bar.StatusText();
+    Frame()->activate_action("find-next");
+    ASSERT_TRUE(PumpUntil([&] { return bar.StatusText() == "2 of 2"; })) << bar.StatusText();
+    g_signal_handler_disconnect(entry, changed);
+    EXPECT_EQ(told.back(), "2 of 2");
+    EXPECT_STREQ(atk_object_get_description(entry), "2 of 2");
     bar.Entry().set_text("");
     Pump(20);
     bar.set_search_mode(false);
