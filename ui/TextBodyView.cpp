@@ -4,6 +4,7 @@
 #include "document/EntryText.h"
 
 #include "ui/MatchMarkDevice.h"
+#include "ui/LargeSelectionServer.h"
 
 #include "layout/LinkHitTest.h"
 #include "render/PagePainter.h"
@@ -836,13 +837,23 @@ void TextBodyView::TextBuilt(const SelectionText::Text& text)
         else
             gtk_selection_data_set_text(raw, text->data(), length);
     };
+    // Another program asking for a long text takes it in pieces from the
+    // text itself (X11), without GTK's copy.
+    LargeSelectionServer& pieces = LargeSelectionServer::Default();
     if (m_copyWanted) {
         m_copyWanted = false;
-        Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set(targets, serve, [] {});
+        if (Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set(targets, serve,
+                                                              [] { LargeSelectionServer::Default().Withdraw(GDK_SELECTION_CLIPBOARD); }))
+            pieces.Offer(GDK_SELECTION_CLIPBOARD, text);
     }
     if (m_primaryWanted) {
         m_primaryWanted = false;
-        m_ownsPrimary = Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)->set(targets, serve, [this] { m_ownsPrimary = false; });
+        m_ownsPrimary = Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)->set(targets, serve, [this] {
+            m_ownsPrimary = false;
+            LargeSelectionServer::Default().Withdraw(GDK_SELECTION_PRIMARY);
+        });
+        if (m_ownsPrimary)
+            pieces.Offer(GDK_SELECTION_PRIMARY, text);
     }
 }
 

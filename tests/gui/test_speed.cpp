@@ -3,6 +3,7 @@
 // are on the main thread's own processor time within one block of the main
 // loop, which a busy machine does not stretch; the wall-clock figures are
 // reported by bench/bench_window.
+#include "OtherProgramPaste.h"
 #include "SpeedScenarios.h"
 
 #include "document/EntryText.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace orvex::test {
@@ -67,31 +69,24 @@ Block Measure(const std::function<void()>& act, const std::function<bool()>& don
 }
 
 // Runs `xclip -o` on the selection `name` (primary, clipboard) as another
-// program pasting it would, and returns how many bytes it printed (-1 when
-// it failed).
-long long PasteElsewhere(const test::TempFolder& folder, const std::string& name, Block& block)
+// program pasting it would, and returns what it printed (nullopt when it
+// failed).
+std::optional<std::string> PasteElsewhere(const test::TempFolder& folder, const std::string& name, Block& block)
 {
     const std::string out = folder.Path() + "/pasted";
     bool exited = false;
     int status = -1;
     block = Measure(
         [&] {
-            Glib::Pid pid = 0;
-            const std::vector<std::string> argv = {"/bin/sh", "-c",
-                                                   "exec xclip -o -selection " + name + " >'" + out + "'"};
-            Glib::spawn_async("", argv, Glib::SPAWN_DO_NOT_REAP_CHILD, Glib::SlotSpawnChildSetup(), &pid);
-            Glib::signal_child_watch().connect(
-                [&](Glib::Pid child, int childStatus) {
-                    status = childStatus;
-                    exited = true;
-                    Glib::spawn_close_pid(child);
-                },
-                pid);
+            StartPaste(name, "", out, [&](int exitStatus) {
+                status = exitStatus;
+                exited = true;
+            });
         },
         [&] { return exited; });
     if (status != 0)
-        return -1;
-    return static_cast<long long>(Glib::file_get_contents(out).size());
+        return std::nullopt;
+    return Glib::file_get_contents(out);
 }
 
 // Every action whose cost could grow with the entry, on one entry of 8, 16
@@ -148,8 +143,8 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
         const std::string expected = view.SelectedText();
         ASSERT_GT(expected.size(), mebibytes << 20);
         Block paste;
-        EXPECT_EQ(PasteElsewhere(folder, "clipboard", paste), static_cast<long long>(expected.size()));
-        EXPECT_EQ(PasteElsewhere(folder, "primary", paste), static_cast<long long>(expected.size()));
+        EXPECT_EQ(PasteElsewhere(folder, "clipboard", paste), expected);
+        EXPECT_EQ(PasteElsewhere(folder, "primary", paste), expected);
 
         // A new selection cancels the build under way: the clipboard gets
         // the new one's text, never the old one's later.
@@ -161,7 +156,7 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
         EXPECT_FALSE(view.IsBuildingText());
         view.CopySelection();
         Pump(200);
-        EXPECT_EQ(PasteElsewhere(folder, "clipboard", ignored), 9);
+        EXPECT_EQ(PasteElsewhere(folder, "clipboard", ignored).value_or("").size(), 9u);
         test::SendKey(frame, GDK_KEY_a, GDK_CONTROL_MASK);
         ASSERT_TRUE(PumpUntil([&] { return !view.IsBuildingText(); }, 60000));
 
@@ -192,14 +187,13 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
         const struct {
             const char* what;
             Block block;
-            bool limited;
-        } rows[] = {{"four resizes at the end", resize, true},
-                    {"Ctrl+A", selectAll, true},
-                    {"paints with all selected", paint, true},
-                    {"Ctrl+C", copy, true},
-                    {"a PRIMARY paste (xclip -o)", paste, false},
-                    {"zoom in and out", zoom, true},
-                    {"a find mark near the end while laid out anew", mark, true}};
+        } rows[] = {{"four resizes at the end", resize},
+                    {"Ctrl+A", selectAll},
+                    {"paints with all selected", paint},
+                    {"Ctrl+C", copy},
+                    {"a PRIMARY paste (xclip -o)", paste},
+                    {"zoom in and out", zoom},
+                    {"a find mark near the end while laid out anew", mark}};
         for (const auto& row : rows) {
             std::printf("%zu MiB entry, %s: main loop blocked at most %.1f ms (goal 16; at most %.1f ms of processor "
                         "time)\n",
@@ -208,14 +202,8 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
         std::printf("%zu MiB entry: a paint with all selected took at most %.1f ms\n", mebibytes, worstPaint);
         // The window's own processor time per block, well above the goal:
         // the figures are 3-10 ms.
-        for (const auto& row : rows) {
-            if (row.limited) {
-                EXPECT_LT(row.block.busy, 40 * kSlower) << mebibytes << " MiB entry, " << row.what;
-            }
-        }
-        // GTK copies the selection's bytes once for each paste: 100 MB take
-        // about 36 ms at 64 MiB (the paste's only cost left).
-        EXPECT_LT(paste.busy, (20 + 1.0 * mebibytes) * kSlower) << mebibytes << " MiB entry, a PRIMARY paste";
+        for (const auto& row : rows)
+            EXPECT_LT(row.block.busy, 40 * kSlower) << mebibytes << " MiB entry, " << row.what;
         test::SendKey(frame, GDK_KEY_Escape);
     }
 }
