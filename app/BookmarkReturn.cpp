@@ -16,7 +16,7 @@ bool GetReadingPosition(MainWindow& window, BookmarkRecord& record)
         return false;
     record.m_path = window.CurrentDocument()->Path();
     record.m_entry = view.m_entry->m_serial;
-    const ScrollPoint scroll = view.GetScrollPosition();
+    const ScrollPoint scroll = view.ScrollPosition();
     record.m_scrollX = scroll.x;
     record.m_scrollY = scroll.y;
     window.get_size(record.m_width, record.m_height);

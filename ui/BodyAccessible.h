@@ -9,7 +9,7 @@
 #include "layout/RunStyle.h"
 
 #include <gdk/gdk.h>
-#include <gtkmm/drawingarea.h>
+#include "ui/ScrollableArea.h"
 
 #include <string>
 #include <utility>
@@ -59,7 +59,7 @@ protected:
     ~ReadableBody() = default;
 };
 
-class TextArea : public Gtk::DrawingArea {
+class TextArea : public ScrollableArea {
 public:
     TextArea();
     ~TextArea() override;

@@ -171,7 +171,7 @@ bool MainWindow::ShownPlace(ReadingPlace& place) const
     if (!m_textView.m_entry)
         return false;
     place.entry = m_textView.m_entry->m_serial;
-    place.scroll = m_textView.GetScrollPosition();
+    place.scroll = m_textView.ScrollPosition();
     return true;
 }
 

@@ -5,7 +5,7 @@
 // by its serial, so they outlive the tree's nodes but not the document.
 #pragma once
 
-#include "ui/ScrollView.h"
+#include "ui/ScrollableArea.h"
 
 #include <deque>
 #include <optional>

@@ -122,7 +122,18 @@ TextBodyView::TextBodyView(Profile& profile) : m_profile(profile)
     m_stored.TextScale = m_desktop.TextScale();
     m_stored.Contrast = m_desktop.Contrast();
     DeriveShownSettings(m_stored, 0, 0, *m_measuringDevice, m_settings);
-    SetTopStrip(m_focusStrip);
+    m_area.set_hexpand(true);
+    m_area.set_vexpand(true);
+    m_area.set_can_focus(true);
+    m_scroller.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    m_scroller.add(m_area);
+    add(m_scroller);
+    add_overlay(m_focusStrip);
+    set_overlay_pass_through(m_focusStrip, true);
+    m_scroller.show();
+    m_area.show();
+    m_area.signal_paint().connect(sigc::mem_fun(*this, &TextBodyView::Paint));
+    m_area.signal_resized().connect(sigc::mem_fun(*this, &TextBodyView::Resized));
     m_layout.SetPictureSource(&m_pictures);
     m_layout.SetPictureFailureHook([this](const std::string& fileName, PictureFault fault) {
         m_pictureFailures.push_back(PictureFaultText(fileName, fault));
@@ -144,13 +155,13 @@ TextBodyView::TextBodyView(Profile& profile) : m_profile(profile)
     m_focusIn = area.signal_focus_in_event().connect([this](GdkEventFocus*) {
         m_focusStrip.SetActive(true);
         if (m_caret.IsBrowsing())
-            Invalidate();
+            Redraw();
         return false;
     });
     m_focusOut = area.signal_focus_out_event().connect([this](GdkEventFocus*) {
         m_focusStrip.SetActive(false);
         if (m_caret.IsBrowsing())
-            Invalidate();
+            Redraw();
         return false;
     });
 }
@@ -212,24 +223,24 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     StopLayout();
     if (entry)
         m_anchor = m_keptAnchor = m_keptLineStart = -1;  // a new entry starts at its start
-    FitShownSettings(m_stored, ClientSize().width, ClientSize().height, m_settings);
+    FitShownSettings(m_stored, ViewSize().width, ViewSize().height, m_settings);
     m_measure = std::move(device);
     m_layout.AttachSettings(&m_settings);
         m_pictureFailures.clear();
     // What the pane shows first; the rest in slices.
-    const int shown = m_settings.Vertical ? ClientSize().width : ClientSize().height;
+    const int shown = m_settings.Vertical ? ViewSize().width : ViewSize().height;
     DiscardLines();
     const bool laidOut = m_layout.BeginEntry(*m_entry) && LayOutFor(0, shown);
-    Invalidate();
+    Redraw();
     ShowPictureFailures();
     if (!laidOut) {
         StopLayout();
         return false;
     }
-    ScrollToPosition({0, 0});
+    ScrollTo({0, 0});
     UpdateScrollSizes();
-    if (m_settings.Vertical && ClientSize().width < GetTotalSize().width)
-        ScrollToPosition({GetTotalSize().width, 0});
+    if (m_settings.Vertical && ViewSize().width < ContentSize().width)
+        ScrollTo({ContentSize().width, 0});
     TakeAnchor();
     // A scroll bar that came or went above may have laid the entry out
     // anew already, slices and all: one source of slices, never two.
@@ -265,9 +276,9 @@ bool TextBodyView::GrowLayout(gint64 microseconds)
         StopLayout();
         return false;
     }
-    const ScrollPoint scroll = GetScrollPosition();
-    const ScrollSize total = GetTotalSize();
-    const ScrollSize client = ClientSize();
+    const ScrollPoint scroll = ScrollPosition();
+    const ScrollSize total = ContentSize();
+    const ScrollSize client = ViewSize();
     const int extent = m_layout.TotalExtent();
     const bool grown = LayOutFor(microseconds, 0);
     ShowPictureFailures();
@@ -275,10 +286,10 @@ bool TextBodyView::GrowLayout(gint64 microseconds)
     if (m_settings.Vertical) {
         // The page grew leftward: the columns in view stay in view.
         const int rightGap = std::max(0, total.width - (scroll.x + client.width));
-        ScrollToPosition({std::max(0, GetTotalSize().width - client.width - rightGap), scroll.y});
-        Invalidate();
+        ScrollTo({std::max(0, ContentSize().width - client.width - rightGap), scroll.y});
+        Redraw();
     } else if (extent < scroll.y + client.height) {
-        Invalidate();  // new lines in view
+        Redraw();  // new lines in view
     }
     TakeAnchor();
     TakePendingScroll();
@@ -331,7 +342,7 @@ void TextBodyView::TakePendingScroll()
         return;
     // In vertical writing x counts from the left end of the whole page.
     if (!m_layout.IsComplete() &&
-        (m_settings.Vertical || m_layout.TotalExtent() < m_pendingScroll.y + ClientSize().height))
+        (m_settings.Vertical || m_layout.TotalExtent() < m_pendingScroll.y + ViewSize().height))
         return;
     m_hasPendingScroll = false;
     ScrollToPoint(m_pendingScroll.x, m_pendingScroll.y);
@@ -362,7 +373,7 @@ void TextBodyView::ShowMatch(const Byte* start, const Byte* end)
     m_matchPending = start != nullptr;
     if (start)
         TakePendingMatch();
-    Invalidate();
+    Redraw();
 }
 
 bool TextBodyView::TakePendingMatch()
@@ -401,19 +412,19 @@ bool TextBodyView::TakePendingMatch()
         return false;
     m_matchPending = false;
     m_hasPendingScroll = false;
-    const ScrollSize client = ClientSize();
+    const ScrollSize client = ViewSize();
     if (m_settings.Vertical) {
         // Columns stand from the right: the match's column a little in from the right edge.
-        ScrollPoint p = GetScrollPosition();
+        ScrollPoint p = ScrollPosition();
         const int right = found->Position + m_layout.PositionShift();
         p.x = std::max(0, right - client.width + m_settings.Right);
-        ScrollToPosition(p);
+        ScrollTo(p);
     } else {
-        ScrollPoint p = GetScrollPosition();
+        ScrollPoint p = ScrollPosition();
         p.y = std::max(0, found->Position - client.height / 3);
-        ScrollToPosition(p);
+        ScrollTo(p);
     }
-    Invalidate();
+    Redraw();
     return true;
 }
 
@@ -430,13 +441,13 @@ void TextBodyView::ClearBody()
     m_anchor = m_keptAnchor = m_keptLineStart = -1;
     DiscardLines();
     m_pictures.Clear();  // a new document, or the same one read again
-    ScrollToPosition({0, 0});
-    Invalidate();
+    ScrollTo({0, 0});
+    Redraw();
 }
 
 void TextBodyView::UpdateScrollSizes()
 {
-    const ScrollSize client = ClientSize();
+    const ScrollSize client = ViewSize();
     const int w = client.width;
     const int h = client.height;
     const int step = m_settings.Styles[Normal].Metrics().height * m_settings.LineSpace / 100;
@@ -446,22 +457,14 @@ void TextBodyView::UpdateScrollSizes()
     // zero or negative, and Page Down would stand still or go back: a page
     // is at least one pixel.
     if (m_settings.Vertical)
-        SetScrollSizes({t, a}, {std::max(1, w - step), std::max(1, h * 7 / 8)}, {step, std::max(1, h / 8)});
+        m_area.SetContent({t, a}, {std::max(1, w - step), std::max(1, h * 7 / 8)}, {step, std::max(1, h / 8)});
     else
-        SetScrollSizes({a, t}, {std::max(1, w * 7 / 8), std::max(1, h - step)}, {std::max(1, w / 8), step});
-    // A scroll bar that came or went changed the client size: the page and
-    // line sizes follow it.
-    const ScrollSize now = ClientSize();
-    if ((now.width != w || now.height != h) && !m_resizing) {
-        m_resizing = true;
-        UpdateScrollSizes();
-        m_resizing = false;
-    }
+        m_area.SetContent({a, t}, {std::max(1, w * 7 / 8), std::max(1, h - step)}, {std::max(1, w / 8), step});
 }
 
-void TextBodyView::OnSize(ScrollPoint scrollBefore, ScrollSize clientBefore)
+void TextBodyView::Resized(ScrollPoint scrollBefore, ScrollSize clientBefore)
 {
-    const ScrollSize client = ClientSize();
+    const ScrollSize client = ViewSize();
     if (FitShownSettings(m_stored, client.width, client.height, m_settings) && m_entry) {
         Relayout(scrollBefore, clientBefore);
         return;
@@ -470,7 +473,7 @@ void TextBodyView::OnSize(ScrollPoint scrollBefore, ScrollSize clientBefore)
     // Vertical columns are read from the right: the right edge of the view
     // stays on the same column when only the width changes.
     if (m_settings.Vertical && m_entry)
-        ScrollToPosition({scrollBefore.x + clientBefore.width - ClientSize().width, scrollBefore.y});
+        ScrollTo({scrollBefore.x + clientBefore.width - ViewSize().width, scrollBefore.y});
 }
 
 void TextBodyView::ApplySettings()
@@ -484,7 +487,7 @@ void TextBodyView::ApplySettings()
             anchor = m_keptAnchor;
     }
     const bool turned = m_settings.Vertical != m_stored.Vertical;
-    const ScrollSize client = ClientSize();
+    const ScrollSize client = ViewSize();
     DeriveShownSettings(m_stored, client.width, client.height, *m_measuringDevice, m_settings);
     if (!m_entry)
         return;
@@ -509,7 +512,7 @@ void TextBodyView::FollowDesktop()
     m_stored.TextScale = scale;
     m_stored.Contrast = contrast;
     ApplySettings();
-    Invalidate();
+    Redraw();
 }
 
 void TextBodyView::SetZoom(int percent)
@@ -525,12 +528,12 @@ void TextBodyView::SetTheme(int theme)
 {
     m_stored.Theme = static_cast<int>(ClampTheme(theme));
     m_settings.Theme = ShownTheme(m_stored);
-    Invalidate();
+    Redraw();
 }
 
 void TextBodyView::Relayout()
 {
-    Relayout(GetScrollPosition(), ClientSize());
+    Relayout(ScrollPosition(), ViewSize());
 }
 
 void TextBodyView::Relayout(ScrollPoint scroll, ScrollSize client)
@@ -554,7 +557,7 @@ void TextBodyView::Relayout(ScrollPoint scroll, ScrollSize client)
 
 long long TextBodyView::FirstVisibleOffset() const
 {
-    return FirstVisibleOffset(GetScrollPosition(), ClientSize());
+    return FirstVisibleOffset(ScrollPosition(), ViewSize());
 }
 
 long long TextBodyView::FirstVisibleOffset(ScrollPoint scroll, ScrollSize client) const
@@ -562,7 +565,7 @@ long long TextBodyView::FirstVisibleOffset(ScrollPoint scroll, ScrollSize client
     if (!m_entry)
         return -1;
     // At the page's start the start stays in view, title and all.
-    if (m_settings.Vertical ? scroll.x + client.width >= GetTotalSize().width : scroll.y <= 0)
+    if (m_settings.Vertical ? scroll.x + client.width >= ContentSize().width : scroll.y <= 0)
         return -1;
     // The first line in view, or the first after it with body text.
     const int pageShift = PageShift(m_layout, m_settings, client.width);
@@ -590,26 +593,26 @@ void TextBodyView::TakeAnchor()
     }
     m_keptLineStart = LineOffset(*found, body);
     m_hasPendingScroll = false;
-    ScrollPoint p = GetScrollPosition();
+    ScrollPoint p = ScrollPosition();
     if (m_settings.Vertical) {
         const long long right = static_cast<long long>(found->Position) +
-                                PageShift(m_layout, m_settings, ClientSize().width) + m_layout.PositionShift();
-        p.x = static_cast<int>(std::clamp<long long>(right - ClientSize().width, 0, INT_MAX));
+                                PageShift(m_layout, m_settings, ViewSize().width) + m_layout.PositionShift();
+        p.x = static_cast<int>(std::clamp<long long>(right - ViewSize().width, 0, INT_MAX));
     } else {
         p.y = found->Position;
     }
-    ScrollToPosition(p);
-    Invalidate();
+    ScrollTo(p);
+    Redraw();
 }
 
 bool TextBodyView::IsWide() const
 {
-    return ClientSize().width < GetTotalSize().width;
+    return ViewSize().width < ContentSize().width;
 }
 
 bool TextBodyView::IsTall() const
 {
-    return ClientSize().height < GetTotalSize().height;
+    return ViewSize().height < ContentSize().height;
 }
 
 // Along the reading order only, and only when the page can scroll that way:
@@ -617,7 +620,7 @@ bool TextBodyView::IsTall() const
 void TextBodyView::ScrollBySteps(int n, ScrollSize step, bool readOn)
 {
     m_hasPendingScroll = false;  // the reader scrolls on from here
-    const ScrollPoint before = GetScrollPosition();
+    const ScrollPoint before = ScrollPosition();
     ScrollPoint p = before;
     if (m_settings.Vertical) {
         if (IsWide())
@@ -625,10 +628,10 @@ void TextBodyView::ScrollBySteps(int n, ScrollSize step, bool readOn)
     } else if (IsTall()) {
         p.y += n * step.height;
     }
-    ScrollToPosition(p);
+    ScrollTo(p);
     // A step that cannot move reads on into the next (previous) entry; the
     // end of a page still being laid out is not its end yet.
-    const ScrollPoint after = GetScrollPosition();
+    const ScrollPoint after = ScrollPosition();
     if (readOn && n != 0 && after.x == before.x && after.y == before.y && m_entry && m_onReadPast &&
         (n < 0 || m_layout.IsComplete()))
         m_onReadPast(n > 0 ? +1 : -1);
@@ -636,18 +639,18 @@ void TextBodyView::ScrollBySteps(int n, ScrollSize step, bool readOn)
 
 void TextBodyView::ScrollByLines(int n)
 {
-    ScrollBySteps(n, GetLineSize(), true);
+    ScrollBySteps(n, LineStep(), true);
 }
 
 void TextBodyView::ScrollByPages(int n)
 {
-    ScrollBySteps(n, GetPageSize(), true);
+    ScrollBySteps(n, PageStep(), true);
 }
 
 void TextBodyView::ScrollToEnd()
 {
     const bool vertical = m_settings.Vertical != 0;
-    ScrollPoint p = GetScrollPosition();
+    ScrollPoint p = ScrollPosition();
     // The end of a page still being laid out is reached once it is.
     if (!m_layout.IsComplete() && m_entry) {
         SetPendingScroll({vertical ? 0 : p.x, vertical ? p.y : INT_MAX});
@@ -657,24 +660,24 @@ void TextBodyView::ScrollToEnd()
     if (IsWide())
         p.x = 0;
     if (IsTall())
-        p.y = vertical ? 0 : GetTotalSize().height;
-    ScrollToPosition(p);
+        p.y = vertical ? 0 : ContentSize().height;
+    ScrollTo(p);
 }
 
 void TextBodyView::ScrollToPoint(int x, int y)
 {
     if (m_entry && !m_layout.IsComplete() &&
-        (m_settings.Vertical || m_layout.TotalExtent() < y + ClientSize().height)) {
+        (m_settings.Vertical || m_layout.TotalExtent() < y + ViewSize().height)) {
         SetPendingScroll({x, y});
         return;
     }
     m_hasPendingScroll = false;
-    ScrollPoint p = GetScrollPosition();
+    ScrollPoint p = ScrollPosition();
     if (IsWide())
         p.x = x;
     if (IsTall())
         p.y = y;
-    ScrollToPosition(p);
+    ScrollTo(p);
 }
 
 LinkHitGeometry TextBodyView::HitGeometry() const
@@ -683,13 +686,13 @@ LinkHitGeometry TextBodyView::HitGeometry() const
     view.Vertical = m_settings.Vertical;
     view.Left = m_settings.Left;
     view.Top = m_settings.Top;
-    const ScrollPoint p = GetScrollPosition();
+    const ScrollPoint p = ScrollPosition();
     // The columns of a vertical page laid out in steps stand PositionShift
     // further right: the point moves left by as much instead.
     view.ScrollX = static_cast<int>(
         std::clamp<long long>(static_cast<long long>(p.x) - m_layout.PositionShift(), INT_MIN, INT_MAX));
     view.ScrollY = p.y;
-    view.ViewWidth = ClientSize().width;
+    view.ViewWidth = ViewSize().width;
     view.TotalExtent = m_layout.TotalExtent();
     return view;
 }
@@ -776,7 +779,7 @@ void TextBodyView::ForgetText()
 
 void TextBodyView::SelectionChanged()
 {
-    Invalidate();
+    Redraw();
     m_caret.SelectionChanged();
     if (m_onSelectionChanged)
         m_onSelectionChanged();
@@ -881,8 +884,8 @@ std::vector<PageBox> TextBodyView::SelectionInView() const
 {
     if (!m_entry || !HasSelection())
         return {};
-    const ScrollPoint scroll = GetScrollPosition();
-    const ScrollSize client = ClientSize();
+    const ScrollPoint scroll = ScrollPosition();
+    const ScrollSize client = ViewSize();
     const int pageShift = PageShift(m_layout, m_settings, client.width);
     const int shift = static_cast<int>(std::clamp<long long>(
         static_cast<long long>(pageShift) + m_layout.PositionShift(), INT_MIN, INT_MAX));
@@ -911,7 +914,7 @@ void TextBodyView::PaintSelection(const Cairo::RefPtr<Cairo::Context>& cr, const
     cr->restore();
 }
 
-void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
+void TextBodyView::Paint(const Cairo::RefPtr<Cairo::Context>& cr)
 {
     const gint64 started = g_get_monotonic_time();
     PangoDevice device(cr->cobj());
@@ -919,8 +922,8 @@ void TextBodyView::OnDraw(const Cairo::RefPtr<Cairo::Context>& cr)
     const std::vector<PageBox> selection = SelectionInView();
     PaintSelection(cr, selection, false);
     m_selectionBoxesInLastPaint = static_cast<int>(selection.size());
-    const ScrollPoint scroll = GetScrollPosition();
-    const ScrollSize client = ClientSize();
+    const ScrollPoint scroll = ScrollPosition();
+    const ScrollSize client = ViewSize();
     if (m_matchStart) {
         MatchMarkDevice marking(device, cr->cobj(), m_matchStart, m_matchEnd);
         PaintPage(marking, m_layout, m_settings, {scroll.x, scroll.y, client.width, client.height});
@@ -942,9 +945,9 @@ bool TextBodyView::OnKeyPress(GdkEventKey* event)
     if (m_caret.OnKey(event))
         return true;
     const bool vertical = m_settings.Vertical != 0;
-    const ScrollSize total = GetTotalSize();
-    const ScrollSize line = GetLineSize();
-    ScrollPoint p = GetScrollPosition();
+    const ScrollSize total = ContentSize();
+    const ScrollSize line = LineStep();
+    ScrollPoint p = ScrollPosition();
     switch (event->keyval) {
     case GDK_KEY_Escape:
         if (!HasSelection())
@@ -997,7 +1000,7 @@ bool TextBodyView::OnKeyPress(GdkEventKey* event)
         return false;
     }
     m_hasPendingScroll = false;
-    ScrollToPosition(p);
+    ScrollTo(p);
     // Handled: the arrows must not move the focus out of the pane.
     return true;
 }
@@ -1046,7 +1049,7 @@ bool TextBodyView::OnButtonPress(GdkEventButton* event)
         }
     }
     m_dragStart = {x, y};
-    m_scrollAtDragStart = GetScrollPosition();
+    m_scrollAtDragStart = ScrollPosition();
     m_dragging = 1;
     return true;
 }
@@ -1058,15 +1061,15 @@ bool TextBodyView::OnMotion(GdkEventMotion* event)
     Glib::RefPtr<Gdk::Window> window = Area().get_window();
     if (m_selecting && (event->state & GDK_BUTTON1_MASK)) {
         // Past the pane's edge along the reading order the page scrolls on.
-        const ScrollSize client = ClientSize();
-        ScrollPoint p = GetScrollPosition();
+        const ScrollSize client = ViewSize();
+        ScrollPoint p = ScrollPosition();
         if (m_settings.Vertical && IsWide() && (x < 0 || x >= client.width))
             p.x += x < 0 ? x : x - client.width + 1;
         else if (!m_settings.Vertical && IsTall() && (y < 0 || y >= client.height))
             p.y += y < 0 ? y : y - client.height + 1;
-        if (p.x != GetScrollPosition().x || p.y != GetScrollPosition().y) {
+        if (p.x != ScrollPosition().x || p.y != ScrollPosition().y) {
             m_hasPendingScroll = false;
-            ScrollToPosition(p);
+            ScrollTo(p);
         }
         DragSelection(x, y);
         return true;
@@ -1074,13 +1077,13 @@ bool TextBodyView::OnMotion(GdkEventMotion* event)
     if (m_dragging) {
         if (window && Cursors::Drag())
             window->set_cursor(Cursors::Drag());
-        ScrollPoint p = GetScrollPosition();
+        ScrollPoint p = ScrollPosition();
         if (IsWide())
             p.x = m_scrollAtDragStart.x + m_dragStart.x - x;
         if (IsTall())
             p.y = m_scrollAtDragStart.y + m_dragStart.y - y;
         m_hasPendingScroll = false;
-        ScrollToPosition(p);
+        ScrollTo(p);
         return true;
     }
     const LinkSpan* link = LinkAt(x, y);
@@ -1126,10 +1129,10 @@ bool TextBodyView::OnScroll(GdkEventScroll* event)
     }
     if (event->direction == GDK_SCROLL_DOWN) {
         for (int i = 0; i < kWheelLines; ++i)
-            ScrollBySteps(+1, GetLineSize(), false);
+            ScrollBySteps(+1, LineStep(), false);
     } else if (event->direction == GDK_SCROLL_UP) {
         for (int i = 0; i < kWheelLines; ++i)
-            ScrollBySteps(-1, GetLineSize(), false);
+            ScrollBySteps(-1, LineStep(), false);
     } else {
         return false;
     }

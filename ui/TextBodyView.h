@@ -25,11 +25,13 @@
 #include "layout/TextSelection.h"
 #include "render/PictureCache.h"
 #include "ui/DesktopLook.h"
-#include "ui/ScrollView.h"
+#include "ui/ScrollableArea.h"
 #include "ui/SelectionText.h"
 #include "ui/TextCaret.h"
 
 #include <gtkmm/menu.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <functional>
 #include <memory>
@@ -45,7 +47,9 @@ class PangoDevice;
 struct ContentsEntry;
 struct TitleNode;
 
-class TextBodyView : public ScrollView, private ContentsObserver {
+// The pane is an overlay: the page's drawing area (a Gtk::Scrollable) in a
+// Gtk::ScrolledWindow, with the focus mark over its top edge.
+class TextBodyView : public Gtk::Overlay, private ContentsObserver {
 public:
     // Loads its display settings from `profile`, which outlives the view and
     // receives them again when the view goes.
@@ -71,9 +75,21 @@ public:
     void FinishLayout();
     // Forgets the shown entry and its lines, scrolls to the origin, repaints.
     void ClearBody();
-    // Recomputes the total, page and line sizes from the layout and the
-    // client size.
+    // Recomputes the content size and the page and line steps from the
+    // layout and the view's size.
     void UpdateScrollSizes();
+
+    // The page's drawing area, and where it is scrolled to.
+    TextArea& Area() { return m_area; }
+    ScrollPoint ScrollPosition() const { return m_area.Position(); }
+    // Scrolls so that page point `p` is at the view's top left (clamped).
+    void ScrollTo(ScrollPoint p) { m_area.ScrollTo(p); }
+    ScrollSize ViewSize() const { return m_area.ViewSize(); }
+    ScrollSize ContentSize() const { return m_area.Content(); }
+    ScrollSize PageStep() const { return m_area.PageStep(); }
+    ScrollSize LineStep() const { return m_area.LineStep(); }
+    // Repaints the whole view.
+    void Redraw() { m_area.queue_draw(); }
     // Derives the shown settings from the stored ones again (after they
     // changed) and lays the shown entry out anew, keeping the reading
     // position: the first character in view stays first.
@@ -190,12 +206,17 @@ public:
     // Paints of a shown entry since the view was made.
     int m_paints = 0;
 
-protected:
-    void OnDraw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-    void OnSize(ScrollPoint scrollBefore, ScrollSize clientBefore) override;
-
 private:
     friend class TextCaret;
+
+    Gtk::ScrolledWindow m_scroller;
+    TextArea m_area;  // in m_scroller
+
+    // Paints the page in page coordinates.
+    void Paint(const Cairo::RefPtr<Cairo::Context>& cr);
+    // The view got a new size; the reader saw the page at `scrollBefore`
+    // in a view of `viewBefore` until now.
+    void Resized(ScrollPoint scrollBefore, ScrollSize viewBefore);
 
     bool OnKeyPress(GdkEventKey* event);
     bool OnButtonPress(GdkEventButton* event);
@@ -262,7 +283,6 @@ private:
     ScrollPoint m_pendingScroll;              // where to scroll once laid out that far
     const LinkSpan* m_hoveredLink = nullptr;  // under the pointer; one of m_layout's lines' spans
     bool m_hasPendingScroll = false;
-    bool m_resizing = false;  // in UpdateScrollSizes' second pass
     long long m_anchor = -1;  // body offset to keep first in view across a new layout; -1 none
     // The last anchor scrolled to and the offset of the line it put first:
     // while that line is still first, the next layout keeps the anchor

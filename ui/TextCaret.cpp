@@ -66,14 +66,14 @@ void TextCaret::SetBrowsing(bool on)
         if (offset != m_offset)
             PutCaret(offset);
     }
-    m_view.Invalidate();
+    m_view.Redraw();
 }
 
 bool TextCaret::PutCaret(int offset)
 {
     m_offset = std::clamp(offset, 0, Text().CharacterCount());
     ShowCaret();
-    m_view.Invalidate();
+    m_view.Redraw();
     m_view.Area().CaretMoved(m_offset);
     return true;
 }
@@ -201,7 +201,7 @@ bool TextCaret::CharacterBox(int offset, GdkRectangle& box)
         next = text.PlaceOf(i);
     if (next <= place)
         next = place + 1;
-    const ScrollSize client = m_view.ClientSize();
+    const ScrollSize client = m_view.ViewSize();
     const int pageShift = PageShift(m_view.m_layout, m_view.m_settings, client.width);
     const int shift = static_cast<int>(std::clamp<long long>(
         static_cast<long long>(pageShift) + m_view.m_layout.PositionShift(), INT_MIN, INT_MAX));
@@ -210,7 +210,7 @@ bool TextCaret::CharacterBox(int offset, GdkRectangle& box)
                                                       *m_view.m_entry, place, next, everywhere, shift);
     if (boxes.empty())
         return false;
-    const ScrollPoint scroll = m_view.GetScrollPosition();
+    const ScrollPoint scroll = m_view.ScrollPosition();
     box = {boxes.front().x - scroll.x, boxes.front().y - scroll.y, boxes.front().width, boxes.front().height};
     return true;
 }
@@ -401,9 +401,9 @@ int TextCaret::PageStep(int n)
     GdkRectangle box{};
     if (text.CharacterCount() == 0 || !CaretPoint(box))
         return m_offset;
-    const ScrollPoint before = m_view.GetScrollPosition();
-    m_view.ScrollBySteps(n, m_view.GetPageSize(), false);
-    const ScrollPoint after = m_view.GetScrollPosition();
+    const ScrollPoint before = m_view.ScrollPosition();
+    m_view.ScrollBySteps(n, m_view.PageStep(), false);
+    const ScrollPoint after = m_view.ScrollPosition();
     if (after.x == before.x && after.y == before.y)
         return n > 0 ? text.CharacterCount() : 0;
     const TextHit hit = m_view.HitText(box.x + box.width / 2, box.y + box.height / 2);
@@ -445,8 +445,8 @@ void TextCaret::ShowCaret()
     while (!CaretBox(box, after))
         if (m_view.m_layout.IsComplete() || !m_view.GrowLayout(kSliceMicroseconds))
             return;
-    const ScrollSize client = m_view.ClientSize();
-    ScrollPoint p = m_view.GetScrollPosition();
+    const ScrollSize client = m_view.ViewSize();
+    ScrollPoint p = m_view.ScrollPosition();
     if (m_view.m_settings.Vertical) {
         if (box.x < 0)
             p.x += box.x;
@@ -459,7 +459,7 @@ void TextCaret::ShowCaret()
             p.y += box.y + box.height - client.height;
     }
     m_view.m_hasPendingScroll = false;
-    m_view.ScrollToPosition(p);
+    m_view.ScrollTo(p);
 }
 
 void TextCaret::Paint(const Cairo::RefPtr<Cairo::Context>& cr, bool focused)
@@ -470,7 +470,7 @@ void TextCaret::Paint(const Cairo::RefPtr<Cairo::Context>& cr, bool focused)
     bool atEnd = false;
     if (!CaretBox(box, atEnd))
         return;
-    const ScrollPoint scroll = m_view.GetScrollPosition();
+    const ScrollPoint scroll = m_view.ScrollPosition();
     // A bar before the character (after the last one at the end), across its line.
     cr->save();
     const Rgb colour = ColoursOf(m_view.m_settings.Theme).text;

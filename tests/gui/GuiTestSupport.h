@@ -296,7 +296,7 @@ inline int ShownSerial()
 // How far down the text pane is scrolled.
 inline int ScrollY()
 {
-    return Frame()->TextView().GetScrollPosition().y;
+    return Frame()->TextView().ScrollPosition().y;
 }
 
 // `widget` and every widget inside it, in the order they are packed, the

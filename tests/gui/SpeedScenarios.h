@@ -172,7 +172,7 @@ inline void PaintWhileScrolling(PaintFigures (&figures)[2])
         }
         ASSERT_GE(times.size(), 30u);
         std::sort(times.begin(), times.end());
-        figures[vertical] = {text.ClientSize().width, text.ClientSize().height, times[times.size() / 2] / 1000.0,
+        figures[vertical] = {text.ViewSize().width, text.ViewSize().height, times[times.size() / 2] / 1000.0,
                              times.back() / 1000.0};
     }
     text.m_settings.Vertical = 0;
@@ -233,15 +233,15 @@ inline void ShowLargeEntry(LargeEntryFigures (&figures)[2])
         EXPECT_FALSE(text.IsLaidOut());
         text.Area().grab_focus();
         SendKey(frame, GDK_KEY_Page_Down);
-        const ScrollPoint down = text.GetScrollPosition();
-        EXPECT_TRUE(vertical ? down.x < text.GetTotalSize().width - text.ClientSize().width : down.y > 0);
+        const ScrollPoint down = text.ScrollPosition();
+        EXPECT_TRUE(vertical ? down.x < text.ContentSize().width - text.ViewSize().width : down.y > 0);
         SendKey(frame, GDK_KEY_End);
         ASSERT_TRUE(PumpUntil([&] { return text.IsLaidOut(); }, 60000));
         f.laidOut = (g_get_monotonic_time() - started) / 1000.0;
         // At the end: the top for vertical text (which ends on the left).
-        const int endY = vertical ? 0 : text.GetTotalSize().height - text.ClientSize().height;
+        const int endY = vertical ? 0 : text.ContentSize().height - text.ViewSize().height;
         ASSERT_TRUE(PumpUntil([&] {
-            const ScrollPoint p = text.GetScrollPosition();
+            const ScrollPoint p = text.ScrollPosition();
             return p.y == endY && (!vertical || p.x == 0);
         }));
         f.shown = LongestBlock(watch);
@@ -255,16 +255,16 @@ inline void ShowLargeEntry(LargeEntryFigures (&figures)[2])
             Pump(5);  // a reader's pace: a paint between the steps
         }
         f.atEnd = LongestBlock(watch);
-        const ScrollPoint end = text.GetScrollPosition();
+        const ScrollPoint end = text.ScrollPosition();
         EXPECT_TRUE(vertical ? end.x > 0 : end.y > 0);
 
         // A bookmark three quarters into the text, returned to from the
         // short entry: the layout starts again and lands exactly there.
-        const ScrollSize total = text.GetTotalSize();
+        const ScrollSize total = text.ContentSize();
         const ScrollPoint deep = {vertical ? total.width / 4 : 0, vertical ? 0 : total.height * 3 / 4};
         text.ScrollToPoint(deep.x, deep.y);
         ASSERT_TRUE(PumpUntil([&] {
-            const ScrollPoint p = text.GetScrollPosition();
+            const ScrollPoint p = text.ScrollPosition();
             return p.x == deep.x && p.y == deep.y;
         }));
         SendKey(frame, GDK_KEY_m, GDK_CONTROL_MASK);
@@ -277,11 +277,11 @@ inline void ShowLargeEntry(LargeEntryFigures (&figures)[2])
         SendKey(frame, GDK_KEY_b, GDK_CONTROL_MASK);
         ASSERT_TRUE(PumpUntil(
             [&] {
-                const ScrollPoint p = text.GetScrollPosition();
+                const ScrollPoint p = text.ScrollPosition();
                 return shows(kLong) && p.x == deep.x && p.y == deep.y;
             },
             60000))
-            << text.GetScrollPosition().x << "," << text.GetScrollPosition().y << " for " << deep.x << "," << deep.y;
+            << text.ScrollPosition().x << "," << text.ScrollPosition().y << " for " << deep.x << "," << deep.y;
         f.returned = LongestBlock(watch);
         ASSERT_TRUE(PumpUntil([&] { return text.IsLaidOut(); }, 60000));
     }
@@ -313,22 +313,22 @@ inline void ResizeLargeEntry(ResizeFigures (&figures)[2])
         view.m_stored.Vertical = vertical;
         view.ApplySettings();
         ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }, 60000));
-        const ScrollSize total = view.GetTotalSize();
+        const ScrollSize total = view.ContentSize();
         const ScrollPoint middle = {vertical ? total.width / 2 : 0, vertical ? 0 : total.height / 2};
         view.ScrollToPoint(middle.x, middle.y);
         ASSERT_TRUE(PumpUntil([&] {
-            const ScrollPoint p = view.GetScrollPosition();
+            const ScrollPoint p = view.ScrollPosition();
             return p.x == middle.x && p.y == middle.y;
         }));
         const long long first = view.FirstVisibleOffset();
-        const int pane = view.ClientSize().width;
+        const int pane = view.ViewSize().width;
         LoopWatch watch;
         const gint64 started = g_get_monotonic_time();
         for (const auto& [w, h] : {std::pair{800, 600}, {1100, 800}, {700, 500}, {1000, 760}}) {
             frame.resize(w, h);
             Pump(30);  // the next size comes before the layout is done
         }
-        ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut() && view.ClientSize().width == pane; }, 60000));
+        ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut() && view.ViewSize().width == pane; }, 60000));
         Pump(50);  // the last paint is in the figures
         figures[vertical] = {LongestBlock(watch), (g_get_monotonic_time() - started) / 1000.0};
         // Back at the size it started with: the same line first.
@@ -338,16 +338,16 @@ inline void ResizeLargeEntry(ResizeFigures (&figures)[2])
         // view but before it is done: the line stays first all the same.
         // (Sizes below the stored widths, so that the measure changes.)
         frame.resize(700, 500);
-        ASSERT_TRUE(PumpUntil([&] { return view.ClientSize().width < pane && !view.IsLaidOut(); }));
+        ASSERT_TRUE(PumpUntil([&] { return view.ViewSize().width < pane && !view.IsLaidOut(); }));
         Pump(30);  // a slice or two of the layout at the small size
         frame.resize(1000, 760);
-        ASSERT_TRUE(PumpUntil([&] { return view.ClientSize().width == pane; }));
+        ASSERT_TRUE(PumpUntil([&] { return view.ViewSize().width == pane; }));
         ASSERT_TRUE(PumpUntil([&] { return view.FirstVisibleOffset() == first || view.IsLaidOut(); }, 60000));
         const bool early = !view.IsLaidOut();
         frame.resize(700, 500);
         Pump(30);  // as above
         frame.resize(1000, 760);
-        ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut() && view.ClientSize().width == pane; }, 60000));
+        ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut() && view.ViewSize().width == pane; }, 60000));
         EXPECT_EQ(view.FirstVisibleOffset(), first) << direction << (early ? "" : " (laid out before the resize)");
     }
     view.m_stored.Vertical = 0;

@@ -31,7 +31,7 @@ void ReadAt(int serial, int y)
     TextBodyView& view = frame.TextView();
     view.ScrollToPoint(0, y);
     // As far down as the entry goes.
-    const int reachable = std::max(0, std::min(y, view.GetTotalSize().height - view.ClientSize().height));
+    const int reachable = std::max(0, std::min(y, view.ContentSize().height - view.ViewSize().height));
     WaitUntil([&] { return ScrollY() == reachable; });
 }
 

@@ -77,7 +77,7 @@ TEST_F(Direction, AtTheStartTheSwitchStaysAtTheStart)
     Settle();
     ASSERT_EQ(view.m_settings.Vertical, 1);
     EXPECT_EQ(view.FirstVisibleOffset(), -1);
-    EXPECT_EQ(view.GetScrollPosition().x + view.ClientSize().width, view.GetTotalSize().width);
+    EXPECT_EQ(view.ScrollPosition().x + view.ViewSize().width, view.ContentSize().width);
     if (const char* shot = g_getenv("ORVEX_SHOT")) {
         auto window = Frame()->get_window();
         Gdk::Pixbuf::create(window, 0, 0, window->get_width(), window->get_height())->save(shot, "png");

@@ -130,7 +130,7 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
     const Gdk::Rectangle screen = Screen(frame);
     ASSERT_LT(before.get_width(), screen.get_width());
     TextBodyView& view = frame.TextView();
-    const int paneBefore = view.ClientSize().width;
+    const int paneBefore = view.ViewSize().width;
 
     auto fullScreen = [&] { return IsFullScreen(frame); };
     auto covers = [&] {
@@ -144,7 +144,7 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
         << Placed(frame).get_x() << "," << Placed(frame).get_y() << " " << Placed(frame).get_width() << "x"
         << Placed(frame).get_height() << " on a screen of " << screen.get_width() << "x" << screen.get_height();
     // The pane grew with the window.
-    WaitUntil([&] { return view.ClientSize().width > paneBefore; });
+    WaitUntil([&] { return view.ViewSize().width > paneBefore; });
     // The page alone: no menu, toolbar, tree or status bar.
     auto shown = [&](GType type) {
         for (GtkWidget* widget : WidgetsOf(frame))
@@ -167,8 +167,8 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
         const Gdk::Rectangle now = Placed(frame);
         return !fullScreen() && now.get_width() == before.get_width() && now.get_height() == before.get_height();
     }, 5000)) << Placed(frame).get_width() << "x" << Placed(frame).get_height();
-    WaitUntil([&] { return view.ClientSize().width == paneBefore; });
-    EXPECT_EQ(view.ClientSize().width, paneBefore);
+    WaitUntil([&] { return view.ViewSize().width == paneBefore; });
+    EXPECT_EQ(view.ViewSize().width, paneBefore);
     // Everything is back as it was.
     EXPECT_TRUE(shown(GTK_TYPE_MENU_BAR));
     EXPECT_TRUE(shown(GTK_TYPE_TOOLBAR));
@@ -186,10 +186,11 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
 bool ShowsHorizontalBar(TextBodyView& view)
 {
     for (Gtk::Widget* child : view.get_children()) {
-        auto* bar = dynamic_cast<Gtk::Scrollbar*>(child);
-        if (bar && bar->get_orientation() == Gtk::ORIENTATION_HORIZONTAL)
-            return bar->get_child_visible();
+        auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(child);
+        if (scroller && scroller->get_hscrollbar())
+            return scroller->get_hscrollbar()->get_child_visible();
     }
+    ADD_FAILURE() << "the pane has no scrolled window";
     return false;
 }
 
@@ -206,8 +207,8 @@ TEST(FullScreen, ZoomThenFullScreenAndBackLeavesNoHorizontalBar)
     view.Area().grab_focus();
     auto fullScreen = [&] { return IsFullScreen(frame); };
     auto noBar = [&] {
-        const ScrollSize client = view.ClientSize();
-        return !ShowsHorizontalBar(view) && view.GetTotalSize().width <= client.width &&
+        const ScrollSize client = view.ViewSize();
+        return !ShowsHorizontalBar(view) && view.ContentSize().width <= client.width &&
                view.Area().get_allocated_width() == client.width &&
                view.Area().get_allocated_height() == client.height;
     };
@@ -223,7 +224,7 @@ TEST(FullScreen, ZoomThenFullScreenAndBackLeavesNoHorizontalBar)
     SendKey(frame, GDK_KEY_Escape);
     ASSERT_TRUE(PumpUntil([&] { return !fullScreen() && Placed(frame).get_width() == 700; }, 5000));
     Pump(300);  // as above
-    EXPECT_TRUE(noBar()) << view.GetTotalSize().width << " wide in a pane of " << view.ClientSize().width
+    EXPECT_TRUE(noBar()) << view.ContentSize().width << " wide in a pane of " << view.ViewSize().width
                          << ", the drawing area " << view.Area().get_allocated_width() << "x"
                          << view.Area().get_allocated_height();
 }

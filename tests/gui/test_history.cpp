@@ -31,7 +31,7 @@ std::string StoryText()
 // The client point inside the hot zone of the link `target`, or nothing.
 std::optional<std::pair<int, int>> LinkPoint(const std::string& target)
 {
-    const ScrollPoint scroll = View().GetScrollPosition();
+    const ScrollPoint scroll = View().ScrollPosition();
     for (const LayoutLine& line : View().m_layout.Lines())
         for (const LinkSpan& span : line.Links)
             if (span.Target == target)
@@ -112,8 +112,8 @@ TEST_F(History, BackAfterANoteLinkReturnsToTheSameEntryAndPlace)
     std::optional<std::pair<int, int>> link = LinkPoint("note");
     ASSERT_TRUE(link);
     ASSERT_GT(link->second, 0);
-    ASSERT_LT(link->second, View().ClientSize().height);
-    const ScrollPoint place = View().GetScrollPosition();
+    ASSERT_LT(link->second, View().ViewSize().height);
+    const ScrollPoint place = View().ScrollPosition();
     ASSERT_GT(place.y, 0);
     const long long first = View().FirstVisibleOffset();
 
@@ -141,7 +141,7 @@ TEST_F(History, BackAfterANoteLinkReturnsToTheSameEntryAndPlace)
         move.back();
         Settle();
         EXPECT_EQ(View().m_entry->m_title, "Story");
-        EXPECT_EQ(View().GetScrollPosition().y, place.y);
+        EXPECT_EQ(View().ScrollPosition().y, place.y);
         EXPECT_EQ(View().FirstVisibleOffset(), first);
         EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), TreeItem(1));
         EXPECT_FALSE(Enabled(command::kGoBack));
@@ -176,14 +176,14 @@ TEST_F(History, TreeChoicesAreStepsAndReadingOnIsNot)
     Settle();
     View().ScrollToPoint(0, 300);
     Settle();
-    const ScrollPoint place = View().GetScrollPosition();
+    const ScrollPoint place = View().ScrollPosition();
     Frame()->TreeView().Tree().SelectNode(Titled("Other"));
     Settle();
     ASSERT_EQ(View().m_entry->m_title, "Other");
     Frame()->GoBack();
     Settle();
     EXPECT_EQ(ShownSerial(), 1);
-    EXPECT_EQ(View().GetScrollPosition().y, place.y);
+    EXPECT_EQ(View().ScrollPosition().y, place.y);
     Frame()->GoBack();
     Settle();
     EXPECT_EQ(ShownSerial(), reached);

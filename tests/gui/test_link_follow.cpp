@@ -69,10 +69,10 @@ struct Hit {
 Hit Locate(const std::string& target, int along, bool fromEnd = false)
 {
     TextBodyView& view = View();
-    const ScrollPoint scroll = view.GetScrollPosition();
+    const ScrollPoint scroll = view.ScrollPosition();
     const DisplaySettings& s = view.m_settings;
     const int total = view.m_layout.TotalExtent();
-    const int width = view.ClientSize().width;
+    const int width = view.ViewSize().width;
     const int shift = s.Vertical && width >= total ? width - total : 0;
     for (const LayoutLine& line : view.m_layout.Lines())
         for (const LinkSpan& span : line.Links)

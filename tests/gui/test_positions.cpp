@@ -18,7 +18,7 @@ void ReadAt(int serial, int y)
     Frame()->TreeView().Tree().SelectNode(TreeItem(serial));
     WaitUntil([serial] { return ShownSerial() == serial && Frame()->TextView().IsLaidOut(); });
     Frame()->TextView().ScrollToPoint(0, y);
-    ASSERT_TRUE(PumpUntil([y] { return Frame()->TextView().GetScrollPosition().y == y; }));
+    ASSERT_TRUE(PumpUntil([y] { return Frame()->TextView().ScrollPosition().y == y; }));
 }
 
 // Opens `path` and waits until the return to its last position is over.

@@ -58,10 +58,10 @@ protected:
     // page is laid out again.
     void ResizeTo(int width, int height)
     {
-        const ScrollSize before = View().ClientSize();
+        const ScrollSize before = View().ViewSize();
         Frame()->resize(width, height);
         ASSERT_TRUE(PumpUntil([&] {
-            const ScrollSize now = View().ClientSize();
+            const ScrollSize now = View().ViewSize();
             return (now.width != before.width || now.height != before.height) && View().IsLaidOut();
         }));
     }
@@ -81,9 +81,9 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
         WaitUntil([] { return Frame()->get_allocated_width() == 1000 && Frame()->get_allocated_height() == 760; });
         view.ApplySettings();
         ShowFirstTitle();
-        view.ScrollToPoint(vertical ? view.GetTotalSize().width : 0, 0);
+        view.ScrollToPoint(vertical ? view.ContentSize().width : 0, 0);
         const DisplaySettings& shown = view.m_settings;
-        const int pane = vertical ? view.ClientSize().height : view.ClientSize().width;
+        const int pane = vertical ? view.ViewSize().height : view.ViewSize().width;
         EXPECT_EQ(shown.WidthMax - shown.WidthNormal, view.m_stored.WidthMax - view.m_stored.WidthNormal);
         EXPECT_LE(shown.WidthNormal, view.m_stored.WidthNormal);
         EXPECT_LE(shown.WidthMax + 2 * view.m_stored.Left, pane);
@@ -130,7 +130,7 @@ TEST_F(ReadingView, PagingReadsOnAcrossEntries)
     MainWindow& frame = *Frame();
     EXPECT_EQ(ShownTitle(), "Part 0");
     view.Area().grab_focus();
-    auto atEnd = [&] { return view.GetScrollPosition().y == view.GetTotalSize().height - view.ClientSize().height; };
+    auto atEnd = [&] { return view.ScrollPosition().y == view.ContentSize().height - view.ViewSize().height; };
     for (guint key : {GDK_KEY_Return, GDK_KEY_space, GDK_KEY_Page_Down}) {
         SendKey(frame, GDK_KEY_End);
         ASSERT_TRUE(atEnd());
@@ -138,7 +138,7 @@ TEST_F(ReadingView, PagingReadsOnAcrossEntries)
         SendKey(frame, key);
         WaitUntil([&] { return ShownTitle() != before && view.IsLaidOut(); });
         EXPECT_NE(ShownTitle(), before) << gdk_keyval_name(key);
-        EXPECT_EQ(view.GetScrollPosition().y, 0) << gdk_keyval_name(key);
+        EXPECT_EQ(view.ScrollPosition().y, 0) << gdk_keyval_name(key);
         if (ShownTitle() == "Part 2")
             break;
     }
@@ -193,7 +193,7 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
     TextBodyView& view = View();
     MainWindow& frame = *Frame();
     view.Area().grab_focus();
-    const int line = view.GetLineSize().height;
+    const int line = view.LineStep().height;
     auto sizeOf = [&](int style) { return view.m_settings.Styles[style].Font.pixelSize; };
     auto storedOf = [&](int style) { return view.m_stored.Styles[style].Font.pixelSize; };
     SendKey(frame, GDK_KEY_equal, GDK_CONTROL_MASK);
@@ -201,7 +201,7 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
     EXPECT_EQ(view.m_stored.Zoom, 110);
     for (int style : {Title, Sub, Normal, Bullet, Mono, Ruby})
         EXPECT_EQ(sizeOf(style), (storedOf(style) * 110 + (storedOf(style) < 0 ? -50 : 50)) / 100) << style;
-    EXPECT_GT(view.GetLineSize().height, line);
+    EXPECT_GT(view.LineStep().height, line);
     struct Case {
         guint key;
         int presses;
@@ -215,7 +215,7 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
     }
     for (int style : {Title, Sub, Normal, Bullet, Mono, Ruby})
         EXPECT_EQ(sizeOf(style), storedOf(style)) << style;
-    EXPECT_EQ(view.GetLineSize().height, line);
+    EXPECT_EQ(view.LineStep().height, line);
 }
 
 // The page as the pane draws it, read back from a snapshot.
@@ -267,7 +267,7 @@ TEST_F(ReadingView, ThemesDrawTheirPageAndTextColours)
         EXPECT_EQ(view.m_stored.Theme, theme);
         const ThemeColours colours = ColoursOf(theme);
         Snapshot shot(view.Area());
-        EXPECT_EQ(shot.At(2, view.ClientSize().height - 3), colours.page.Pixel()) << names[theme];
+        EXPECT_EQ(shot.At(2, view.ViewSize().height - 3), colours.page.Pixel()) << names[theme];
         EXPECT_GT(shot.Near(colours.text.Pixel(), 24), 200) << names[theme];
     }
 }
@@ -324,14 +324,14 @@ TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
             // Laid out and drawn at the pane's size: the picture is read within it.
             WaitUntil([&] {
                 return view.m_stored.Theme == theme && view.IsLaidOut() &&
-                       view.Area().get_allocated_width() >= view.ClientSize().width &&
-                       view.Area().get_allocated_height() >= view.ClientSize().height;
+                       view.Area().get_allocated_width() >= view.ViewSize().width &&
+                       view.Area().get_allocated_height() >= view.ViewSize().height;
             });
             Snapshot shot(view.Area());
             // The picture's pixels: exactly its size, all of them there.
             int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1, count = 0;
-            for (int y = 0; y < view.ClientSize().height; ++y)
-                for (int x = 0; x < view.ClientSize().width; ++x)
+            for (int y = 0; y < view.ViewSize().height; ++y)
+                for (int x = 0; x < view.ViewSize().width; ++x)
                     if (shot.At(x, y) == kPicture) {
                         left = std::min(left, x), top = std::min(top, y);
                         right = std::max(right, x), bottom = std::max(bottom, y);

@@ -91,8 +91,8 @@ protected:
     GdkRectangle DrawnBox(long long place)
     {
         TextBodyView& view = View();
-        const ScrollPoint scroll = view.GetScrollPosition();
-        const int shift = PageShift(view.m_layout, view.m_settings, view.ClientSize().width);
+        const ScrollPoint scroll = view.ScrollPosition();
+        const int shift = PageShift(view.m_layout, view.m_settings, view.ViewSize().width);
         const int columns = view.m_layout.PositionShift();
         int originX = 0;
         int originY = 0;
@@ -292,7 +292,7 @@ TEST_F(ScreenReader, CaretFollowsTheArrowsInReadingOrder)
     gtk_widget_translate_coordinates(GTK_WIDGET(View().Area().gobj()), GTK_WIDGET(Frame()->gobj()), 0, 0, &originX,
                                      &originY);
     EXPECT_GE(x, originX);
-    EXPECT_LE(x + width, originX + View().ClientSize().width);
+    EXPECT_LE(x + width, originX + View().ViewSize().width);
 
     // F7 again: the arrows scroll again.
     Key(GDK_KEY_F7);

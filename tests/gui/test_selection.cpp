@@ -49,8 +49,8 @@ protected:
     Gdk::Point PointOf(long long offset, bool end = false)
     {
         TextBodyView& view = View();
-        const ScrollPoint scroll = view.GetScrollPosition();
-        const int shift = PageShift(view.m_layout, view.m_settings, view.ClientSize().width);
+        const ScrollPoint scroll = view.ScrollPosition();
+        const int shift = PageShift(view.m_layout, view.m_settings, view.ViewSize().width);
         // A vertical page laid out in steps keeps its columns' shift.
         const int columns = view.m_layout.PositionShift();
         for (const LayoutLine& line : view.m_layout.Lines()) {
@@ -198,12 +198,12 @@ TEST_F(Selection, APlainDragStillScrolls)
 {
     TextBodyView& view = View();
     Gtk::Widget& area = view.Area();
-    const int before = view.GetScrollPosition().y;
+    const int before = view.ScrollPosition().y;
     SendButton(area, GDK_BUTTON_PRESS, 200, 300);
     SendButton(area, GDK_MOTION_NOTIFY, 200, 250);
     SendButton(area, GDK_MOTION_NOTIFY, 200, 200);
     SendButton(area, GDK_BUTTON_RELEASE, 200, 200);
-    EXPECT_EQ(view.GetScrollPosition().y, before + 100);
+    EXPECT_EQ(view.ScrollPosition().y, before + 100);
     EXPECT_FALSE(view.HasSelection());
 }
 

@@ -106,8 +106,8 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
         view.Area().grab_focus();
         test::SendKey(frame, GDK_KEY_End);
         auto atEnd = [&] {
-            return view.GetScrollPosition().y > 0 &&
-                   view.GetScrollPosition().y == view.GetTotalSize().height - view.ClientSize().height;
+            return view.ScrollPosition().y > 0 &&
+                   view.ScrollPosition().y == view.ContentSize().height - view.ViewSize().height;
         };
         ASSERT_TRUE(PumpUntil(atEnd));
 

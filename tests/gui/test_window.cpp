@@ -217,15 +217,15 @@ TEST_F(Window, KeysScrollByTheLineAndPageSizesInHorizontalWriting)
 {
     TextBodyView& view = ShowLongEntry(m_folder, 0);
     MainWindow& frame = *Frame();
-    const ScrollSize client = view.ClientSize();
+    const ScrollSize client = view.ViewSize();
     const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
     ASSERT_GT(step, 0);
-    EXPECT_EQ(view.GetLineSize().height, step);
-    EXPECT_EQ(view.GetPageSize().height, client.height - step);
-    EXPECT_EQ(view.GetLineSize().width, std::max(1, client.width / 8));
-    const int maxY = view.GetTotalSize().height - client.height;
+    EXPECT_EQ(view.LineStep().height, step);
+    EXPECT_EQ(view.PageStep().height, client.height - step);
+    EXPECT_EQ(view.LineStep().width, std::max(1, client.width / 8));
+    const int maxY = view.ContentSize().height - client.height;
     ASSERT_GT(maxY, 4 * client.height) << "the entry must be several pages tall";
-    EXPECT_EQ(view.GetScrollPosition().y, 0);
+    EXPECT_EQ(view.ScrollPosition().y, 0);
 
     struct Step {
         guint key;
@@ -248,28 +248,28 @@ TEST_F(Window, KeysScrollByTheLineAndPageSizesInHorizontalWriting)
     };
     for (const Step& s : steps) {
         SendKey(frame, s.key, s.state);
-        EXPECT_EQ(view.GetScrollPosition().y, s.y) << gdk_keyval_name(s.key) << " state " << s.state;
-        EXPECT_EQ(view.GetScrollPosition().x, 0);
+        EXPECT_EQ(view.ScrollPosition().y, s.y) << gdk_keyval_name(s.key) << " state " << s.state;
+        EXPECT_EQ(view.ScrollPosition().x, 0);
     }
     // The page fits across: Left and Right do nothing.
     SendKey(frame, GDK_KEY_Right);
-    EXPECT_EQ(view.GetScrollPosition().x, 0);
+    EXPECT_EQ(view.ScrollPosition().x, 0);
 }
 
 TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
 {
     TextBodyView& view = ShowLongEntry(m_folder, 1);
     MainWindow& frame = *Frame();
-    const ScrollSize client = view.ClientSize();
+    const ScrollSize client = view.ViewSize();
     const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
-    const int maxX = view.GetTotalSize().width - client.width;
+    const int maxX = view.ContentSize().width - client.width;
     ASSERT_GT(maxX, 4 * client.width);
-    EXPECT_EQ(view.GetTotalSize().height,
+    EXPECT_EQ(view.ContentSize().height,
               view.m_settings.WidthMax + view.m_settings.Left + view.m_settings.Right);
-    EXPECT_EQ(view.GetLineSize().width, step);
-    EXPECT_EQ(view.GetPageSize().width, client.width - step);
+    EXPECT_EQ(view.LineStep().width, step);
+    EXPECT_EQ(view.PageStep().width, client.width - step);
     // The text begins at the right edge.
-    EXPECT_EQ(view.GetScrollPosition().x, maxX);
+    EXPECT_EQ(view.ScrollPosition().x, maxX);
 
     struct Step {
         guint key;
@@ -289,7 +289,7 @@ TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
     };
     for (const Step& s : steps) {
         SendKey(frame, s.key, s.state);
-        EXPECT_EQ(view.GetScrollPosition().x, s.x) << gdk_keyval_name(s.key) << " state " << s.state;
+        EXPECT_EQ(view.ScrollPosition().x, s.x) << gdk_keyval_name(s.key) << " state " << s.state;
     }
 }
 
@@ -305,14 +305,14 @@ TEST_F(Window, PageDownGoesForwardEvenInAWindowShorterThanALine)
     frame.resize(width, 1);  // as small as the other bars allow
     ASSERT_TRUE(PumpUntil([&] {
         const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
-        return view.ClientSize().height < step;
-    }, 3000)) << "client height " << view.ClientSize().height;
-    EXPECT_GE(view.GetPageSize().height, 1);
+        return view.ViewSize().height < step;
+    }, 3000)) << "client height " << view.ViewSize().height;
+    EXPECT_GE(view.PageStep().height, 1);
     SendKey(frame, GDK_KEY_Page_Down);
-    const int after = view.GetScrollPosition().y;
+    const int after = view.ScrollPosition().y;
     EXPECT_GT(after, 0);
     SendKey(frame, GDK_KEY_Page_Down);
-    EXPECT_GT(view.GetScrollPosition().y, after);
+    EXPECT_GT(view.ScrollPosition().y, after);
     view.m_settings.LineSpace = lineSpace;
     frame.resize(width, height);
     Pump(100);
@@ -323,15 +323,15 @@ TEST_F(Window, DraggingMovesThePageWithThePointer)
     for (int vertical : {0, 1}) {
         TextBodyView& view = ShowLongEntry(m_folder, vertical);
         Gtk::DrawingArea& area = view.Area();
-        const ScrollPoint before = view.GetScrollPosition();
+        const ScrollPoint before = view.ScrollPosition();
         SendButton(area, GDK_BUTTON_PRESS, 200, 200);
         EXPECT_EQ(view.m_dragging, 1);
         SendButton(area, GDK_MOTION_NOTIFY, 250, 150);
-        const ScrollPoint after = view.GetScrollPosition();
+        const ScrollPoint after = view.ScrollPosition();
         // Pointer 50 right and 50 up: the page follows it on each axis it
         // can scroll along.
-        const ScrollSize total = view.GetTotalSize();
-        const ScrollSize client = view.ClientSize();
+        const ScrollSize total = view.ContentSize();
+        const ScrollSize client = view.ViewSize();
         const int expectX = total.width > client.width ? std::clamp(before.x - 50, 0, total.width - client.width) : before.x;
         const int expectY = total.height > client.height ? std::clamp(before.y + 50, 0, total.height - client.height) : before.y;
         EXPECT_EQ(after.x, expectX) << "vertical " << vertical;
@@ -340,8 +340,8 @@ TEST_F(Window, DraggingMovesThePageWithThePointer)
         SendButton(area, GDK_BUTTON_RELEASE, 250, 150);
         EXPECT_EQ(view.m_dragging, 0);
         SendButton(area, GDK_MOTION_NOTIFY, 300, 300);
-        EXPECT_EQ(view.GetScrollPosition().x, after.x);
-        EXPECT_EQ(view.GetScrollPosition().y, after.y);
+        EXPECT_EQ(view.ScrollPosition().x, after.x);
+        EXPECT_EQ(view.ScrollPosition().y, after.y);
     }
 }
 
@@ -405,7 +405,7 @@ TEST_F(Window, NoKeyReachesTheWindowWhileItIsBusy)
                               {GDK_KEY_Left, GDK_CONTROL_MASK},
                               {GDK_KEY_b, GDK_CONTROL_MASK}}) {
         SendKey(frame, key, state);
-        EXPECT_EQ(view.GetScrollPosition().y, 0) << gdk_keyval_name(key);
+        EXPECT_EQ(view.ScrollPosition().y, 0) << gdk_keyval_name(key);
     }
     EXPECT_EQ(frame.TreeView().Tree().SelectedNode(), selected);
     EXPECT_GT(frame.TreeColumnWidth(), 0);
@@ -413,7 +413,7 @@ TEST_F(Window, NoKeyReachesTheWindowWhileItIsBusy)
     frame.SetBusy(false);
     frame.TextView().Area().grab_focus();
     SendKey(frame, GDK_KEY_space);
-    EXPECT_GT(view.GetScrollPosition().y, 0);
+    EXPECT_GT(view.ScrollPosition().y, 0);
 }
 
 TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
@@ -557,11 +557,11 @@ TEST_F(Window, EnterEndsMovingTheSplitBarInsteadOfPaging)
     frame.activate_action("split");
     ASSERT_TRUE(WaitUntil([&] { return frame.Splitter().has_focus(); }));
     SendKey(frame, GDK_KEY_Return);
-    EXPECT_EQ(view.GetScrollPosition().y, 0);
+    EXPECT_EQ(view.ScrollPosition().y, 0);
     EXPECT_FALSE(frame.Splitter().has_focus());
     frame.TextView().Area().grab_focus();
     SendKey(frame, GDK_KEY_Return);
-    EXPECT_GT(view.GetScrollPosition().y, 0);
+    EXPECT_GT(view.ScrollPosition().y, 0);
 }
 
 // The menu bar is built from the window's actions: labels with mnemonics,
@@ -750,7 +750,7 @@ TEST_F(Window, AnOpenTextRewrittenInPlaceNeverCrashesTheWindowAndReloadKeepsTheP
     WaitUntil([&] { return ShownSerial() == 5 && frame.TextView().IsLaidOut(); });
     frame.TextView().ScrollToPoint(0, 120);
     WaitUntil([] { return ScrollY() == 120; });
-    ASSERT_EQ(frame.TextView().GetScrollPosition().y, 120);
+    ASSERT_EQ(frame.TextView().ScrollPosition().y, 120);
     frame.ChangeBar().response(Gtk::RESPONSE_ACCEPT);
     ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()) && !g_app->Return().IsWaiting(); }));
     WaitUntil([] { return ShownSerial() == 5 && ScrollY() == 120; });
@@ -758,7 +758,7 @@ TEST_F(Window, AnOpenTextRewrittenInPlaceNeverCrashesTheWindowAndReloadKeepsTheP
     EXPECT_EQ(Document()->m_contents.Count(), 21);  // "(No Contents)" and the 20 titles
     ASSERT_NE(frame.TextView().m_entry, nullptr);
     EXPECT_EQ(frame.TextView().m_entry->m_serial, 5);
-    EXPECT_EQ(frame.TextView().GetScrollPosition().y, 120);
+    EXPECT_EQ(frame.TextView().ScrollPosition().y, 120);
     // Watched again: a second change is told too.
     std::ofstream(path, std::ios::app) << "more\n";
     EXPECT_TRUE(PumpUntil([&] { return frame.ChangeBar().get_visible(); }, 5000));

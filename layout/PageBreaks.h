@@ -1,0 +1,69 @@
+// Where the pages of a laid-out entry begin. A page holds whole lines (whole
+// columns in vertical writing) that fit in the room between the margins, at
+// least one. Pages run forward from an anchor line, which begins a page, and
+// backward from it to the entry's start (the first page may then be
+// short), so that the line a reader had first stays first across a new
+// layout. The pages grow with the layout: Extend takes the lines added since.
+//
+// The layout (not owned) must outlive the pages or the next Begin or Clear;
+// its lines must stay in place meanwhile (they do while it only grows).
+#pragma once
+
+#include "layout/BodyLayout.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace orvex {
+
+class PageBreaks {
+public:
+    using Line = BodyLayout::LineList::const_iterator;
+
+    // Starts over with `room` pixels across the lines of a page; `anchor`
+    // begins a page (the layout's first line when it is the lines' end).
+    // Takes the lines laid out so far.
+    void Begin(const BodyLayout& layout, bool vertical, int room, Line anchor);
+    void Clear();
+    // Takes the lines laid out since Begin or the last Extend.
+    void Extend();
+
+    // Pages begun so far (the last may still grow while the layout does).
+    int Count() const { return static_cast<int>(m_pages.size()); }
+    // Every page is known: the layout is complete and all its lines taken.
+    bool IsComplete() const;
+    Line First(int page) const { return m_pages[page].first; }
+    // Past the page's last line taken so far.
+    Line End(int page) const;
+    // The page holding `line` (one of the layout's lines taken), by its
+    // place along the page.
+    int PageOf(const LayoutLine& line) const;
+    // Along the page, where the page's lines may be seen: from the far side
+    // of the line before it (the page's start for the first page) to the far
+    // side of its last line (the first page from far before its start), in page coordinates along the reading order
+    // (y down in horizontal writing; x counted leftward from 0, as -x, in
+    // vertical writing, without the layout's PositionShift).
+    std::pair<std::int64_t, std::int64_t> Span(int page) const;
+
+    // A line's near and far side along the page in the coordinates of Span.
+    std::int64_t Near(const LayoutLine& line) const;
+    std::int64_t Far(const LayoutLine& line) const { return Near(line) + line.Extent; }
+
+private:
+    struct Page {
+        Line first;
+        std::int64_t near = 0;  // the first line's
+    };
+    void Take(Line line);
+
+    const BodyLayout* m_layout = nullptr;  // not owned
+    bool m_vertical = false;
+    int m_room = 1;
+    std::vector<Page> m_pages;
+    Line m_last;                  // the last line taken; valid while m_taken
+    bool m_taken = false;
+    std::int64_t m_far = 0;  // the farthest side of the last page's lines
+};
+
+}  // namespace orvex
