@@ -3,6 +3,7 @@
 #include "layout/BodyRun.h"
 #include "layout/CharWidth.h"
 #include "layout/DisplaySettings.h"
+#include "layout/Hyphenation.h"
 #include "layout/LayoutLine.h"
 #include "layout/TextPainter.h"
 
@@ -13,9 +14,11 @@ namespace orvex {
 
 namespace {
 
-// Gives `amount` to the places in `at` (indexes into `leads`), each at most
-// its `room`, in equal shares; returns what is left.
-long long GiveOut(long long amount, std::vector<int>& leads, std::vector<std::pair<std::size_t, int>>& at)
+constexpr Byte kHyphen[] = {'-'};
+
+// Takes `amount` out of the places in `at` (indexes into `leads`), each at
+// most its `room`, in equal shares; returns what is left.
+long long TakeOut(long long amount, std::vector<int>& leads, std::vector<std::pair<std::size_t, int>>& at)
 {
     while (amount > 0) {
         long long open = 0;
@@ -30,7 +33,7 @@ long long GiveOut(long long amount, std::vector<int>& leads, std::vector<std::pa
             const long long give = std::min({static_cast<long long>(a.second), share, amount});
             if (give <= 0)
                 continue;
-            leads[a.first] += static_cast<int>(give);
+            leads[a.first] -= static_cast<int>(give);
             a.second -= static_cast<int>(give);
             amount -= give;
         }
@@ -39,6 +42,8 @@ long long GiveOut(long long amount, std::vector<int>& leads, std::vector<std::pa
 }
 
 }  // namespace
+
+const Byte* BreakHyphen() { return kHyphen; }
 
 ParagraphSetter::ParagraphSetter(const DisplaySettings& settings, NewLine newLine)
     : m_settings(settings), m_classes(CharClassTable::Get()), m_newLine(std::move(newLine))
@@ -85,6 +90,8 @@ const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle 
     const Byte* prevEnd = prevChar ? m_items.back().text + m_items.back().length : nullptr;
     bool prevStyleSame = prevChar && m_items.back().style == style;
     bool prevBlank = havePrev && (m_items.back().blankBefore | m_items.back().blankAfter) != 0;
+    if (std::none_of(m_hyphenWidths.begin(), m_hyphenWidths.end(), [&](const auto& h) { return h.first == style; }))
+        m_hyphenWidths.emplace_back(style, fixed ? singleWidth : CharWidth(painter, kHyphen, kHyphen + 1));
     int sincePump = 0;
     while (pos != end && *pos != '\n' && *pos != '\r') {
         int n = 1;
@@ -247,19 +254,28 @@ void ParagraphSetter::Pump(bool end)
         const long long measure = Measure();
         if (m_scan == m_head && m_scan < ready) {
             m_width = m_items[m_scan].width;  // a line's first item always stays on it
+            m_shrink = ShrinkableAfter(m_scan);
             ++m_scan;
         }
         long long width = m_width;
+        long long shrink = m_shrink;
         std::size_t scan = m_scan;
         while (scan < ready) {
             const Item& it = m_items[scan];
             const long long w = width + it.width - it.gap;
-            if (w > measure)
+            // The item after the last may have its blank before shrink too
+            // only once it is known: ShrinkableAfter looks at it.
+            const long long s = shrink + ShrinkableBefore(scan, false) + ShrinkableAfter(scan);
+            // An item stays on the line while the line's punctuation can
+            // shrink to make room for it.
+            if (w > measure && w - s > measure)
                 break;
             width = w;
+            shrink = s;
             ++scan;
         }
         m_width = width;
+        m_shrink = shrink;
         m_scan = scan;
         if (scan >= ready) {
             if (end && m_head < n)
@@ -269,7 +285,18 @@ void ParagraphSetter::Pump(bool end)
         // The break depends on the item after the one that overflows.
         if (!end && scan + 2 >= n)
             return;
-        Decide(scan, 0);
+        // An English word breaks by its hyphenation points: wait for its end.
+        if (!end && IsWordLetter(scan)) {
+            std::size_t first = scan;
+            while (first > 0 && IsWordLetter(first - 1) && scan - first <= kMaxHyphenatedWord)
+                --first;
+            std::size_t past = scan;
+            while (past < n && IsWordLetter(past) && past - first <= kMaxHyphenatedWord)
+                ++past;
+            if (past == n)
+                return;
+        }
+        Decide(scan);
     }
 }
 
@@ -284,9 +311,74 @@ bool ParagraphSetter::CanBreak(std::size_t before, std::size_t after) const
     return !b.joins;
 }
 
-void ParagraphSetter::Decide(std::size_t k, long long widthWithIt)
+int ParagraphSetter::ShrinkableBefore(std::size_t i, bool first) const
 {
-    (void)widthWithIt;
+    const Item& b = m_items[i];
+    if (first || b.blankBefore == 0 || i == 0)
+        return 0;
+    const Item& a = m_items[i - 1];
+    if (a.IsRuby() || b.gap > 0 || (a.blankBefore | a.blankAfter) != 0)
+        return 0;
+    return b.blankBefore;
+}
+
+int ParagraphSetter::ShrinkableAfter(std::size_t i) const
+{
+    const Item& a = m_items[i];
+    if (a.blankAfter == 0 || i + 1 >= m_items.size())
+        return a.blankAfter;
+    const Item& b = m_items[i + 1];
+    if (b.IsRuby() || b.gap > 0 || (b.blankBefore | b.blankAfter) != 0)
+        return 0;
+    return a.blankAfter;
+}
+
+bool ParagraphSetter::IsWordLetter(std::size_t i) const
+{
+    const char32_t c = m_items[i].code;
+    return !m_items[i].IsRuby() && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+}
+
+bool ParagraphSetter::BreakInWord(std::size_t k)
+{
+    if (!IsWordLetter(k))
+        return false;
+    std::size_t first = k;
+    while (first > 0 && IsWordLetter(first - 1))
+        --first;
+    std::size_t past = k;
+    while (past < m_items.size() && IsWordLetter(past))
+        ++past;
+    if (past - first > kMaxHyphenatedWord)
+        return false;
+    m_word.clear();
+    for (std::size_t i = first; i < past; ++i)
+        m_word += static_cast<char>(m_items[i].code);
+    if (!HyphenationPoints(m_word, m_points))
+        return false;
+    int hyphen = 0;
+    for (const auto& [style, width] : m_hyphenWidths)
+        if (style == m_items[k].style)
+            hyphen = width;
+    // The latest point whose part of the word fits with its hyphen.
+    const long long measure = Measure();
+    long long width = m_items[m_head].width;
+    long long shrink = ShrinkableAfter(m_head);
+    std::size_t best = 0;
+    for (std::size_t i = m_head + 1; i < k; ++i) {
+        width += m_items[i].width - m_items[i].gap;
+        shrink += ShrinkableBefore(i, false) + ShrinkableAfter(i);
+        if (i >= first && m_points[i - first] && width + hyphen - shrink <= measure)
+            best = i + 1;
+    }
+    if (best == 0)
+        return false;
+    SetLine(best, false, false, hyphen);
+    return true;
+}
+
+void ParagraphSetter::Decide(std::size_t k)
+{
     const Item& over = m_items[k];
     const bool hasNext = k + 1 < m_items.size();
     // One full stop or comma hangs, when the line can end after it.
@@ -295,18 +387,32 @@ void ParagraphSetter::Decide(std::size_t k, long long widthWithIt)
         SetLine(k + 1, true, false);
         return;
     }
-    // Otherwise the characters after the last allowed break move along.
+    // An English word breaks at a hyphenation point rather than leave its
+    // line to be spaced out.
+    if (BreakInWord(k))
+        return;
+    // Otherwise the characters after the last allowed break move along,
+    // unless that leaves one character alone before a word.
+    const bool word = !over.IsRuby() &&
+                      (over.cls == CharClass::Latin || over.cls == CharClass::LatinSign || over.cls == CharClass::LatinHyphen);
     for (std::size_t e = k; e > m_head; --e) {
         if (CanBreak(e - 1, e)) {
-            SetLine(e, false, false);
-            return;
+            if (e > m_head + 1 || !word) {
+                SetLine(e, false, false);
+                return;
+            }
+            break;
         }
     }
-    // No allowed break on the whole line: it breaks where it is full.
-    SetLine(k, false, false);
+    // No allowed break on the whole line: it breaks where it is full, but
+    // never just before a hyphen, which stays with the line it ends.
+    std::size_t at = k;
+    while (at > m_head + 1 && !m_items[at].IsRuby() && m_items[at].cls == CharClass::LatinHyphen)
+        --at;
+    SetLine(at, false, false);
 }
 
-void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
+void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last, int hyphen)
 {
     const std::size_t h = m_head;
     const std::size_t count = end - h;
@@ -321,8 +427,8 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
     m_leads.resize(count + 1);
     m_leads[0] = 0;
     m_leads[count] = 0;
-    long long natural = m_items[h].width;
-    m_restore.clear();
+    long long natural = m_items[h].width + std::max(hyphen, 0);
+    m_shrinkAt.clear();
     long long places = 0;  // places between characters that may take room
     for (std::size_t i = h + 1; i < end; ++i) {
         const Item& b = m_items[i];
@@ -330,17 +436,25 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
         if (i >= measured)
             continue;
         natural += b.width - b.gap;
-        if (b.restorable && b.gap > 0)
-            m_restore.emplace_back(i - h, b.gap);
         places += !b.joins;
     }
+    // Where the blanks of the measured part may shrink: before an item its
+    // lead, after one the next lead (the last's goes after the line).
+    for (std::size_t i = h; i < measured; ++i) {
+        if (const int before = ShrinkableBefore(i, i == h); before > 0)
+            m_shrinkAt.emplace_back(i - h, before);
+        if (const int after = ShrinkableAfter(i); after > 0 && !(i + 1 == measured && spaceAtEnd))
+            m_shrinkAt.emplace_back(i + 1 - h, after);
+    }
     int tail = 0;
+    const long long left = Measure() - natural;
+    // Too long (the last line too): the punctuation blanks shrink, evenly.
+    if (left < 0)
+        TakeOut(-left, m_leads, m_shrinkAt);
     if (!last) {
-        long long left = Measure() - natural;
         if (left > 0) {
-            // First the blanks taken out of adjacent punctuation come back,
-            // then the rest goes between the characters.
-            left = GiveOut(left, m_leads, m_restore);
+            // Too short: the room goes evenly between the characters, the
+            // blanks taken out of adjacent punctuation staying out.
             // A line of one word or one pair only: room between its characters.
             const bool any = places == 0;
             if (any)
@@ -357,6 +471,8 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
         if (spaceAtEnd)
             tail = -(m_leads[count - 1] + m_items[end - 1].width);
     }
+    if (!spaceAtEnd && hyphen < 0)
+        tail = m_leads[count];
 
     LayoutLine& line = m_firstLine ? *m_line : m_newLine(m_items[h].style);
     m_line = &line;
@@ -411,6 +527,12 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last)
         pen += advance;
         line.Runs.AddRun(std::move(run), static_cast<int>(advance));
         i = j;
+    }
+    if (hyphen >= 0) {
+        // The hyphen of a broken word, from the program's constants: it
+        // draws but copies as nothing.
+        line.Runs.AddRun(std::make_unique<TextRun>(m_items[end - 1].style, kHyphen, kHyphen + 1), hyphen);
+        pen += hyphen;
     }
 
     // Link spans over the items of this line.

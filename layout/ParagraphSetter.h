@@ -2,9 +2,12 @@
 // breaks it into lines where no line starts with a character that may not
 // start one (unless it stands alone) and none ends with an opening bracket,
 // lets one full stop or comma hang, keeps words of half-width letters and
-// inseparable pairs together, takes out the doubled blanks of adjacent
-// punctuation, lets ruby overhang kana and punctuation, and justifies every
-// line but the last to the measure.
+// inseparable pairs together (an English word too long for its line breaks
+// at a hyphenation point, with a hyphen), takes out the doubled blanks of
+// adjacent punctuation, lets ruby overhang kana and punctuation, and
+// justifies every line but the last to the measure: a line that overflows
+// first shrinks the blanks of its punctuation, and one that falls short
+// spreads the room evenly between its characters.
 //
 // The builder feeds it the paragraph's characters and rubies as they come;
 // it decides a line as soon as the characters that decide it are known,
@@ -27,6 +30,10 @@ namespace orvex {
 class DisplaySettings;
 class LayoutLine;
 class TextPainter;
+
+// The hyphen at the end of a line that breaks a word: its run's bytes, one
+// "-" of the program's own, lie here and in no document.
+const Byte* BreakHyphen();
 
 class ParagraphSetter {
 public:
@@ -93,10 +100,21 @@ private:
     void SetRubyOverhangs(std::size_t i);
     // Decides and sets every line that can be decided; `end`: nothing more comes.
     void Pump(bool end);
-    void Decide(std::size_t overflow, long long widthWithIt);
+    void Decide(std::size_t overflow);
     bool CanBreak(std::size_t before, std::size_t after) const;
-    // Sets items [m_head, end) as a line and starts the next one at `end`.
-    void SetLine(std::size_t end, bool hangs, bool last);
+    // The punctuation blank of item `i` that may shrink on a line, `first`
+    // when it starts the line: none between two adjacent marks (they keep
+    // the one blank left them), none beside a ruby's overhang, none before
+    // the line's first item.
+    int ShrinkableBefore(std::size_t i, bool first) const;
+    int ShrinkableAfter(std::size_t i) const;
+    bool IsWordLetter(std::size_t i) const;
+    // Breaks the English word that item `k` overflows in at its last
+    // hyphenation point that fits the line, with a hyphen; false if none does.
+    bool BreakInWord(std::size_t k);
+    // Sets items [m_head, end) as a line and starts the next one at `end`;
+    // `hyphen` >= 0 ends it with a hyphen of that width.
+    void SetLine(std::size_t end, bool hangs, bool last, int hyphen = -1);
     void Compact();
     long long Measure() const;
     long long MaxMeasure() const;
@@ -117,6 +135,11 @@ private:
     std::size_t m_head = 0;  // first item of the line being decided
     std::size_t m_scan = 0;  // first item not yet measured into m_width
     long long m_width = 0;   // natural width of [m_head, m_scan)
+    long long m_shrink = 0;  // the blanks of [m_head, m_scan) that may shrink
+    // The width of a hyphen in each style text came in.
+    std::vector<std::pair<RunStyle, int>> m_hyphenWidths;
+    std::vector<bool> m_points;  // scratch of BreakInWord
+    std::string m_word;
 
     std::vector<LinkRange> m_links;  // closed links, in closing order
     bool m_linkOpen = false;
@@ -128,7 +151,7 @@ private:
     std::vector<int> m_leads;
     std::vector<int> m_begins;
     std::vector<int> m_ends;
-    std::vector<std::pair<std::size_t, int>> m_restore;
+    std::vector<std::pair<std::size_t, int>> m_shrinkAt;
 };
 
 }  // namespace orvex

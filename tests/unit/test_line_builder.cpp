@@ -664,14 +664,39 @@ INSTANTIATE_TEST_SUITE_P(
         // A closing and an opening bracket at a line end: the break falls
         // between them and each keeps its full width.
         KinsokuCase{"pair_at_line_end", A28 + "う」「え\r\n", {A28 + "う」", "「え"}, {600, 40}, 600, 624, 0},
-        // A word moves whole to the next line; one longer than the line
-        // breaks where the line is full.
+        // A word without a hyphenation point moves whole to the next line;
+        // one longer than the line breaks where the line is full, and leaves
+        // no character alone on the line before it.
         KinsokuCase{"word_moves_whole", A28 + "words\r\n", {A28, "words"}, {600, 50}, 600, 624, 0},
         KinsokuCase{"word_longer_than_line", "\xe3\x81\x82" + std::string(70, 'x') + "\r\n",
-                    {"\xe3\x81\x82", std::string(60, 'x'), std::string(10, 'x')}, {20, 600, 100}, 600, 624, 0},
+                    {"\xe3\x81\x82" + std::string(58, 'x'), std::string(12, 'x')}, {600, 120}, 600, 624, 0},
         // A word may break after a hyphen.
-        KinsokuCase{"break_after_hyphen", Repeat("あ", 26) + "ab-cdefgh\r\n", {Repeat("あ", 26) + "ab-", "cdefgh"},
-                    {600, 60}, 600, 624, 0},
+        KinsokuCase{"break_after_hyphen", Repeat("あ", 26) + "ab-strength\r\n", {Repeat("あ", 26) + "ab-", "strength"},
+                    {600, 80}, 600, 624, 0},
+        // An English word breaks at its last hyphenation point that fits,
+        // with a hyphen, rather than leave its line spaced out by 100.
+        KinsokuCase{"word_hyphenated", Repeat("あ", 25) + "hyphenation\r\n", {Repeat("あ", 25) + "hyphen-", "ation"},
+                    {600, 50}, 600, 624, 0},
+        // No lone character before a word that does not fit: with a point
+        // the word breaks there, without one where the line is full.
+        KinsokuCase{"no_lone_character_hyphenated", "い" "internationalization\r\n",
+                    {"いinternationaliza-", "tion"}, {200, 40}, 200, 200, 0},
+        KinsokuCase{"no_lone_character_full", "い" + std::string(22, 'x') + "\r\n",
+                    {"い" + std::string(18, 'x'), "xxxx"}, {200, 40}, 200, 200, 0},
+        // The last line of a paragraph may hold one character.
+        KinsokuCase{"lone_last_character", A29 + "い" "internationalization\r\n",
+                    {A29 + "い", "internationalization"}, {600, 200}, 600, 624, 0},
+        // A word broken where the line is full never puts a hyphen at the
+        // start of the next line: the letter before it goes along.
+        KinsokuCase{"no_hyphen_at_line_start", std::string(60, 'x') + "-and-more-letters\r\n",
+                    {std::string(59, 'x'), "x-and-more-letters"}, {600, 180}, 600, 624, 0},
+        // First compress: the blanks of "」" shrink so that "）" fits, and
+        // the line-end "。" is set in half its cell instead of "あ）。"
+        // going down.
+        KinsokuCase{"compress_to_fit", "」あ」" + A27 + "）。い\r\n", {"」あ」" + A27 + "）。", "い"}, {600, 20}, 600,
+                    624, 0},
+        // The paragraph's last line too: shrunk to the measure, not spread.
+        KinsokuCase{"last_line_compressed", "」あ」" + A27 + "）。\r\n", {"」あ」" + A27 + "）。"}, {600}, 600, 624, 0},
         // Words break at a space, which takes no room at the line end.
         KinsokuCase{"break_at_space", A27 + "abc defgh\r\n", {A27 + "abc ", "defgh"}, {600, 50}, 600, 624, 0},
         // "……" and a number with its unit stay together.
@@ -729,28 +754,46 @@ struct JustifyCase {
     std::vector<int> leads;  // of the first line, character by character
 };
 
-TEST(Refined, JustifiedLinesGiveBackPunctuationBlanksFirst)
+TEST(Refined, JustifiedLinesCompressFirstThenSpreadRoomEvenly)
 {
     const JustifyCase cases[] = {
         // 590 of 600 without punctuation: the 10 pixels go to the first ten
         // of the 29 places between characters.
         {"no_punctuation", "a" + A30, 600,
          {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        // "」「" is 30 and the line 590: the blank taken out comes back and
-        // the line is full.
-        {"blank_comes_back", "」「" + A28 + "いい", 600, std::vector<int>(30, 0)},
+        // "」「" is 30 and the line 590: the blank taken out stays out and
+        // the 10 pixels are spread like the others, one to each of the first
+        // ten places ("「" 10 early by one less).
+        {"blank_stays_out_room_spread", "」「" + A28 + "いい", 600,
+         [] {
+             std::vector<int> v(30, 0);
+             v[1] = -9;
+             for (int i = 2; i <= 10; ++i)
+                 v[static_cast<std::size_t>(i)] = 1;
+             return v;
+         }()},
         // The line full with the blank taken out: it stays out.
         {"blank_stays_out", "」「" + A27 + "aaaい", 600, [] {
              std::vector<int> v(32, 0);
              v[1] = -10;
              return v;
          }()},
-        // 15 to spare: 10 give back the blank, 5 go to the first five places.
+        // 15 to spare: one to each of the first fifteen places.
         {"blank_then_spacing", "」「" + A28 + "いい", 605, [] {
              std::vector<int> v(30, 0);
-             v[1] = 1;
-             for (int i = 2; i <= 5; ++i)
+             v[1] = -9;
+             for (int i = 2; i <= 15; ++i)
                  v[static_cast<std::size_t>(i)] = 1;
+             return v;
+         }()},
+        // 620 natural: the three blanks that may shrink (after each "」"
+        // and the line-end "。") give 10 each; "）。" keep the blank between
+        // them, and nothing is spread.
+        {"compressed", "」あ」" + A27 + "）。い", 600, [] {
+             std::vector<int> v(32, 0);
+             v[1] = -10;
+             v[3] = -10;
+             v[31] = -10;
              return v;
          }()},
     };
@@ -771,9 +814,9 @@ TEST(Refined, JustifiedLineIsDrawnWhereItWasSet)
     for (int vertical : {0, 1}) {
         Layout l(0);
         l.settings.Vertical = vertical;
-        ASSERT_TRUE(l.Run("」「" + A28 + "いい\r\n"));
-        // Blank given back: the characters stand 20 apart, drawn one call
-        // for the line.
+        ASSERT_TRUE(l.Run(A30 + "いい\r\n"));
+        // A line full as it is: the characters stand 20 apart, drawn one
+        // call for the line.
         l.Draw(*l.Body()[0], 100, 200);
         ASSERT_EQ(l.device.Calls().size(), 1u);
         EXPECT_EQ(l.device.Calls()[0].kind, FixedMetricsDevice::kShowText);

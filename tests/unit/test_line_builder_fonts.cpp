@@ -9,6 +9,7 @@
 #include "layout/BodyRun.h"
 #include "layout/CharClass.h"
 #include "layout/CharWidth.h"
+#include "layout/ParagraphSetter.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -86,6 +87,8 @@ TEST_P(RealFonts, KinsokuHoldsAndNothingIsLostOrDoubled)
             for (const auto& run : line.Runs.Items()) {
                 ASSERT_TRUE(run->IsText());
                 const auto& t = static_cast<const TextRun&>(*run);
+                if (t.Start == BreakHyphen())
+                    continue;  // drawn where a word breaks, not the text's
                 text.append(reinterpret_cast<const char*>(t.Start), t.End - t.Start);
             }
             all += text;
@@ -133,6 +136,8 @@ std::string LineBytes(const LayoutLine& line)
     std::string text;
     for (const auto& run : line.Runs.Items()) {
         const auto& t = static_cast<const TextRun&>(*run);
+        if (t.Start == BreakHyphen())
+            continue;  // drawn where a word breaks, not the text's
         text.append(reinterpret_cast<const char*>(t.Start), t.End - t.Start);
     }
     return text;
@@ -168,9 +173,13 @@ Violations Check(const BodyLayout& layout, const DisplaySettings& settings)
         v.hanging += hangs;
         if (!hangs && std::abs(it->Length() - settings.WidthNormal) > 1)
             ++v.unfilled;
-        // A break inside a word is right only when the word began the line.
+        // A break inside a word is right only when the word began the line
+        // or at a hyphenation point, where the line ends with a hyphen.
+        const auto& runs = it->Runs.Items();
+        const bool hyphenated = !runs.empty() && runs.back()->IsText() &&
+                                static_cast<const TextRun&>(*runs.back()).Start == BreakHyphen();
         const Byte* first = reinterpret_cast<const Byte*>(nextText.data());
-        if (!nextText.empty() && ClassOf(last, end) == CharClass::Latin &&
+        if (!hyphenated && !nextText.empty() && ClassOf(last, end) == CharClass::Latin &&
             ClassOf(first, first + nextText.size()) == CharClass::Latin) {
             bool wholeLine = true;
             for (const Byte* p = start; p < end; p += CharLength(p, end))

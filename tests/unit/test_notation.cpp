@@ -430,7 +430,7 @@ TEST(NotationSample, BodiesShowRubyIndentsAndGaijiAndNoNotes)
         EXPECT_NE(all.find("北の岬《みさき》"), std::string::npos);       // ruby
         EXPECT_NE(all.find("夜ごと《よごと》"), std::string::npos);       // ruby after ｜
         EXPECT_NE(all.find("山﨑という"), std::string::npos);             // gaiji Shift-JIS has
-        EXPECT_NE(all.find("には、𠮟る"), std::string::npos);             // and one it lacks
+        EXPECT_NE(all.find("は、𠮟る"), std::string::npos);               // and one it lacks
         EXPECT_NE(all.find("**太字**でも ◆宝【たから】"), std::string::npos);  // setext markup as text
         EXPECT_NE(all.find("\tline\t.. これは定義の行ではない\n"), std::string::npos);
         // Block indent: 2 then 3 characters of 16 pixels; aligned lines end
