@@ -249,10 +249,13 @@ DecodeResult Utf16ToUtf8(bool bigEndian, const Byte* in, std::size_t size, bool 
 namespace {
 
 // Writes the UTF-8 form of `size` Shift-JIS bytes at `out` (room for three
-// bytes each); returns the bytes written, `unshown` counting the marks.
+// bytes each and one more); returns the bytes written, `unshown` counting
+// the marks.
 std::size_t WriteShiftJisAsUtf8(const Byte* in, std::size_t size, Byte* out, std::size_t& unshown)
 {
-    const char32_t* table = Cp932ToUnicodeTable();
+    // Each character is written as four bytes at once, the next one
+    // overwriting what is past its length.
+    const Cp932Utf8* table = Cp932ToUtf8Table();
     Byte* o = out;
     const Byte* p = in;
     const Byte* end = in + size;
@@ -263,22 +266,24 @@ std::size_t WriteShiftJisAsUtf8(const Byte* in, std::size_t size, Byte* out, std
             o += n;
             continue;
         }
-        char32_t c;
+        Cp932Utf8 utf8{};
         if (IsLeadByte(*p)) {
-            c = end - p >= 2 ? table[*p << 8 | p[1]] : 0;
+            if (end - p >= 2)
+                utf8 = table[*p << 8 | p[1]];
             // An undefined pair is one mark; a trail byte that could start
             // a character of its own is read again.
-            p += c != 0 || (end - p >= 2 && p[1] >= 0x40 && p[1] != 0x7F && p[1] <= 0xFC) ? 2 : 1;
+            p += utf8.length != 0 || (end - p >= 2 && p[1] >= 0x40 && p[1] != 0x7F && p[1] <= 0xFC) ? 2 : 1;
         } else {
-            c = table[*p];
+            utf8 = table[*p];
             ++p;
         }
-        if (c == 0) {
+        if (utf8.length == 0) {
             std::memcpy(o, kGetaUtf8, 3);
             o += 3;
             ++unshown;
         } else {
-            o += PutUtf8(c, o);
+            std::memcpy(o, &utf8, 4);
+            o += utf8.length;
         }
     }
     return static_cast<std::size_t>(o - out);
@@ -288,9 +293,10 @@ std::size_t WriteShiftJisAsUtf8(const Byte* in, std::size_t size, Byte* out, std
 
 std::size_t AppendShiftJisAsUtf8(std::string& out, const Byte* in, std::size_t size)
 {
-    // Every byte takes at most three in UTF-8 (a geta mark for one byte).
+    // Every byte takes at most three in UTF-8 (a geta mark for one byte),
+    // and one more is written past the last character.
     const std::size_t start = out.size();
-    out.resize(start + size * 3);
+    out.resize(start + size * 3 + 1);
     std::size_t unshown = 0;
     const std::size_t written = WriteShiftJisAsUtf8(in, size, reinterpret_cast<Byte*>(out.data()) + start, unshown);
     out.resize(start + written);

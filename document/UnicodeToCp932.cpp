@@ -32,6 +32,17 @@ char32_t OneCharacter(iconv_t cd, const char* bytes, std::size_t length)
     return out[0];
 }
 
+// `c` (0 < c < 0x10000) in UTF-8, as Cp932ToUtf8Table keeps it.
+Cp932Utf8 PackedUtf8(char32_t c)
+{
+    const auto byte = [](char32_t b) { return static_cast<Byte>(b); };
+    if (c < 0x80)
+        return {{byte(c), 0, 0}, 1};
+    if (c < 0x800)
+        return {{byte(0xC0 | c >> 6), byte(0x80 | (c & 0x3F)), 0}, 2};
+    return {{byte(0xE0 | c >> 12), byte(0x80 | (c >> 6 & 0x3F)), byte(0x80 | (c & 0x3F))}, 3};
+}
+
 class Cp932Table {
 public:
     Cp932Table()
@@ -41,12 +52,16 @@ public:
             m_fromUnicode[b] = static_cast<std::uint16_t>(b);
         for (int b = 0; b < 0x80; ++b)
             m_toUnicode[b] = static_cast<char32_t>(b);
+        for (int b = 1; b < 0x80; ++b)
+            m_toUtf8[b] = PackedUtf8(static_cast<char32_t>(b));
         for (int b = 0x80; b <= 0xFF; ++b) {
             if (IsLeadByte(static_cast<Byte>(b)))
                 continue;
             const char bytes[1] = {static_cast<char>(b)};
             const char32_t c = OneCharacter(cd, bytes, 1);
             m_toUnicode[b] = c;
+            if (c != 0)
+                m_toUtf8[b] = PackedUtf8(c);
             if (b >= 0xA1 && b <= 0xDF)
                 Set(c, static_cast<std::uint16_t>(b));
         }
@@ -62,6 +77,7 @@ public:
                     continue;
                 m_pairs[(lead << 8 | trail) >> 3] |= static_cast<Byte>(1u << (trail & 7));
                 m_toUnicode[static_cast<std::size_t>(lead << 8 | trail)] = c;
+                m_toUtf8[static_cast<std::size_t>(lead << 8 | trail)] = PackedUtf8(c);
                 Set(c, static_cast<std::uint16_t>(lead << 8 | trail));
             }
         }
@@ -82,6 +98,7 @@ public:
     std::uint16_t FromUnicode(char32_t c) const { return c < m_fromUnicode.size() ? m_fromUnicode[c] : 0; }
     const std::uint16_t* FromUnicodeTable() const { return m_fromUnicode.data(); }
     const char32_t* ToUnicodeTable() const { return m_toUnicode.data(); }
+    const Cp932Utf8* ToUtf8Table() const { return m_toUtf8.data(); }
     bool IsPair(Byte lead, Byte trail) const
     {
         return (m_pairs[(lead << 8 | trail) >> 3] >> (trail & 7)) & 1;
@@ -106,6 +123,7 @@ private:
     // One-byte codes at their byte, pairs at lead << 8 | trail; 0 where code
     // page 932 defines nothing (U+0000 only at 0).
     std::array<char32_t, 0x10000> m_toUnicode{};
+    std::array<Cp932Utf8, 0x10000> m_toUtf8{};  // m_toUnicode's characters in UTF-8
 };
 
 const Cp932Table& Table()
@@ -146,6 +164,11 @@ const std::uint16_t* Cp932FromUnicodeTable()
 const char32_t* Cp932ToUnicodeTable()
 {
     return Table().ToUnicodeTable();
+}
+
+const Cp932Utf8* Cp932ToUtf8Table()
+{
+    return Table().ToUtf8Table();
 }
 
 bool IsCp932Pair(Byte lead, Byte trail)

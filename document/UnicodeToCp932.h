@@ -26,6 +26,17 @@ const std::uint16_t* Cp932FromUnicodeTable();
 // long as the process.
 const char32_t* Cp932ToUnicodeTable();
 
+// A character of code page 932 in UTF-8, four bytes to copy at once: its
+// bytes, then its length (1 to 3; 0 where code page 932 defines none).
+struct Cp932Utf8 {
+    Byte bytes[3];
+    Byte length;
+};
+
+// The characters of Cp932ToUnicodeTable in UTF-8, at the same places. Lives
+// as long as the process.
+const Cp932Utf8* Cp932ToUtf8Table();
+
 // True when the two bytes form a character code page 932 defines.
 bool IsCp932Pair(Byte lead, Byte trail);
 
