@@ -11,6 +11,7 @@
 #include "layout/LineText.h"
 #include "layout/ShownSettings.h"
 #include "render/PagePainter.h"
+#include "render/FaceCoverage.h"
 #include "render/PangoDevice.h"
 #include "render/PictureCache.h"
 #include "resources/LoadProblemText.h"
@@ -302,8 +303,10 @@ int RunMode(int argc, char** argv, bool render, const TextOptions& textOptions)
     if (!entry)
         return 1;
     // A Shift-JIS or UTF-8 text read in place is decoded as its entry is
-    // laid out: what did not read is told then.
-    const std::string note = UnshownNote(TextOf(*entry).unshown);
+    // laid out: what did not read is told then, with the characters no
+    // installed face has (drawn as the geta mark).
+    const EntryText text = TextOf(*entry);
+    const std::string note = UnshownNote(text.unshown + CountFaceless(text.body));
     if (!note.empty())
         Fail(note);
     BodyLayout layout;

@@ -1,5 +1,6 @@
 #include "render/RealizedFont.h"
 
+#include "render/FaceCoverage.h"
 #include "render/FontMap.h"
 
 #include "layout/DrawnText.h"
@@ -439,8 +440,13 @@ std::string RealizedFont::ToUtf8(const Byte* bytes, int count) const
 {
     if (!bytes || count <= 0)
         return {};
-    if (!m_symbol)
-        return DrawnTextUtf8(bytes, static_cast<std::size_t>(count));
+    if (!m_symbol) {
+        // A character no face has is drawn, and measured, as the geta mark
+        // rather than as the missing-glyph box.
+        std::string text = DrawnTextUtf8(bytes, static_cast<std::size_t>(count));
+        ReplaceFaceless(text);
+        return text;
+    }
     // The symbol face's bytes are symbols, not UTF-8.
     return SymbolTextUtf8(bytes, count);
 }

@@ -98,8 +98,18 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     m_treeView.Observe(m_document.m_contents);
     m_textView.m_onFollowLink = m_handlers.followLink;
     m_textView.m_onEntryShown = [this](const ContentsEntry& entry) {
-        m_entryUnshown = TextOf(entry).unshown;
+        const EntryText text = TextOf(entry);
+        m_entryUnshown = text.unshown;
         UpdateLoadPane();
+        // Characters no face has are drawn as the geta mark too; counted
+        // from the main loop in slices, told once all are counted.
+        const ContentsEntry* shown = &entry;
+        m_facelessCount.Start(
+            text.body, [this, shown] { return m_textView.m_entry == shown; },
+            [this, base = text.unshown](std::size_t faceless) {
+                m_entryUnshown = base + faceless;
+                UpdateLoadPane();
+            });
     };
     m_textView.m_onHoverLink = [this](const LinkSpan* span) { SetMessageText(span ? LinkHoverText(*span) : ""); };
     // Reading on past the end of an entry goes to the start of the next
@@ -329,6 +339,7 @@ void MainWindow::ForgetLoadOutcome()
     m_loadPane.set_text("");
     m_outcomeShown = false;
     m_entryUnshown = 0;
+    m_facelessCount.Cancel();
 }
 
 std::string MainWindow::GetLoadMessageText() const

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "document/Document.h"
+#include "ui/FacelessCount.h"
 #include "ui/FileWatch.h"
 #include "ui/TextBodyView.h"
 #include "ui/FindBar.h"
@@ -208,7 +209,8 @@ private:
     Glib::RefPtr<Gtk::GestureMultiPress> m_historyButtons;  // the mouse's back and forward buttons
     unsigned m_loadsShown = 0;
     bool m_outcomeShown = false;      // the load pane tells the last load's outcome
-    std::size_t m_entryUnshown = 0;   // geta marks of the shown entry's decoded text
+    std::size_t m_entryUnshown = 0;   // geta marks of the shown entry's decoded text, and its characters no face has
+    FacelessCount m_facelessCount;    // of the shown entry
     Gtk::Label m_capsIndicator;  // Caps Lock, Num Lock and Scroll Lock
     Gtk::Label m_numIndicator;
     Gtk::Label m_scrollIndicator;

@@ -66,6 +66,11 @@ TEST_F(ReadingChoices, TheStatusBarShowsTheEncodingAndCharactersNotShown)
         text += "本文の行です。";
     OpenAndShow(m_folder.Write("v.etx", text + " \xFF\n"));
     EXPECT_EQ(Frame()->GetLoadStatusText(), "UTF-8 \u2014 1 character could not be shown");
+    // So is a character no installed face has (an Egyptian hieroglyph and
+    // a Yi syllable), counted from the main loop after the entry is shown.
+    OpenAndShow(m_folder.Write("w.etx", text + " \xFF\xF0\x93\x80\x80\xEA\x80\x80\n"));
+    WaitUntil([] { return Frame()->GetLoadStatusText() != "UTF-8 \u2014 1 character could not be shown"; });
+    EXPECT_EQ(Frame()->GetLoadStatusText(), "UTF-8 \u2014 3 characters could not be shown");
 }
 
 TEST_F(ReadingChoices, AnotherEncodingOrFormatReadsTheDocumentAgainAtTheSameEntry)

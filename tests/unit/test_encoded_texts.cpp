@@ -286,6 +286,18 @@ TEST(EncodedTexts, CharactersShiftJisLacksAreShownAsThemselvesAndWrongChoicesAsG
     const Outcome eucLines = RunProgram(dir, "ORVEX --lines --entry 1 --encoding euc-jp '" + euc + "'");
     EXPECT_NE(eucLines.out.find("\tline\t丂あ\n"), std::string::npos) << eucLines.out;
     EXPECT_EQ(eucLines.err, "");
+    // A character no installed face has (an Egyptian hieroglyph) is drawn as
+    // the geta mark and counted; the line text keeps it as it is.
+    const std::string faceless = dir.Write("f.etx", "One\n===\na\xF0\x93\x80\x80" "b\n");
+    const std::string png = faceless.substr(0, faceless.size() - 3) + "png";
+    for (const std::string& mode : {std::string("--lines"), "--render '" + png + "'"}) {
+        const Outcome outcome = RunProgram(dir, "ORVEX " + mode + " --entry 1 '" + faceless + "'");
+        EXPECT_EQ(outcome.status, 0) << mode;
+        EXPECT_EQ(outcome.err, "orvex: 1 character could not be shown\n") << mode;
+        if (mode == "--lines") {
+            EXPECT_NE(outcome.out.find("\tline\ta\xF0\x93\x80\x80" "b\n"), std::string::npos) << outcome.out;
+        }
+    }
 
     // A Shift-JIS text read in a wrong encoding: what reads as no character
     // is counted. A file read in place as UTF-8 is checked as its entries

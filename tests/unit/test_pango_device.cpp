@@ -1,6 +1,7 @@
 // The real device with the installed fonts: metrics, orientation, the width
 // cache, odd font specs, and what actually lands on an image surface.
 #include "layout/DisplaySettings.h"
+#include "render/FaceCoverage.h"
 #include "render/FontMap.h"
 #include "render/PangoDevice.h"
 #include "render/RealizedFont.h"
@@ -381,6 +382,64 @@ TEST(PangoDevice, ShapedTextDrawsAsItsLayoutDoes)
             EXPECT_EQ(differing, 0);
             cairo_surface_destroy(expected);
         }
+    }
+}
+
+// Characters no installed face has (measured on this machine's faces): an
+// Egyptian hieroglyph and a Yi syllable.
+const char* const kFaceless[] = {"\U00013000", "\uA000"};
+
+TEST(FaceCoverage, OnlyCharactersNoFaceHasAreCounted)
+{
+    for (const char* c : kFaceless) {
+        int length = 0;
+        ASSERT_FALSE(AnyFaceHas(Utf8CharAt(B(c), B(c) + std::strlen(c), length))) << "a face now has " << c;
+    }
+    const struct {
+        const char* text;
+        std::size_t faceless;
+    } cases[] = {
+        {"", 0},
+        {"plain", 0},
+        {"𠮷野家で𩸽を食べた。剝がす。Søren, Dvořák 😀", 0},  // outside Shift-JIS, but some face has them
+        {"a\U00013000b\uA000\U00013000", 3},
+        {"葛\U000E0100 a\u200Db\uFE0F", 0},  // a variation selector and a joiner are never drawn alone
+        {"\xFF\xE3\x81", 0},                  // not UTF-8: drawn as U+FFFD, which faces have
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountFaceless(c.text), c.faceless) << c.text;
+        std::string replaced = c.text;
+        EXPECT_EQ(ReplaceFaceless(replaced), c.faceless > 0) << c.text;
+        EXPECT_EQ(CountFaceless(replaced), 0u) << c.text;
+    }
+    std::string mixed = "a\U00013000b\uA000";
+    ReplaceFaceless(mixed);
+    EXPECT_EQ(mixed, "a〓b〓");
+}
+
+TEST(PangoDevice, ACharacterNoFaceHasIsDrawnAndMeasuredAsTheGetaMark)
+{
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        const FontSpec spec = FontOf("ＭＳ 明朝", 24, vertical);
+        const std::string faceless = std::string("字") + kFaceless[0] + "a" + kFaceless[1];
+        const std::string geta = "字〓a〓";
+        auto drawn = DeviceWith(spec, 160, 160);
+        auto expected = DeviceWith(spec, 160, 160);
+        EXPECT_EQ(drawn->MeasureText(B(faceless), N(faceless)).width, expected->MeasureText(B(geta), N(geta)).width);
+        drawn->ShowText(60, 20, B(faceless), N(faceless));
+        expected->ShowText(60, 20, B(geta), N(geta));
+        // Each character alone, as the layout measures them.
+        EXPECT_EQ(drawn->MeasureText(B(std::string(kFaceless[0])), N(std::string(kFaceless[0]))).width,
+                  expected->MeasureText(B(std::string("〓")), 3).width);
+        cairo_surface_t* a = cairo_get_target(drawn->Cairo());
+        cairo_surface_t* b = cairo_get_target(expected->Cairo());
+        int differing = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 160; ++x)
+                differing += Pixel(a, x, y) != Pixel(b, x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_FALSE(InkBox(*drawn).Empty());
     }
 }
 
