@@ -213,8 +213,13 @@ bool ContentsList::Append(SetextParser* parser, const FoundEntry& found, bool ti
     const int emptyLength = static_cast<int>(std::strlen(kEmptyBody));
     bool made = true;
     if (found.kind != kindTop && m_topEntry < 0) {
-        const FoundEntry placeholder{PlaceholderTitle(Placeholder::NoContents), kindTop, Placeholder::NoContents,
-                                     emptyBody, emptyLength};
+        // An e-text names its top by its first lines (title, author); a
+        // top so named has no body of its own.
+        const std::string_view name = parser && parser->Text() ? parser->Text()->TextName() : std::string_view();
+        const FoundEntry placeholder =
+            name.empty() ? FoundEntry{PlaceholderTitle(Placeholder::NoContents), kindTop, Placeholder::NoContents,
+                                      emptyBody, emptyLength}
+                         : FoundEntry{name, kindTop, Placeholder::None, nullptr, 0};
         made = MakeEntry(parser, placeholder, -1) != nullptr;
         if (made)
             m_topEntry = m_made - 1;

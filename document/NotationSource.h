@@ -53,6 +53,8 @@ public:
     // Gaiji notes that named no character and Shift-JIS codes that are
     // none, drawn as the geta mark so far.
     std::size_t Unshown() const { return m_translator.Unshown() + m_undecoded; }
+    // The text's name as its first lines give it; empty when they give none.
+    const std::string& TextName() const { return m_translator.TextName(); }
 
 private:
     // Translates the whole lines among the inner bytes not yet read, up to a

@@ -674,6 +674,8 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
             m_line += StyleMarker(style);
     if (m_heading == 0 && !m_titleWritten && !empty && m_headerRows == 0)
         m_heading = 1;  // the text's first line is its title
+    if (m_nameLines >= 0 && !(empty && hadNotes))
+        TakeNameLine(PlainText(0, textEnd), empty);
     if (m_heading == 0)
         m_heading = m_blockHeading;
     if (m_heading != 0 && !empty) {
@@ -698,6 +700,27 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
     for (int i = 0; i < m_pageBreak; ++i)
         out += lineEnd.empty() ? "\r\n" : lineEnd;
     Reset();
+}
+
+void NotationTranslator::TakeNameLine(std::string plain, bool empty)
+{
+    // Lines longer than this are the story's text, not its name.
+    constexpr std::size_t kLongestNameLine = 200;
+    constexpr int kMostNameLines = 3;
+    std::size_t start = 0;
+    while (start < plain.size() && (plain[start] == ' ' || plain.compare(start, 3, kWideSpace) == 0))
+        start += plain[start] == ' ' ? 1 : 3;
+    plain.erase(0, start);
+    if (empty || plain.empty() || plain.size() > kLongestNameLine) {
+        // A text whose first line is blank has no name of its own.
+        m_nameLines = -1;
+        return;
+    }
+    if (!m_name.empty())
+        m_name += kWideSpace;
+    m_name += plain;
+    if (++m_nameLines == kMostNameLines)
+        m_nameLines = -1;
 }
 
 std::string NotationTranslator::PlainText(std::size_t from, std::size_t to) const
@@ -996,6 +1019,8 @@ bool NotationTranslator::TranslateLine(const Byte* bytes, std::size_t length, co
     // rows of hyphens about it, when the first line after the first row is
     // the legend's heading or a symbol; other rows of hyphens are text.
     const bool hyphens = length >= 10 && std::all_of(bytes, bytes + length, [](Byte b) { return b == '-'; });
+    if (hyphens)
+        m_nameLines = -1;
     if (hyphens && m_headerRows < 2 && m_lineNumber < 80) {
         if (++m_headerRows == 1) {
             m_legendPending = true;

@@ -43,6 +43,11 @@ public:
     // Characters written as the geta mark: gaiji notes that name no character.
     std::size_t Unshown() const { return m_unshown; }
 
+    // The text's name as its first lines give it (title, then subtitle or
+    // author, up to the first blank line or row of hyphens), their plain
+    // text joined by a full-width space; empty until the first line is read.
+    const std::string& TextName() const { return m_name; }
+
 private:
     using Code = char32_t;  // one character, or a byte that starts none (above U+10FFFF)
     using Codes = std::vector<Code>;
@@ -93,6 +98,8 @@ private:
     void Note(const Codes& note, bool atLineStart);
     void Gaiji(std::string_view note);
     void EndLine(const std::string& lineEnd, bool hadNotes, std::string& out);
+    // Takes the plain text of a line at the text's start into m_name.
+    void TakeNameLine(std::string plain, bool empty);
     // The plain text of m_line[from, to): no marks.
     std::string PlainText(std::size_t from, std::size_t to) const;
     // Writes `title` as a title (level 1) or subhead line with its underline.
@@ -113,6 +120,8 @@ private:
 
     // State of the text.
     bool m_titleWritten = false;
+    std::string m_name;
+    int m_nameLines = 0;  // lines taken into m_name; -1 once it is whole
     int m_headerRows = 0;   // rows of hyphens seen at the text's start
     bool m_legendPending = false;   // a first row was seen; the next line says if a legend follows
     bool m_titleBeforeLegend = false;

@@ -101,6 +101,13 @@ bool TextSource::FormDecided() const
     return !m_decoder || m_decoder->IsDecided();
 }
 
+std::string_view TextSource::TextName() const
+{
+    if (m_first)
+        return m_first->TextName();
+    return m_notation ? std::string_view(m_notation->TextName()) : std::string_view();
+}
+
 bool TextSource::HoldsUtf8() const
 {
     if (m_first)

@@ -39,6 +39,9 @@ public:
     // The text is translated from the e-text notation: its bytes hold the
     // internal markers. Fixed once made.
     bool IsTranslated() const { return m_first ? m_first->IsTranslated() : m_notation != nullptr; }
+    // A translated text's name as its first lines give it (title, author);
+    // empty for other texts and until those lines are read.
+    std::string_view TextName() const;
     // The source hands out UTF-8 (else Shift-JIS; while a stream's encoding
     // is not decided, only ASCII, which reads the same in both).
     bool HoldsUtf8() const;

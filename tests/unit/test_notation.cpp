@@ -142,6 +142,43 @@ TEST(NotationTranslator, FirstLineIsTheTitleAndTheHeaderBlockStaysAsWritten)
                                 "《》：ルビ\n（例）灯台《とうだい》\n\x1F-------------------------\n◆本文【ほんぶん】");
 }
 
+// The text's name is the plain text of its first lines, up to a blank
+// line or a row of hyphens, three lines at most; lines of notes alone are
+// passed over.
+TEST(NotationTranslator, TheFirstLinesNameTheText)
+{
+    const struct {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"猫の記\n作者\n\n本文", "猫の記　作者"},
+        {"　猫の記\n副題\n作者\n訳者\n\n本文", "猫の記　副題　作者"},
+        {"｜灯台《とうだい》の［＃「の」に傍点］猫\n［＃改ページ］\n作者\n-------------------------\n", "灯台の猫　作者"},
+        {"猫の記\n-------------------------\n【テキスト中に現れる記号について】\n", "猫の記"},
+        {"\n猫の記\n作者", ""},
+        {"［＃ここから２字下げ］\n猫の記\n作者\n\n", "猫の記　作者"},
+    };
+    for (const auto& c : cases) {
+        NotationTranslator translator;
+        std::string out;
+        const std::string text = c.text;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t lf = std::min(text.find('\n', at), text.size());
+            translator.TranslateLine(Bytes(text) + at, lf - at, "\n", out);
+            at = lf + 1;
+        }
+        EXPECT_EQ(translator.TextName(), c.name) << c.text;
+    }
+    // A first line of prose is no name.
+    NotationTranslator translator;
+    std::string out;
+    std::string prose;
+    for (int i = 0; i < 30; ++i)
+        prose += "吾輩は猫である。";
+    translator.TranslateLine(Bytes(prose), prose.size(), "\n", out);
+    EXPECT_EQ(translator.TextName(), "");
+}
+
 // Rows of hyphens are the legend block only about the legend; other rows
 // of hyphens are text, and the text between them is read.
 TEST(NotationTranslator, OnlyTheLegendIsShownAsWritten)
@@ -402,7 +439,7 @@ TEST(NotationSample, HeadingsEnterTheTreeUnderTheTitleLine)
 {
     std::string err;
     EXPECT_EQ(RunOrvex("--toc '" + kSample + "'", &err),
-              "0\t0\t-1\t7\t(No Contents)\n"
+              "0\t0\t-1\t0\t灯台の猫　織部　湊\n"
               "1\t1\t0\t388\t灯台の猫\n"
               "2\t1\t0\t2\t第一章　岬の灯台\n"
               "3\t2\t2\t592\t一\n"
