@@ -97,8 +97,14 @@ std::size_t SegmentBytes(int segment, int firstBits)
 
 bool HasBodyText(const ContentsEntry& entry)
 {
-    return entry.m_kind != kindTop && entry.m_kind != kindNotes && entry.m_text && !entry.HasEmptyBody() &&
-           entry.m_length > 0 && HasNonBlank(entry.m_text, entry.m_length);
+    if (entry.m_kind == kindTop || entry.m_kind == kindNotes || !entry.m_text || entry.HasEmptyBody() ||
+        entry.m_length <= 0)
+        return false;
+    // A heading's shown title line is its title, not body text.
+    const auto length = static_cast<std::size_t>(entry.m_length);
+    const std::size_t title =
+        ShownTitleLength(entry, std::string_view(reinterpret_cast<const char*>(entry.m_text), length));
+    return HasNonBlank(entry.m_text + title, static_cast<int>(length - title));
 }
 
 ContentsList::~ContentsList()

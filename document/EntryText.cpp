@@ -1,9 +1,11 @@
 #include "document/EntryText.h"
 
+#include "document/InternalMarkup.h"
 #include "document/SetextParser.h"
 #include "document/TextDecoder.h"
 #include "document/TextEncoding.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -37,6 +39,17 @@ const DecodedBodies::Body& DecodedBodies::Of(const Byte* text, int length, bool 
     return *body;
 }
 
+std::size_t ShownTitleLength(const ContentsEntry& entry, std::string_view body)
+{
+    if (!entry.m_parser || !entry.m_parser->IsTranslated() || body.size() < kLineMarkerLength ||
+        body[0] != static_cast<char>(kLineMarker) || body[1] != static_cast<char>(kHeadingKind))
+        return 0;
+    std::size_t end = std::min(body.find_first_of("\r\n"), body.size());
+    if (end < body.size())
+        end += body.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    return end;
+}
+
 EntryText TextOf(const ContentsEntry& entry)
 {
     EntryText text;
@@ -55,6 +68,12 @@ EntryText TextOf(const ContentsEntry& entry)
     else
         text.body = std::string_view(body.utf8.get(), body.size);
     text.unshown = body.unshown;
+    // A translated heading's title line as the page shows it (marks and
+    // all) may open its body: it stands for the plain title there.
+    if (const std::size_t shown = ShownTitleLength(entry, text.body); shown > 0) {
+        text.title = text.body.substr(0, std::min(text.body.find_first_of("\r\n"), text.body.size()));
+        text.body.remove_prefix(shown);
+    }
     return text;
 }
 

@@ -19,7 +19,9 @@ namespace orvex {
 
 // What an entry reads as. The views stay valid as long as the entry.
 struct EntryText {
-    std::string_view title;   // up to the title's first NUL
+    // Up to the title's first NUL; for a translated heading whose body opens
+    // with its shown line (InternalMarkup.h), that line, marks and all.
+    std::string_view title;
     std::string_view body;    // empty when the entry has no body
     std::size_t unshown = 0;  // characters of the body decoded as the geta mark
 };
@@ -27,6 +29,10 @@ struct EntryText {
 // The entry's text; a Shift-JIS body is decoded on the first call (any
 // thread).
 EntryText TextOf(const ContentsEntry& entry);
+
+// The bytes (line end included) of the shown title line that opens `body`,
+// the entry's body as stored; 0 when it opens with none.
+std::size_t ShownTitleLength(const ContentsEntry& entry, std::string_view body);
 
 // A text of the layout (UTF-8) in the form the text of `entry` (may be
 // null: Shift-JIS) stores its link names in: to look a link's hot text up

@@ -20,5 +20,9 @@ constexpr int kMostCount = 60;
 constexpr Byte kIndentKind = 'i';
 // The line ends `first` characters before the end of the line's room.
 constexpr Byte kAlignEndKind = 'e';
+// At the start of a translated entry's body: the line is the entry's title
+// line as the page shows it (ruby, emphasis), indented as kIndentKind; the
+// title above its underline is the same line's plain text, for the tree.
+constexpr Byte kHeadingKind = 'h';
 
 }  // namespace orvex

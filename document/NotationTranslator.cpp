@@ -680,7 +680,23 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
         m_heading = m_blockHeading;
     if (m_heading != 0 && !empty) {
         // A heading's title is its plain text; no markup, no indentation.
-        WriteTitle(PlainText(0, textEnd), m_heading, lineEnd, out);
+        // What the page shows of it besides (ruby, emphasis, indentation)
+        // follows as the first line of its body.
+        const bool titled = WriteTitle(PlainText(0, textEnd), m_heading, lineEnd, out);
+        const Indent indent = m_lineIndented ? m_lineIndent : m_blockIndent;
+        const bool marked = std::any_of(m_marks.begin(), m_marks.end(),
+                                        [](const Mark& mark) { return mark.kind != MarkKind::Escape; });
+        if (titled && (marked || indent.first > 0 || indent.rest > 0)) {
+            const char marker[] = {static_cast<char>(kLineMarker), static_cast<char>(kHeadingKind),
+                                   static_cast<char>(kCountBase + indent.first),
+                                   static_cast<char>(kCountBase + indent.rest)};
+            // A title at the text's end has no line end after its underline.
+            if (lineEnd.empty())
+                out += "\r\n";
+            out.append(marker, sizeof marker);
+            out += m_line;
+            out += lineEnd;
+        }
     } else if (!(empty && hadNotes)) {
         const int align = m_lineAlign >= 0 ? m_lineAlign : m_blockAlign;
         const Indent indent = m_lineIndented ? m_lineIndent : m_blockIndent;
@@ -738,14 +754,14 @@ std::string NotationTranslator::PlainText(std::size_t from, std::size_t to) cons
     return plain;
 }
 
-void NotationTranslator::WriteTitle(std::string plain, int level, const std::string& lineEnd, std::string& out)
+bool NotationTranslator::WriteTitle(std::string plain, int level, const std::string& lineEnd, std::string& out)
 {
     std::size_t start = 0;
     while (start < plain.size() && (plain[start] == ' ' || plain.compare(start, 3, kWideSpace) == 0))
         start += plain[start] == ' ' ? 1 : 3;
     std::string title = plain.substr(start);
     if (title.empty())
-        return;
+        return false;
     int length = 1;
     const Byte* t = reinterpret_cast<const Byte*>(title.data());
     const Code first = orvex::CodeAt(t, t + title.size(), length);
@@ -762,6 +778,7 @@ void NotationTranslator::WriteTitle(std::string plain, int level, const std::str
     out += title + (lineEnd.empty() ? std::string("\r\n") : lineEnd) + std::string(width, level == 1 ? '=' : '-') +
            lineEnd;
     m_titleWritten = true;
+    return true;
 }
 
 void NotationTranslator::CutRunInHeading(std::size_t start, int level)

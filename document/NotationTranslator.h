@@ -102,8 +102,9 @@ private:
     void TakeNameLine(std::string plain, bool empty);
     // The plain text of m_line[from, to): no marks.
     std::string PlainText(std::size_t from, std::size_t to) const;
-    // Writes `title` as a title (level 1) or subhead line with its underline.
-    void WriteTitle(std::string title, int level, const std::string& lineEnd, std::string& out);
+    // Writes `title` as a title (level 1) or subhead line with its underline;
+    // false when it is blank (nothing is written).
+    bool WriteTitle(std::string title, int level, const std::string& lineEnd, std::string& out);
     // A run-in or window heading: the line so far before `start` is written
     // as a line of its own, m_line from `start` as the heading's title, and
     // the rest of the line goes on as the heading's body.

@@ -228,7 +228,7 @@ void LineBuilder::ApplyLineMarker(const Byte* marker)
     const int wide = TextAdvance(m_painter, kWideSpace, sizeof kWideSpace);
     const int first = std::clamp(marker[2] - kCountBase, 0, kMostCount) * wide;
     const int rest = std::clamp(marker[3] - kCountBase, 0, kMostCount) * wide;
-    if (marker[1] == kIndentKind && m_line->Runs.Advance == 0) {
+    if ((marker[1] == kIndentKind || marker[1] == kHeadingKind) && m_line->Runs.Advance == 0) {
         m_line->Offset = first;
         m_indent = rest;
     } else if (marker[1] == kAlignEndKind) {

@@ -39,7 +39,7 @@ bool MarkupScanner::ScanEntry(const ContentsEntry& entry)
 void MarkupScanner::BeginEntry(const ContentsEntry& entry)
 {
     m_tokens->clear();
-    m_internalMarkup = false;
+    m_internalMarkup = entry.m_parser != nullptr && entry.m_parser->IsTranslated();
 
     // The title ends at its first NUL, as a C string would.
     const EntryText& text = TextOf(entry);
@@ -50,7 +50,6 @@ void MarkupScanner::BeginEntry(const ContentsEntry& entry)
     Append(tokText, kSingleLineFeed, kSingleLineFeed + 1);
 
     const Byte* body = reinterpret_cast<const Byte*>(text.body.data());
-    m_internalMarkup = entry.m_parser != nullptr && entry.m_parser->IsTranslated();
     m_scanStart = m_pos = body;
     m_scanEnd = body + text.body.size();
     m_verbatim = entry.m_kind == kindNoteText;

@@ -59,7 +59,7 @@ long long SearchEnd(const ContentsEntry& entry)
 
 const Byte* TitleBytes(const ContentsEntry& entry)
 {
-    return reinterpret_cast<const Byte*>(entry.m_title.data());
+    return reinterpret_cast<const Byte*>(TextOf(entry).title.data());
 }
 
 // The byte at `place` of the entry, in its title or its body.

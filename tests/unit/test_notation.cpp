@@ -72,10 +72,13 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"見た。［＃「見た」に傍点］", "見た。"},
         {"［＃傍点］あ\nい［＃傍点終わり］う", "￣あ￣\n￣い￣う"},
         {"強い［＃「強い」は太字］と細い［＃「細い」に傍線］", "**強い**と＿細い＿"},
-        // Headings: 大 a title, 中 and 小 subheads; no indentation, no markup.
-        {"［＃３字下げ］第一章［＃「第一章」は大見出し］\n", "第一章\n======\n"},
+        // Headings: 大 a title, 中 and 小 subheads. The title is the plain text; a heading line
+        // with indentation, ruby or emphasis opens the body with that line as the page shows it.
+        {"［＃３字下げ］第一章［＃「第一章」は大見出し］\n", "第一章\n======\n\x1Eh33第一章\n"},
         {"一［＃「一」は中見出し］\n", "一\n--\n"},
-        {"［＃小見出し］霧笛《むてき》［＃小見出し終わり］", "霧笛\r\n----"},
+        {"［＃小見出し］霧笛《むてき》［＃小見出し終わり］", "霧笛\r\n----\r\n\x1Eh00◆霧笛【むてき】"},
+        {"［＃ここから２字下げ、折り返して３字下げ］\n猫の［＃「猫の」に傍点］話［＃「猫の話」は中見出し］\n",
+         "猫の話\n------\n\x1Eh23￣猫の￣話\n"},
         // The block form of a heading; run-in and window headings are X alone, the rest is body.
         {"［＃ここから中見出し］\n第一章\n［＃ここで中見出し終わり］\n本文", "第一章\n------\n本文"},
         {"［＃ここから大見出し］\n序\n［＃ここで大見出し終わり］", "序\n==\n"},
@@ -441,9 +444,9 @@ TEST(NotationSample, HeadingsEnterTheTreeUnderTheTitleLine)
     EXPECT_EQ(RunOrvex("--toc '" + kSample + "'", &err),
               "0\t0\t-1\t0\t灯台の猫　織部　湊\n"
               "1\t1\t0\t388\t灯台の猫\n"
-              "2\t1\t0\t2\t第一章　岬の灯台\n"
-              "3\t2\t2\t592\t一\n"
-              "4\t2\t2\t540\t二\n"
+              "2\t1\t0\t24\t第一章　岬の灯台\n"
+              "3\t2\t2\t600\t一\n"
+              "4\t2\t2\t548\t二\n"
               "5\t1\t0\t2\t第二章　霧の朝\n"
               "6\t2\t5\t320\t霧笛\n");
     EXPECT_EQ(err, "");
@@ -475,6 +478,31 @@ TEST(NotationSample, BodiesShowRubyIndentsAndGaijiAndNoNotes)
         EXPECT_EQ(Offsets(all, "　灯台の火を"), "32 48 48");
         EXPECT_EQ(Offsets(all, "――港の娘より"), "488");
         EXPECT_EQ(Offsets(all, "昭和のある冬に"), "456");
+    }
+}
+
+// A heading keeps on the page what its line has besides its text: its
+// indentation (three characters of the 20-pixel heading type) and its ruby
+// (its emphasis is checked in the translation above). The tree has the plain text, and the body does not show the
+// heading again.
+TEST(NotationHeadings, ThePageShowsAHeadingAsItsLineIsWritten)
+{
+    test::TempDir dir;
+    const std::string path = dir.Write("heading.etx", "題名\n作者\n\n"
+                                                      "［＃３字下げ］第一章　｜猫《ねこ》の話［＃「の話」に傍点］"
+                                                      "［＃「第一章　猫の話」は中見出し］\n本文です。\n"
+                                                      "二［＃「二」は中見出し］\n二の本文。\n");
+    EXPECT_EQ(RunOrvex("--toc '" + path + "'"), "0\t0\t-1\t0\t題名　作者\n1\t1\t0\t6\t題名\n"
+                                                "2\t2\t1\t44\t第一章　猫の話\n3\t2\t1\t11\t二\n");
+    for (const char* direction : {"--horizontal", "--vertical"}) {
+        SCOPED_TRACE(direction);
+        const std::string first = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");
+        EXPECT_EQ(Offsets(first, "第一章　猫"), "60");
+        EXPECT_EQ(Offsets(first, "本文です。"), "0");
+        EXPECT_NE(first.find("猫《ねこ》"), std::string::npos);
+        EXPECT_EQ(first.find("第一章", first.find("本文")), std::string::npos);
+        // A heading line with nothing but its text is drawn from its title: "二", then "二の本文。".
+        EXPECT_EQ(Offsets(RunOrvex("--lines " + std::string(direction) + " --entry 3 '" + path + "'"), "二"), "0 0");
     }
 }
 
