@@ -114,6 +114,7 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
         // The name as the text stores it, as every name in a document is looked up.
         const std::string name = StoredForm(m_entry, std::string_view(reinterpret_cast<const char*>(t.p1),
                                                                       static_cast<std::size_t>(t.p2 - t.p1)));
+        m_line->ImageName.assign(reinterpret_cast<const char*>(t.p1), static_cast<std::size_t>(t.p2 - t.p1));
         const PictureFault fault = m_line->AttachImage(name, m_pictures, m_folder);
         if (fault == PictureFault::None)
             m_line->SetImageExtent(m_settings);

@@ -20,18 +20,6 @@ struct Rect {
     int left, top, right, bottom;
 };
 
-// A picture's top-left corner on the page, as DrawLine draws it.
-void PictureCorner(const DisplaySettings& settings, const LayoutLine& line, int shift, int& x, int& y)
-{
-    if (settings.Vertical) {
-        x = line.Position + shift - line.Extent;
-        y = settings.Top;
-    } else {
-        x = settings.Left;
-        y = line.Position;
-    }
-}
-
 void DrawFrame(PaintDevice& device, const DisplaySettings& settings, const LayoutLine& line, int shift,
                Rgb colour)
 {
@@ -56,6 +44,17 @@ void DrawLine(TextPainter& painter, const DisplaySettings& settings, const Layou
 }
 
 }  // namespace
+
+void PictureCorner(const DisplaySettings& settings, const LayoutLine& line, int shift, int& x, int& y)
+{
+    if (settings.Vertical) {
+        x = line.Position + shift - line.Extent;
+        y = settings.Top;
+    } else {
+        x = settings.Left;
+        y = line.Position;
+    }
+}
 
 void FillPageColour(PangoDevice& device, const DisplaySettings& settings)
 {

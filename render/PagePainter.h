@@ -8,6 +8,7 @@ namespace orvex {
 
 class BodyLayout;
 class DisplaySettings;
+class LayoutLine;
 class PaintDevice;
 class PangoDevice;
 
@@ -23,6 +24,11 @@ struct PageView {
 // Paints the whole clip of the device's context in the page colour of the
 // settings' theme.
 void FillPageColour(PangoDevice& device, const DisplaySettings& settings);
+
+// The top-left corner of picture line `line` where the page draws it, with
+// `shift` as PaintPage adds it (in vertical writing the picture's right edge
+// lies on the column's right edge).
+void PictureCorner(const DisplaySettings& settings, const LayoutLine& line, int shift, int& x, int& y);
 
 // How far a vertical page is moved right so that a page narrower than the
 // window lies against the window's right edge; 0 otherwise.

@@ -101,6 +101,77 @@ AtkHyperlink* NewLink(AtkObject* text, const ReadableLink& link)
     return ATK_HYPERLINK(self);
 }
 
+// --- the picture objects ----------------------------------------------------
+
+// A picture of the text as the text's accessible child: an image described
+// by its file name, with its box where it is drawn.
+struct BodyPicture {
+    AtkObject parent;
+    AtkObject* text;  // the text's accessible; a weak pointer
+    int index;        // among the text's pictures
+};
+
+struct BodyPictureClass {
+    AtkObjectClass parent_class;
+};
+
+GType body_picture_get_type();
+void body_picture_image_init(AtkImageIface* iface);
+void body_picture_component_init(AtkComponentIface* iface);
+
+G_DEFINE_TYPE_WITH_CODE(BodyPicture, body_picture, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_IMAGE, body_picture_image_init)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, body_picture_component_init))
+
+void body_picture_init(BodyPicture* self)
+{
+    self->text = nullptr;
+    self->index = 0;
+}
+
+void body_picture_finalize(GObject* object)
+{
+    auto* self = reinterpret_cast<BodyPicture*>(object);
+    if (self->text)
+        g_object_remove_weak_pointer(G_OBJECT(self->text), reinterpret_cast<gpointer*>(&self->text));
+    G_OBJECT_CLASS(body_picture_parent_class)->finalize(object);
+}
+
+gint body_picture_get_index_in_parent(AtkObject* object) { return reinterpret_cast<BodyPicture*>(object)->index; }
+
+AtkStateSet* body_picture_ref_state_set(AtkObject* object)
+{
+    AtkStateSet* states = ATK_OBJECT_CLASS(body_picture_parent_class)->ref_state_set(object);
+    if (reinterpret_cast<BodyPicture*>(object)->text) {
+        atk_state_set_add_state(states, ATK_STATE_VISIBLE);
+        atk_state_set_add_state(states, ATK_STATE_SHOWING);
+    } else {
+        atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+    }
+    return states;
+}
+
+void body_picture_class_init(BodyPictureClass* klass)
+{
+    G_OBJECT_CLASS(klass)->finalize = body_picture_finalize;
+    ATK_OBJECT_CLASS(klass)->get_index_in_parent = body_picture_get_index_in_parent;
+    ATK_OBJECT_CLASS(klass)->ref_state_set = body_picture_ref_state_set;
+}
+
+AtkObject* NewPicture(AtkObject* text, int index, const ReadablePicture& picture)
+{
+    auto* self = static_cast<BodyPicture*>(g_object_new(body_picture_get_type(), nullptr));
+    self->text = text;
+    self->index = index;
+    g_object_add_weak_pointer(G_OBJECT(text), reinterpret_cast<gpointer*>(&self->text));
+    AtkObject* object = ATK_OBJECT(self);
+    atk_object_set_role(object, ATK_ROLE_IMAGE);
+    atk_object_set_name(object, picture.description.c_str());
+    atk_object_set_description(object, picture.description.c_str());
+    atk_object_set_parent(object, text);
+    return object;
+}
+
 // --- the text's accessible --------------------------------------------------
 
 struct BodyAccessible {
@@ -166,12 +237,54 @@ AtkStateSet* body_accessible_ref_state_set(AtkObject* object)
     return states;
 }
 
+std::vector<ReadablePicture> PicturesOf(AtkObject* accessible)
+{
+    ReadableBody* body = BodyOf(accessible);
+    return body ? body->Pictures() : std::vector<ReadablePicture>();
+}
+
+gint body_accessible_get_n_children(AtkObject* object) { return static_cast<gint>(PicturesOf(object).size()); }
+
+// The picture objects made so far, kept with the accessible until the text
+// changes, so a reader asking twice meets the same object.
+GPtrArray* PictureObjects(AtkObject* object)
+{
+    auto* objects = static_cast<GPtrArray*>(g_object_get_data(G_OBJECT(object), "orvex-pictures"));
+    if (!objects) {
+        objects = g_ptr_array_new_with_free_func([](gpointer child) {
+            if (child)
+                g_object_unref(child);
+        });
+        g_object_set_data_full(G_OBJECT(object), "orvex-pictures", objects,
+                               reinterpret_cast<GDestroyNotify>(g_ptr_array_unref));
+    }
+    return objects;
+}
+
+AtkObject* body_accessible_ref_child(AtkObject* object, gint i)
+{
+    const std::vector<ReadablePicture> pictures = PicturesOf(object);
+    if (i < 0 || static_cast<std::size_t>(i) >= pictures.size())
+        return nullptr;
+    GPtrArray* objects = PictureObjects(object);
+    if (objects->len <= static_cast<guint>(i))
+        g_ptr_array_set_size(objects, i + 1);
+    if (!g_ptr_array_index(objects, i))
+        g_ptr_array_index(objects, i) = NewPicture(object, i, pictures[static_cast<std::size_t>(i)]);
+    return ATK_OBJECT(g_object_ref(g_ptr_array_index(objects, i)));
+}
+
 void body_accessible_class_init(BodyAccessibleClass* klass)
 {
     AtkObjectClass* object = ATK_OBJECT_CLASS(klass);
     object->initialize = body_accessible_initialize;
     object->ref_state_set = body_accessible_ref_state_set;
+    object->get_n_children = body_accessible_get_n_children;
+    object->ref_child = body_accessible_ref_child;
 }
+
+// The box of picture `self` in `coords`; false when it is gone.
+bool PictureBox(AtkObject* self, AtkCoordType coords, GdkRectangle& box);
 
 // The character range [from, to) of `text` as a new string.
 gchar* Copy(const ReaderText& text, int from, int to)
@@ -523,6 +636,68 @@ void body_accessible_hypertext_init(AtkHypertextIface* iface)
     iface->get_link_index = body_get_link_index;
 }
 
+bool PictureBox(AtkObject* self, AtkCoordType coords, GdkRectangle& box)
+{
+    AtkObject* text = reinterpret_cast<BodyPicture*>(self)->text;
+    if (!text)
+        return false;
+    const std::vector<ReadablePicture> pictures = PicturesOf(text);
+    const int index = reinterpret_cast<BodyPicture*>(self)->index;
+    if (index >= static_cast<int>(pictures.size()))
+        return false;
+    box = pictures[static_cast<std::size_t>(index)].box;
+    int originX = 0;
+    int originY = 0;
+    AreaOrigin(ATK_TEXT(text), coords, originX, originY);
+    box.x += originX;
+    box.y += originY;
+    return true;
+}
+
+const gchar* body_picture_get_image_description(AtkImage* image)
+{
+    return atk_object_get_description(ATK_OBJECT(image));
+}
+
+void body_picture_get_image_position(AtkImage* image, gint* x, gint* y, AtkCoordType coords)
+{
+    GdkRectangle box{-1, -1, 0, 0};
+    PictureBox(ATK_OBJECT(image), coords, box);
+    *x = box.x;
+    *y = box.y;
+}
+
+void body_picture_get_image_size(AtkImage* image, gint* width, gint* height)
+{
+    GdkRectangle box{0, 0, -1, -1};
+    PictureBox(ATK_OBJECT(image), ATK_XY_WINDOW, box);
+    *width = box.width;
+    *height = box.height;
+}
+
+void body_picture_image_init(AtkImageIface* iface)
+{
+    iface->get_image_description = body_picture_get_image_description;
+    iface->get_image_position = body_picture_get_image_position;
+    iface->get_image_size = body_picture_get_image_size;
+}
+
+void body_picture_get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                              AtkCoordType coords)
+{
+    GdkRectangle box{0, 0, 0, 0};
+    PictureBox(ATK_OBJECT(component), coords, box);
+    *x = box.x;
+    *y = box.y;
+    *width = box.width;
+    *height = box.height;
+}
+
+void body_picture_component_init(AtkComponentIface* iface)
+{
+    iface->get_extents = body_picture_get_extents;
+}
+
 }  // namespace
 
 TextArea::TextArea() : Glib::ObjectBase("OrvexTextArea")  // untranslated: a type name
@@ -551,6 +726,7 @@ void TextArea::TextReplaced(int removed, int inserted)
         return;
     // Links made for the old text stand for nothing now.
     g_object_set_data(G_OBJECT(m_accessible), "orvex-links", nullptr);
+    g_object_set_data(G_OBJECT(m_accessible), "orvex-pictures", nullptr);
     if (removed > 0)
         g_signal_emit_by_name(m_accessible, "text-changed::delete", 0, removed);
     if (inserted > 0)

@@ -1,7 +1,8 @@
 // The text pane's drawing area as a screen reader sees it: an accessible
 // that implements ATK's text interface over the shown entry's text (as
 // layout/ReaderText.h makes it, offsets in Unicode characters) and its
-// hypertext interface over the links laid out so far. The pane answers the
+// hypertext interface over the links laid out so far; its children are the
+// pictures laid out so far, images described by their file names. The pane answers the
 // questions through ReadableBody and tells the area what changed, which
 // passes it on only once a reader has asked for the accessible.
 #pragma once
@@ -29,6 +30,12 @@ struct ReadableLink {
     std::string hotText;  // as the layout holds it
 };
 
+// A picture of the shown text: what it shows, and where.
+struct ReadablePicture {
+    std::string description;  // UTF-8
+    GdkRectangle box{};       // in the area's coordinates
+};
+
 // What the accessible asks the pane. Offsets are characters of Text().
 class ReadableBody {
 public:
@@ -54,6 +61,8 @@ public:
     // The links laid out so far, in text order.
     virtual std::vector<ReadableLink> Links() = 0;
     virtual bool FollowLink(const ReadableLink& link) = 0;
+    // The pictures laid out so far, in text order.
+    virtual std::vector<ReadablePicture> Pictures() = 0;
 
 protected:
     ~ReadableBody() = default;

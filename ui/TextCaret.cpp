@@ -201,10 +201,7 @@ bool TextCaret::CharacterBox(int offset, GdkRectangle& box)
         next = text.PlaceOf(i);
     if (next <= place)
         next = place + 1;
-    const ScrollSize client = m_view.ViewSize();
-    const int pageShift = PageShift(m_view.m_layout, m_view.m_settings, client.width);
-    const int shift = static_cast<int>(std::clamp<long long>(
-        static_cast<long long>(pageShift) + m_view.m_layout.PositionShift(), INT_MIN, INT_MAX));
+    const int shift = DrawShift();
     const PageBox everywhere{-1000000000, -1000000000, 2000000000, 2000000000};
     const std::vector<PageBox> boxes = SelectionBoxes(m_view.m_layout, *m_view.m_measuringDevice, m_view.m_settings,
                                                       *m_view.m_entry, place, next, everywhere, shift);
@@ -311,6 +308,35 @@ std::vector<ReadableLink> TextCaret::Links()
     }
     std::sort(links.begin(), links.end(), [](const ReadableLink& a, const ReadableLink& b) { return a.from < b.from; });
     return links;
+}
+
+int TextCaret::DrawShift() const
+{
+    const int pageShift = PageShift(m_view.m_layout, m_view.m_settings, m_view.ViewSize().width);
+    return static_cast<int>(std::clamp<long long>(
+        static_cast<long long>(pageShift) + m_view.m_layout.PositionShift(), INT_MIN, INT_MAX));
+}
+
+std::vector<ReadablePicture> TextCaret::Pictures()
+{
+    std::vector<ReadablePicture> pictures;
+    if (!m_view.m_entry)
+        return pictures;
+    const int shift = DrawShift();
+    const ScrollPoint scroll = m_view.GetScrollPosition();
+    for (const LayoutLine& line : m_view.m_layout.Lines()) {
+        if (!line.Image)
+            continue;
+        ReadablePicture picture;
+        // The notation gives a picture no caption: its file name says what it is.
+        picture.description = line.ImageName;
+        line.Image->Size(picture.box.width, picture.box.height);
+        PictureCorner(m_view.m_settings, line, shift, picture.box.x, picture.box.y);
+        picture.box.x -= scroll.x;
+        picture.box.y -= scroll.y;
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
 }
 
 bool TextCaret::FollowLink(const ReadableLink& link)

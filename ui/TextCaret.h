@@ -54,6 +54,7 @@ public:
     bool LineAt(int offset, int& from, int& to) override;
     std::vector<ReadableLink> Links() override;
     bool FollowLink(const ReadableLink& link) override;
+    std::vector<ReadablePicture> Pictures() override;
 
 private:
     // The laid-out line holding character `offset`, or the lines' end.
@@ -73,6 +74,9 @@ private:
     // character before it when it stands after one: where a step to another
     // line keeps its place along.
     bool CaretPoint(GdkRectangle& box);
+    // What is added to a page position to draw it (PageShift and the
+    // layout's PositionShift).
+    int DrawShift() const;
     // Scrolls the caret's character into view.
     void ShowCaret();
 

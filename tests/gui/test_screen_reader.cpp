@@ -13,6 +13,9 @@
 
 #include <atk/atk.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace orvex::test {
 namespace {
 
@@ -327,6 +330,61 @@ TEST_F(ScreenReader, CharacterExtentsAreWhereTheCharacterIsDrawn)
             EXPECT_EQ(atk_text_get_offset_at_point(text, x + width / 2, y + height / 2, ATK_XY_WINDOW), offset)
                 << what;
         }
+    }
+}
+
+// A picture line is an image child of the pane, described by the file name
+// the text gives it, with its box where it is drawn: between the lines
+// around it, at the margin, in both directions.
+TEST_F(ScreenReader, PicturesAreImagesDescribedByTheirFileNames)
+{
+    std::ifstream dot(std::string(ORVEX_FIXTURES) + "/layout/dot.bmp", std::ios::binary);
+    m_folder.Write("harbour-map.bmp", std::string(std::istreambuf_iterator<char>(dot), {}));
+    OpenAndLoad(m_folder.Write("map.etx", "Map\n===\nThe harbour:\n" + Utf8ToCp932("※ファイル参照 ") +
+                                              "harbour-map.bmp\nAfter the map.\n"));
+    ShowTitle(SerialOf("Map"));
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        SetVertical(vertical);
+        AtkObject* pane = ATK_OBJECT(Text());
+        ASSERT_EQ(atk_object_get_n_accessible_children(pane), 1);
+        AtkObject* picture = atk_object_ref_accessible_child(pane, 0);
+        ASSERT_NE(picture, nullptr);
+        AtkObject* again = atk_object_ref_accessible_child(pane, 0);
+        EXPECT_EQ(again, picture);  // one object for a reader asking twice
+        g_object_unref(again);
+        EXPECT_EQ(atk_object_get_role(picture), ATK_ROLE_IMAGE);
+        EXPECT_EQ(atk_object_get_parent(picture), pane);
+        EXPECT_EQ(atk_object_get_index_in_parent(picture), 0);
+        EXPECT_STREQ(atk_object_get_name(picture), "harbour-map.bmp");
+        ASSERT_TRUE(ATK_IS_IMAGE(picture));
+        EXPECT_STREQ(atk_image_get_image_description(ATK_IMAGE(picture)), "harbour-map.bmp");
+        gint width = 0, height = 0;
+        atk_image_get_image_size(ATK_IMAGE(picture), &width, &height);
+        EXPECT_EQ(width, 3);
+        EXPECT_EQ(height, 2);
+
+        gint x = 0, y = 0;
+        atk_component_get_extents(ATK_COMPONENT(picture), &x, &y, &width, &height, ATK_XY_WINDOW);
+        const std::string all = Take(atk_text_get_text(Text(), 0, -1));
+        const auto box = [&](const std::string& what) {
+            GdkRectangle r{};
+            atk_text_get_character_extents(Text(), static_cast<int>(all.find(what)), &r.x, &r.y, &r.width, &r.height,
+                                           ATK_XY_WINDOW);
+            return r;
+        };
+        const GdkRectangle before = box("The");
+        const GdkRectangle after = box("After");
+        if (vertical) {
+            EXPECT_EQ(y, before.y);  // at the top margin
+            EXPECT_LE(x + width, before.x);
+            EXPECT_GE(x, after.x + after.width);
+        } else {
+            EXPECT_EQ(x, before.x);  // at the left margin
+            EXPECT_GE(y, before.y + before.height);
+            EXPECT_LE(y + height, after.y);
+        }
+        g_object_unref(picture);
     }
 }
 
