@@ -8,9 +8,9 @@
 
 namespace orvex {
 
-ReaderText::ReaderText(const ContentsEntry& entry, bool twoByteMarkers) : m_end(EntryEnd(entry))
+ReaderText::ReaderText(const ContentsEntry& entry, bool twoByteMarkers, std::stop_token stop) : m_end(EntryEnd(entry))
 {
-    m_utf8 = CopiedText(entry, EntryBegin(entry), EntryEnd(entry), twoByteMarkers, &m_places);
+    m_utf8 = CopiedText(entry, EntryBegin(entry), EntryEnd(entry), twoByteMarkers, &m_places, std::move(stop));
     IndexBytes();
 }
 

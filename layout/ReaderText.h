@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,9 @@ struct ContentsEntry;
 class ReaderText {
 public:
     ReaderText() = default;
-    // The text of `entry`, its markers read as the layout reads them.
-    ReaderText(const ContentsEntry& entry, bool twoByteMarkers);
+    // The text of `entry`, its markers read as the layout reads them. A
+    // stop requested through `stop` ends it early (the text is then of no use).
+    ReaderText(const ContentsEntry& entry, bool twoByteMarkers, std::stop_token stop = {});
     // Any UTF-8 text whose characters take the places `places` (one a
     // character, never decreasing), and `end` the place after the last.
     ReaderText(std::string utf8, std::vector<long long> places, long long end);

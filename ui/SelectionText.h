@@ -8,14 +8,11 @@
 // the document frees its entries).
 #pragma once
 
-#include <glibmm/dispatcher.h>
+#include "ui/WorkerBuild.h"
 
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <stop_token>
 #include <string>
-#include <thread>
 
 namespace orvex {
 
@@ -26,11 +23,6 @@ public:
     using Text = std::shared_ptr<const std::string>;
     using Ready = std::function<void(const Text& text)>;
 
-    SelectionText();
-    ~SelectionText();
-    SelectionText(const SelectionText&) = delete;
-    SelectionText& operator=(const SelectionText&) = delete;
-
     // Builds the text of [from, to) of `entry` and calls `ready` with it on
     // the main loop: inside Build for a short range, later for a long one.
     // Cancels the build under way first.
@@ -38,27 +30,16 @@ public:
     // Drops the build under way: its `ready` is not called. Waits for the
     // worker to let go of the entry's text, which it does between two
     // source lines.
-    void Cancel();
+    void Cancel() { m_worker.Cancel(); }
     // A build is under way on the worker.
-    bool IsBuilding() const { return m_worker.joinable(); }
+    bool IsBuilding() const { return m_worker.IsBuilding(); }
 
     // Ranges of at least this many places are built on the worker (a
     // quarter of a MiB copies in about 2 ms).
     static constexpr long long kWorkerFrom = 256 * 1024;
 
 private:
-    // On the main loop: takes the finished build's text.
-    void Finished();
-
-    unsigned m_build = 0;  // the build whose result is awaited
-    Ready m_ready;
-    // The worker's result, handed over under the mutex; the dispatcher
-    // wakes the main loop for it.
-    std::mutex m_mutex;
-    Text m_result;
-    unsigned m_resultBuild = 0;
-    Glib::Dispatcher m_finished;
-    std::jthread m_worker;  // last: joined before the rest goes
+    WorkerBuild<std::string> m_worker;
 };
 
 }  // namespace orvex

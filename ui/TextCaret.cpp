@@ -26,24 +26,69 @@ TextCaret::~TextCaret() = default;
 
 const ReaderText& TextCaret::Text()
 {
-    if (!m_text)
-        m_text = m_view.m_entry ? std::make_unique<ReaderText>(*m_view.m_entry, m_view.m_layout.TwoByteMarkers())
-                                : std::make_unique<ReaderText>();
+    if (!m_text) {
+        // Asked now (by a reader): a build on the worker gives way.
+        m_textBuild.Cancel();
+        m_text = m_view.m_entry ? std::make_shared<const ReaderText>(*m_view.m_entry, m_view.m_layout.TwoByteMarkers())
+                                : std::make_shared<const ReaderText>();
+        TellReader();
+    }
     return *m_text;
+}
+
+bool TextCaret::IsLong() const
+{
+    return m_view.m_entry && EntryEnd(*m_view.m_entry) - EntryBegin(*m_view.m_entry) >= kWorkerFrom;
+}
+
+void TextCaret::MakeTextOnWorker(std::function<void()> then)
+{
+    const ContentsEntry& entry = *m_view.m_entry;
+    const bool twoByteMarkers = m_view.m_layout.TwoByteMarkers();
+    m_textBuild.Start(
+        [&entry, twoByteMarkers](std::stop_token stop) {
+            return std::make_shared<const ReaderText>(entry, twoByteMarkers, stop);
+        },
+        [this, then = std::move(then)](const std::shared_ptr<const ReaderText>& text) {
+            m_text = text;
+            TellReader();
+            if (then)
+                then();
+        });
+}
+
+void TextCaret::TellReader()
+{
+    if (!m_tellReader)
+        return;
+    m_tellReader = false;
+    m_view.Area().TextReplaced(0, m_text->CharacterCount());
+    m_view.Area().CaretMoved(m_offset);
 }
 
 void TextCaret::EntryChanged()
 {
+    m_textBuild.Cancel();
+    // A reader still waiting for the text being made has read the one before.
+    const bool read = m_text != nullptr || m_tellReader;
+    m_tellReader = false;
     const int removed = m_text ? m_text->CharacterCount() : 0;
-    const bool read = m_text != nullptr;
     m_text.reset();
     m_offset = 0;
     m_anchor = -1;
     // Only a reader that has read the old text is told of the new one: the
     // bridge makes the accessible whether or not a screen reader listens,
-    // and the text of a long entry takes a while to make.
+    // and the text of a long entry takes a while to make. That of a long
+    // one is made on a worker: the reader hears of the old text's going
+    // now, of the new one when it is there.
     if (!read || !m_view.Area().HasReader())
         return;
+    if (IsLong()) {
+        m_view.Area().TextReplaced(removed, 0);
+        m_tellReader = true;
+        MakeTextOnWorker(nullptr);
+        return;
+    }
     m_view.Area().TextReplaced(removed, Text().CharacterCount());
     m_view.Area().CaretMoved(0);
 }
@@ -58,14 +103,30 @@ void TextCaret::SelectionChanged()
 void TextCaret::SetBrowsing(bool on)
 {
     m_browsing = on;
-    if (on) {
-        // The caret starts at the first character in view.
-        const long long first = m_view.FirstVisibleOffset();
-        const ReaderText& text = Text();
-        const int offset = first >= 0 ? text.OffsetOf(first) : 0;
-        if (offset != m_offset)
-            PutCaret(offset);
+    if (!on) {
+        if (!m_tellReader)
+            m_textBuild.Cancel();
+    } else if (!m_text && IsLong()) {
+        // The caret comes when the text is there.
+        MakeTextOnWorker([this] {
+            if (m_browsing)
+                PlaceCaretInView();
+        });
+        return;
+    } else {
+        PlaceCaretInView();
     }
+    m_view.Redraw();
+}
+
+void TextCaret::PlaceCaretInView()
+{
+    // The caret starts at the first character in view.
+    const long long first = m_view.FirstVisibleOffset();
+    const ReaderText& text = Text();
+    const int offset = first >= 0 ? text.OffsetOf(first) : 0;
+    if (offset != m_offset)
+        PutCaret(offset);
     m_view.Redraw();
 }
 
@@ -106,7 +167,8 @@ bool TextCaret::OnKey(const GdkEventKey* event)
         SetBrowsing(!m_browsing);
         return true;
     }
-    if (!m_browsing || !m_view.m_entry || (modifiers & GDK_MOD1_MASK))
+    // While the text is made the keys scroll as without the caret.
+    if (!m_browsing || !m_view.m_entry || (modifiers & GDK_MOD1_MASK) || IsMakingText())
         return false;
     const bool vertical = m_view.m_settings.Vertical != 0;
     const bool extend = (modifiers & GDK_SHIFT_MASK) != 0;
@@ -323,7 +385,7 @@ std::vector<ReadablePicture> TextCaret::Pictures()
     if (!m_view.m_entry)
         return pictures;
     const int shift = DrawShift();
-    const ScrollPoint scroll = m_view.GetScrollPosition();
+    const ScrollPoint scroll = m_view.ScrollPosition();
     for (const LayoutLine& line : m_view.m_layout.Lines()) {
         if (!line.Image)
             continue;
@@ -490,7 +552,7 @@ void TextCaret::ShowCaret()
 
 void TextCaret::Paint(const Cairo::RefPtr<Cairo::Context>& cr, bool focused)
 {
-    if (!m_browsing || !focused || !m_view.m_entry)
+    if (!m_browsing || !focused || !m_view.m_entry || IsMakingText())
         return;
     GdkRectangle box{};
     bool atEnd = false;

@@ -15,10 +15,12 @@
 #include "layout/ReaderText.h"
 #include "layout/TextSelection.h"
 #include "ui/BodyAccessible.h"
+#include "ui/WorkerBuild.h"
 
 #include <cairomm/context.h>
 #include <gdk/gdk.h>
 
+#include <functional>
 #include <memory>
 
 namespace orvex {
@@ -31,8 +33,12 @@ public:
     ~TextCaret();
 
     bool IsBrowsing() const { return m_browsing; }
-    // Turns caret browsing on (the caret at the first character in view) or off.
+    // Turns caret browsing on (the caret at the first character in view) or
+    // off. The text of an entry of kWorkerFrom places or more is made on a
+    // worker first: until it is there, the keys scroll and no caret shows.
     void SetBrowsing(bool on);
+    bool IsMakingText() const { return m_textBuild.IsBuilding(); }
+    static constexpr long long kWorkerFrom = 256 * 1024;
     // A key of the pane; true when the caret took it.
     bool OnKey(const GdkEventKey* event);
     // Draws the caret while browsing and the pane has the focus.
@@ -77,11 +83,21 @@ private:
     // What is added to a page position to draw it (PageShift and the
     // layout's PositionShift).
     int DrawShift() const;
+    // Whether the shown entry is long enough to make its text on a worker.
+    bool IsLong() const;
+    // Makes m_text of the shown entry on the worker, then calls `then`.
+    void MakeTextOnWorker(std::function<void()> then);
+    // Tells a waiting reader of the text made.
+    void TellReader();
+    // Puts the caret at the first character in view.
+    void PlaceCaretInView();
     // Scrolls the caret's character into view.
     void ShowCaret();
 
     TextBodyView& m_view;
-    std::unique_ptr<ReaderText> m_text;  // of the shown entry; made when first asked for
+    std::shared_ptr<const ReaderText> m_text;  // of the shown entry; made when first asked for
+    WorkerBuild<ReaderText> m_textBuild;       // m_text of a long entry
+    bool m_tellReader = false;                 // a reader waits to hear of the text being made
     int m_offset = 0;                    // the caret, in characters of m_text
     int m_anchor = -1;                   // where Shift+arrows select from; -1 not set
     bool m_selecting = false;            // the caret is changing the selection

@@ -333,6 +333,74 @@ TEST_F(ScreenReader, CharacterExtentsAreWhereTheCharacterIsDrawn)
     }
 }
 
+// A long entry's reader text is made on a worker: showing it tells the
+// reader the old text went at once, the new one when it is made; F7 then
+// returns at once, the arrows scroll meanwhile, and the caret comes to the
+// first character in view. Showing another entry drops the build.
+TEST_F(ScreenReader, ALongEntrysTextIsMadeOnAWorker)
+{
+    std::string text = "Long\n====\n";
+    while (text.size() < 2 * TextCaret::kWorkerFrom)
+        text += "Line " + std::to_string(text.size()) + " of a night that does not end.\n";
+    text += "Short\n=====\nA short one.\n";
+    OpenAndLoad(m_folder.Write("long.etx", text));
+    ShowTitle(SerialOf("Short"));
+    ASSERT_EQ(Take(atk_text_get_text(Text(), 0, -1)), "Short\nA short one.\n");
+    TextCaret& caret = View().Caret();
+    std::vector<TextChange> changes;
+    const gulong removed = g_signal_connect(
+        Text(), "text-changed::delete", G_CALLBACK(+[](AtkText*, gint position, gint length, gpointer data) {
+            static_cast<std::vector<TextChange>*>(data)->push_back({false, position, length});
+        }),
+        &changes);
+    const gulong inserted = g_signal_connect(
+        Text(), "text-changed::insert", G_CALLBACK(+[](AtkText*, gint position, gint length, gpointer data) {
+            static_cast<std::vector<TextChange>*>(data)->push_back({true, position, length});
+        }),
+        &changes);
+    const std::unique_ptr<void, std::function<void(void*)>> disconnect(this, [&](void*) {
+        g_signal_handler_disconnect(Text(), removed);
+        g_signal_handler_disconnect(Text(), inserted);
+    });
+    ContentsEntry* longEntry = Document()->m_contents.FindBySerial(SerialOf("Long"));
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "finished");
+        ShowTitle(SerialOf("Short"));
+        changes.clear();
+        View().ShowEntry(longEntry);
+        ASSERT_TRUE(caret.IsMakingText());
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_FALSE(changes[0].inserted);
+        caret.SetBrowsing(true);
+        EXPECT_TRUE(caret.IsMakingText());
+        GdkEventKey key{};
+        key.type = GDK_KEY_PRESS;
+        key.keyval = GDK_KEY_Down;
+        EXPECT_FALSE(caret.OnKey(&key));  // scrolls as without the caret
+        if (dropped) {
+            ShowTitle(SerialOf("Short"));
+            EXPECT_FALSE(caret.IsMakingText());
+            Pump(50);
+            // Only the short text was told: nothing of the long one came late.
+            ASSERT_EQ(changes.size(), 2u);
+            EXPECT_TRUE(changes[1].inserted);
+            EXPECT_EQ(changes[1].length, 19);
+            EXPECT_EQ(caret.CaretOffset(), 0);
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return !caret.IsMakingText(); }));
+            ASSERT_EQ(changes.size(), 2u);
+            EXPECT_TRUE(changes[1].inserted);
+            EXPECT_EQ(changes[1].length, caret.Text().CharacterCount());
+            EXPECT_GT(caret.Text().CharacterCount(), TextCaret::kWorkerFrom);
+            EXPECT_EQ(caret.CaretOffset(), 0);  // a new entry is shown from its start
+            const int before = caret.CaretOffset();
+            EXPECT_TRUE(caret.OnKey(&key));  // the caret takes the arrows now: the next line
+            EXPECT_GT(caret.CaretOffset(), before);
+        }
+        caret.SetBrowsing(false);
+    }
+}
+
 // A picture line is an image child of the pane, described by the file name
 // the text gives it, with its box where it is drawn: between the lines
 // around it, at the margin, in both directions.
