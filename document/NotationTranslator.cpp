@@ -623,7 +623,10 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
     }
     const bool block = StartsWith(note, w.from);
     if (StartsWith(note, w.here)) {
-        // ここで字下げ終わり, ここで地付き終わり, ここで字上げ終わり.
+        // ここで字下げ終わり, ここで地付き終わり, ここで字上げ終わり. Blocks
+        // do not nest: texts open a block inside another (２字下げ inside
+        // ５字下げ) and close both with one end, so a block replaces the one
+        // before it and one end closes it.
         if (Contains(note, w.indent))
             m_blockIndent = Indent();
         else
@@ -657,10 +660,16 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
     if (raiseAt >= 0 && Contains(note, w.ground))
         align = NumberBefore(note, raiseAt);
     if (align >= 0) {
-        if (block)
+        if (block) {
             m_blockAlign = align;
-        else
+        } else if (!atLineStart && m_titleWritten && m_heading == 0 && m_out) {
+            // In mid-line only the text after the note is aligned: the text
+            // before stays where the line starts, on a line of its own.
+            WriteLineSoFar();
             m_lineAlign = align;
+        } else {
+            m_lineAlign = align;
+        }
     }
     // Any other note is dropped.
 }
@@ -698,18 +707,9 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
             out += lineEnd;
         }
     } else if (!(empty && hadNotes)) {
-        const int align = m_lineAlign >= 0 ? m_lineAlign : m_blockAlign;
-        const Indent indent = m_lineIndented ? m_lineIndent : m_blockIndent;
-        if (!empty && align >= 0) {
-            const char marker[] = {static_cast<char>(kLineMarker), static_cast<char>(kAlignEndKind),
-                                   static_cast<char>(kCountBase + align), static_cast<char>(kCountBase)};
-            out.append(marker, sizeof marker);
-        } else if (!empty && (indent.first > 0 || indent.rest > 0)) {
-            const char marker[] = {static_cast<char>(kLineMarker), static_cast<char>(kIndentKind),
-                                   static_cast<char>(kCountBase + indent.first),
-                                   static_cast<char>(kCountBase + indent.rest)};
-            out.append(marker, sizeof marker);
-        }
+        if (!empty)
+            out += LineMarker(m_lineAlign >= 0 ? m_lineAlign : m_blockAlign,
+                              m_lineIndented ? m_lineIndent : m_blockIndent);
         out += m_line;
         out += lineEnd;
     }
@@ -737,6 +737,42 @@ void NotationTranslator::TakeNameLine(std::string plain, bool empty)
     m_name += plain;
     if (++m_nameLines == kMostNameLines)
         m_nameLines = -1;
+}
+
+std::string NotationTranslator::LineMarker(int align, Indent indent)
+{
+    if (align >= 0)
+        return {static_cast<char>(kLineMarker), static_cast<char>(kAlignEndKind), static_cast<char>(kCountBase + align),
+                static_cast<char>(kCountBase)};
+    if (indent.first > 0 || indent.rest > 0)
+        return {static_cast<char>(kLineMarker), static_cast<char>(kIndentKind),
+                static_cast<char>(kCountBase + indent.first), static_cast<char>(kCountBase + indent.rest)};
+    return {};
+}
+
+void NotationTranslator::WriteLineSoFar()
+{
+    std::string& out = *m_out;
+    out += LineMarker(m_blockAlign, m_lineIndented ? m_lineIndent : m_blockIndent);
+    out += m_line;
+    for (int style = styleCount - 1; style >= 0; --style)
+        if (m_open[style])
+            out += StyleMarker(style);
+    out += m_lineEnd->empty() ? std::string("\r\n") : *m_lineEnd;
+    RestartLine();
+}
+
+void NotationTranslator::RestartLine()
+{
+    m_line.clear();
+    m_marks.clear();
+    m_markBytes = 0;
+    m_bar = m_lastEscape = m_gaiji = m_gaijiEnd = npos;
+    m_baseFloor = 0;
+    m_nonSpace = false;
+    for (int style = 0; style < styleCount; ++style)
+        if (m_open[style])
+            PutMark(StyleMarker(style), std::strlen(StyleMarker(style)), MarkKind::Markup);
 }
 
 std::string NotationTranslator::PlainText(std::size_t from, std::size_t to) const
@@ -797,15 +833,7 @@ void NotationTranslator::CutRunInHeading(std::size_t start, int level)
     }
     WriteTitle(title, level, lineEnd, *m_out);
     // The rest of the line starts afresh, its styles open again.
-    m_line.clear();
-    m_marks.clear();
-    m_markBytes = 0;
-    m_bar = m_lastEscape = m_gaiji = m_gaijiEnd = npos;
-    m_baseFloor = 0;
-    m_nonSpace = false;
-    for (int style = 0; style < styleCount; ++style)
-        if (m_open[style])
-            PutMark(StyleMarker(style), std::strlen(StyleMarker(style)), MarkKind::Markup);
+    RestartLine();
 }
 
 std::size_t NotationTranslator::AccentAt(std::size_t at)

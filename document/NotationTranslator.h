@@ -98,6 +98,14 @@ private:
     void Note(const Codes& note, bool atLineStart);
     void Gaiji(std::string_view note);
     void EndLine(const std::string& lineEnd, bool hadNotes, std::string& out);
+    // The marker that starts a line written with `align` (characters left
+    // free at the end, or -1) or else `indent`; empty when neither moves it.
+    static std::string LineMarker(int align, Indent indent);
+    // Writes the line so far as a line of its own, its styles closed, and
+    // starts the rest of the source line afresh, its styles open again.
+    void WriteLineSoFar();
+    // Empties the line so far, its styles open again.
+    void RestartLine();
     // Takes the plain text of a line at the text's start into m_name.
     void TakeNameLine(std::string plain, bool empty);
     // The plain text of m_line[from, to): no marks.

@@ -97,6 +97,16 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"［＃ここから改行天付き、折り返して十二字下げ］\nあ\n［＃ここで字下げ終わり］", "\x1Ei0<あ\n"},
         {"［＃地付き］（了）\n［＃地から２字上げ］x", "\x1E" "e00（了）\n\x1E" "e20x"},
         {"［＃ここから地から１字上げ］\nあ\n［＃ここで字上げ終わり］\nい", "\x1E" "e10あ\nい"},
+        {"［＃ここから地付き］\nあ\n［＃ここで地付き終わり］\nい", "\x1E" "e00あ\nい"},
+        {"［＃天から３字下げ］あ", "\x1Ei33あ"},
+        // A block opened inside another replaces it, and one end closes it (as real texts write them).
+        {"［＃ここから５字下げ］\nあ\n［＃ここから２字下げ］\nい\n［＃ここで字下げ終わり］\nう",
+         "\x1Ei55あ\n\x1Ei22い\nう"},
+        // In mid-line only the text after the note goes to the foot; at the line's start all of it.
+        {"本文［＃地付き］（了）\nx", "本文\n\x1E" "e00（了）\nx"},
+        {"［＃２字下げ］歌［＃「歌」に傍点］［＃地から１字上げ］作者\n", "\x1Ei22￣歌￣\n\x1E" "e10作者\n"},
+        {"［＃傍点］歌［＃地付き］作者［＃傍点終わり］\n", "￣歌￣\n\x1E" "e00￣作者￣\n"},
+        {"　［＃地付き］（了）\n", "\x1E" "e00　（了）\n"},
         // Page breaks end the section with blank lines; no entry.
         {"あ\n［＃改ページ］\nい\n［＃改段］\nう", "あ\n\n\nい\n\nう"},
         // Gaiji: the character the note names, whether Shift-JIS has it or not.
@@ -455,6 +465,26 @@ TEST(NotationSample, HeadingsEnterTheTreeUnderTheTitleLine)
               "0\t0\t-1\t7\t(No Contents)\n1\t1\t0\t2456\t(Top)\n");
 }
 
+// The diary sample: a block heading, run-in headings (two on one line) and a
+// window heading, each a plain title in the tree.
+TEST(NotationSample, TheDiaryHasEveryHeadingForm)
+{
+    std::string err;
+    EXPECT_EQ(RunOrvex("--toc '" + std::string(ORVEX_SOURCE_DIR) + "/samples/harbour.etx'", &err),
+              "0\t0\t-1\t0\t港町の暦　織部　湊\n"
+              "1\t1\t0\t442\t港町の暦\n"
+              "2\t1\t0\t34\t一月の帳面\n"
+              "3\t2\t2\t76\t一日\n"
+              "4\t2\t2\t10\t二日\n"
+              "5\t2\t2\t8\t三日\n"
+              "6\t2\t2\t78\t七日\n"
+              "7\t2\t2\t694\t第一話　霧笛の聞こえる窓\n"
+              "8\t2\t2\t326\t印のいろいろ\n"
+              "9\t1\t0\t2\t二月の帳面\n"
+              "10\t2\t9\t593\t第二話　娘の手紙\n");
+    EXPECT_EQ(err, "");
+}
+
 TEST(NotationSample, BodiesShowRubyIndentsAndGaijiAndNoNotes)
 {
     for (const char* direction : {"--horizontal", "--vertical"}) {
@@ -503,6 +533,47 @@ TEST(NotationHeadings, ThePageShowsAHeadingAsItsLineIsWritten)
         EXPECT_EQ(first.find("第一章", first.find("本文")), std::string::npos);
         // A heading line with nothing but its text is drawn from its title: "二", then "二の本文。".
         EXPECT_EQ(Offsets(RunOrvex("--lines " + std::string(direction) + " --entry 3 '" + path + "'"), "二"), "0 0");
+    }
+}
+
+// A mid-line 地付き or 地からN字上げ moves only the text after it to the
+// line's foot (600 pixels of room, 16-pixel characters); the text before
+// stays at the line's start, with its indentation.
+TEST(NotationLayout, AMidLineFlushAlignsOnlyTheTextAfterIt)
+{
+    test::TempDir dir;
+    const std::string path = dir.Write("flush.etx", "題名\n作者\n\n一［＃「一」は中見出し］\n"
+                                                    "［＃１字下げ］短い歌［＃地付き］（了）\n"
+                                                    "本文［＃地から２字上げ］作者名\n");
+    for (const char* direction : {"--horizontal", "--vertical"}) {
+        SCOPED_TRACE(direction);
+        const std::string lines = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");
+        EXPECT_EQ(Offsets(lines, "短い歌"), "16");
+        EXPECT_EQ(Offsets(lines, "（了）"), "552");
+        EXPECT_EQ(Offsets(lines, "本文"), "0");
+        EXPECT_EQ(Offsets(lines, "作者名"), "520");
+    }
+}
+
+// A real diary (tests/fixtures/etext/README.md): each day's date goes to the
+// line's foot after the day's text, a block opened inside another replaces
+// it and one end closes both, and the root is named by the first lines.
+TEST(NotationRealText, ADiarySetsItsDatesAtTheFoot)
+{
+    const std::string path = std::string(ORVEX_SOURCE_DIR) + "/tests/fixtures/etext/bokuju.etx";
+    EXPECT_EQ(RunOrvex("--toc '" + path + "'"), "0\t0\t-1\t0\t墨汁一滴　正岡子規\n1\t1\t0\t612\t墨汁一滴\n");
+    for (const char* direction : {"--horizontal", "--vertical"}) {
+        SCOPED_TRACE(direction);
+        const std::string lines = RunOrvex("--lines " + std::string(direction) + " --entry 1 '" + path + "'");
+        EXPECT_EQ(Offsets(lines, "枕べの寒さ"), "32");
+        EXPECT_EQ(Offsets(lines, "（一月十六日）"), "456");
+        EXPECT_EQ(Offsets(lines, "　中にも鶯横町"), "0 0");  // the day's text and its wrapped line
+        EXPECT_EQ(Offsets(lines, "（一月十八日）"), "456");
+        EXPECT_EQ(Offsets(lines, "高倉山のしだ"), "32");
+        EXPECT_EQ(Offsets(lines, "いたつきの"), "64");
+        EXPECT_EQ(Offsets(lines, "大内人匂玉"), "440");
+        EXPECT_EQ(Offsets(lines, "　まじめなる"), "0");
+        EXPECT_EQ(Offsets(lines, "（一月二十二日）"), "440");
     }
 }
 
