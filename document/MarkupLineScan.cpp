@@ -66,12 +66,22 @@ ORVEX_AVX2 std::uint32_t MarkupLineMask32(const Byte* p)
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(markup, ended)));
 }
 
+// Most blocks start no line with the first byte of a marker: two loads and
+// six compares tell, and only the others take the whole test.
 template <bool utf8>
 ORVEX_AVX2 const Byte* FindMarkupLineAvx2(const Byte* p, const Byte* end)
 {
-    for (; end - p > 32; p += 32)
+    constexpr Byte lead = utf8 ? 0xE2 : 0x81;
+    for (; end - p > 32; p += 32) {
+        const __m256i v = At32(p), before = At32(p - 1);
+        const __m256i starts = _mm256_or_si256(_mm256_or_si256(Is32(v, '-'), Is32(v, '=')),
+                                               _mm256_or_si256(Is32(v, '.'), Is32(v, lead)));
+        const __m256i ended = _mm256_or_si256(Is32(before, '\n'), Is32(before, '\r'));
+        if (_mm256_testz_si256(starts, ended))
+            continue;
         if (const std::uint32_t mask = MarkupLineMask32<utf8>(p))
             return p + __builtin_ctz(mask);
+    }
     return FindMarkupLineScalar(p, end, utf8);
 }
 #endif

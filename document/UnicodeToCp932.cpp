@@ -43,6 +43,49 @@ Cp932Utf8 PackedUtf8(char32_t c)
     return {{byte(0xE0 | c >> 12), byte(0x80 | (c >> 6 & 0x3F)), byte(0x80 | (c & 0x3F))}, 3};
 }
 
+// Converts the pairs of `lead` that code page 932 defines into `toUnicode`
+// (indexed by lead << 8 | trail) with one iconv call per run of defined
+// pairs instead of one per pair: building the table is part of every start
+// that decodes Shift-JIS.
+void ConvertPairs(iconv_t cd, int lead, char32_t* toUnicode)
+{
+    constexpr int kTrails = 0xFC - 0x40;  // 0x40-0xFC without 0x7F
+    int trails[kTrails];
+    char in[2 * kTrails];
+    int n = 0;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        if (trail == 0x7F)
+            continue;
+        trails[n] = trail;
+        in[2 * n] = static_cast<char>(lead);
+        in[2 * n + 1] = static_cast<char>(trail);
+        ++n;
+    }
+    int i = 0;
+    while (i < n && cd != reinterpret_cast<iconv_t>(-1)) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char32_t out[kTrails];
+        char* src = in + 2 * i;
+        char* dst = reinterpret_cast<char*>(out);
+        std::size_t left = static_cast<std::size_t>(2 * (n - i));
+        std::size_t room = sizeof out;
+        const bool stopped = iconv(cd, &src, &left, &dst, &room) == static_cast<std::size_t>(-1);
+        const auto consumed = src - (in + 2 * i);
+        const auto pairs = static_cast<int>(consumed / 2);
+        // Anything but one character per pair: the rest one by one.
+        if (consumed % 2 != 0 || (dst - reinterpret_cast<char*>(out)) != pairs * static_cast<int>(sizeof(char32_t))) {
+            for (; i < n; ++i)
+                toUnicode[lead << 8 | trails[i]] = OneCharacter(cd, in + 2 * i, 2);
+            return;
+        }
+        for (int k = 0; k < pairs; ++k)
+            toUnicode[lead << 8 | trails[i + k]] = out[k];
+        i += pairs;
+        if (stopped)
+            ++i;  // a pair the code page does not define
+    }
+}
+
 class Cp932Table {
 public:
     Cp932Table()
@@ -68,15 +111,14 @@ public:
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!IsLeadByte(static_cast<Byte>(lead)))
                 continue;
+            ConvertPairs(cd, lead, m_toUnicode.data());
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 if (trail == 0x7F)
                     continue;
-                const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                const char32_t c = OneCharacter(cd, bytes, 2);
+                const char32_t c = m_toUnicode[static_cast<std::size_t>(lead << 8 | trail)];
                 if (c == 0)
                     continue;
                 m_pairs[(lead << 8 | trail) >> 3] |= static_cast<Byte>(1u << (trail & 7));
-                m_toUnicode[static_cast<std::size_t>(lead << 8 | trail)] = c;
                 m_toUtf8[static_cast<std::size_t>(lead << 8 | trail)] = PackedUtf8(c);
                 Set(c, static_cast<std::uint16_t>(lead << 8 | trail));
             }
