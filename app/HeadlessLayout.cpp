@@ -123,7 +123,7 @@ public:
     // False, with the reason on standard error, when the load failed.
     bool Load(const std::string& path)
     {
-        ParseResult code = parseFailed;
+        ParseResult code = ParseResult::Failed;
         if (!m_document.Read(path, code)) {
             const std::string reason = LoadProblemText(m_document.Problem());
             Fail(reason.empty() ? FormatText(_("cannot open %s"), path.c_str()) : reason);
@@ -134,7 +134,7 @@ public:
             Fail(note);
         // A reason without a failure tells of an incomplete load.
         const std::string reason = LoadProblemText(m_loader.Problem());
-        if (code != parseDone || !reason.empty()) {
+        if (code != ParseResult::Done || !reason.empty()) {
             Fail(reason.empty() ? FormatText(_("cannot load %s"), path.c_str()) : reason);
             return false;
         }

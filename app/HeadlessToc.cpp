@@ -50,7 +50,7 @@ private:
         // make this the listing's inner loop.
         char head[4 * 12 + 4];
         char* at = head;
-        for (const long value : {long{entry.m_serial}, long{entry.m_kind}, long{entry.m_parent}, StoredLength(entry)}) {
+        for (const long value : {long{entry.m_serial}, static_cast<long>(entry.m_kind), long{entry.m_parent}, StoredLength(entry)}) {
             at = std::to_chars(at, head + sizeof head - 1, value).ptr;
             *at++ = '\t';
         }
@@ -91,20 +91,20 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, c
     LoaderThread& loader = document.m_loader;
     loader.m_options = options;
 
-    ParseResult result = parseFailed;
+    ParseResult result = ParseResult::Failed;
     document.Read(path, result);
     printer.Flush();
     const bool written = output.Finish(errors);
-    if (result != parseFailed) {
+    if (result != ParseResult::Failed) {
         const std::string note = UnshownNote(loader.Facts().unshown);
         if (!note.empty())
             std::fprintf(errors, "orvex: %s\n", note.c_str());
     }
     std::string reason = LoadProblemText(document.Problem());
-    if (result == parseDone && reason.empty())
+    if (result == ParseResult::Done && reason.empty())
         return written ? 0 : 1;
     if (reason.empty())
-        reason = FormatText(result == parseStopped ? _("%s was not read to its end: stopped") : _("%s cannot be loaded"),
+        reason = FormatText(result == ParseResult::Stopped ? _("%s was not read to its end: stopped") : _("%s cannot be loaded"),
                             path.c_str());
     std::fprintf(errors, "orvex: %s\n", reason.c_str());
     return 1;

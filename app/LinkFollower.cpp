@@ -23,7 +23,7 @@ TitleNode* FindNoteItem(ContentsTreeModel& model, const SetextParser* parser, co
 {
     return ContentsTreeModel::FindDepthFirst(model.FirstTopLevel(), [&](const TitleNode& node) {
         const ContentsEntry* entry = node.entry;
-        return entry && (entry->m_kind == kindNoteText || entry->m_kind == kindNoteSection) &&
+        return entry && (entry->m_kind == EntryKind::NoteText || entry->m_kind == EntryKind::NoteSection) &&
                entry->m_parser == parser && entry->m_title == name;
     });
 }
@@ -81,11 +81,11 @@ void FollowLink(MainWindow& frame, const LinkSpan& span, const std::function<voi
     LinkRecord record;
     if (FindLinkDefinition(entry->m_parser, name, record)) {
         // The first definition of the name decides, whatever its kind.
-        if (record.m_kind == linkFile) {
+        if (record.m_kind == LinkKind::File) {
             const LaunchResult result = OpenWithDesktop(record.m_target, entry->m_parser->Folder());
             if (!result.Started())
                 ShowMessageBox(TextOf(TextId::CannotOpen, {Cp932ToUtf8(record.m_target), result.reason}), &frame);
-        } else if (record.m_kind == linkUrl) {
+        } else if (record.m_kind == LinkKind::Url) {
             StartBrowser(frame, view.m_settings.CommandLine, record.m_target);
         }
         return;

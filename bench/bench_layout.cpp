@@ -76,7 +76,7 @@ int main()
 
     ContentsEntry entry;
     entry.m_title = "Bench";
-    entry.m_kind = kindTitle;
+    entry.m_kind = EntryKind::Title;
     entry.m_text = reinterpret_cast<const Byte*>(body.data());
     entry.m_length = static_cast<int>(body.size());
 

@@ -38,9 +38,7 @@ double TimeParse(const std::string& path, long& entries)
     if (!document.Open(path))
         std::exit(1);
     loader.WaitForEnd();
-    unsigned code = 1;
-    loader.GetExitCode(code);
-    if (code != 0)
+    if (loader.Result() != ParseResult::Done)
         std::exit(1);
     loader.m_parsers.clear();  // unmaps, as the memchr pass does
     entries = document.m_contents.Count();

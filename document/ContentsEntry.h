@@ -13,14 +13,14 @@ namespace orvex {
 
 class SetextParser;
 
-// Numbers stored in m_kind and compared by the views.
-enum EntryKind {
-    kindTop = 0,          // a contents-file group; the "(No Contents)" placeholder
-    kindTitle = 1,        // a title underlined with "=", "(Top)", "(No Named Title)", a missing listed file
-    kindSubhead = 2,      // a subhead underlined with "-"
-    kindNotes = 3,        // the "(Notes)" group of one parsed file
-    kindNoteText = 4,     // a "Note:" definition
-    kindNoteSection = 5,  // a section opened by a note heading
+// What an entry is; its number is what the machine outputs print.
+enum class EntryKind : std::uint8_t {
+    Top = 0,          // a contents-file group; the "(No Contents)" placeholder
+    Title = 1,        // a title underlined with "=", "(Top)", "(No Named Title)", a missing listed file
+    Subhead = 2,      // a subhead underlined with "-"
+    Notes = 3,        // the "(Notes)" group of one parsed file
+    NoteText = 4,     // a "Note:" definition
+    NoteSection = 5,  // a section opened by a note heading
 };
 
 // An entry whose title is not written in the text but stands in for one.
@@ -51,7 +51,7 @@ struct ContentsEntry {
     int m_length = 0;                  // body bytes
     int m_serial = 0;                  // creation number within one load, from 0: the entry's place in the list
     int m_parent = -1;                 // the parent's serial; -1 at the top level
-    std::uint8_t m_kind = kindTop;     // an EntryKind
+    EntryKind m_kind = EntryKind::Top;
     Placeholder m_placeholder = Placeholder::None;
     bool m_utf8Body = false;           // the body bytes are UTF-8, else Shift-JIS; fixed when the entry is made
 
@@ -65,7 +65,7 @@ struct ContentsEntry {
 // An entry as a parser reports it, before the list gives it its place.
 struct FoundEntry {
     std::string_view title;  // Shift-JIS bytes as the parser found them; a placeholder's English words (UTF-8)
-    int kind = kindTop;      // an EntryKind
+    EntryKind kind = EntryKind::Top;
     Placeholder placeholder = Placeholder::None;
     const Byte* text = nullptr;  // body, in the parser's bytes or link table; or null
     int length = 0;              // body bytes

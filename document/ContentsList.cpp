@@ -97,7 +97,7 @@ std::size_t SegmentBytes(int segment, int firstBits)
 
 bool HasBodyText(const ContentsEntry& entry)
 {
-    if (entry.m_kind == kindTop || entry.m_kind == kindNotes || !entry.m_text || entry.HasEmptyBody() ||
+    if (entry.m_kind == EntryKind::Top || entry.m_kind == EntryKind::Notes || !entry.m_text || entry.HasEmptyBody() ||
         entry.m_length <= 0)
         return false;
     // A heading's shown title line is its title, not body text.
@@ -203,7 +203,7 @@ ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const FoundEntry& f
     entry.m_length = found.length;
     entry.m_serial = m_made;
     entry.m_parent = parent;
-    entry.m_kind = static_cast<std::uint8_t>(found.kind);
+    entry.m_kind = found.kind;
     entry.m_placeholder = found.placeholder;
     // Asked here, on the thread that parses: the form is decided by the time
     // a body byte beyond ASCII was read, and ASCII reads the same in both.
@@ -218,33 +218,33 @@ bool ContentsList::Append(SetextParser* parser, const FoundEntry& found, bool ti
     const auto emptyBody = reinterpret_cast<const Byte*>(kEmptyBody);
     const int emptyLength = static_cast<int>(std::strlen(kEmptyBody));
     bool made = true;
-    if (found.kind != kindTop && m_topEntry < 0) {
+    if (found.kind != EntryKind::Top && m_topEntry < 0) {
         // An e-text names its top by its first lines (title, author); a
         // top so named has no body of its own.
         const std::string_view name = parser && parser->Text() ? parser->Text()->TextName() : std::string_view();
         const FoundEntry placeholder =
-            name.empty() ? FoundEntry{PlaceholderTitle(Placeholder::NoContents), kindTop, Placeholder::NoContents,
+            name.empty() ? FoundEntry{PlaceholderTitle(Placeholder::NoContents), EntryKind::Top, Placeholder::NoContents,
                                       emptyBody, emptyLength}
-                         : FoundEntry{name, kindTop, Placeholder::None, nullptr, 0};
+                         : FoundEntry{name, EntryKind::Top, Placeholder::None, nullptr, 0};
         made = MakeEntry(parser, placeholder, -1) != nullptr;
         if (made)
             m_topEntry = m_made - 1;
     }
-    if (made && found.kind == kindSubhead && m_titleEntry < 0) {
-        const FoundEntry placeholder{PlaceholderTitle(Placeholder::NoNamedTitle), kindTitle,
+    if (made && found.kind == EntryKind::Subhead && m_titleEntry < 0) {
+        const FoundEntry placeholder{PlaceholderTitle(Placeholder::NoNamedTitle), EntryKind::Title,
                                      Placeholder::NoNamedTitle, emptyBody, emptyLength};
         made = MakeEntry(parser, placeholder, m_topEntry) != nullptr;
         if (made)
             m_titleEntry = m_made - 1;
     }
     if (made) {
-        const int parent = found.kind == kindTop                           ? -1
-                           : (found.kind == kindTitle || found.kind == kindNotes) ? m_topEntry
+        const int parent = found.kind == EntryKind::Top                           ? -1
+                           : (found.kind == EntryKind::Title || found.kind == EntryKind::Notes) ? m_topEntry
                                                                                  : m_titleEntry;
         made = MakeEntry(parser, found, parent, titleIsUtf8) != nullptr;
-        if (made && found.kind == kindTop)
+        if (made && found.kind == EntryKind::Top)
             m_topEntry = m_made - 1;
-        else if (made && (found.kind == kindTitle || found.kind == kindNotes))
+        else if (made && (found.kind == EntryKind::Title || found.kind == EntryKind::Notes))
             m_titleEntry = m_made - 1;
     }
     // What was made is counted and told, even when the last one failed.

@@ -94,8 +94,8 @@ private:
     char* m_titleFree = nullptr;
     std::size_t m_titleRoom = 0;
 
-    int m_topEntry = -1;    // serial of the newest kindTop entry
-    int m_titleEntry = -1;  // serial of the newest kindTitle or kindNotes entry
+    int m_topEntry = -1;    // serial of the newest EntryKind::Top entry
+    int m_titleEntry = -1;  // serial of the newest EntryKind::Title or EntryKind::Notes entry
     bool m_clearing = false;
     std::vector<ContentsObserver*> m_observers;
 };

@@ -13,7 +13,7 @@ namespace orvex {
 // is empty.
 inline std::int64_t DocumentFileSize(int file, LoadProblem& problem)
 {
-    const std::int64_t size = GetFileSize(file);
+    const std::int64_t size = FileSizeOf(file);
     if (size < 0)
         problem = {LoadFault::CannotMeasure, errno};
     else if (size == 0)

@@ -113,12 +113,12 @@ void SetextParser::ParseDotDotLine()
         return;
     if (!TargetCanFollow())
         return;
-    int kind = linkUrl;
+    LinkKind kind = LinkKind::Url;
     if (MatchMarker("Note:"))  // untranslated: a marker of the text format
-        kind = linkNote;
+        kind = LinkKind::Note;
     else if (MatchMarker("file:"))
-        kind = linkFile;
-    if (kind != linkUrl)
+        kind = LinkKind::File;
+    if (kind != LinkKind::Url)
         Skip(5);
     SkipBlanks();
     if (LineEndsHere())
@@ -161,9 +161,9 @@ void SetextParser::ParseTriangleLine()
         return;
     if (!TargetCanFollow())
         return;
-    int kind = linkUrl;
+    LinkKind kind = LinkKind::Url;
     if (MatchMarker("file:")) {
-        kind = linkFile;
+        kind = LinkKind::File;
         Skip(5);
     }
     SkipBlanks();
@@ -181,7 +181,7 @@ ParseResult SetextParser::ParseContents()
     SkipBlanks();
     if (m_atEnd) {
         m_sink->OnFailure({LoadFault::NothingAfterTitle});
-        return parseFailed;
+        return ParseResult::Failed;
     }
     m_sink->OnCollectionTitle(TakeRestOfLine());
     return ListLoop();
@@ -189,8 +189,8 @@ ParseResult SetextParser::ParseContents()
 
 ParseResult SetextParser::Resume(ParseResult listed)
 {
-    if (listed != parseDone)
-        return EndParse(parseFailed);
+    if (listed != ParseResult::Done)
+        return EndParse(ParseResult::Failed);
     m_listName.clear();
     m_listQuoted = false;
     return EndUnlessListed(ListLoop());
@@ -202,11 +202,11 @@ ParseResult SetextParser::ListLoop()
     bool& quoted = m_listQuoted;
     for (;;) {
         if (m_atEnd)
-            return parseDone;
+            return ParseResult::Done;
         const Byte b = *m_cursor;
         if (b == '\n' || b == '\r') {  // a line without a separator ends the list
             SkipLineEnd();
-            return parseDone;
+            return ParseResult::Done;
         }
         if (b == '"') {
             quoted = !quoted;
@@ -222,13 +222,13 @@ ParseResult SetextParser::ListLoop()
         Advance();
         SkipBlanks();
         const std::string title = TakeRestOfLine();
-        if (!title.empty() && !m_sink->OnEntry(*this, {title, kindTop})) {
+        if (!title.empty() && !m_sink->OnEntry(*this, {title, EntryKind::Top})) {
             m_sink->OnFailure({LoadFault::EntryNotAdded});
-            return parseFailed;
+            return ParseResult::Failed;
         }
         if (!m_sink->OpenListedFile(*this, TrimListedName(name)))
-            return parseFailed;
-        return parseListed;
+            return ParseResult::Failed;
+        return ParseResult::Listed;
     }
 }
 

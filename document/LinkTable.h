@@ -12,11 +12,11 @@
 
 namespace orvex {
 
-enum LinkKind {
-    linkNoteSection = 0,  // a section opened by a note heading
-    linkNote = 1,         // a definition whose target began with "Note:"; the target is the note's text
-    linkFile = 2,         // a definition whose target began with "file:"; the target is a file to open
-    linkUrl = 3,          // any other target; used as a URL
+enum class LinkKind {
+    NoteSection = 0,  // a section opened by a note heading
+    Note = 1,         // a definition whose target began with "Note:"; the target is the note's text
+    File = 2,         // a definition whose target began with "file:"; the target is a file to open
+    Url = 3,          // any other target; used as a URL
 };
 
 struct LinkRecord {
@@ -24,7 +24,7 @@ struct LinkRecord {
     std::string m_target;          // the target; empty for a note section
     const Byte* m_text = nullptr;    // note sections: first body byte in the parser's bytes
     int m_length = 0;                // note sections: body length
-    int m_kind = linkUrl;            // a LinkKind
+    LinkKind m_kind = LinkKind::Url;
 };
 
 // Records in the order they were added; never changed or removed. Adding
@@ -56,7 +56,7 @@ public:
             }
         return false;
     }
-    std::size_t GetSize() const { return m_records.size(); }
+    std::size_t Size() const { return m_records.size(); }
     const LinkRecord& operator[](std::size_t i) const { return m_records[i]; }
     auto begin() const { return m_records.begin(); }
     auto end() const { return m_records.end(); }

@@ -18,10 +18,10 @@ namespace {
 // comes; standard input is the way to read one.
 LoadFault NamedFileFault(int file)
 {
-    switch (GetFileType(file)) {
-    case fileTypeDisk:
+    switch (FileTypeOf(file)) {
+    case FileType::Disk:
         return LoadFault::None;
-    case fileTypePipe:
+    case FileType::Pipe:
         return LoadFault::NamedPipe;
     default:
         return LoadFault::NotRegularFile;
@@ -50,7 +50,7 @@ void LoaderThread::SetFailure(LoadProblem problem)
 bool LoaderThread::RefuseCycle(int file, const std::string& name)
 {
     FileIdentity identity;
-    if (!GetFileIdentity(file, identity) || std::find(m_chain.begin(), m_chain.end(), identity) == m_chain.end())
+    if (!FileIdentityOf(file, identity) || std::find(m_chain.begin(), m_chain.end(), identity) == m_chain.end())
         return false;
     CloseFile(file);
     SetFailure({LoadFault::ListsItself, 0, name});
@@ -61,7 +61,7 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
 {
     SetextParser& parser = m_parsers.emplace_back(folder);
     FileIdentity identity;
-    const bool known = GetFileIdentity(file, identity);
+    const bool known = FileIdentityOf(file, identity);
     if (known)
         m_chain.push_back(identity);
     frames.push_back(Frame{&parser, known, std::string()});
@@ -70,7 +70,7 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
         m_paths.push_back(std::move(path));
     }
     FileVersion version;
-    const bool disk = GetFileType(file) == fileTypeDisk && GetFileVersion(file, version);
+    const bool disk = FileTypeOf(file) == FileType::Disk && FileVersionOf(file, version);
     if (disk) {
         // A file listed again reads as the bytes its first reading left.
         if (const auto read = m_readTexts.find(version); read != m_readTexts.end()) {
@@ -78,7 +78,7 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
             std::unique_ptr<TextSource> shared = TextSource::Sharing(*read->second->Text());
             if (!shared) {
                 SetFailure({LoadFault::ReadOutOfMemory});
-                return parseFailed;
+                return ParseResult::Failed;
             }
             return parser.Parse(std::move(shared), *this);
         }
@@ -87,7 +87,7 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
         if (frames.size() > 1 && size > m_memoryBudget - std::min(m_heldBytes, m_memoryBudget)) {
             CloseFile(file);
             SetFailure({LoadFault::CollectionTooLarge});
-            return parseFailed;
+            return ParseResult::Failed;
         }
         m_heldBytes += size;
     }
@@ -100,7 +100,7 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
     if (!text) {
         CloseFile(file);
         SetFailure(problem);
-        return parseFailed;
+        return ParseResult::Failed;
     }
     // Mapped or read: the bytes no longer need the descriptor, and a
     // collection of many files must not hold one per file.
@@ -116,7 +116,7 @@ bool LoaderThread::OnEntry(SetextParser& from, const FoundEntry& entry)
 {
     // The groups of a contents file have no body whose links could be
     // looked up: they belong to no parser.
-    return m_list->Append(entry.kind == kindTop ? nullptr : &from, entry, from.HoldsUtf8());
+    return m_list->Append(entry.kind == EntryKind::Top ? nullptr : &from, entry, from.HoldsUtf8());
 }
 
 void LoaderThread::OnCollectionTitle(const std::string& title)
@@ -154,7 +154,7 @@ bool LoaderThread::OpenListedFile(const SetextParser& from, const std::string& n
                 full = Cp932ToUtf8(full);
             }
             const std::string title = std::string(PlaceholderTitle(Placeholder::MissingFile)) + full;
-            m_list->Append(nullptr, {title, kindTitle, Placeholder::MissingFile});
+            m_list->Append(nullptr, {title, EntryKind::Title, Placeholder::MissingFile});
         }
         SetFailure({LoadFault::CannotOpen, error, Cp932ToUtf8(name)});
         return false;
@@ -180,11 +180,11 @@ unsigned LoaderThread::Run()
     ParseResult result = Enter(first, m_folder, frames);
     for (;;) {
         Frame& current = frames.back();
-        if (result == parseListed) {
+        if (result == ParseResult::Listed) {
             Listed listed = std::move(m_listed);
             m_listed = {};
             if (RefuseCycle(listed.file, listed.name)) {
-                result = current.parser->Resume(parseFailed);
+                result = current.parser->Resume(ParseResult::Failed);
                 continue;
             }
             current.name = m_name;
@@ -198,7 +198,7 @@ unsigned LoaderThread::Run()
         if (frames.empty()) {
             if (m_list)
                 m_list->EndLoad();
-            return result;
+            return static_cast<unsigned>(result);
         }
         m_name = frames.back().name;
         result = frames.back().parser->Resume(result);
@@ -208,7 +208,7 @@ unsigned LoaderThread::Run()
 ParseResult LoaderThread::RunNested(int file, const std::string& name, const std::string& folder)
 {
     if (RefuseCycle(file, name))
-        return parseFailed;
+        return ParseResult::Failed;
     const std::string outer = m_name;
     const std::string outerFolder = m_folder;
     m_name = name;
@@ -278,12 +278,12 @@ bool LoaderThread::OpenForLoad(const std::string& path, int& file, std::string& 
         folder = DirectoryPart(full);
     }
     // What the parser would refuse at once, refused before anything changes.
-    const FileType type = GetFileType(file);
+    const FileType type = FileTypeOf(file);
     if (path != kStandardInputPath && NamedFileFault(file) != LoadFault::None)
         problem = {NamedFileFault(file), 0, path};
-    else if (type != fileTypeDisk && type != fileTypePipe)
+    else if (type != FileType::Disk && type != FileType::Pipe)
         problem = {LoadFault::NotFileOrPipe, 0, path};
-    else if (type == fileTypeDisk && GetFileSize(file) == 0)
+    else if (type == FileType::Disk && FileSizeOf(file) == 0)
         problem = {LoadFault::Empty, 0, path};
     if (!problem)
         return true;
@@ -334,7 +334,7 @@ bool LoaderThread::Load(const std::string& path, int file, const std::string& fo
 ParseResult LoaderThread::LoadHere(const std::string& path, int file, const std::string& folder)
 {
     if (!Prepare(path, file))
-        return parseFailed;
+        return ParseResult::Failed;
     m_file = file;
     m_folder = folder;
     return static_cast<ParseResult>(Run());

@@ -14,6 +14,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ public:
     // file lists gets a parser of its own after it, at any depth. Returns a
     // ParseResult.
     unsigned Run() override;
+    // How the last load ended; none while it runs or before the first.
+    std::optional<ParseResult> Result() const
+    {
+        const std::optional<unsigned> code = ExitCode();
+        return code ? std::optional(static_cast<ParseResult>(*code)) : std::nullopt;
+    }
 
     // Starts parsing `file` (taken over), which lies in `folder`, on a new
     // thread below normal priority. False when the thread cannot be made.
@@ -63,7 +70,7 @@ public:
     // more file of the load, with a new parser in m_parsers (and one for
     // each file it lists). `name` names it in a failure reason. A file that
     // is already being parsed further up (a list that lists itself, directly
-    // or through others) is not parsed again: parseFailed.
+    // or through others) is not parsed again: ParseResult::Failed.
     ParseResult RunNested(int file, const std::string& name, const std::string& folder);
 
     // Why the last load failed, or why it is incomplete (X is empty, X

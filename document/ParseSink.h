@@ -14,13 +14,13 @@ namespace orvex {
 class SetextParser;
 
 // Result of a parse; also the loader thread's exit code.
-enum ParseResult {
-    parseDone = 0,     // the whole text was parsed
-    parseFailed = 1,   // the text cannot be read, or an entry cannot be added
-    parseStopped = 2,  // a stop was requested
+enum class ParseResult {
+    Done = 0,     // the whole text was parsed
+    Failed = 1,   // the text cannot be read, or an entry cannot be added
+    Stopped = 2,  // a stop was requested
     // Parse or Resume only, never an exit code: the contents file waits
     // while its listed file is parsed (ParseSink::OpenListedFile).
-    parseListed = 3,
+    Listed = 3,
 };
 
 class ParseSink {
@@ -45,7 +45,7 @@ public:
     virtual const std::atomic<int>* StopFlag() const { return nullptr; }
     // A contents file lists the file `name` (Shift-JIS, trimmed): open it in
     // the folder of `from`. True when it opened: the parse returns
-    // parseListed, and the sink's owner parses the file before it Resumes
+    // ParseResult::Listed, and the sink's owner parses the file before it Resumes
     // the list. False when it cannot be opened (the sink tells why): the
     // list's parse fails.
     virtual bool OpenListedFile(const SetextParser& from, const std::string& name) = 0;

@@ -36,9 +36,9 @@ std::unique_ptr<TextSource> MakeFileSource(int file, const WakeEvent* wake, cons
     std::unique_ptr<ByteSource> raw;
     bool whole = false;
     std::size_t limit = 0;
-    switch (GetFileType(file)) {
-    case fileTypeDisk:
-        if (GetFileSize(file) <= ReadFileSource::kLargestRead)
+    switch (FileTypeOf(file)) {
+    case FileType::Disk:
+        if (FileSizeOf(file) <= ReadFileSource::kLargestRead)
             raw.reset(new (std::nothrow) ReadFileSource(file));
         else if (readInto)
             raw.reset(new (std::nothrow) ReadFileSource(file, readInto));
@@ -47,7 +47,7 @@ std::unique_ptr<TextSource> MakeFileSource(int file, const WakeEvent* wake, cons
         whole = true;
         limit = raw ? raw->Size() : 0;
         break;
-    case fileTypePipe:
+    case FileType::Pipe:
         raw.reset(new (std::nothrow) PipeSource(file, wake));
         limit = PipeSource::kLimit;
         break;
@@ -218,11 +218,11 @@ ParseResult SetextParser::Parse(std::unique_ptr<TextSource> text, ParseSink& sin
     m_source = m_text ? m_text->Get() : nullptr;
     if (!m_source) {
         sink.OnFailure({LoadFault::ReadOutOfMemory});
-        return parseFailed;
+        return ParseResult::Failed;
     }
     if (!m_source->IsValid()) {
         sink.OnFailure(m_source->Problem());
-        return parseFailed;
+        return ParseResult::Failed;
     }
     m_begin = m_cursor = m_sectionStart = m_source->Data() + std::min<std::size_t>(m_text->Skip(), m_source->Size());
     m_end = m_source->Data() + m_source->Size();
@@ -235,7 +235,7 @@ ParseResult SetextParser::Parse(std::unique_ptr<TextSource> text, ParseSink& sin
         return EndUnlessListed(ParseContents());
     }
     m_pendingTitle = PlaceholderTitle(Placeholder::Top);
-    m_pendingKind = kindTitle;
+    m_pendingKind = EntryKind::Title;
     m_pendingPlaceholder = Placeholder::Top;
     return EndParse(LineLoop());
 }
@@ -252,10 +252,10 @@ ParseResult SetextParser::LineLoop()
         }
         if (c == '-' || c == '=') {
             if (UnderlineTest(c) < 0)
-                return parseFailed;
+                return ParseResult::Failed;
         } else if (c >= 0x80 && AtMarker(kBlackTriangle[0], kBlackTriangle[1])) {
             if (!NoteHeading())
-                return parseFailed;
+                return ParseResult::Failed;
         } else if (c >= 0x80 && AtMarker(kWhiteTriangle[0], kWhiteTriangle[1])) {
             Skip(MarkerLength());
             ParseTriangleLine();
@@ -271,7 +271,7 @@ ParseResult SetextParser::LineLoop()
         // A plain load first: this runs after every line looked at, and a
         // call and a locked exchange would cost more than scanning a short line.
         if ((!m_stopFlag || m_stopFlag->load(std::memory_order_relaxed) != 0) && m_sink->StopRequested())
-            return parseStopped;
+            return ParseResult::Stopped;
         SkipOrdinaryLines();
     }
 }
@@ -337,7 +337,7 @@ int SetextParser::UnderlineTest(Byte c)
     if (!EndSection(previous, m_pendingTitle, m_pendingKind, m_pendingPlaceholder))
         return -1;
     m_pendingTitle.assign(reinterpret_cast<const char*>(previous), static_cast<std::size_t>(previousLength));
-    m_pendingKind = c == '=' ? kindTitle : kindSubhead;
+    m_pendingKind = c == '=' ? EntryKind::Title : EntryKind::Subhead;
     m_pendingPlaceholder = Placeholder::None;
     if (AtLineEnd())
         SkipLineEnd();
@@ -373,20 +373,20 @@ bool SetextParser::NoteHeading()
     }
     m_sectionStart = m_cursor;
     m_pendingTitle.assign(reinterpret_cast<const char*>(title), static_cast<std::size_t>(titleEnd - title));
-    m_pendingKind = kindNoteSection;
+    m_pendingKind = EntryKind::NoteSection;
     m_pendingPlaceholder = Placeholder::None;
     return true;
 }
 
-bool SetextParser::EndSection(const Byte* end, const std::string& title, int kind, Placeholder placeholder)
+bool SetextParser::EndSection(const Byte* end, const std::string& title, EntryKind kind, Placeholder placeholder)
 {
     const int length = end > m_sectionStart ? static_cast<int>(end - m_sectionStart) : 0;
-    if (kind == kindNoteSection) {
+    if (kind == EntryKind::NoteSection) {
         LinkRecord record;
         record.m_name = title;
         record.m_text = m_sectionStart;
         record.m_length = length;
-        record.m_kind = linkNoteSection;
+        record.m_kind = LinkKind::NoteSection;
         if (AddLink(std::move(record)))
             return true;
         m_sink->OnFailure({LoadFault::NoteOutOfMemory});
@@ -406,41 +406,41 @@ ParseResult SetextParser::Finish()
     // A stop that woke a waiting pipe read ends the text early: that is a
     // stopped parse, not a whole one.
     if (m_sink->StopRequested())
-        return parseStopped;
+        return ParseResult::Stopped;
     if (!EndSection(m_end, m_pendingTitle, m_pendingKind, m_pendingPlaceholder))
-        return parseFailed;
+        return ParseResult::Failed;
     // Only this thread adds records, so it walks the table without the lock.
     {
         bool grouped = false;
         for (const LinkRecord& record : m_links) {
-            if (record.m_kind != linkNoteSection && record.m_kind != linkNote)
+            if (record.m_kind != LinkKind::NoteSection && record.m_kind != LinkKind::Note)
                 continue;
             bool ok = true;
             if (!grouped) {
-                ok = m_sink->OnEntry(*this, {PlaceholderTitle(Placeholder::Notes), kindNotes, Placeholder::Notes});
+                ok = m_sink->OnEntry(*this, {PlaceholderTitle(Placeholder::Notes), EntryKind::Notes, Placeholder::Notes});
                 grouped = true;
             }
-            if (ok && record.m_kind == linkNoteSection)
+            if (ok && record.m_kind == LinkKind::NoteSection)
                 ok = m_sink->OnEntry(
-                    *this, {record.m_name, kindNoteSection, Placeholder::None, record.m_text, record.m_length});
+                    *this, {record.m_name, EntryKind::NoteSection, Placeholder::None, record.m_text, record.m_length});
             else if (ok)
-                ok = m_sink->OnEntry(*this, {record.m_name, kindNoteText, Placeholder::None,
+                ok = m_sink->OnEntry(*this, {record.m_name, EntryKind::NoteText, Placeholder::None,
                                              reinterpret_cast<const Byte*>(record.m_target.data()),
                                              static_cast<int>(record.m_target.size())});
             if (!ok) {
                 m_sink->OnFailure({LoadFault::EntryNotAdded});
-                return parseFailed;
+                return ParseResult::Failed;
             }
         }
     }
     if (m_source->IsTruncated())
         m_sink->OnFailure({LoadFault::TooLargeCut});
-    return parseDone;
+    return ParseResult::Done;
 }
 
 ParseResult SetextParser::EndUnlessListed(ParseResult result)
 {
-    return result == parseListed ? result : EndParse(result);
+    return result == ParseResult::Listed ? result : EndParse(result);
 }
 
 ParseResult SetextParser::EndParse(ParseResult result)
@@ -449,16 +449,16 @@ ParseResult SetextParser::EndParse(ParseResult result)
     m_file = kInvalidFile;
     if (m_source->HasChanged())
         m_sink->OnFailure({LoadFault::Changed});
-    if (result != parseDone)
+    if (result != ParseResult::Done)
         return result;
     if (const int error = m_source->ReadError()) {
         m_sink->OnFailure({LoadFault::ReadFailed, error});
-        return parseFailed;
+        return ParseResult::Failed;
     }
     // A pipe that brought nothing is as empty as an empty file.
     if (m_source->Size() == 0) {
         m_sink->OnFailure({LoadFault::Empty});
-        return parseFailed;
+        return ParseResult::Failed;
     }
     return result;
 }

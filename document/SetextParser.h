@@ -44,7 +44,7 @@ public:
     // when not kInvalidFile, is the descriptor the source reads (a pipe),
     // closed when the parse ends. Runs once per parser.
     //
-    // A contents file returns parseListed at each listed file the sink
+    // A contents file returns ParseResult::Listed at each listed file the sink
     // opened: the sink's owner parses that file with a parser of its own,
     // then hands its result to Resume, which goes on with the list. So no
     // depth of contents files listing contents files deepens the stack.
@@ -132,7 +132,7 @@ private:
     // on failure, 1 for a heading, 0 otherwise.
     int UnderlineTest(Byte c);
     bool NoteHeading();
-    bool EndSection(const Byte* end, const std::string& title, int kind, Placeholder placeholder);
+    bool EndSection(const Byte* end, const std::string& title, EntryKind kind, Placeholder placeholder);
     ParseResult Finish();
     // Closes the file and passes `result` on, first telling the thread when
     // the file shrank while it was read. A whole parse of a source whose
@@ -143,7 +143,7 @@ private:
     void ParseDotDotLine();
     void ParseTriangleLine();
     ParseResult ParseContents();
-    // Reads list lines up to the next listed file (parseListed) or the end
+    // Reads list lines up to the next listed file (ParseResult::Listed) or the end
     // of the list.
     ParseResult ListLoop();
     // EndParse, unless the parse waits for a listed file.
@@ -181,7 +181,7 @@ private:
     // quote is open in it.
     std::string m_listName;
     bool m_listQuoted = false;
-    int m_pendingKind = 0;
+    EntryKind m_pendingKind = EntryKind::Top;
     Placeholder m_pendingPlaceholder = Placeholder::None;  // the pending title stands in for one
 };
 

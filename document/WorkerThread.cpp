@@ -77,15 +77,14 @@ bool WorkerThread::WaitForEnd(int milliseconds) const
     return m_outcome->ended.wait_for(lock, std::chrono::milliseconds(milliseconds), done);
 }
 
-bool WorkerThread::GetExitCode(unsigned& code) const
+std::optional<unsigned> WorkerThread::ExitCode() const
 {
     if (!m_outcome)
-        return false;
+        return std::nullopt;
     std::lock_guard lock(m_outcome->mutex);
     if (!m_outcome->done)
-        return false;
-    code = m_outcome->code;
-    return true;
+        return std::nullopt;
+    return m_outcome->code;
 }
 
 }  // namespace orvex

@@ -47,9 +47,9 @@ public:
     // Waits at most `milliseconds` (forever when negative) for the end of the
     // thread; true when it has ended.
     bool WaitForEnd(int milliseconds = -1) const;
-    // Exit code of the thread last started; false while it runs or before
+    // Exit code of the thread last started; none while it runs or before
     // the first start.
-    bool GetExitCode(unsigned& code) const;
+    std::optional<unsigned> ExitCode() const;
 
     // Signalled from a stop request until the next Start; pipe reads of the
     // worker poll it so that they never outlast a stop request.

@@ -24,11 +24,11 @@ public:
         if (size < 2)
             return;
         const int kind = data[0] & 7;
-        if (kind > kindNoteSection)
+        if (kind > static_cast<int>(EntryKind::NoteSection))
             return;
         const std::size_t titleLength = std::min<std::size_t>(data[1] & 31, size - 2);
         m_bodyLength = size - 2 - titleLength;
-        m_entry.m_kind = kind;
+        m_entry.m_kind = static_cast<EntryKind>(kind);
         // Titles are kept in UTF-8: the fuzzed Shift-JIS title as the list
         // would keep it.
         AppendShiftJisAsUtf8(m_title, data + 2, titleLength);

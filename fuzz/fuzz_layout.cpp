@@ -71,21 +71,21 @@ void CheckTokens(const std::vector<MarkupToken>& tokens, Text* texts, std::size_
 {
     for (const MarkupToken& t : tokens) {
         switch (t.kind) {
-        case tokText:
-        case tokFileRef:
+        case TokenKind::Text:
+        case TokenKind::FileRef:
             if (t.p1 == t.p2 || t.p3 != nullptr || t.p4 != nullptr)
                 Fail();  // text tokens are never empty
             CheckRange(t.p1, t.p2, texts, count);
             break;
-        case tokRuby:
+        case TokenKind::Ruby:
             if (t.p3 == t.p4)
                 Fail();  // an empty ruby text becomes a space
             if (t.p1 != t.p2)
                 CheckRange(t.p1, t.p2, texts, count);
             CheckRange(t.p3, t.p4, texts, count);
             break;
-        case tokLineNormal: case tokLineQuote: case tokLineBullet: case tokLineTitle: case tokLineSub:
-        case tokLink: case tokBold: case tokItalic: case tokUnderline: case tokEmphasis:
+        case TokenKind::LineNormal: case TokenKind::LineQuote: case TokenKind::LineBullet: case TokenKind::LineTitle: case TokenKind::LineSub:
+        case TokenKind::Link: case TokenKind::Bold: case TokenKind::Italic: case TokenKind::Underline: case TokenKind::Emphasis:
             if (t.p1 != nullptr || t.p2 != nullptr || t.p3 != nullptr || t.p4 != nullptr)
                 Fail();
             break;
@@ -110,7 +110,7 @@ std::string TokenText(const std::vector<MarkupToken>& tokens)
 {
     std::string out;
     for (const MarkupToken& t : tokens)
-        if (t.kind == tokText || t.kind == tokRuby)
+        if (t.kind == TokenKind::Text || t.kind == TokenKind::Ruby)
             AppendShown(out, t.p1, t.p2);
     return out;
 }

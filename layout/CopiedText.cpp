@@ -27,10 +27,10 @@ public:
     void Take(const MarkupToken& token)
     {
         switch (token.kind) {
-        case tokText:
+        case TokenKind::Text:
             Text(token.p1, token.p2);
             break;
-        case tokRuby:
+        case TokenKind::Ruby:
             Ruby(token);
             break;
         default:

@@ -32,16 +32,16 @@ const Byte* SkipLineBreak(const Byte* p, const Byte* end)
 }
 
 // The opening style of a source line by the kind of its first token.
-RunStyle OpeningStyle(int kind)
+RunStyle OpeningStyle(TokenKind kind)
 {
     switch (kind) {
-    case tokLineQuote:
+    case TokenKind::LineQuote:
         return Mono;
-    case tokLineBullet:
+    case TokenKind::LineBullet:
         return Bullet;
-    case tokLineTitle:
+    case TokenKind::LineTitle:
         return Title;
-    case tokLineSub:
+    case TokenKind::LineSub:
         return Sub;
     default:
         return Normal;
@@ -108,7 +108,7 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
 {
     FinishParagraph();
     // Consecutive file references each make a complete picture line.
-    while (index < m_tokens.size() && m_tokens[index].kind == tokFileRef) {
+    while (index < m_tokens.size() && m_tokens[index].kind == TokenKind::FileRef) {
         const MarkupToken& t = m_tokens[index];
         AppendLine(LineBegan::Image, 0);
         // The name as the text stores it, as every name in a document is looked up.
@@ -126,21 +126,21 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
         return index;
 
     // A translated text's line marker follows the line's first token.
-    const bool marked = index + 1 < m_tokens.size() && m_tokens[index + 1].kind == tokLineLayout;
+    const bool marked = index + 1 < m_tokens.size() && m_tokens[index + 1].kind == TokenKind::LineLayout;
     OpenTextLine(m_tokens[index].kind, style, marked ? m_tokens[index + 1].p1 : nullptr);
     return index;
 }
 
-void LineBuilder::OpenTextLine(int kind, RunStyle& style, const Byte* marker)
+void LineBuilder::OpenTextLine(TokenKind kind, RunStyle& style, const Byte* marker)
 {
     FinishParagraph();
     style = OpeningStyle(kind);
     AppendLine(LineBegan::Line, 0);
     m_painter.ApplyRunStyle(style, m_settings);
     m_line->Extent = TextLineExtent();
-    if (kind == tokLineQuote)
+    if (kind == TokenKind::LineQuote)
         AddMarkerRun(MonoSymbol, kQuoteMarker, sizeof kQuoteMarker);
-    else if (kind == tokLineBullet)
+    else if (kind == TokenKind::LineBullet)
         AddMarkerRun(BulletSymbol, kBulletMarker, sizeof kBulletMarker);
     m_indent = m_line->Length();
     m_newLinePending = false;
@@ -172,48 +172,48 @@ bool LineBuilder::AppendLines()
         i = OpenLine(i, style);
         for (; i < m_tokens.size(); ++i) {
             const MarkupToken& t = m_tokens[i];
-            if (m_newLinePending || (t.kind == tokFileRef))
+            if (m_newLinePending || (t.kind == TokenKind::FileRef))
                 break;
             switch (t.kind) {
-            case tokLineNormal:
-            case tokLineQuote:
-            case tokLineBullet:
-            case tokLineTitle:
-            case tokLineSub:
+            case TokenKind::LineNormal:
+            case TokenKind::LineQuote:
+            case TokenKind::LineBullet:
+            case TokenKind::LineTitle:
+            case TokenKind::LineSub:
                 style = OpeningStyle(t.kind);
                 break;
-            case tokBold:
+            case TokenKind::Bold:
                 style ^= kBold;
                 break;
-            case tokItalic:
+            case TokenKind::Italic:
                 style ^= kItalic;
                 break;
-            case tokUnderline:
+            case TokenKind::Underline:
                 style ^= kUnderline;
                 break;
-            case tokEmphasis:
+            case TokenKind::Emphasis:
                 style ^= kEmphasis;
                 break;
-            case tokLink:
+            case TokenKind::Link:
                 ToggleLink(i, style);
                 break;
-            case tokRuby:
+            case TokenKind::Ruby:
                 PlaceRuby(t, style);
                 continue;
-            case tokLineLayout:  // taken when the line opened
+            case TokenKind::LineLayout:  // taken when the line opened
                 break;
             default:
                 break;
             }
             m_painter.ApplyRunStyle(style, m_settings);
-            if (t.kind != tokText)
+            if (t.kind != TokenKind::Text)
                 continue;
             // Only the verbatim text of a note holds line breaks before its
             // end: each one ends a line as a source line end does, and the
             // text goes on on a new normal line.
             const Byte* rest = PlaceText(t.p1, t.p2, style);
             while (rest != t.p2) {
-                OpenTextLine(tokLineNormal, style);
+                OpenTextLine(TokenKind::LineNormal, style);
                 rest = PlaceText(rest, t.p2, style);
             }
         }
@@ -268,9 +268,9 @@ void LineBuilder::ToggleLink(std::size_t index, RunStyle& style)
     }
     m_linkStart = m_line->Length();
     m_linkTarget.clear();
-    for (std::size_t j = index + 1; j < m_tokens.size() && m_tokens[j].kind != tokLink; ++j) {
+    for (std::size_t j = index + 1; j < m_tokens.size() && m_tokens[j].kind != TokenKind::Link; ++j) {
         const MarkupToken& t = m_tokens[j];
-        if (t.kind == tokText || t.kind == tokRuby)
+        if (t.kind == TokenKind::Text || t.kind == TokenKind::Ruby)
             m_linkTarget.append(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
     }
     if (m_setter.Open())

@@ -63,7 +63,7 @@ private:
     // Opens a text line of a source line of `kind`: sets `style` to its
     // opening style and places its marker.
     // `marker`, when not null, is the line marker of a translated text.
-    void OpenTextLine(int kind, RunStyle& style, const Byte* marker = nullptr);
+    void OpenTextLine(TokenKind kind, RunStyle& style, const Byte* marker = nullptr);
     // Places text up to its end or its first line break, breaking lines as
     // they fill. Returns where it stopped: the end, or just after the line
     // break (the new-line-pending flag is then set).

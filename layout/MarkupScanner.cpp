@@ -27,14 +27,14 @@ constexpr bool IsLineBreak(Byte b) { return b == '\n' || b == '\r'; }
 
 }  // namespace
 
-bool MarkupScanner::ScanLine(int lineKind, bool markupOn)
+bool MarkupScanner::ScanLine(TokenKind lineKind, bool markupOn)
 {
     m_flags = LineFlags();
     m_hotTextMark = nullptr;
     m_runStart = m_pos;
     Append(lineKind);
     if (m_internalMarkup && m_scanEnd - m_pos >= kLineMarkerLength && *m_pos == kLineMarker) {
-        Append(tokLineLayout, m_pos);
+        Append(TokenKind::LineLayout, m_pos);
         Advance(kLineMarkerLength);
         m_runStart = m_pos;
     }
@@ -104,7 +104,7 @@ bool MarkupScanner::ScanMarkup()
                 rubyStart = kSingleSpace;
                 rubyEnd = kSingleSpace + 1;
             }
-            Append(tokRuby, m_flags.rubyBaseStart, m_flags.rubyBaseEnd, rubyStart, rubyEnd);
+            Append(TokenKind::Ruby, m_flags.rubyBaseStart, m_flags.rubyBaseEnd, rubyStart, rubyEnd);
             m_flags.rubyText = false;
             Advance(kMarkRubyClose.size());
             m_runStart = m_pos;
@@ -130,7 +130,7 @@ bool MarkupScanner::ScanMarkup()
         return true;
     }
     if (c == '~') {
-        Toggle(tokItalic, 1);
+        Toggle(TokenKind::Italic, 1);
         m_flags.italic = !m_flags.italic;
         return true;
     }
@@ -149,18 +149,18 @@ bool MarkupScanner::ScanUnderscore()
     const bool blankBefore = m_pos <= m_scanStart || IsBlank(m_pos[-1]);
     const bool blankAfter = IsWordBoundary(m_pos + 1);
     if (!m_flags.underline && blankBefore) {
-        Toggle(tokUnderline, 1);
+        Toggle(TokenKind::Underline, 1);
         m_flags.underline = true;
     } else if (m_flags.underline && blankAfter) {
-        Toggle(tokUnderline, 1);
+        Toggle(TokenKind::Underline, 1);
         m_flags.underline = false;
     } else if (m_flags.link && blankAfter) {
-        Toggle(tokLink, 1);
+        Toggle(TokenKind::Link, 1);
         m_flags.link = false;
     } else if (m_flags.underline || m_flags.link) {
         // Between words of underlined or linked text a "_" shows as a space.
         Flush();
-        Append(tokText, kSingleSpace, kSingleSpace + 1);
+        Append(TokenKind::Text, kSingleSpace, kSingleSpace + 1);
         Advance(1);
         m_runStart = m_pos;
     } else if (blankAfter && (m_hotTextMark == nullptr || m_pos > m_hotTextMark)) {
@@ -170,7 +170,7 @@ bool MarkupScanner::ScanUnderscore()
         m_hotTextMark = m_pos;
         Rewind();
         Flush();
-        Append(tokLink);
+        Append(TokenKind::Link);
         m_flags.link = true;
         m_runStart = m_pos;
     } else {
@@ -184,14 +184,14 @@ bool MarkupScanner::ScanTwoByteMarker()
     if (m_scanEnd - m_pos < 2)
         return false;
     if (Matches(kMarkBold)) {
-        Toggle(tokBold, kMarkBold.size());
+        Toggle(TokenKind::Bold, kMarkBold.size());
         m_flags.bold = !m_flags.bold;
         return true;
     }
     if (!m_twoByteMarkers)
         return false;
     if (Matches(kMarkLinkWhite) || Matches(kMarkLinkBlack)) {
-        Toggle(tokLink, kMarkLinkWhite.size());
+        Toggle(TokenKind::Link, kMarkLinkWhite.size());
         m_flags.link = !m_flags.link;
         return true;
     }
@@ -203,12 +203,12 @@ bool MarkupScanner::ScanTwoByteMarker()
         return true;
     }
     if (Matches(kMarkEmphasis)) {
-        Toggle(tokEmphasis, kMarkEmphasis.size());
+        Toggle(TokenKind::Emphasis, kMarkEmphasis.size());
         m_flags.emphasis = !m_flags.emphasis;
         return true;
     }
     if (Matches(kMarkWideUnderline)) {
-        Toggle(tokUnderline, kMarkWideUnderline.size());
+        Toggle(TokenKind::Underline, kMarkWideUnderline.size());
         m_flags.underline = !m_flags.underline;
         return true;
     }
@@ -266,15 +266,15 @@ void MarkupScanner::ConsumeLineBreak()
 void MarkupScanner::Flush()
 {
     if (m_runStart < m_pos)
-        Append(tokText, m_runStart, m_pos);
+        Append(TokenKind::Text, m_runStart, m_pos);
 }
 
-void MarkupScanner::Append(int kind, const Byte* p1, const Byte* p2, const Byte* p3, const Byte* p4)
+void MarkupScanner::Append(TokenKind kind, const Byte* p1, const Byte* p2, const Byte* p3, const Byte* p4)
 {
     m_tokens->push_back(MarkupToken{kind, p1, p2, p3, p4});
 }
 
-void MarkupScanner::Toggle(int kind, std::size_t markerLength)
+void MarkupScanner::Toggle(TokenKind kind, std::size_t markerLength)
 {
     Flush();
     Append(kind);

@@ -44,11 +44,11 @@ public:
     bool ScanMore(std::size_t bytes);
 
     // Scans from m_pos to the end of the current line, appending a
-    // `lineKind` token (tokLineNormal..tokLineSub) and the line's inline
+    // `lineKind` token (TokenKind::LineNormal..TokenKind::LineSub) and the line's inline
     // tokens; inline markup only when `markupOn`. Leaves m_pos after the
     // line break, at the scan end, or at a "$$" that ends the text (then
     // m_endOfText is set). Always true.
-    bool ScanLine(int lineKind, bool markupOn);
+    bool ScanLine(TokenKind lineKind, bool markupOn);
 
     // Remembers the position, the run start, the token count and the line's
     // markup flags.
@@ -101,11 +101,11 @@ private:
     void Advance(std::size_t n);
     void ConsumeLineBreak();
     void Flush();
-    void Append(int kind, const Byte* p1 = nullptr, const Byte* p2 = nullptr,
+    void Append(TokenKind kind, const Byte* p1 = nullptr, const Byte* p2 = nullptr,
                 const Byte* p3 = nullptr, const Byte* p4 = nullptr);
     // Appends a toggle token after flushing, steps over the marker and starts
     // a new run behind it.
-    void Toggle(int kind, std::size_t markerLength);
+    void Toggle(TokenKind kind, std::size_t markerLength);
 
     LineFlags m_flags;
     bool m_verbatim = false;  // the body is a note's text, shown as it is

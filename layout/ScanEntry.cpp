@@ -46,13 +46,13 @@ void MarkupScanner::BeginEntry(const ContentsEntry& entry)
     const Byte* title = reinterpret_cast<const Byte*>(text.title.data());
     m_scanStart = m_pos = title;
     m_scanEnd = title + text.title.size();
-    ScanLine(entry.m_kind == kindTitle ? tokLineTitle : tokLineSub, true);
-    Append(tokText, kSingleLineFeed, kSingleLineFeed + 1);
+    ScanLine(entry.m_kind == EntryKind::Title ? TokenKind::LineTitle : TokenKind::LineSub, true);
+    Append(TokenKind::Text, kSingleLineFeed, kSingleLineFeed + 1);
 
     const Byte* body = reinterpret_cast<const Byte*>(text.body.data());
     m_scanStart = m_pos = body;
     m_scanEnd = body + text.body.size();
-    m_verbatim = entry.m_kind == kindNoteText;
+    m_verbatim = entry.m_kind == EntryKind::NoteText;
     m_endOfText = false;
 }
 
@@ -72,7 +72,7 @@ bool MarkupScanner::ScanMore(std::size_t bytes)
             if (const void* feed = std::memchr(from, '\n', static_cast<std::size_t>(m_scanEnd - from)))
                 cut = static_cast<const Byte*>(feed) + 1;
         }
-        Append(tokText, m_pos, cut);
+        Append(TokenKind::Text, m_pos, cut);
         m_pos = cut;
         return m_pos >= m_scanEnd;
     }
@@ -81,21 +81,21 @@ bool MarkupScanner::ScanMore(std::size_t bytes)
         // The last one or two bytes are never a prefix. They may still hold
         // two lines («\nd»), so the loop goes on rather than stopping here.
         if (end - m_pos < 3) {
-            ScanLine(tokLineNormal, true);
+            ScanLine(TokenKind::LineNormal, true);
         } else if (StartsWith(m_pos, end, kSuppressedDots) || StartsWith(m_pos, end, kSuppressedTriangle)) {
             SkipLine();
         } else if (StartsWith(m_pos, end, kQuotePrefix)) {
             Advance(2);
-            ScanLine(tokLineQuote, false);
+            ScanLine(TokenKind::LineQuote, false);
         } else if (StartsWith(m_pos, end, kBulletPrefix)) {
             Advance(2);
-            ScanLine(tokLineBullet, true);
+            ScanLine(TokenKind::LineBullet, true);
         } else if (StartsWith(m_pos, end, kFileRefMarker)) {
             Advance(kFileRefMarker.size());
             ScanFileName();
             SkipLine();
         } else {
-            ScanLine(tokLineNormal, true);
+            ScanLine(TokenKind::LineNormal, true);
         }
     }
     return m_pos >= m_scanEnd || m_endOfText;
@@ -120,7 +120,7 @@ void MarkupScanner::ScanFileName()
     }
     const int length = LineLength(m_pos, m_scanEnd);
     if (length > 0)
-        Append(tokFileRef, m_pos, m_pos + length);
+        Append(TokenKind::FileRef, m_pos, m_pos + length);
 }
 
 void MarkupScanner::SkipLine()

@@ -68,19 +68,19 @@ int DuplicateStandardInput()
     return ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
 }
 
-FileType GetFileType(int file)
+FileType FileTypeOf(int file)
 {
     struct stat st;
     if (file < 0 || ::fstat(file, &st) != 0)
-        return fileTypeUnknown;
+        return FileType::Unknown;
     if (S_ISREG(st.st_mode))
-        return fileTypeDisk;
+        return FileType::Disk;
     if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
-        return fileTypePipe;
-    return fileTypeUnknown;
+        return FileType::Pipe;
+    return FileType::Unknown;
 }
 
-std::int64_t GetFileSize(int file)
+std::int64_t FileSizeOf(int file)
 {
     struct stat st;
     if (file < 0 || ::fstat(file, &st) != 0)
@@ -88,7 +88,7 @@ std::int64_t GetFileSize(int file)
     return st.st_size;
 }
 
-bool GetFileIdentity(int file, FileIdentity& identity)
+bool FileIdentityOf(int file, FileIdentity& identity)
 {
     struct stat st;
     if (file < 0 || ::fstat(file, &st) != 0)
@@ -98,7 +98,7 @@ bool GetFileIdentity(int file, FileIdentity& identity)
     return true;
 }
 
-bool GetFileVersion(int file, FileVersion& version)
+bool FileVersionOf(int file, FileVersion& version)
 {
     struct stat st;
     if (file < 0 || ::fstat(file, &st) != 0)

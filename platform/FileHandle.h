@@ -17,10 +17,10 @@ constexpr const char* kStandardInputPath = "stdin:";
 
 // What a handle reads from: a disk file is mapped, a pipe is read in chunks,
 // anything else (terminal, device, directory) cannot be a document.
-enum FileType {
-    fileTypeUnknown = 0,
-    fileTypeDisk = 1,
-    fileTypePipe = 3,
+enum class FileType {
+    Unknown = 0,
+    Disk = 1,
+    Pipe = 3,
 };
 
 // Device and inode: tells whether two handles read the same file.
@@ -57,12 +57,12 @@ bool StandardInputWasClosed();
 // closed.
 int DuplicateStandardInput();
 
-FileType GetFileType(int file);
+FileType FileTypeOf(int file);
 
 // Size in bytes, or -1 when it cannot be read.
-std::int64_t GetFileSize(int file);
+std::int64_t FileSizeOf(int file);
 
-bool GetFileIdentity(int file, FileIdentity& identity);
+bool FileIdentityOf(int file, FileIdentity& identity);
 
 // One state of a disk file: the file, its size and its last change. Two
 // handles with equal versions read the same bytes.
@@ -73,7 +73,7 @@ struct FileVersion {
     auto operator<=>(const FileVersion&) const = default;
 };
 
-bool GetFileVersion(int file, FileVersion& version);
+bool FileVersionOf(int file, FileVersion& version);
 
 // The absolute path under which `file` is open now, links resolved, as the
 // system names it; "" for a pipe, a removed file, or when it cannot be told.

@@ -73,10 +73,10 @@ PictureFault BmpImage::Load(const std::string& fileName, const std::string& fold
     const int file = OpenDocumentNamedFile(folder, fileName);
     if (file == kInvalidFile)
         return PictureFault::NotFound;
-    const std::int64_t size = GetFileSize(file);
+    const std::int64_t size = FileSizeOf(file);
     PictureFault fault = PictureFault::None;
     std::vector<Byte> bytes;
-    if (GetFileType(file) != fileTypeDisk || size < 0)
+    if (FileTypeOf(file) != FileType::Disk || size < 0)
         fault = PictureFault::NotBmp;
     else if (size > kMaxPictureFileBytes)
         fault = PictureFault::TooLarge;

@@ -564,9 +564,9 @@ std::string MainWindow::LinkHoverText(const LinkSpan& span) const
     const ContentsEntry* entry = m_textView.m_entry;
     LinkRecord record;
     if (entry && FindLinkDefinition(entry->m_parser, StoredForm(entry, span.Target), record)) {
-        if (record.m_kind == linkUrl)
+        if (record.m_kind == LinkKind::Url)
             return Cp932ToUtf8(record.m_target);
-        if (record.m_kind == linkFile)
+        if (record.m_kind == LinkKind::File)
             return "file: " + Cp932ToUtf8(record.m_target);  // untranslated: the link's own marker
     }
     return FormatText(_("Note: %s"), span.Target.c_str());

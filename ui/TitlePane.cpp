@@ -127,7 +127,7 @@ void TitlePane::Link(ContentsEntry& entry)
 {
     TitleNode* node = m_model.Append(m_model.NodeOfSerial(entry.m_parent), ContentsTreeModel::MakeNode(&entry));
     // Kinds 0 and 1 are open, so their children show as they arrive.
-    if (entry.m_kind == kindTop || entry.m_kind == kindTitle)
+    if (entry.m_kind == EntryKind::Top || entry.m_kind == EntryKind::Title)
         node->expanded = true;
     TitleNode* parent = node->parent;
     if (parent && parent->parent && parent->children.size() == 1 && parent->expanded)

@@ -166,7 +166,7 @@ TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
     ClickLink("note");
     ContentsEntry* shown = View().m_entry;
     ASSERT_NE(shown, links);
-    EXPECT_EQ(shown->m_kind, kindNoteText);
+    EXPECT_EQ(shown->m_kind, EntryKind::NoteText);
     EXPECT_EQ(shown->m_title, "note");
     EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode()->entry, shown);
     EXPECT_TRUE(g_messages.empty());
@@ -177,7 +177,7 @@ TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
 
     // A name that is a note and a defined URL: the note wins, nothing starts.
     ClickLink("both");
-    EXPECT_EQ(View().m_entry->m_kind, kindNoteSection);
+    EXPECT_EQ(View().m_entry->m_kind, EntryKind::NoteSection);
     EXPECT_EQ(View().m_entry->m_title, "both");
     EXPECT_FALSE(Exists(g_desktop->Log()));
 }

@@ -44,7 +44,7 @@ public:
     virtual void Added(const ContentsEntry& entry)
     {
         std::lock_guard lock(m_mutex);
-        m_rows.push_back(std::to_string(entry.m_serial) + " " + std::to_string(entry.m_kind) + " " +
+        m_rows.push_back(std::to_string(entry.m_serial) + " " + std::to_string(static_cast<int>(entry.m_kind)) + " " +
                          std::to_string(entry.m_parent) + " " + std::to_string(entry.m_length) + " " +
                          std::string(entry.m_title));
     }
@@ -90,18 +90,18 @@ struct LoadedText {
     Document document;
     ContentsList& list = document.m_contents;
     LoaderThread& loader = document.m_loader;
-    unsigned result = 99;
+    std::optional<ParseResult> result;  // none until a load has ended
 
     LoadedText() { list.AddObserver(tree); }
 
     // Opens `path`, waits for the end of the load; the rows.
     std::vector<std::string> Load(const std::string& path)
     {
-        result = 99;
+        result.reset();
         if (!loader.Open(path))
             return {"open failed"};
         loader.WaitForEnd();
-        loader.GetExitCode(result);
+        result = loader.Result();
         return tree.Rows();
     }
 };
@@ -115,7 +115,7 @@ struct ParsedText : ParseSink {
     std::string bytes;
     LoadProblem problem;              // the first failure
     std::vector<std::string> listed;  // names of listed files, in order
-    ParseResult result = parseFailed;
+    ParseResult result = ParseResult::Failed;
     int failAt = -1;  // the entry with this serial is added, but OnEntry fails, as without memory
 
     ParsedText() { list.AddObserver(tree); }
@@ -126,14 +126,14 @@ struct ParsedText : ParseSink {
         result = parser.Parse(
             std::make_unique<TextSource>(std::make_unique<MemorySource>(bytes), true, bytes.size(), TextOptions()),
             *this);
-        while (result == parseListed)
-            result = parser.Resume(parseDone);
+        while (result == ParseResult::Listed)
+            result = parser.Resume(ParseResult::Done);
         return tree.Rows();
     }
 
     bool OnEntry(SetextParser& from, const FoundEntry& entry) override
     {
-        const bool added = list.Append(entry.kind == kindTop ? nullptr : &from, entry, from.HoldsUtf8());
+        const bool added = list.Append(entry.kind == EntryKind::Top ? nullptr : &from, entry, from.HoldsUtf8());
         return added && (failAt < 0 || list.Count() <= failAt);
     }
     void OnCollectionTitle(const std::string& title) override { list.m_title = title; }
@@ -152,7 +152,7 @@ struct ParsedText : ParseSink {
 };
 
 // Parses `bytes` held in memory; the rows.
-inline std::vector<std::string> ParseBytes(const std::string& bytes, unsigned* result = nullptr)
+inline std::vector<std::string> ParseBytes(const std::string& bytes, ParseResult* result = nullptr)
 {
     ParsedText text;
     auto rows = text.Parse(bytes);

@@ -15,7 +15,7 @@ struct ContentsCase {
     const char* name;
     std::vector<std::pair<const char*, std::string>> files;  // written into one folder; the first is opened
     Rows expected;                                            // "@" stands for the folder
-    unsigned result;
+    ParseResult result;
     const char* reason;  // "@" stands for the folder
 };
 
@@ -60,12 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                       kA,
                       kB},
                      {"0 0 -1 0 Group A", "1 1 0 2 A", "2 0 -1 0 Group S", "3 0 -1 0 Group B", "4 1 3 2 B"},
-                     parseDone,
+                     ParseResult::Done,
                      ""},
         ContentsCase{"MissingFileEndsTheList",
                      {{"top.ctt", "Title: C\na.etx; G\nmissing.etx ; M\nb.etx; B\n"}, kA, kB},
                      {"0 0 -1 0 G", "1 1 0 2 A", "2 0 -1 0 M", "3 1 2 0 File Not Found: @/missing.etx"},
-                     parseFailed,
+                     ParseResult::Failed,
                      "cannot open missing.etx: No such file or directory"},
         // The inner list's names are its own folder's, whatever the outer list's.
         ContentsCase{"NamesResolveInTheFolderOfTheList",
@@ -75,44 +75,44 @@ INSTANTIATE_TEST_SUITE_P(
                       kB},
                      {"0 0 -1 0 S", "1 0 -1 0 B", "2 1 1 2 Inner", "3 0 -1 0 M",
                       "4 1 3 0 File Not Found: @/sub/missing.etx"},
-                     parseFailed,
+                     ParseResult::Failed,
                      "cannot open missing.etx: No such file or directory"},
         ContentsCase{"QuotedSemicolonBelongsToTheName",
                      {{"top.ctt", "Title: C\n\"x;y.etx\"; Q\n"}, {"x;y.etx", "Q\n=\nq\n"}},
                      {"0 0 -1 0 Q", "1 1 0 2 Q"},
-                     parseDone,
+                     ParseResult::Done,
                      ""},
         ContentsCase{"EmptyLineEndsTheList",
                      {{"top.ctt", "Title: C\na.etx; A\r\nb.etx; B\r\n\r\nc.etx; C\r\n"}, kA, kB, kC},
                      {"0 0 -1 0 A", "1 1 0 2 A", "2 0 -1 0 B", "3 1 2 2 B"},
-                     parseDone,
+                     ParseResult::Done,
                      ""},
         ContentsCase{"TrailingBlanksAndFullStopsIgnored",
                      {{"top.ctt", "Title: C\na.etx. . ;\n"}, kA},
                      {"0 0 -1 7 (No Contents)", "1 1 0 2 A"},
-                     parseDone,
+                     ParseResult::Done,
                      ""},
         ContentsCase{"ShiftJisNameOpensUtf8File",
                      {{"top.ctt", "Title: C\n\x93\xfa\x96\x7b.etx; J\n"}, {"\xe6\x97\xa5\xe6\x9c\xac.etx", "J\n=\nj\n"}},
                      {"0 0 -1 0 J", "1 1 0 2 J"},
-                     parseDone,
+                     ParseResult::Done,
                      ""},
         ContentsCase{"ListsItself",
                      {{"self.ctt", "Title: S\nself.ctt; Again\na.etx; A\n"}, kA},
                      {"0 0 -1 0 Again"},
-                     parseFailed,
+                     ParseResult::Failed,
                      "self.ctt is already being read: a contents file lists itself"},
         ContentsCase{"ListEachOther",
                      {{"p.ctt", "Title: P\nq.ctt; Q\n"}, {"q.ctt", "Title: Q\np.ctt; P\n"}},
                      {"0 0 -1 0 Q", "1 0 -1 0 P"},
-                     parseFailed,
+                     ParseResult::Failed,
                      "p.ctt is already being read: a contents file lists itself"},
-        ContentsCase{"NothingAfterTitle", {{"top.ctt", "Title:  "}}, {}, parseFailed,
+        ContentsCase{"NothingAfterTitle", {{"top.ctt", "Title:  "}}, {}, ParseResult::Failed,
                      "@/top.ctt has nothing after \"Title:\""},
         ContentsCase{"EmptyListedFileFails",
                      {{"top.ctt", "Title: C\ne.etx; E\na.etx; A\n"}, {"e.etx", ""}, kA},
                      {"0 0 -1 0 E"},
-                     parseFailed,
+                     ParseResult::Failed,
                      "e.etx is empty"}),
     [](const auto& info) { return info.param.name; });
 
@@ -130,7 +130,7 @@ TEST(ContentsFiles, ACollectionWrittenOnWindowsLoadsFully)
     test::LoadedText text;
     EXPECT_EQ(text.Load(list), (Rows{"0 0 -1 0 G1", "1 1 0 7 One", "2 0 -1 0 G2", "3 1 2 8 Two", "4 0 -1 0 G3",
                                      "5 1 4 7 Three", "6 2 5 6 Sub"}));
-    EXPECT_EQ(text.result, parseDone);
+    EXPECT_EQ(text.result, ParseResult::Done);
     EXPECT_EQ(LoadProblemText(text.loader.Problem()), "");
 }
 
@@ -158,7 +158,7 @@ TEST(ContentsFiles, FiveThousandNamesInAnotherCaseReadTheirFolderOnce)
     const double before = ProcessorSeconds();
     const Rows rows = text.Load(dir.Write("many.ctt", list));
     const double spent = ProcessorSeconds() - before;
-    EXPECT_EQ(text.result, static_cast<unsigned>(parseDone));
+    EXPECT_EQ(text.result, ParseResult::Done);
     EXPECT_EQ(LoadProblemText(text.loader.Problem()), "");
     ASSERT_EQ(rows.size(), 2u * kCount);
     EXPECT_EQ(rows.back(), std::to_string(2 * kCount - 1) + " 1 " + std::to_string(2 * kCount - 2) + " 2 T");
@@ -203,7 +203,7 @@ TEST(ContentsFiles, ATextListedManyTimesIsReadOnceAndShared)
     const std::size_t before = ResidentBytes();
     const Rows rows = loaded.Load(dir.Write("forty.ctt", list));
     const std::size_t grown = ResidentBytes() - before;
-    EXPECT_EQ(loaded.result, static_cast<unsigned>(parseDone));
+    EXPECT_EQ(loaded.result, ParseResult::Done);
     EXPECT_EQ(LoadProblemText(loaded.loader.Problem()), "");
     ASSERT_EQ(rows.size(), 80u);
     EXPECT_EQ(loaded.loader.m_parsers.back().Facts().encoding, TextEncoding::Utf8);
@@ -231,7 +231,7 @@ TEST(ContentsFiles, ACollectionPastItsMemoryBudgetStopsWithTheReason)
     test::LoadedText loaded;
     loaded.loader.SetMemoryBudget(100000);
     EXPECT_EQ(loaded.Load(list), (Rows{"0 0 -1 0 A", "1 1 0 60000 A", "2 0 -1 0 Again", "3 1 2 60000 A", "4 0 -1 0 B"}));
-    EXPECT_EQ(loaded.result, static_cast<unsigned>(parseFailed));
+    EXPECT_EQ(loaded.result, ParseResult::Failed);
     EXPECT_EQ(LoadProblemText(loaded.loader.Problem()),
               "b.etx is not read: the texts of the collection would take more than half of the memory");
     EXPECT_GE(LoaderThread::DefaultMemoryBudget(), std::uint64_t{1} << 30);
@@ -254,7 +254,7 @@ TEST(ContentsFiles, TextsPastTheMappingBudgetAreReadSoACollectionOfAnyCountLoads
     test::LoadedText loaded;
     loaded.loader.SetMappingBudget(before + 3);
     const Rows rows = loaded.Load(dir.Write("many.ctt", list));
-    EXPECT_EQ(loaded.result, static_cast<unsigned>(parseDone));
+    EXPECT_EQ(loaded.result, ParseResult::Done);
     EXPECT_EQ(LoadProblemText(loaded.loader.Problem()), "");
     ASSERT_EQ(rows.size(), 2u * kCount);
     EXPECT_EQ(MappedFileSource::Live(), before + 3);
@@ -281,7 +281,7 @@ TEST(ContentsFiles, FiveThousandNestedContentsFilesLoadWithoutExhaustingTheStack
     dir.Write("d" + std::to_string(kDepth) + ".ctt", "Leaf\n====\nx\n");
     test::LoadedText text;
     const Rows rows = text.Load(dir.Path() + "/d0.ctt");
-    EXPECT_EQ(text.result, static_cast<unsigned>(parseDone));
+    EXPECT_EQ(text.result, ParseResult::Done);
     EXPECT_EQ(LoadProblemText(text.loader.Problem()), "");
     ASSERT_EQ(rows.size(), kDepth + 1u);
     EXPECT_EQ(rows[kDepth - 1], "4999 0 -1 0 L4999");
@@ -296,7 +296,7 @@ TEST(ContentsFiles, OneParserPerFileAndTheCollectionTitle)
     dir.Write("b.etx", "B\n=\ny\n");
     test::LoadedText text;
     text.Load(dir.Write("top.ctt", "Title:\t My books\na.etx; A\nb.etx; B\n"));
-    EXPECT_EQ(text.result, static_cast<unsigned>(parseDone));
+    EXPECT_EQ(text.result, ParseResult::Done);
     EXPECT_EQ(text.loader.m_parsers.size(), 3u);
     EXPECT_EQ(text.list.m_title, "My books");
     // Group entries have no parser; a file's entries have their own.
@@ -336,7 +336,7 @@ TEST(ContentsFiles, NoDescriptorLeftIsReportedAsItselfNotAsAMissingFile)
     for (int fd : taken)
         ::close(fd);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
-    text.loader.GetExitCode(text.result);
+    text.result = text.loader.Result();
     EXPECT_EQ(text.tree.Rows(), Rows{"0 0 -1 0 G"});
     EXPECT_EQ(LoadProblemText(text.loader.Problem()), "cannot open " + listed + ": Too many open files");
 }

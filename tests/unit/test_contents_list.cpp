@@ -13,7 +13,7 @@ using Rows = std::vector<std::string>;
 
 struct AppendCase {
     const char* name;
-    std::vector<std::pair<const char*, int>> appends;  // title, kind
+    std::vector<std::pair<const char*, EntryKind>> appends;  // title, kind
     Rows expected;
 };
 
@@ -41,20 +41,20 @@ TEST_P(ContentsListPlaceholders, MakesPlaceholdersAndParents)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContentsListPlaceholders,
     testing::Values(
-        AppendCase{"TitleIntoEmpty", {{"T", kindTitle}}, {"0 0 -1 7 (No Contents)", "1 1 0 4 T"}},
+        AppendCase{"TitleIntoEmpty", {{"T", EntryKind::Title}}, {"0 0 -1 7 (No Contents)", "1 1 0 4 T"}},
         AppendCase{"SubheadIntoEmpty",
-                   {{"S", kindSubhead}},
+                   {{"S", EntryKind::Subhead}},
                    {"0 0 -1 7 (No Contents)", "1 1 0 7 (No Named Title)", "2 2 1 4 S"}},
         AppendCase{"TopNeedsNoPlaceholder",
-                   {{"G", kindTop}, {"T", kindTitle}, {"S", kindSubhead}},
+                   {{"G", EntryKind::Top}, {"T", EntryKind::Title}, {"S", EntryKind::Subhead}},
                    {"0 0 -1 4 G", "1 1 0 4 T", "2 2 1 4 S"}},
         AppendCase{"NotesGroupTakesItsNotes",
-                   {{"T", kindTitle}, {"(Notes)", kindNotes}, {"N", kindNoteText}, {"M", kindNoteSection}},
+                   {{"T", EntryKind::Title}, {"(Notes)", EntryKind::Notes}, {"N", EntryKind::NoteText}, {"M", EntryKind::NoteSection}},
                    {"0 0 -1 7 (No Contents)", "1 1 0 4 T", "2 3 0 4 (Notes)", "3 4 2 4 N", "4 5 2 4 M"}},
         // A new group keeps the previous group's title as the parent of a
         // leading subhead.
         AppendCase{"SubheadAfterNewGroupGoesUnderLastTitle",
-                   {{"G1", kindTop}, {"T", kindTitle}, {"G2", kindTop}, {"S", kindSubhead}},
+                   {{"G1", EntryKind::Top}, {"T", EntryKind::Title}, {"G2", EntryKind::Top}, {"S", EntryKind::Subhead}},
                    {"0 0 -1 4 G1", "1 1 0 4 T", "2 0 -1 4 G2", "3 2 1 4 S"}}),
     [](const auto& info) { return info.param.name; });
 
@@ -64,30 +64,30 @@ TEST(ContentsList, BodyTextIsMoreThanBlankLines)
 {
     struct Case {
         const char* body;
-        int kind;
+        EntryKind kind;
         bool text;
     } const cases[] = {
-        {"story\r\n", kindTitle, true},
-        {"\r\n\r\n\n\r", kindTitle, false},
-        {" \t \r\n  \f\r\n", kindSubhead, false},
-        {"\x81\x40\x81\x40\r\n", kindTitle, false},  // full-width spaces only
-        {"\x81\x40\x81\x41\r\n", kindTitle, true},   // a full-width space, then a comma
-        {"\x81", kindTitle, true},                   // a lone lead byte is not blank
-        {"\r\n\r\n  x", kindNoteText, true},
-        {"story\r\n", kindTop, false},
-        {"story\r\n", kindNotes, false},
-        {"", kindTitle, false},
+        {"story\r\n", EntryKind::Title, true},
+        {"\r\n\r\n\n\r", EntryKind::Title, false},
+        {" \t \r\n  \f\r\n", EntryKind::Subhead, false},
+        {"\x81\x40\x81\x40\r\n", EntryKind::Title, false},  // full-width spaces only
+        {"\x81\x40\x81\x41\r\n", EntryKind::Title, true},   // a full-width space, then a comma
+        {"\x81", EntryKind::Title, true},                   // a lone lead byte is not blank
+        {"\r\n\r\n  x", EntryKind::NoteText, true},
+        {"story\r\n", EntryKind::Top, false},
+        {"story\r\n", EntryKind::Notes, false},
+        {"", EntryKind::Title, false},
     };
     for (const Case& c : cases) {
         ContentsEntry entry;
         entry.m_kind = c.kind;
         entry.m_text = reinterpret_cast<const Byte*>(c.body);
         entry.m_length = static_cast<int>(std::string(c.body).size());
-        EXPECT_EQ(HasBodyText(entry), c.text) << '"' << c.body << "\" kind " << c.kind;
+        EXPECT_EQ(HasBodyText(entry), c.text) << '"' << c.body << "\" kind " << static_cast<int>(c.kind);
     }
     // The body of a placeholder is no text, whatever its words.
     ContentsEntry placeholder;
-    placeholder.m_kind = kindTitle;
+    placeholder.m_kind = EntryKind::Title;
     placeholder.m_placeholder = Placeholder::NoNamedTitle;
     placeholder.m_text = reinterpret_cast<const Byte*>("(vide)");
     placeholder.m_length = 6;
@@ -102,7 +102,7 @@ TEST(ContentsList, ClearRestartsSerialsAndFindBySerialFindsPlaceholders)
     RecordingObserver tree;
     ContentsList list;
     list.AddObserver(tree);
-    ASSERT_TRUE(list.Append(nullptr, {"A", kindSubhead}));
+    ASSERT_TRUE(list.Append(nullptr, {"A", EntryKind::Subhead}));
     ContentsEntry* placeholder = list.FindBySerial(1);
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->m_title, "(No Named Title)");
@@ -123,7 +123,7 @@ TEST(ContentsList, ClearRestartsSerialsAndFindBySerialFindsPlaceholders)
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.FindBySerial(0), nullptr);
     EXPECT_EQ(list.m_title, "kept");
-    ASSERT_TRUE(list.Append(nullptr, {"B", kindTitle}));
+    ASSERT_TRUE(list.Append(nullptr, {"B", EntryKind::Title}));
     EXPECT_EQ(tree.Rows(), (Rows{"0 0 -1 7 (No Contents)", "1 1 0 0 B"}));
 }
 
@@ -143,13 +143,13 @@ TEST(ContentsList, NoticesCoverEverySerialOnceInOrder)
     } notices;
     ContentsList list;
     list.AddObserver(notices);
-    ASSERT_TRUE(list.Append(nullptr, {"S", kindSubhead}));
-    ASSERT_TRUE(list.Append(nullptr, {"T", kindTitle}));
-    ASSERT_TRUE(list.Append(nullptr, {"G", kindTop}));
+    ASSERT_TRUE(list.Append(nullptr, {"S", EntryKind::Subhead}));
+    ASSERT_TRUE(list.Append(nullptr, {"T", EntryKind::Title}));
+    ASSERT_TRUE(list.Append(nullptr, {"G", EntryKind::Top}));
     EXPECT_EQ(notices.ranges, (std::vector<std::pair<int, int>>{{0, 3}, {3, 4}, {4, 5}}));
     EXPECT_TRUE(notices.counted);
     list.RemoveObserver(notices);
-    ASSERT_TRUE(list.Append(nullptr, {"U", kindTitle}));
+    ASSERT_TRUE(list.Append(nullptr, {"U", EntryKind::Title}));
     EXPECT_EQ(notices.ranges.size(), 3u);
 }
 
@@ -165,7 +165,7 @@ TEST(ContentsList, ManyEntriesKeepTheirPlacesAndTitles)
     constexpr int kTitles = 70000;
     for (int i = 0; i < kTitles; ++i) {
         const std::string title = i == 500 ? longTitle : "T" + std::to_string(i);
-        ASSERT_TRUE(list.Append(nullptr, {title, i % 3 == 2 ? kindSubhead : kindTitle}));
+        ASSERT_TRUE(list.Append(nullptr, {title, i % 3 == 2 ? EntryKind::Subhead : EntryKind::Title}));
         const ContentsEntry* entry = list.FindBySerial(list.Count() - 1);
         seen.push_back(entry);
         titles.push_back(entry->m_title.data());
@@ -193,7 +193,7 @@ TEST(ContentsList, ReadersSeeCompleteEntriesWhileTheLoaderAppends)
     std::atomic<bool> done{false};
     std::thread loader([&] {
         for (int i = 0; i < kEntries; ++i)
-            list.Append(nullptr, {"T" + std::to_string(i), kindTitle});
+            list.Append(nullptr, {"T" + std::to_string(i), EntryKind::Title});
         done = true;
     });
     bool whole = true;

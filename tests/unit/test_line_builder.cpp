@@ -61,7 +61,7 @@ struct Layout {
 
     // Lays out a subhead titled "T" whose body is `utf8`, stored in
     // Shift-JIS as a Shift-JIS file holds it.
-    bool Run(const std::string& utf8, int kind = kindSubhead)
+    bool Run(const std::string& utf8, EntryKind kind = EntryKind::Subhead)
     {
         body = Sjis(utf8);
         entry.m_title = "T";
@@ -288,18 +288,18 @@ TEST(LineBuilder, TextLineExtentIsTakenInTheOpeningFont)
     EXPECT_EQ(l.Body()[0]->Extent, 16);
     EXPECT_EQ(l.Body()[1]->Extent, 16);  // the Bullet font, not the marker's
     Layout t;
-    ASSERT_TRUE(t.Run("", kindTitle));
+    ASSERT_TRUE(t.Run("", EntryKind::Title));
     EXPECT_EQ(t.layout.Lines().front().Extent, 22);
 }
 
 TEST(LineBuilder, NoteTextIsNormalTextBrokenAtWidthNormal)
 {
     Layout l;
-    ASSERT_TRUE(l.Run("see **this**_ " + Repeat("あ", 30), kindNoteText));
+    ASSERT_TRUE(l.Run("see **this**_ " + Repeat("あ", 30), EntryKind::NoteText));
     EXPECT_EQ(l.Texts(), (Texts{"see **this**_ " + Repeat("あ", 23), Repeat("あ", 7)}));
     EXPECT_EQ(l.Body()[0]->Runs.Items()[0]->Style, Normal);
     // A line break inside it ends a line; nothing after it is lost.
-    ASSERT_TRUE(l.Run("one\r\ntwo\rthree\n", kindNoteText));
+    ASSERT_TRUE(l.Run("one\r\ntwo\rthree\n", EntryKind::NoteText));
     EXPECT_EQ(l.Texts(), (Texts{"one", "two", "three"}));
     EXPECT_EQ(l.Body()[1]->Began, LineBegan::Line);
 }
@@ -561,7 +561,7 @@ TEST(BodyLayout, LaidOutInStepsAsAtOnce)
     }
     bodies.push_back(Sjis("a\r\n\r\nb\rc\n$$\r\nnot shown\r\n"));
     for (const std::string& body : bodies) {
-        for (int kind : {int(kindTitle), int(kindNoteText)}) {
+        for (EntryKind kind : {EntryKind::Title, EntryKind::NoteText}) {
             for (int classic : {1, 0}) {
                 for (int vertical : {0, 1}) {
                     Layout whole(classic), steps(classic);
@@ -596,7 +596,7 @@ TEST(BodyLayout, LaidOutInStepsAsAtOnce)
                             }
                         }
                         EXPECT_EQ(Describe(steps.layout), Describe(whole.layout))
-                            << "kind " << kind << " classic " << classic << " vertical " << vertical << " steps of "
+                            << "kind " << static_cast<int>(kind) << " classic " << classic << " vertical " << vertical << " steps of "
                             << bytes;
                         EXPECT_EQ(steps.layout.TotalExtent(), whole.layout.TotalExtent());
                         EXPECT_EQ(steps.messages, whole.messages);

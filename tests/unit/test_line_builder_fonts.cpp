@@ -70,7 +70,7 @@ TEST_P(RealFonts, KinsokuHoldsAndNothingIsLostOrDoubled)
         const std::string body = MakeText(seed, 200000);
         ContentsEntry entry;
         entry.m_title = "T";
-        entry.m_kind = kindTitle;
+        entry.m_kind = EntryKind::Title;
         entry.m_text = reinterpret_cast<const Byte*>(body.data());
         entry.m_length = static_cast<int>(body.size());
         BodyLayout layout;
@@ -193,7 +193,7 @@ Violations Check(const BodyLayout& layout, const DisplaySettings& settings)
 BodyLayout& LayOut(BodyLayout& layout, const DisplaySettings& settings, const std::string& body, ContentsEntry& entry)
 {
     entry.m_title = "T";
-    entry.m_kind = kindTitle;
+    entry.m_kind = EntryKind::Title;
     entry.m_text = reinterpret_cast<const Byte*>(body.data());
     entry.m_length = static_cast<int>(body.size());
     layout.AttachSettings(&settings);

@@ -17,20 +17,20 @@ TEST(LinkLookup, FirstDefinitionOfTheNameCounts)
                         ".. _site http://a.example/\n"
                         ".. _Site http://b.example/\n"
                         ".. _doc file:other.etx\n"));
-    ASSERT_EQ(text.result, static_cast<unsigned>(parseDone));
+    ASSERT_EQ(text.result, ParseResult::Done);
     const SetextParser* parser = &text.loader.m_parsers.front();
     struct {
         const char* name;
         bool found;
-        int kind;
+        LinkKind kind;
         const char* target;
     } cases[] = {
-        {"twice", true, linkNote, "the note"},
-        {"site", true, linkUrl, "http://a.example/"},  // exact, case-sensitive
-        {"Site", true, linkUrl, "http://b.example/"},
-        {"doc", true, linkFile, "other.etx"},
-        {"nothing", false, 0, ""},
-        {"sit", false, 0, ""},
+        {"twice", true, LinkKind::Note, "the note"},
+        {"site", true, LinkKind::Url, "http://a.example/"},  // exact, case-sensitive
+        {"Site", true, LinkKind::Url, "http://b.example/"},
+        {"doc", true, LinkKind::File, "other.etx"},
+        {"nothing", false, LinkKind::Url, ""},
+        {"sit", false, LinkKind::Url, ""},
     };
     for (auto& c : cases) {
         LinkRecord r;

@@ -47,8 +47,7 @@ struct GatedWorker : WorkerThread {
 TEST(WorkerThread, StartRefusedWhileRunningAndStopWithoutThreadReturnsAtOnce)
 {
     GatedWorker worker;
-    unsigned code = 0;
-    EXPECT_FALSE(worker.GetExitCode(code));
+    EXPECT_FALSE(worker.ExitCode());
     auto start = Clock::now();
     EXPECT_TRUE(worker.Stop());
     EXPECT_LT(Clock::now() - start, 50ms);
@@ -59,8 +58,7 @@ TEST(WorkerThread, StartRefusedWhileRunningAndStopWithoutThreadReturnsAtOnce)
     worker.Release();
     EXPECT_TRUE(worker.WaitForEnd(5000));
     EXPECT_FALSE(worker.IsRunning());
-    EXPECT_TRUE(worker.GetExitCode(code));
-    EXPECT_EQ(code, 7u);
+    EXPECT_EQ(worker.ExitCode(), 7u);
     EXPECT_TRUE(worker.Start());  // the ended thread is closed and a new one made
     worker.WaitForEnd();
 }
@@ -76,9 +74,9 @@ TEST(LoaderThread, RunsBelowNormalPriority)
     const int own = ::getpriority(PRIO_PROCESS, 0);
     ASSERT_TRUE(loader.Begin(-1, {}));
     loader.WaitForEnd();
-    unsigned code = 0;
-    ASSERT_TRUE(loader.GetExitCode(code));
-    EXPECT_EQ(static_cast<int>(code), std::min(own + 1, 19));
+    const std::optional<unsigned> code = loader.ExitCode();
+    ASSERT_TRUE(code);
+    EXPECT_EQ(static_cast<int>(*code), std::min(own + 1, 19));
 }
 
 // A tree whose insertion of one serial waits until it is released.
@@ -124,9 +122,7 @@ TEST(LoaderThread, StopEndsTheParseAfterTheCurrentLine)
     std::this_thread::sleep_for(20ms);
     tree.Release();
     stopper.join();
-    unsigned code = 0;
-    ASSERT_TRUE(loader.GetExitCode(code));
-    EXPECT_EQ(code, static_cast<unsigned>(parseStopped));
+    EXPECT_EQ(loader.Result(), ParseResult::Stopped);
     EXPECT_EQ(tree.Rows().size(), 6u);  // the entries appended before the stop stay
     EXPECT_EQ(loader.m_stop.load(), 0);
 }
@@ -220,9 +216,7 @@ TEST(LoaderThread, AFileCutShortWhileItLoadsReadsAsZerosAndTheLoadSaysSo)
         LoaderThread& loader = document.m_loader;
         ASSERT_TRUE(loader.Open(tree.path));
         loader.WaitForEnd();
-        unsigned code = 99;
-        ASSERT_TRUE(loader.GetExitCode(code));
-        EXPECT_EQ(code, static_cast<unsigned>(parseDone)) << size;
+        EXPECT_EQ(loader.Result(), ParseResult::Done) << size;
         EXPECT_EQ(LoadProblemText(loader.Problem()), tree.path + " changed while it was read") << size;
         // "Three" lay past the cut: it was read as zeros, so never found.
         const Rows rows = tree.Rows();
@@ -275,9 +269,7 @@ TEST(LoaderThread, StopReturnsPromptlyWhileAPipeNeitherDeliversNorCloses)
         auto start = Clock::now();
         text.loader.Stop();
         EXPECT_LT(Clock::now() - start, 1s);
-        unsigned code = 0;
-        ASSERT_TRUE(text.loader.GetExitCode(code));
-        EXPECT_EQ(code, static_cast<unsigned>(parseStopped)) << withWriter;
+        EXPECT_EQ(text.loader.Result(), ParseResult::Stopped) << withWriter;
     }
 }
 
@@ -302,7 +294,7 @@ TEST(LoaderThread, AListedNameThatIsNotARegularFileIsRefusedWithoutWaiting)
         SCOPED_TRACE(c.path);
         test::LoadedText text;
         EXPECT_EQ(text.Load(c.path), c.rows);
-        EXPECT_EQ(text.result, static_cast<unsigned>(parseFailed));
+        EXPECT_EQ(text.result, ParseResult::Failed);
         EXPECT_EQ(LoadProblemText(text.loader.Problem()), c.problem);
     }
 }
@@ -384,17 +376,17 @@ TEST(Document, ReadLoadsToTheEndOnTheCallingThread)
     ThreadNotingTree tree;
     Document document;
     document.m_contents.AddObserver(tree);
-    ParseResult result = parseStopped;
+    ParseResult result = ParseResult::Stopped;
     ASSERT_TRUE(document.Read(list, result));
-    EXPECT_EQ(result, parseDone);
+    EXPECT_EQ(result, ParseResult::Done);
     EXPECT_FALSE(document.IsLoading());
     const Rows rows{"0 0 -1 0 First", "1 1 0 5 One"};
     EXPECT_EQ(tree.Rows(), rows);
     EXPECT_EQ(tree.threads, std::set<std::thread::id>{std::this_thread::get_id()});
 
-    result = parseStopped;
+    result = ParseResult::Stopped;
     EXPECT_FALSE(document.Read(dir.Path() + "/missing.etx", result));
-    EXPECT_EQ(result, parseStopped);
+    EXPECT_EQ(result, ParseResult::Stopped);
     EXPECT_EQ(LoadProblemText(document.Problem()),
               "cannot open " + dir.Path() + "/missing.etx: No such file or directory");
     EXPECT_EQ(tree.Rows(), rows);

@@ -40,17 +40,18 @@ std::string Print(const MarkupToken& t)
 {
     static const char* const names[] = {"?",    "Normal", "Quote", "Bullet", "Title", "Sub",   "File",  "Text",
                                         "Ruby", "Link",   "Bold",  "Italic", "Under", "Emph", "Layout"};
-    const char* name = t.kind >= 1 && t.kind <= 14 ? names[t.kind] : names[0];
+    const int kind = static_cast<int>(t.kind);
+    const char* name = kind >= 1 && kind <= 14 ? names[kind] : names[0];
     switch (t.kind) {
-    case tokText:
+    case TokenKind::Text:
         if (t.p1 == kSingleSpace && t.p2 == kSingleSpace + 1)
             return "Space";
         if (t.p1 == kSingleLineFeed && t.p2 == kSingleLineFeed + 1)
             return "LF";
         return "\"" + Escaped(t.p1, t.p2) + "\"";
-    case tokFileRef:
+    case TokenKind::FileRef:
         return "File(" + Escaped(t.p1, t.p2) + ")";
-    case tokRuby:
+    case TokenKind::Ruby:
         return "Ruby(" + Escaped(t.p1, t.p2) + "|" +
                (t.p3 == kSingleSpace ? std::string("Space") : Escaped(t.p3, t.p4)) + ")";
     default:
@@ -83,7 +84,7 @@ std::string ScanOneLine(const std::string& line, bool markupOn = true, bool twoB
     const Byte* text = reinterpret_cast<const Byte*>(line.data());
     scanner.m_scanStart = scanner.m_pos = text;
     scanner.m_scanEnd = text + line.size();
-    EXPECT_TRUE(scanner.ScanLine(tokLineNormal, markupOn));
+    EXPECT_TRUE(scanner.ScanLine(TokenKind::LineNormal, markupOn));
     if (stop)
         *stop = static_cast<std::size_t>(scanner.m_pos - text);
     if (endOfText)
@@ -204,7 +205,7 @@ struct EntryScan {
     std::vector<MarkupToken> tokens;
 };
 
-std::string ScanBody(const char* utf8Body, int kind = kindSubhead, const char* utf8Title = "T")
+std::string ScanBody(const char* utf8Body, EntryKind kind = EntryKind::Subhead, const char* utf8Title = "T")
 {
     static EntryScan scan;  // keeps the bytes alive while the tokens are printed
     scan.title = utf8Title;  // titles are kept in UTF-8
@@ -215,7 +216,7 @@ std::string ScanBody(const char* utf8Body, int kind = kindSubhead, const char* u
     entry.m_text = reinterpret_cast<const Byte*>(scan.body.data());
     entry.m_length = static_cast<int>(scan.body.size());
     MarkupScanner scanner(&scan.tokens);
-    scan.tokens.push_back(MarkupToken{tokBold});  // ScanEntry empties the array first
+    scan.tokens.push_back(MarkupToken{TokenKind::Bold});  // ScanEntry empties the array first
     EXPECT_TRUE(scanner.ScanEntry(entry));
     return Print(scan.tokens);
 }
@@ -250,12 +251,12 @@ TEST(ScanEntry, LineLevelMarkup)
 
 TEST(ScanEntry, TitleLineAndKinds)
 {
-    EXPECT_EQ(ScanBody("", kindTitle, "**Big** title"), "Title Bold \"Big\" Bold \" title\" LF");
-    for (int kind : {kindTop, kindSubhead, kindNotes, kindNoteSection})
-        EXPECT_EQ(ScanBody("x", kind, "t"), "Sub \"t\" LF Normal \"x\"") << "kind " << kind;
+    EXPECT_EQ(ScanBody("", EntryKind::Title, "**Big** title"), "Title Bold \"Big\" Bold \" title\" LF");
+    for (EntryKind kind : {EntryKind::Top, EntryKind::Subhead, EntryKind::Notes, EntryKind::NoteSection})
+        EXPECT_EQ(ScanBody("x", kind, "t"), "Sub \"t\" LF Normal \"x\"") << "kind " << static_cast<int>(kind);
     // A note text is shown verbatim, without any markup.
-    EXPECT_EQ(ScanBody("see **this**_\n.. x\n", kindNoteText, "n"), "Sub \"n\" LF \"see **this**_\\n.. x\\n\"");
-    EXPECT_EQ(ScanBody("", kindNoteText, "n"), "Sub \"n\" LF");
+    EXPECT_EQ(ScanBody("see **this**_\n.. x\n", EntryKind::NoteText, "n"), "Sub \"n\" LF \"see **this**_\\n.. x\\n\"");
+    EXPECT_EQ(ScanBody("", EntryKind::NoteText, "n"), "Sub \"n\" LF");
 }
 
 TEST(ScanEntry, BoundedByTheEntryLength)
@@ -278,7 +279,7 @@ TEST(ScanEntry, BoundedByTheEntryLength)
         const std::string_view body = TextOf(entry).body;
         const Byte* begin = reinterpret_cast<const Byte*>(body.data());
         for (const MarkupToken& t : tokens) {
-            if (t.kind == tokText && begin && t.p1 >= begin && t.p1 <= begin + body.size()) {
+            if (t.kind == TokenKind::Text && begin && t.p1 >= begin && t.p1 <= begin + body.size()) {
                 EXPECT_LE(t.p2, begin + body.size()) << "length " << length;
             }
         }

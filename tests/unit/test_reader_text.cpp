@@ -64,7 +64,7 @@ struct Entry {
         body = Utf8ToCp932(utf8);
         title = utf8Title;
         entry.m_title = title;
-        entry.m_kind = kindSubhead;
+        entry.m_kind = EntryKind::Subhead;
         entry.m_text = reinterpret_cast<const Byte*>(body.data());
         entry.m_length = static_cast<int>(body.size());
     }

@@ -26,14 +26,14 @@ std::vector<std::string> HotTexts(const ContentsEntry& entry, std::vector<std::s
     bool open = false;
     std::string name;
     for (const MarkupToken& t : tokens) {
-        if (t.kind == tokFileRef)
+        if (t.kind == TokenKind::FileRef)
             pictures.emplace_back(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
-        if (t.kind == tokLink) {
+        if (t.kind == TokenKind::Link) {
             if (open)
                 names.push_back(name);
             open = !open;
             name.clear();
-        } else if (open && (t.kind == tokText || t.kind == tokRuby)) {
+        } else if (open && (t.kind == TokenKind::Text || t.kind == TokenKind::Ruby)) {
             name.append(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
         }
     }
@@ -45,7 +45,7 @@ bool IsNoteOf(ContentsList& list, const SetextParser* parser, const std::string&
 {
     for (int serial = 0; serial < list.Count(); ++serial) {
         const ContentsEntry* e = list.FindBySerial(serial);
-        if ((e->m_kind == kindNoteText || e->m_kind == kindNoteSection) && e->m_parser == parser &&
+        if ((e->m_kind == EntryKind::NoteText || e->m_kind == EntryKind::NoteSection) && e->m_parser == parser &&
             e->m_title == title)
             return true;
     }
@@ -56,7 +56,7 @@ TEST(Samples, CollectionLoadsAndEveryLinkAndPictureResolves)
 {
     test::LoadedText text;
     text.Load(kSamples + "/orvex.ctt");
-    ASSERT_EQ(text.result, static_cast<unsigned>(parseDone));
+    ASSERT_EQ(text.result, ParseResult::Done);
     ASSERT_EQ(text.loader.m_parsers.size(), 5u);  // the contents file and its four texts
 
     int links = 0;
@@ -76,7 +76,7 @@ TEST(Samples, CollectionLoadsAndEveryLinkAndPictureResolves)
             EXPECT_TRUE(note || defined)
                 << "hot text \"" << name << "\" in \"" << Cp932ToUtf8(entry->m_title)
                 << "\" leads nowhere";
-            if (defined && record.m_kind == linkFile) {
+            if (defined && record.m_kind == LinkKind::File) {
                 struct stat st;
                 EXPECT_EQ(::stat((kSamples + "/" + record.m_target).c_str(), &st), 0) << record.m_target;
             }

@@ -20,9 +20,9 @@ class SetextHeadings : public testing::TestWithParam<TextCase> {};
 
 TEST_P(SetextHeadings, GiveTheContentsList)
 {
-    unsigned result = 99;
+    ParseResult result = ParseResult::Listed;  // never a parse's end
     EXPECT_EQ(test::ParseBytes(GetParam().text, &result), GetParam().expected);
-    EXPECT_EQ(result, static_cast<unsigned>(parseDone));
+    EXPECT_EQ(result, ParseResult::Done);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +65,7 @@ TEST(SetextParser, EmptyTextFailsWithoutEntries)
 {
     test::ParsedText text;
     EXPECT_EQ(text.Parse(""), Rows{});
-    EXPECT_EQ(text.result, parseFailed);
+    EXPECT_EQ(text.result, ParseResult::Failed);
     EXPECT_EQ(text.problem.fault, LoadFault::Empty);
 }
 
@@ -74,7 +74,7 @@ TEST(SetextParser, FailedInsertionEndsTheParse)
     test::ParsedText text;
     text.failAt = 2;
     text.Parse("A\n=\nx\nB\n=\ny\nC\n=\nz\n");
-    EXPECT_EQ(text.result, parseFailed);
+    EXPECT_EQ(text.result, ParseResult::Failed);
     EXPECT_EQ(text.problem.fault, LoadFault::EntryNotAdded);
     EXPECT_EQ(text.list.Count(), 3);  // "(No Contents)", A, and the failed B
 }
@@ -84,7 +84,7 @@ TEST(SetextParser, ContentsFileAsksForEachListedFileInTurn)
     test::ParsedText text;
     EXPECT_EQ(text.Parse("Title: Coll\n\"x;y\".etx. ; G1\nb.etx;\n\nc.etx; after the end\n"),
               (Rows{"0 0 -1 0 G1"}));
-    EXPECT_EQ(text.result, parseDone);
+    EXPECT_EQ(text.result, ParseResult::Done);
     EXPECT_EQ(text.list.m_title, "Coll");
     EXPECT_EQ(text.listed, (std::vector<std::string>{"x;y.etx", "b.etx"}));
 }
@@ -101,10 +101,10 @@ TEST_P(LinkDefinitions, AreRecorded)
 {
     test::ParsedText text;
     text.Parse(GetParam().text);
-    ASSERT_EQ(text.result, parseDone);
+    ASSERT_EQ(text.result, ParseResult::Done);
     std::vector<std::string> records;
     for (const LinkRecord& r : text.parser.Links())
-        records.push_back(std::to_string(r.m_kind) + "|" + r.m_name + "|" + r.m_target);
+        records.push_back(std::to_string(static_cast<int>(r.m_kind)) + "|" + r.m_name + "|" + r.m_target);
     EXPECT_EQ(records, GetParam().records);
 }
 

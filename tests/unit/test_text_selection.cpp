@@ -33,7 +33,7 @@ struct Entry {
         body = Sjis(utf8);
         title = utf8Title;
         entry.m_title = title;
-        entry.m_kind = kindSubhead;
+        entry.m_kind = EntryKind::Subhead;
         entry.m_text = reinterpret_cast<const Byte*>(body.data());
         entry.m_length = static_cast<int>(body.size());
     }
@@ -131,7 +131,7 @@ TEST(CopiedText, BytesTheScannerPairsOddlyCopyAsTheyShow)
     for (const Case& c : cases) {
         ContentsEntry entry;
         entry.m_title = c.title;
-        entry.m_kind = kindSubhead;
+        entry.m_kind = EntryKind::Subhead;
         entry.m_text = reinterpret_cast<const Byte*>(c.body.data());
         entry.m_length = static_cast<int>(c.body.size());
         const long long begin = EntryBegin(entry);
