@@ -54,27 +54,29 @@ constexpr char kDefaultCommandLine[] = "xdg-open %";
 // (kBodyEm) and the ruby size to half the body size.
 constexpr int kBodyEm = -1;
 
+// A stored number, or a flag stored as 0 or 1 (`flag` set instead of `field`).
 struct GeometryKey {
     const char* key;
     int DisplaySettings::*field;
-    int defaultValue;  // with Classic 1
+    bool DisplaySettings::*flag;
+    int defaultValue;  // with the classic rules
     int refinedDefault;
 };
 
 // untranslated: settings keys
 constexpr GeometryKey kGeometryKeys[] = {
-    {"WidthNormal", &DisplaySettings::WidthNormal, 600, 600},
-    {"WidthMax", &DisplaySettings::WidthMax, 624, 624},
-    {"Left", &DisplaySettings::Left, 8, kBodyEm},
-    {"Right", &DisplaySettings::Right, 8, kBodyEm},
-    {"Top", &DisplaySettings::Top, 8, kBodyEm},
-    {"Bottom", &DisplaySettings::Bottom, 8, kBodyEm},
-    {"LineSpace", &DisplaySettings::LineSpace, 150, 150},
-    {"Vertical", &DisplaySettings::Vertical, 0, 0},
-    {"Fit", &DisplaySettings::Fit, 1, 1},
-    {"Zoom", &DisplaySettings::Zoom, 100, 100},
-    {"Theme", &DisplaySettings::Theme, 0, 0},
-    {"Classic", &DisplaySettings::Classic, 0, 0},  // read first, by itself
+    {"WidthNormal", &DisplaySettings::WidthNormal, nullptr, 600, 600},
+    {"WidthMax", &DisplaySettings::WidthMax, nullptr, 624, 624},
+    {"Left", &DisplaySettings::Left, nullptr, 8, kBodyEm},
+    {"Right", &DisplaySettings::Right, nullptr, 8, kBodyEm},
+    {"Top", &DisplaySettings::Top, nullptr, 8, kBodyEm},
+    {"Bottom", &DisplaySettings::Bottom, nullptr, 8, kBodyEm},
+    {"LineSpace", &DisplaySettings::LineSpace, nullptr, 150, 150},
+    {"Vertical", nullptr, &DisplaySettings::Vertical, 0, 0},
+    {"Fit", nullptr, &DisplaySettings::Fit, 1, 1},
+    {"Zoom", &DisplaySettings::Zoom, nullptr, 100, 100},
+    {"Theme", &DisplaySettings::Theme, nullptr, 0, 0},
+    {"Classic", nullptr, &DisplaySettings::Classic, 0, 0},  // read first, by itself
 };
 
 // Profile reads that give the default when there is no profile (the
@@ -140,7 +142,7 @@ CharSet CharactersOf(const std::string& text)
 void LoadFrom(DisplaySettings& settings, const Profile* profile, const PaintDevice& device, bool classic)
 {
     // untranslated: a settings section and key
-    settings.Classic = ReadInt(profile, "Stl", "Classic", classic ? 1 : 0) != 0 ? 1 : 0;
+    settings.Classic = ReadInt(profile, "Stl", "Classic", classic ? 1 : 0) != 0;
     for (int style = Title; style <= Ruby; ++style) {
         const StyleDefault& d = kStyleDefaults[style];
         FontSpec font;
@@ -158,14 +160,17 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile, const PaintDevi
     // untranslated: settings sections and keys
     const int em = std::abs(settings.Styles[Normal].Font.pixelSize);
     for (const GeometryKey& g : kGeometryKeys) {
-        if (g.field == &DisplaySettings::Classic)
+        if (g.flag == &DisplaySettings::Classic)
             continue;
         int fallback = settings.Classic ? g.defaultValue : g.refinedDefault;
         if (fallback == kBodyEm)
             fallback = em > 0 ? em : 16;
-        settings.*g.field = ReadInt(profile, "Stl", g.key, fallback);
+        const int value = ReadInt(profile, "Stl", g.key, fallback);
+        if (g.flag)
+            settings.*g.flag = value != 0;
+        else
+            settings.*g.field = value;
     }
-    settings.Fit = settings.Fit != 0 ? 1 : 0;
     settings.Zoom = ClampZoom(settings.Zoom);
     settings.Theme = static_cast<int>(ClampTheme(settings.Theme));
     settings.Burasage = ReadText(profile, "Kinsoku", "Burasage", DefaultBurasage());
@@ -176,15 +181,15 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile, const PaintDevi
 
 }  // namespace
 
-DisplaySettings::DisplaySettings(const PaintDevice& device, int classic)
+DisplaySettings::DisplaySettings(const PaintDevice& device, bool classic)
 {
-    LoadFrom(*this, nullptr, device, classic != 0);
+    LoadFrom(*this, nullptr, device, classic);
 }
 
 void DisplaySettings::LoadSettings(const Profile& profile, const PaintDevice& device)
 {
     // Without a stored Classic key the record keeps the typesetting it has.
-    LoadFrom(*this, &profile, device, Classic != 0);
+    LoadFrom(*this, &profile, device, Classic);
 }
 
 void DisplaySettings::SaveSettings(Profile& profile) const
@@ -200,7 +205,7 @@ void DisplaySettings::SaveSettings(Profile& profile) const
     }
     // untranslated: settings sections and keys
     for (const GeometryKey& g : kGeometryKeys)
-        profile.WriteInt("Stl", g.key, this->*g.field);
+        profile.WriteInt("Stl", g.key, g.flag ? (this->*g.flag ? 1 : 0) : this->*g.field);
     profile.WriteText("Kinsoku", "Burasage", Burasage);
     profile.WriteText("Kinsoku", "Oidashi", Oidashi);
     profile.WriteString("URL", "CommandLine", CommandLine);

@@ -40,8 +40,8 @@ struct CharSet {
 class DisplaySettings {
 public:
     // Every field at the default of that typesetting (as LoadSettings of an
-    // empty profile): the refined rules with Classic 0, today's with 1.
-    explicit DisplaySettings(const PaintDevice& device, int classic = 0);
+    // empty profile): the refined rules, or the classic ones when `classic`.
+    explicit DisplaySettings(const PaintDevice& device, bool classic = false);
 
     // A profile without the Classic key keeps this record's Classic.
     void LoadSettings(const Profile& profile, const PaintDevice& device);
@@ -71,14 +71,14 @@ public:
     int Top = 8;
     int Bottom = 8;
     int LineSpace = 150;
-    int Vertical = 0;
-    // 1: today's line builder and painter, rule for rule. 0: the refined
+    bool Vertical = false;
+    // The classic line builder and painter, rule for rule; else the refined
     // Japanese rules (line breaking, justification, punctuation spacing,
     // ruby and emphasis placement).
-    int Classic = 0;
-    // 1: the measure follows the pane, the widths above being its upper
-    // bound; 0: the widths hold as they are.
-    int Fit = 1;
+    bool Classic = false;
+    // The measure follows the pane, the widths above being its upper bound;
+    // else the widths hold as they are.
+    bool Fit = true;
     // Every style's size in percent of the stored one (kMinZoom ... kMaxZoom).
     int Zoom = 100;
     // The desktop's text scale factor in percent, which scales the body as

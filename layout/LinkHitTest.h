@@ -8,7 +8,7 @@ namespace orvex {
 
 // What the hit test needs to know of the view at the moment of the test.
 struct LinkHitGeometry {
-    int Vertical = 0;     // the settings' writing direction
+    bool Vertical = false;  // the settings' writing direction
     int Left = 0;         // margins of the settings
     int Top = 0;
     int ScrollX = 0;      // current scroll position, pixels

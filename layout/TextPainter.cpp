@@ -33,7 +33,7 @@ void TextPainter::Begin(PaintDevice* device)
 void TextPainter::SetBaseFont(const FontSpec& font, const DisplaySettings& settings)
 {
     BaseFont = font;
-    BaseFont.vertical = settings.Vertical == 1;
+    BaseFont.vertical = settings.Vertical;
     BaseRotated = BaseFont.vertical;
     m_baseCurrent = false;
     m_baseMeasured = false;
@@ -72,7 +72,7 @@ void TextPainter::ApplyRunStyle(RunStyle style, const DisplaySettings& settings)
     FontSpec font = settings.Styles[kind].Font;
     font.weight = (style & kBold) ? 700 : 400;
     font.italic = (style & kItalic) != 0;
-    font.vertical = settings.Vertical == 1;
+    font.vertical = settings.Vertical;
     Device->SetFont(font);
     Device->SetUnderline((style & (kUnderline | kLink)) != 0);
     m_baseCurrent = false;

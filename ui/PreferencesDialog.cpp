@@ -20,12 +20,18 @@ struct GeometryField {
 constexpr GeometryField kGeometry[] = {
     {&StylePage::m_lineSpace, &DisplaySettings::LineSpace},
     {&StylePage::m_bottom, &DisplaySettings::Bottom},
-    {&StylePage::m_vertical, &DisplaySettings::Vertical},
     {&StylePage::m_left, &DisplaySettings::Left},
     {&StylePage::m_widthMax, &DisplaySettings::WidthMax},
     {&StylePage::m_widthNormal, &DisplaySettings::WidthNormal},
     {&StylePage::m_right, &DisplaySettings::Right},
     {&StylePage::m_top, &DisplaySettings::Top},
+};
+struct FlagField {
+    bool StylePage::*page;
+    bool DisplaySettings::*settings;
+};
+constexpr FlagField kFlags[] = {
+    {&StylePage::m_vertical, &DisplaySettings::Vertical},
     {&StylePage::m_classic, &DisplaySettings::Classic},
     {&StylePage::m_fit, &DisplaySettings::Fit},
 };
@@ -65,6 +71,8 @@ void PreferencesDialog::CopyFrom(const DisplaySettings& settings)
 {
     for (const GeometryField& f : kGeometry)
         m_stylePage.*f.page = settings.*f.settings;
+    for (const FlagField& f : kFlags)
+        m_stylePage.*f.page = settings.*f.settings;
     for (const FontField& f : kFonts)
         m_stylePage.*f.page = settings.Styles[f.style].Font;
     m_kinsokuPage.m_burasage = settings.Burasage;
@@ -102,6 +110,8 @@ bool PreferencesDialog::OnOK()
 void PreferencesDialog::ApplyTo(DisplaySettings& settings) const
 {
     for (const GeometryField& f : kGeometry)
+        settings.*f.settings = m_stylePage.*f.page;
+    for (const FlagField& f : kFlags)
         settings.*f.settings = m_stylePage.*f.page;
     settings.Burasage = m_kinsokuPage.m_burasage;
     settings.Oidashi = m_kinsokuPage.m_oidashi;

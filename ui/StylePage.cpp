@@ -164,14 +164,14 @@ bool StylePage::DoDataExchange(bool save)
     if (!save) {
         m_lineSpaceEntry.set_text(std::to_string(m_lineSpace));
         m_bottomEntry.set_text(std::to_string(m_bottom));
-        m_verticalCheck.set_active(m_vertical != 0);
+        m_verticalCheck.set_active(m_vertical);
         m_leftEntry.set_text(std::to_string(m_left));
         m_widthMaxEntry.set_text(std::to_string(m_widthMax));
         m_widthNormalEntry.set_text(std::to_string(m_widthNormal));
         m_rightEntry.set_text(std::to_string(m_right));
         m_topEntry.set_text(std::to_string(m_top));
-        m_classicCheck.set_active(m_classic != 0);
-        m_fitCheck.set_active(m_fit != 0);
+        m_classicCheck.set_active(m_classic);
+        m_fitCheck.set_active(m_fit);
         ShowFontNames();
         return true;
     }
@@ -179,9 +179,9 @@ bool StylePage::DoDataExchange(bool save)
     if (!ExchangeNumber(m_lineSpaceEntry, m_lineSpace, true, 100, 500) ||
         !ExchangeNumber(m_bottomEntry, m_bottom, true, 0, 9999))
         return false;
-    m_vertical = m_verticalCheck.get_active() ? 1 : 0;
-    m_classic = m_classicCheck.get_active() ? 1 : 0;
-    m_fit = m_fitCheck.get_active() ? 1 : 0;
+    m_vertical = m_verticalCheck.get_active();
+    m_classic = m_classicCheck.get_active();
+    m_fit = m_fitCheck.get_active();
     return ExchangeNumber(m_leftEntry, m_left, true, 0, 9999) &&
            ExchangeNumber(m_widthMaxEntry, m_widthMax, true, 10, 9999) &&
            ExchangeNumber(m_widthNormalEntry, m_widthNormal, true, 10, 9999) &&

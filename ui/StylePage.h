@@ -42,14 +42,14 @@ public:
     // Copies of the display settings, in their order there.
     int m_lineSpace = 0;  // percent
     int m_bottom = 0;     // pixels
-    int m_vertical = 0;   // 0 or 1
+    bool m_vertical = false;
     int m_left = 0;
     int m_widthMax = 0;
     int m_widthNormal = 0;
     int m_right = 0;
     int m_top = 0;
-    int m_fit = 0;        // 0 or 1: the measure follows the window
-    int m_classic = 0;    // 0 or 1: today's typesetting rules instead of the refined ones
+    bool m_fit = false;      // the measure follows the window
+    bool m_classic = false;  // the classic typesetting rules instead of the refined ones
     FontSpec m_fontTitle;
     FontSpec m_fontSub;
     FontSpec m_fontRuby;

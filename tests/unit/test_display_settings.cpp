@@ -169,6 +169,31 @@ TEST_F(DisplaySettingsTest, RefinedTypesettingHasItsOwnDefaultsAndKeepsStoredVal
     }
 }
 
+// The direction, typesetting and fit are flags: any stored number but 0 sets
+// one, and it is saved back as 1.
+TEST_F(DisplaySettingsTest, StoredFlagsReadAsSetUnlessZeroAndSaveAsZeroOrOne)
+{
+    const struct {
+        const char* key;
+        bool DisplaySettings::*flag;
+    } flags[] = {{"Vertical", &DisplaySettings::Vertical}, {"Classic", &DisplaySettings::Classic},
+                 {"Fit", &DisplaySettings::Fit}};
+    for (const auto& f : flags)
+        for (const auto& [stored, set] : {std::pair{0, false}, {1, true}, {2, true}, {-1, true}}) {
+            SCOPED_TRACE(std::string(f.key) + "=" + std::to_string(stored));
+            std::remove(m_path.c_str());
+            Profile profile(m_path);
+            profile.WriteInt("Stl", f.key, stored);
+            auto device = CreateMeasuringDevice();
+            DisplaySettings settings(*device);
+            settings.LoadSettings(profile, *device);
+            EXPECT_EQ(settings.*f.flag, set);
+            settings.SaveSettings(profile);
+            profile.Reload();
+            EXPECT_EQ(profile.ReadInt("Stl", f.key, -9), set ? 1 : 0);
+        }
+}
+
 TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
 {
     {

@@ -13,9 +13,9 @@ namespace {
 
 // Settings with faces the fixed device understands: "Mono" makes a face
 // fixed pitch, "Bitmap" makes it not scalable.
-DisplaySettings MakeSettings(int vertical)
+DisplaySettings MakeSettings(bool vertical)
 {
-    DisplaySettings settings{*CreateMeasuringDevice(), 1};
+    DisplaySettings settings{*CreateMeasuringDevice(), true};
     const char* faces[kStyleCount] = {"TitleFace", "SubFace", "NormalFace", "BulletFace",
                                       "MonoFace", "RubyFace", "Wingdings", "Wingdings"};
     const int heights[kStyleCount] = {22, 20, 16, -15, 16, 12, 16, 16};
@@ -103,13 +103,12 @@ TEST(TextPainter, EmphasisFontDiffersFromNormalOnlyInWeight)
 
 TEST(TextPainter, VerticalSettingsGiveVerticalFontsOfTheSameFaces)
 {
-    for (int vertical : {0, 1, 2}) {
-        SCOPED_TRACE(vertical);
-        DisplaySettings settings = MakeSettings(vertical);
+    for (bool rotated : {false, true}) {
+        SCOPED_TRACE(rotated);
+        DisplaySettings settings = MakeSettings(rotated);
         FixedMetricsDevice device;
         TextPainter painter;
         BeginWithBase(painter, device, settings);
-        const bool rotated = vertical == 1;  // only 1 turns the text
         EXPECT_EQ(painter.BaseFont.family, "NormalFace");
         EXPECT_EQ(painter.BaseFont.vertical, rotated);
         EXPECT_EQ(painter.BaseRotated, rotated);
