@@ -1,5 +1,6 @@
 #include "ui/BrowserPage.h"
 
+#include "layout/DisplaySettings.h"
 #include "ui/AccessibleNames.h"
 #include "ui/DialogText.h"
 #include <glib/gi18n.h>
@@ -26,13 +27,20 @@ BrowserPage::BrowserPage() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6)
     show_all_children();
 }
 
-bool BrowserPage::DoDataExchange(bool save)
+void BrowserPage::Show(const DisplaySettings& settings)
 {
-    if (save)
-        GetFieldText(m_commandLineEntry, m_commandLine);
-    else
-        SetFieldText(m_commandLineEntry, m_commandLine);
-    return true;
+    m_commandLine = settings.CommandLine;
+    SetFieldText(m_commandLineEntry, m_commandLine);
+}
+
+void BrowserPage::Read()
+{
+    GetFieldText(m_commandLineEntry, m_commandLine);
+}
+
+void BrowserPage::ApplyTo(DisplaySettings& settings) const
+{
+    settings.CommandLine = m_commandLine;
 }
 
 }  // namespace orvex

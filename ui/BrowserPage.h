@@ -8,15 +8,23 @@
 
 namespace orvex {
 
+class DisplaySettings;
+
 class BrowserPage : public Gtk::Box {
 public:
     BrowserPage();
 
-    // The member into the control (`save` false) or back (true); never fails.
-    bool DoDataExchange(bool save);
+    // Shows the settings' command line in the field.
+    void Show(const DisplaySettings& settings);
+    // Reads the field back; never fails.
+    void Read();
+    // Writes the command line read last into `settings`.
+    void ApplyTo(DisplaySettings& settings) const;
 
+    Gtk::Entry& CommandLineEntry() { return m_commandLineEntry; }
+
+private:
     std::string m_commandLine;  // Shift-JIS copy of the display settings'
-
     Gtk::Entry m_commandLineEntry;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/KinsokuPage.h"
 
+#include "layout/DisplaySettings.h"
 #include "ui/AccessibleNames.h"
 #include "ui/DialogText.h"
 #include <glib/gi18n.h>
@@ -30,17 +31,26 @@ KinsokuPage::KinsokuPage() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6)
     show_all_children();
 }
 
-bool KinsokuPage::DoDataExchange(bool save)
+// The strings are UTF-8, as the fields are.
+void KinsokuPage::Show(const DisplaySettings& settings)
 {
-    // The strings are UTF-8, as the fields are.
-    if (save) {
-        m_burasage = m_burasageEntry.get_text();
-        m_oidashi = m_oidashiEntry.get_text();
-    } else {
-        m_burasageEntry.set_text(m_burasage);
-        m_oidashiEntry.set_text(m_oidashi);
-    }
-    return true;
+    m_burasage = settings.Burasage;
+    m_oidashi = settings.Oidashi;
+    m_burasageEntry.set_text(m_burasage);
+    m_oidashiEntry.set_text(m_oidashi);
+}
+
+void KinsokuPage::Read()
+{
+    m_burasage = m_burasageEntry.get_text();
+    m_oidashi = m_oidashiEntry.get_text();
+}
+
+void KinsokuPage::ApplyTo(DisplaySettings& settings) const
+{
+    settings.Burasage = m_burasage;
+    settings.Oidashi = m_oidashi;
+    settings.RebuildKinsokuSets();
 }
 
 }  // namespace orvex

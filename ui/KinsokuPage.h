@@ -8,16 +8,25 @@
 
 namespace orvex {
 
+class DisplaySettings;
+
 class KinsokuPage : public Gtk::Box {
 public:
     KinsokuPage();
 
-    // Members into the controls (`save` false) or back (true); never fails.
-    bool DoDataExchange(bool save);
+    // Shows the settings' two kinsoku strings in the fields.
+    void Show(const DisplaySettings& settings);
+    // Reads the fields back; never fails.
+    void Read();
+    // Writes the strings read last into `settings` and rebuilds its sets.
+    void ApplyTo(DisplaySettings& settings) const;
 
-    std::string m_burasage;  // UTF-8 copies of the display settings
+    Gtk::Entry& OidashiEntry() { return m_oidashiEntry; }
+    Gtk::Entry& BurasageEntry() { return m_burasageEntry; }
+
+private:
+    std::string m_burasage;  // UTF-8 copies of the display settings'
     std::string m_oidashi;
-
     Gtk::Entry m_oidashiEntry;
     Gtk::Entry m_burasageEntry;
 };

@@ -20,26 +20,31 @@ class PreferencesDialog : public Gtk::Dialog {
 public:
     explicit PreferencesDialog(Gtk::Window* parent);
 
-    // Copies the settings into the pages and shows them in the controls.
-    void CopyFrom(const DisplaySettings& settings);
+    // Shows the settings in the pages.
+    void Show(const DisplaySettings& settings);
     // What OK does before the sheet closes: reads the active page back with
     // validation (the others were read when they were left). False keeps the
     // sheet open.
-    bool OnOK();
+    bool ReadActivePage();
     // Writes the pages' values into `settings` and rebuilds what derives from
     // them: geometry, kinsoku strings and sets, command line, the six style
     // fonts measured again (changed or not), the two symbol fonts.
     void ApplyTo(DisplaySettings& settings) const;
 
+    StylePage& Style() { return m_stylePage; }
+    KinsokuPage& Kinsoku() { return m_kinsokuPage; }
+    BrowserPage& Browser() { return m_urlPage; }
+    Gtk::Notebook& Pages() { return m_notebook; }
+
+private:
+    // Leaving a page reads it back; a page that fails validation stays.
+    void LeavePage(Gtk::Widget* page, guint number);
+    bool ReadPage(int number);
+
     StylePage m_stylePage;
     KinsokuPage m_kinsokuPage;
     BrowserPage m_urlPage;
     Gtk::Notebook m_notebook;
-
-private:
-    // Leaving a page reads it back; a page that fails validation stays.
-    void OnSwitchPage(Gtk::Widget* page, guint number);
-    bool ExchangePage(int number);
 };
 
 // The Preferences command: shows the sheet on `settings` and returns it at

@@ -1,5 +1,6 @@
 #include "ui/StylePage.h"
 
+#include "layout/DisplaySettings.h"
 #include "render/FontMap.h"
 #include "ui/AccessibleNames.h"
 #include "ui/MessageBox.h"
@@ -45,6 +46,29 @@ std::string RangeMessage(int min, int max)
     return TextOf(TextId::ParseIntRange, {std::to_string(min), std::to_string(max)});
 }
 
+// A number of the page: its field in the display settings and its range.
+// In the order the page reads them, which decides which failing field is
+// reported first.
+struct NumberRule {
+    StylePage::Number number;
+    int DisplaySettings::*setting;
+    bool ranged;  // else any integer
+    int min;
+    int max;
+};
+constexpr NumberRule kNumberRules[] = {
+    {StylePage::Number::LineSpace, &DisplaySettings::LineSpace, true, 100, 500},
+    {StylePage::Number::Bottom, &DisplaySettings::Bottom, true, 0, 9999},
+    {StylePage::Number::Left, &DisplaySettings::Left, true, 0, 9999},
+    {StylePage::Number::WidthMax, &DisplaySettings::WidthMax, true, 10, 9999},
+    {StylePage::Number::WidthNormal, &DisplaySettings::WidthNormal, true, 10, 9999},
+    {StylePage::Number::Right, &DisplaySettings::Right, false, 0, 0},
+    {StylePage::Number::Top, &DisplaySettings::Top, true, 0, 9999},
+};
+
+// The order OK measures the style fonts again.
+constexpr int kFontOrder[] = {Title, Sub, Normal, Bullet, Mono, Ruby};
+
 }  // namespace
 
 StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18)
@@ -52,32 +76,32 @@ StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18)
     set_border_width(12);
     m_fontButtons.set_row_spacing(6);
     m_fontButtons.set_column_spacing(12);
-    m_numbers.set_row_spacing(6);
-    m_numbers.set_column_spacing(6);
+    m_numberGrid.set_row_spacing(6);
+    m_numberGrid.set_column_spacing(6);
 
     m_verticalCheck.set_label(_("_Vertical Writing(TATEGAKI)"));
     m_verticalCheck.set_use_underline(true);
-    m_numbers.attach(m_verticalCheck, 0, 0, 3, 1);
+    m_numberGrid.attach(m_verticalCheck, 0, 0, 3, 1);
     m_verticalCheck.set_tooltip_text(_("Lay the text out in columns, from right to left"));
     const char* margin = _("Room between the window's edge and the text, in pixels");
-    AddNumberRow(1, _("Line _Space:"), m_lineSpaceEntry, "%",
+    AddNumberRow(1, _("Line _Space:"), Number::LineSpace, "%",
                  _("From one line to the next, in percent of the line's height"));
-    AddNumberRow(2, _("_Normal Width:"), m_widthNormalEntry, _("Pixels"), _("The length of a line, in pixels"));
-    AddNumberRow(3, _("_Max Width:"), m_widthMaxEntry, _("Pixels"),
+    AddNumberRow(2, _("_Normal Width:"), Number::WidthNormal, _("Pixels"), _("The length of a line, in pixels"));
+    AddNumberRow(3, _("_Max Width:"), Number::WidthMax, _("Pixels"),
                  _("The longest a line grows to fit the window, in pixels"));
-    AddNumberRow(4, _("_Left Margin:"), m_leftEntry, _("Pixels"), margin);
-    AddNumberRow(5, _("_Right Margin:"), m_rightEntry, _("Pixels"), margin);
-    AddNumberRow(6, _("_Top Margin:"), m_topEntry, _("Pixels"), margin);
-    AddNumberRow(7, _("_Bottom Margin:"), m_bottomEntry, _("Pixels"), margin);
+    AddNumberRow(4, _("_Left Margin:"), Number::Left, _("Pixels"), margin);
+    AddNumberRow(5, _("_Right Margin:"), Number::Right, _("Pixels"), margin);
+    AddNumberRow(6, _("_Top Margin:"), Number::Top, _("Pixels"), margin);
+    AddNumberRow(7, _("_Bottom Margin:"), Number::Bottom, _("Pixels"), margin);
     m_classicCheck.set_label(_("_Classic typesetting"));
     m_classicCheck.set_use_underline(true);
     m_classicCheck.set_tooltip_text(_("Set lines by the rules of earlier versions: no justification, no "
                                       "punctuation spacing, ruby and emphasis placed as before"));
-    m_numbers.attach(m_classicCheck, 0, 8, 3, 1);
+    m_numberGrid.attach(m_classicCheck, 0, 8, 3, 1);
     m_fitCheck.set_label(_("_Fit to window"));
     m_fitCheck.set_use_underline(true);
     m_fitCheck.set_tooltip_text(_("Lines follow the window, up to the widths above"));
-    m_numbers.attach(m_fitCheck, 0, 9, 3, 1);
+    m_numberGrid.attach(m_fitCheck, 0, 9, 3, 1);
 
     AddFontButton(m_normalFontButton, _("Norm_al Font..."), Normal);
     AddFontButton(m_titleFontButton, _("Title F_ont..."), Title);
@@ -87,13 +111,14 @@ StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18)
     AddFontButton(m_bulletFontButton, _("Bull_et Font..."), Bullet);
 
     // Two boxes side by side, so Tab walks the left column before the right.
-    pack_start(m_numbers, Gtk::PACK_SHRINK);
+    pack_start(m_numberGrid, Gtk::PACK_SHRINK);
     pack_start(m_fontButtons, Gtk::PACK_SHRINK);
     show_all_children();
 }
 
-void StylePage::AddNumberRow(int row, const char* label, Gtk::Entry& entry, const char* unit, const char* tip)
+void StylePage::AddNumberRow(int row, const char* label, Number number, const char* unit, const char* tip)
 {
+    Gtk::Entry& entry = NumberEntry(number);
     auto* caption = Gtk::make_managed<Gtk::Label>(label, true);
     caption->set_mnemonic_widget(entry);
     NameAfterCaption(entry, *caption, tip);
@@ -102,9 +127,9 @@ void StylePage::AddNumberRow(int row, const char* label, Gtk::Entry& entry, cons
     entry.set_activates_default(true);
     auto* units = Gtk::make_managed<Gtk::Label>(unit);
     units->set_xalign(0);
-    m_numbers.attach(*caption, 0, row);
-    m_numbers.attach(entry, 1, row);
-    m_numbers.attach(*units, 2, row);
+    m_numberGrid.attach(*caption, 0, row);
+    m_numberGrid.attach(entry, 1, row);
+    m_numberGrid.attach(*units, 2, row);
 }
 
 void StylePage::AddFontButton(Gtk::Button& button, const char* label, int style)
@@ -112,8 +137,8 @@ void StylePage::AddFontButton(Gtk::Button& button, const char* label, int style)
     button.set_label(label);
     button.set_use_underline(true);
     button.set_tooltip_text(_("Choose the face and size of this style"));
-    button.signal_clicked().connect([this, style] { OnFontButton(style); });
-    Gtk::Label& name = m_fontNames[style >= 0 && style <= Ruby ? style : Normal];
+    button.signal_clicked().connect([this, style] { ChooseFont(style); });
+    Gtk::Label& name = m_fontNames[FontIndex(style)];
     name.set_xalign(0);
     name.set_width_chars(18);
     const int row = static_cast<int>(m_fontButtons.get_children().size()) / 2;
@@ -129,19 +154,13 @@ void StylePage::ShowFontNames()
     }
 }
 
-FontSpec& StylePage::FontOf(int style)
+void StylePage::SetFont(int style, const FontSpec& font)
 {
-    switch (style) {
-    case Title: return m_fontTitle;
-    case Sub: return m_fontSub;
-    case Ruby: return m_fontRuby;
-    case Mono: return m_fontMono;
-    case Bullet: return m_fontBullet;
-    default: return m_fontNormal;
-    }
+    m_fonts[FontIndex(style)] = font;
+    ShowFontNames();
 }
 
-bool StylePage::ExchangeNumber(Gtk::Entry& entry, int& value, bool ranged, int min, int max)
+bool StylePage::ReadNumber(Gtk::Entry& entry, int& value, bool ranged, int min, int max)
 {
     int v = 0;
     std::string message;
@@ -159,34 +178,44 @@ bool StylePage::ExchangeNumber(Gtk::Entry& entry, int& value, bool ranged, int m
     return false;
 }
 
-bool StylePage::DoDataExchange(bool save)
+void StylePage::Show(const DisplaySettings& settings)
 {
-    if (!save) {
-        m_lineSpaceEntry.set_text(std::to_string(m_lineSpace));
-        m_bottomEntry.set_text(std::to_string(m_bottom));
-        m_verticalCheck.set_active(m_vertical);
-        m_leftEntry.set_text(std::to_string(m_left));
-        m_widthMaxEntry.set_text(std::to_string(m_widthMax));
-        m_widthNormalEntry.set_text(std::to_string(m_widthNormal));
-        m_rightEntry.set_text(std::to_string(m_right));
-        m_topEntry.set_text(std::to_string(m_top));
-        m_classicCheck.set_active(m_classic);
-        m_fitCheck.set_active(m_fit);
-        ShowFontNames();
-        return true;
+    for (const NumberRule& rule : kNumberRules) {
+        m_numbers[static_cast<int>(rule.number)] = settings.*rule.setting;
+        NumberEntry(rule.number).set_text(std::to_string(settings.*rule.setting));
     }
-    // This order decides which failing field is reported first.
-    if (!ExchangeNumber(m_lineSpaceEntry, m_lineSpace, true, 100, 500) ||
-        !ExchangeNumber(m_bottomEntry, m_bottom, true, 0, 9999))
-        return false;
+    m_vertical = settings.Vertical;
+    m_classic = settings.Classic;
+    m_fit = settings.Fit;
+    m_verticalCheck.set_active(m_vertical);
+    m_classicCheck.set_active(m_classic);
+    m_fitCheck.set_active(m_fit);
+    for (int style : kFontOrder)
+        m_fonts[style] = settings.Styles[style].Font;
+    ShowFontNames();
+}
+
+bool StylePage::Read()
+{
     m_vertical = m_verticalCheck.get_active();
     m_classic = m_classicCheck.get_active();
     m_fit = m_fitCheck.get_active();
-    return ExchangeNumber(m_leftEntry, m_left, true, 0, 9999) &&
-           ExchangeNumber(m_widthMaxEntry, m_widthMax, true, 10, 9999) &&
-           ExchangeNumber(m_widthNormalEntry, m_widthNormal, true, 10, 9999) &&
-           ExchangeNumber(m_rightEntry, m_right, false, 0, 0) &&  // any integer
-           ExchangeNumber(m_topEntry, m_top, true, 0, 9999);
+    for (const NumberRule& rule : kNumberRules)
+        if (!ReadNumber(NumberEntry(rule.number), m_numbers[static_cast<int>(rule.number)], rule.ranged, rule.min,
+                        rule.max))
+            return false;
+    return true;
+}
+
+void StylePage::ApplyTo(DisplaySettings& settings, const PaintDevice& device) const
+{
+    for (const NumberRule& rule : kNumberRules)
+        settings.*rule.setting = m_numbers[static_cast<int>(rule.number)];
+    settings.Vertical = m_vertical;
+    settings.Classic = m_classic;
+    settings.Fit = m_fit;
+    for (int style : kFontOrder)
+        settings.SetStyleFont(style, m_fonts[style], device);
 }
 
 bool StylePage::IsFixedPitchFamily(PangoFontFamily* family)
@@ -199,7 +228,7 @@ std::unique_ptr<Gtk::FontChooserDialog> StylePage::MakeFontChooser(int style)
     // The button's text without its mnemonic and dots names the style.
     Gtk::Button* buttons[] = {&m_titleFontButton, &m_subFontButton, &m_normalFontButton,
                               &m_bulletFontButton, &m_monoFontButton, &m_rubyFontButton};
-    std::string title = buttons[style >= 0 && style <= Ruby ? style : Normal]->get_label();
+    std::string title = buttons[FontIndex(style)]->get_label();
     title.erase(std::remove(title.begin(), title.end(), '_'), title.end());
     if (title.size() > 3 && title.compare(title.size() - 3, 3, "...") == 0)
         title.resize(title.size() - 3);
@@ -258,7 +287,7 @@ PangoFontDescription* StylePage::StartingDescription(int style)
     return desc;
 }
 
-void StylePage::OnFontButton(int style)
+void StylePage::ChooseFont(int style)
 {
     if (m_fontChooser) {
         m_fontChooser->present();
@@ -274,7 +303,7 @@ void StylePage::OnFontButton(int style)
             PangoFontDescription* chosen = gtk_font_chooser_get_font_desc(GTK_FONT_CHOOSER(chooser->gobj()));
             // Confirming the starting font keeps the stored font exactly.
             if (chosen && !pango_font_description_equal(chosen, start))
-                FontOf(style) = FontSpecFromDescription(chosen, FontOf(style));
+                m_fonts[FontIndex(style)] = FontSpecFromDescription(chosen, FontOf(style));
             if (chosen)
                 pango_font_description_free(chosen);
             pango_font_description_free(start);

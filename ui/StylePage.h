@@ -1,6 +1,7 @@
 // The "Display Style" page of the preferences sheet: writing direction, line
 // spacing, line widths, margins and the six style fonts. It edits copies of
-// the display settings' fields; the sheet copies them in and, after OK, back.
+// the display settings' fields; the sheet shows them and, after OK, applies
+// them.
 #pragma once
 
 #include "layout/FontTypes.h"
@@ -11,61 +12,74 @@
 
 namespace orvex {
 
+class DisplaySettings;
+class PaintDevice;
+
 class StylePage : public Gtk::Box {
 public:
+    // The numbers the page edits, in tab order.
+    enum class Number { LineSpace, WidthNormal, WidthMax, Left, Right, Top, Bottom, Count };
+
     StylePage();
 
-    // Moves the members into the controls (`save` false), or reads the
-    // controls back into the members in exchange order, validating each
-    // number (`save` true). The first field that fails is reported, focused
-    // with its text selected, and stops the exchange: false.
-    bool DoDataExchange(bool save);
+    // Shows the settings' direction, geometry, typesetting, fit and style
+    // fonts in the controls.
+    void Show(const DisplaySettings& settings);
+    // Reads the controls back, validating each number. The first field that
+    // fails is reported, focused with its text selected, and stops the
+    // reading: false.
+    bool Read();
+    // Writes what was read last into `settings`: the numbers and flags, and
+    // the six style fonts measured again on `device`, changed or not.
+    void ApplyTo(DisplaySettings& settings, const PaintDevice& device) const;
+
+    Gtk::Entry& NumberEntry(Number number) { return m_entries[static_cast<int>(number)]; }
+    Gtk::CheckButton& VerticalCheck() { return m_verticalCheck; }
+    Gtk::CheckButton& ClassicCheck() { return m_classicCheck; }
+    Gtk::CheckButton& FitCheck() { return m_fitCheck; }
 
     // Opens the font chooser for `style` (Title, Sub, Ruby, Normal, Mono,
     // Bullet), starting at that style's font, and returns at once; when it
     // answers, unless cancelled, the choice replaces the page's copy.
-    void OnFontButton(int style);
+    void ChooseFont(int style);
     // The chooser while it is up, or null.
     Gtk::FontChooserDialog* FontChooser() const { return m_fontChooser.get(); }
     // The face and size shown beside a style's button.
     std::string FontNameText(int style) const { return m_fontNames[style].get_text(); }
-    // The chooser OnFontButton runs: screen fonts, fixed-pitch ones only for
+    // The chooser ChooseFont runs: screen fonts, fixed-pitch ones only for
     // Mono, without effect options. Owned by the caller.
     std::unique_ptr<Gtk::FontChooserDialog> MakeFontChooser(int style);
     // True for families a fixed-pitch style may use (fontconfig spacing mono,
     // dual or charcell).
     static bool IsFixedPitchFamily(PangoFontFamily* family);
 
-    // The page's copy of the font of `style`.
-    FontSpec& FontOf(int style);
+    // The page's copy of the font of `style` (Title ... Ruby; others: Normal).
+    const FontSpec& FontOf(int style) const { return m_fonts[FontIndex(style)]; }
+    void SetFont(int style, const FontSpec& font);
 
-    // Copies of the display settings, in their order there.
-    int m_lineSpace = 0;  // percent
-    int m_bottom = 0;     // pixels
+private:
+    static int FontIndex(int style) { return style >= Title && style <= Ruby ? style : Normal; }
+    void AddNumberRow(int row, const char* label, Number number, const char* unit, const char* tip);
+    void AddFontButton(Gtk::Button& button, const char* label, int style);
+    // Shows each style's face and size beside its button.
+    void ShowFontNames();
+    // The chooser's starting font for `style`; free with
+    // pango_font_description_free.
+    PangoFontDescription* StartingDescription(int style);
+    // Reads one field; false (reported) when it is not an integer or, when
+    // `ranged`, outside min ... max.
+    bool ReadNumber(Gtk::Entry& entry, int& value, bool ranged, int min, int max);
+
+    // Copies of the display settings, as shown or read last.
+    int m_numbers[static_cast<int>(Number::Count)] = {};
     bool m_vertical = false;
-    int m_left = 0;
-    int m_widthMax = 0;
-    int m_widthNormal = 0;
-    int m_right = 0;
-    int m_top = 0;
-    bool m_fit = false;      // the measure follows the window
     bool m_classic = false;  // the classic typesetting rules instead of the refined ones
-    FontSpec m_fontTitle;
-    FontSpec m_fontSub;
-    FontSpec m_fontRuby;
-    FontSpec m_fontNormal;
-    FontSpec m_fontMono;
-    FontSpec m_fontBullet;
+    bool m_fit = false;      // the measure follows the window
+    FontSpec m_fonts[Ruby + 1];  // by style number
 
     // Controls, in tab order.
     Gtk::CheckButton m_verticalCheck;
-    Gtk::Entry m_lineSpaceEntry;
-    Gtk::Entry m_widthNormalEntry;
-    Gtk::Entry m_widthMaxEntry;
-    Gtk::Entry m_leftEntry;
-    Gtk::Entry m_rightEntry;
-    Gtk::Entry m_topEntry;
-    Gtk::Entry m_bottomEntry;
+    Gtk::Entry m_entries[static_cast<int>(Number::Count)];  // by Number
     Gtk::CheckButton m_classicCheck;
     Gtk::CheckButton m_fitCheck;
     Gtk::Button m_normalFontButton;
@@ -75,19 +89,7 @@ public:
     Gtk::Button m_monoFontButton;
     Gtk::Button m_bulletFontButton;
 
-private:
-    void AddNumberRow(int row, const char* label, Gtk::Entry& entry, const char* unit, const char* tip);
-    void AddFontButton(Gtk::Button& button, const char* label, int style);
-    // Shows each style's face and size beside its button.
-    void ShowFontNames();
-    // Reads one field; false (reported) when it is not an integer or, when
-    // `ranged`, outside min ... max.
-    // The chooser's starting font for `style`; free with
-    // pango_font_description_free.
-    PangoFontDescription* StartingDescription(int style);
-    bool ExchangeNumber(Gtk::Entry& entry, int& value, bool ranged, int min, int max);
-
-    Gtk::Grid m_numbers;     // left column
+    Gtk::Grid m_numberGrid;   // left column
     Gtk::Grid m_fontButtons;  // right column: each style's button and its face and size
     Gtk::Label m_fontNames[Ruby + 1];  // by style number
     std::unique_ptr<Gtk::FontChooserDialog> m_fontChooser;  // while it is up

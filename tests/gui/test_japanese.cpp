@@ -95,7 +95,7 @@ TEST(Japanese, PreferencesSheetAndItsMessagesAreJapanese)
     g_messages.clear();
     DisplaySettings settings{*CreateMeasuringDevice()};
     PreferencesDialog sheet(Frame());
-    sheet.CopyFrom(settings);
+    sheet.Show(settings);
     sheet.show();
     std::vector<std::string> texts;
     CollectTexts(sheet, texts);
@@ -103,8 +103,8 @@ TEST(Japanese, PreferencesSheetAndItsMessagesAreJapanese)
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
     EXPECT_EQ(EnglishWords(texts), std::vector<std::string>{});
 
-    sheet.m_stylePage.m_lineSpaceEntry.set_text("99");
-    EXPECT_FALSE(sheet.OnOK());
+    sheet.Style().NumberEntry(StylePage::Number::LineSpace).set_text("99");
+    EXPECT_FALSE(sheet.ReadActivePage());
     EXPECT_EQ(g_messages, std::vector<std::string>{"100 から 500 までの整数を入力してください。"});
 }
 

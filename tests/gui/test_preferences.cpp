@@ -31,7 +31,7 @@ void Pump()
 struct ShownSheet {
     ShownSheet()
     {
-        sheet.CopyFrom(settings);
+        sheet.Show(settings);
         sheet.show();
     }
     DisplaySettings settings{*CreateMeasuringDevice()};
@@ -68,32 +68,32 @@ protected:
 TEST_F(Preferences, StylePageRefusesValuesOutsideTheirRanges)
 {
     struct Case {
-        Gtk::Entry StylePage::*field;
+        StylePage::Number field;
         const char* text;
         const char* message;  // null: accepted
     } cases[] = {
-        {&StylePage::m_lineSpaceEntry, "99", "Please enter an integer between 100 and 500."},
-        {&StylePage::m_lineSpaceEntry, "501", "Please enter an integer between 100 and 500."},
-        {&StylePage::m_lineSpaceEntry, "100", nullptr},
-        {&StylePage::m_lineSpaceEntry, "500", nullptr},
-        {&StylePage::m_widthNormalEntry, "9", "Please enter an integer between 10 and 9999."},
-        {&StylePage::m_widthNormalEntry, "10", nullptr},
-        {&StylePage::m_widthMaxEntry, "9", "Please enter an integer between 10 and 9999."},
-        {&StylePage::m_widthMaxEntry, "10", nullptr},
-        {&StylePage::m_rightEntry, "-5", nullptr},
-        {&StylePage::m_leftEntry, "-5", "Please enter an integer between 0 and 9999."},
-        {&StylePage::m_topEntry, "10000", "Please enter an integer between 0 and 9999."},
-        {&StylePage::m_bottomEntry, "12px", "Please enter an integer."},
-        {&StylePage::m_bottomEntry, "", "Please enter an integer."},
-        {&StylePage::m_rightEntry, "99999999999", "Please enter an integer."},
-        {&StylePage::m_bottomEntry, " 12 ", nullptr},
+        {StylePage::Number::LineSpace, "99", "Please enter an integer between 100 and 500."},
+        {StylePage::Number::LineSpace, "501", "Please enter an integer between 100 and 500."},
+        {StylePage::Number::LineSpace, "100", nullptr},
+        {StylePage::Number::LineSpace, "500", nullptr},
+        {StylePage::Number::WidthNormal, "9", "Please enter an integer between 10 and 9999."},
+        {StylePage::Number::WidthNormal, "10", nullptr},
+        {StylePage::Number::WidthMax, "9", "Please enter an integer between 10 and 9999."},
+        {StylePage::Number::WidthMax, "10", nullptr},
+        {StylePage::Number::Right, "-5", nullptr},
+        {StylePage::Number::Left, "-5", "Please enter an integer between 0 and 9999."},
+        {StylePage::Number::Top, "10000", "Please enter an integer between 0 and 9999."},
+        {StylePage::Number::Bottom, "12px", "Please enter an integer."},
+        {StylePage::Number::Bottom, "", "Please enter an integer."},
+        {StylePage::Number::Right, "99999999999", "Please enter an integer."},
+        {StylePage::Number::Bottom, " 12 ", nullptr},
     };
     for (const Case& c : cases) {
         g_messages.clear();
         ShownSheet shown;
-        Gtk::Entry& entry = shown.sheet.m_stylePage.*c.field;
+        Gtk::Entry& entry = shown.sheet.Style().NumberEntry(c.field);
         entry.set_text(c.text);
-        bool ok = shown.sheet.OnOK();
+        bool ok = shown.sheet.ReadActivePage();
         if (!c.message) {
             EXPECT_TRUE(ok) << c.text;
             EXPECT_TRUE(g_messages.empty()) << c.text;
@@ -114,26 +114,28 @@ TEST_F(Preferences, FirstFailingFieldInExchangeOrderIsReported)
     ShownSheet shown;
     PreferencesDialog& sheet = shown.sheet;
     // Tab order puts Left before Bottom; the exchange reads Bottom first.
-    sheet.m_stylePage.m_leftEntry.set_text("x");
-    sheet.m_stylePage.m_bottomEntry.set_text("-1");
-    EXPECT_FALSE(sheet.OnOK());
+    sheet.Style().NumberEntry(StylePage::Number::Left).set_text("x");
+    sheet.Style().NumberEntry(StylePage::Number::Bottom).set_text("-1");
+    EXPECT_FALSE(sheet.ReadActivePage());
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0], "Please enter an integer between 0 and 9999.");
-    EXPECT_TRUE(sheet.m_stylePage.m_bottomEntry.is_focus());
+    EXPECT_TRUE(sheet.Style().NumberEntry(StylePage::Number::Bottom).is_focus());
 }
 
 TEST_F(Preferences, LeavingAPageWithABadFieldKeepsIt)
 {
     ShownSheet shown;
     PreferencesDialog& sheet = shown.sheet;
-    sheet.m_stylePage.m_lineSpaceEntry.set_text("20");
-    sheet.m_notebook.set_current_page(2);
-    EXPECT_EQ(sheet.m_notebook.get_current_page(), 0);
+    sheet.Style().NumberEntry(StylePage::Number::LineSpace).set_text("20");
+    sheet.Pages().set_current_page(2);
+    EXPECT_EQ(sheet.Pages().get_current_page(), 0);
     ASSERT_EQ(g_messages.size(), 1u);
-    sheet.m_stylePage.m_lineSpaceEntry.set_text("200");
-    sheet.m_notebook.set_current_page(2);
-    EXPECT_EQ(sheet.m_notebook.get_current_page(), 2);
-    EXPECT_EQ(sheet.m_stylePage.m_lineSpace, 200);  // read back on leaving
+    sheet.Style().NumberEntry(StylePage::Number::LineSpace).set_text("200");
+    sheet.Pages().set_current_page(2);
+    EXPECT_EQ(sheet.Pages().get_current_page(), 2);
+    DisplaySettings applied{*CreateMeasuringDevice()};
+    sheet.ApplyTo(applied);
+    EXPECT_EQ(applied.LineSpace, 200);  // read back on leaving
 }
 
 TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
@@ -143,16 +145,18 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
     ASSERT_EQ(Edit(
         settings, [&] { ++shown; },
         [](PreferencesDialog& sheet) {
-        StylePage& s = sheet.m_stylePage;
-        s.m_rightEntry.set_text("-5");
-        s.m_lineSpaceEntry.set_text("200");
-        s.m_verticalCheck.set_active(true);
-        s.m_classicCheck.set_active(true);
-        s.m_fontNormal.family = "IPAGothic";
-        s.m_fontNormal.pixelSize = -20;
+        StylePage& s = sheet.Style();
+        s.NumberEntry(StylePage::Number::Right).set_text("-5");
+        s.NumberEntry(StylePage::Number::LineSpace).set_text("200");
+        s.VerticalCheck().set_active(true);
+        s.ClassicCheck().set_active(true);
+        FontSpec normal = s.FontOf(Normal);
+        normal.family = "IPAGothic";
+        normal.pixelSize = -20;
+        s.SetFont(Normal, normal);
         // The URL page is read when OK is pressed on it.
-        sheet.m_notebook.set_current_page(2);
-        sheet.m_urlPage.m_commandLineEntry.set_text("my-browser --tab %");
+        sheet.Pages().set_current_page(2);
+        sheet.Browser().CommandLineEntry().set_text("my-browser --tab %");
         sheet.response(Gtk::RESPONSE_OK);
     }),
         true);
@@ -209,13 +213,13 @@ TEST_F(Preferences, OkWithAFieldThatDoesNotReadKeepsTheSheetUpUntilItDoes)
     std::optional<bool> applied;
     PreferencesDialog* sheet =
         EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }, [&](bool ok) { applied = ok; });
-    sheet->m_stylePage.m_lineSpaceEntry.set_text("20");
+    sheet->Style().NumberEntry(StylePage::Number::LineSpace).set_text("20");
     sheet->response(Gtk::RESPONSE_OK);
     Pump();
     EXPECT_FALSE(applied.has_value());
     EXPECT_TRUE(sheet->get_visible());
     EXPECT_EQ(g_messages, std::vector<std::string>{"Please enter an integer between 100 and 500."});
-    sheet->m_stylePage.m_lineSpaceEntry.set_text("220");
+    sheet->Style().NumberEntry(StylePage::Number::LineSpace).set_text("220");
     sheet->response(Gtk::RESPONSE_OK);
     Pump();
     EXPECT_EQ(applied, true);
@@ -231,9 +235,11 @@ TEST_F(Preferences, CancelChangesNothing)
     EXPECT_EQ(Edit(
         settings, [&] { ++shown; },
         [](PreferencesDialog& sheet) {
-        sheet.m_stylePage.m_leftEntry.set_text("40");
-        sheet.m_stylePage.m_fontTitle.family = "IPAGothic";
-        sheet.m_kinsokuPage.m_oidashiEntry.set_text("");
+        sheet.Style().NumberEntry(StylePage::Number::Left).set_text("40");
+        FontSpec title = sheet.Style().FontOf(Title);
+        title.family = "IPAGothic";
+        sheet.Style().SetFont(Title, title);
+        sheet.Kinsoku().OidashiEntry().set_text("");
         sheet.response(Gtk::RESPONSE_CANCEL);
     }),
         false);
@@ -250,9 +256,9 @@ TEST_F(Preferences, EmptyKinsokuFieldsGiveEmptySets)
     ASSERT_EQ(Edit(
         settings, nullptr,
         [](PreferencesDialog& sheet) {
-        sheet.m_notebook.set_current_page(1);
-        sheet.m_kinsokuPage.m_oidashiEntry.set_text("");
-        sheet.m_kinsokuPage.m_burasageEntry.set_text("");
+        sheet.Pages().set_current_page(1);
+        sheet.Kinsoku().OidashiEntry().set_text("");
+        sheet.Kinsoku().BurasageEntry().set_text("");
         sheet.response(Gtk::RESPONSE_OK);
     }),
         true);
@@ -322,8 +328,8 @@ TEST_F(Preferences, ChooserStartsAtTheFaceThatStandsInForAStoredName)
 {
     const DisplaySettings defaults{*CreateMeasuringDevice()};
     StylePage page;
-    page.m_fontNormal = defaults.Styles[Normal].Font;  // "ＭＳ 明朝", 16 pixels
-    page.m_fontTitle = defaults.Styles[Title].Font;    // "ＭＳ Ｐゴシック", 22 pixels
+    page.SetFont(Normal, defaults.Styles[Normal].Font);  // "ＭＳ 明朝", 16 pixels
+    page.SetFont(Title, defaults.Styles[Title].Font);  // "ＭＳ Ｐゴシック", 22 pixels
     // The chooser shows sizes in the pixels the page and the settings use.
     EXPECT_EQ(std::string(page.MakeFontChooser(Normal)->get_font()), "IPAMincho 16");
     EXPECT_EQ(std::string(page.MakeFontChooser(Title)->get_font()), "IPAPGothic 22");
@@ -332,12 +338,14 @@ TEST_F(Preferences, ChooserStartsAtTheFaceThatStandsInForAStoredName)
 TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
 {
     StylePage page;
-    page.m_fontTitle.family = "IPAPGothic";
-    page.m_fontTitle.pixelSize = 22;
+    FontSpec title = page.FontOf(Title);
+    title.family = "IPAPGothic";
+    title.pixelSize = 22;
+    page.SetFont(Title, title);
     // The chooser answers through its response signal: the call returns
     // with it up, and the answer is taken when it comes.
     auto choose = [&page](const char* font, int response) {
-        page.OnFontButton(Title);
+        page.ChooseFont(Title);
         Gtk::FontChooserDialog* chooser = page.FontChooser();
         ASSERT_NE(chooser, nullptr);
         EXPECT_TRUE(chooser->get_visible());
@@ -349,17 +357,17 @@ TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
         Pump();
     };
     choose(nullptr, Gtk::RESPONSE_OK);  // the starting font confirmed: unchanged
-    EXPECT_EQ(page.m_fontTitle.family, "IPAPGothic");
-    EXPECT_EQ(page.m_fontTitle.pixelSize, 22);
+    EXPECT_EQ(page.FontOf(Title).family, "IPAPGothic");
+    EXPECT_EQ(page.FontOf(Title).pixelSize, 22);
     EXPECT_EQ(page.FontNameText(Title), "IPAPGothic  22 px");
 
     choose("IPAGothic Bold 15", Gtk::RESPONSE_CANCEL);
-    EXPECT_EQ(page.m_fontTitle.family, "IPAPGothic");
+    EXPECT_EQ(page.FontOf(Title).family, "IPAPGothic");
 
     choose("IPAGothic Bold 15", Gtk::RESPONSE_OK);
-    EXPECT_EQ(page.m_fontTitle.family, "IPAGothic");
-    EXPECT_EQ(page.m_fontTitle.pixelSize, 15);  // stored as chosen
-    EXPECT_EQ(page.m_fontTitle.weight, 700);
+    EXPECT_EQ(page.FontOf(Title).family, "IPAGothic");
+    EXPECT_EQ(page.FontOf(Title).pixelSize, 15);  // stored as chosen
+    EXPECT_EQ(page.FontOf(Title).weight, 700);
     EXPECT_EQ(page.FontNameText(Title), "IPAGothic  15 px");
 }
 
