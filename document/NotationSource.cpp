@@ -163,6 +163,8 @@ void NotationSource::Translate()
         if (at >= stop)
             break;
     }
+    if (m_innerEnded && at >= size && !stopped)
+        m_translator.Finish(m_scratch);
     if (!m_scratch.empty() && !Append(m_scratch))
         return;
     m_done = at;

@@ -590,9 +590,13 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
     if (EndsWith(body, w.heading)) {
         const int level = Contains(body, w.large) ? 1 : 2;
         if (StartsWith(body, w.from)) {
-            m_blockHeading = level;  // ここから中見出し: each line up to ここで…終わり
+            // ここから中見出し: the lines up to ここで…終わり are one heading.
+            if (m_out)
+                FlushHeading(*m_out);
+            m_blockHeading = level;
+            m_blockHeadingEnds = false;
         } else if (StartsWith(body, w.here)) {
-            m_blockHeading = 0;
+            m_blockHeadingEnds = true;  // the text before it on its line is the heading's too
         } else if (Contains(body, w.runIn) || Contains(body, w.window)) {
             if (!ends) {
                 m_runInStart = m_line.size();
@@ -685,28 +689,46 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
         m_heading = 1;  // the text's first line is its title
     if (m_nameLines >= 0 && !(empty && hadNotes))
         TakeNameLine(PlainText(0, textEnd), empty);
-    if (m_heading == 0)
-        m_heading = m_blockHeading;
-    if (m_heading != 0 && !empty) {
-        // A heading's title is its plain text; no markup, no indentation.
-        // What the page shows of it besides (ruby, emphasis, indentation)
-        // follows as the first line of its body.
-        const bool titled = WriteTitle(PlainText(0, textEnd), m_heading, lineEnd, out);
-        const Indent indent = m_lineIndented ? m_lineIndent : m_blockIndent;
-        const bool marked = std::any_of(m_marks.begin(), m_marks.end(),
-                                        [](const Mark& mark) { return mark.kind != MarkKind::Escape; });
-        if (titled && (marked || indent.first > 0 || indent.rest > 0)) {
-            const char marker[] = {static_cast<char>(kLineMarker), static_cast<char>(kHeadingKind),
-                                   static_cast<char>(kCountBase + indent.first),
-                                   static_cast<char>(kCountBase + indent.rest)};
-            // A title at the text's end has no line end after its underline.
-            if (lineEnd.empty())
-                out += "\r\n";
-            out.append(marker, sizeof marker);
-            out += m_line;
+    const Indent indent = m_lineIndented ? m_lineIndent : m_blockIndent;
+    const bool marked =
+        std::any_of(m_marks.begin(), m_marks.end(), [](const Mark& mark) { return mark.kind != MarkKind::Escape; });
+    if (m_heading == 0 && m_blockHeading != 0) {
+        if (!empty) {
+            // A line of a block heading: kept until the block ends, a few
+            // lines at most (a block never closed must not grow without bound).
+            constexpr int kMostHeadingLines = 4;
+            if (m_pending.level != 0 && (m_pending.lines == kMostHeadingLines || m_pending.level != m_blockHeading))
+                FlushHeading(out);
+            std::string plain = PlainText(0, textEnd);
+            std::size_t start = 0;
+            while (start < plain.size() && (plain[start] == ' ' || plain.compare(start, 3, kWideSpace) == 0))
+                start += plain[start] == ' ' ? 1 : 3;
+            if (m_pending.level == 0) {
+                m_pending.level = m_blockHeading;
+                m_pending.indent = indent;
+            } else if (start < plain.size()) {
+                m_pending.plain += kWideSpace;
+                m_pending.shown += kWideSpace;
+            }
+            m_pending.plain.append(plain, start, std::string::npos);
+            m_pending.shown += m_line;
+            m_pending.marked = m_pending.marked || marked;
+            m_pending.lineEnd = lineEnd;
+            ++m_pending.lines;
+        } else if (!hadNotes) {
+            FlushHeading(out);
             out += lineEnd;
         }
+        if (m_blockHeadingEnds) {
+            FlushHeading(out);
+            m_blockHeading = 0;
+            m_blockHeadingEnds = false;
+        }
+    } else if (m_heading != 0 && !empty) {
+        FlushHeading(out);
+        WriteHeading(PlainText(0, textEnd), m_line, marked, indent, m_heading, lineEnd, out);
     } else if (!(empty && hadNotes)) {
+        FlushHeading(out);
         if (!empty)
             out += LineMarker(m_lineAlign >= 0 ? m_lineAlign : m_blockAlign,
                               m_lineIndented ? m_lineIndent : m_blockIndent);
@@ -739,6 +761,33 @@ void NotationTranslator::TakeNameLine(std::string plain, bool empty)
         m_nameLines = -1;
 }
 
+void NotationTranslator::WriteHeading(const std::string& plain, const std::string& shown, bool marked, Indent indent,
+                                      int level, const std::string& lineEnd, std::string& out)
+{
+    // A heading's title is its plain text; no markup, no indentation. What
+    // the page shows of it besides (ruby, emphasis, indentation, its lines
+    // joined) follows as the first line of its body.
+    if (!WriteTitle(plain, level, lineEnd, out) || !(marked || indent.first > 0 || indent.rest > 0))
+        return;
+    const char marker[] = {static_cast<char>(kLineMarker), static_cast<char>(kHeadingKind),
+                           static_cast<char>(kCountBase + indent.first), static_cast<char>(kCountBase + indent.rest)};
+    // A title at the text's end has no line end after its underline.
+    if (lineEnd.empty())
+        out += "\r\n";
+    out.append(marker, sizeof marker);
+    out += shown;
+    out += lineEnd;
+}
+
+void NotationTranslator::FlushHeading(std::string& out)
+{
+    if (m_pending.level == 0)
+        return;
+    PendingHeading heading = std::move(m_pending);
+    m_pending = PendingHeading();
+    WriteHeading(heading.plain, heading.shown, heading.marked, heading.indent, heading.level, heading.lineEnd, out);
+}
+
 std::string NotationTranslator::LineMarker(int align, Indent indent)
 {
     if (align >= 0)
@@ -753,6 +802,7 @@ std::string NotationTranslator::LineMarker(int align, Indent indent)
 void NotationTranslator::WriteLineSoFar()
 {
     std::string& out = *m_out;
+    FlushHeading(out);
     out += LineMarker(m_blockAlign, m_lineIndented ? m_lineIndent : m_blockIndent);
     out += m_line;
     for (int style = styleCount - 1; style >= 0; --style)
@@ -821,6 +871,7 @@ void NotationTranslator::CutRunInHeading(std::size_t start, int level)
 {
     if (!m_out || m_heading != 0)
         return;
+    FlushHeading(*m_out);
     const std::string& lineEnd = m_lineEnd->empty() ? std::string("\r\n") : *m_lineEnd;
     const std::string title = PlainText(start, m_line.size());
     // What stands before the heading on the line is a line of its own.

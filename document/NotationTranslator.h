@@ -43,6 +43,10 @@ public:
     // Characters written as the geta mark: gaiji notes that name no character.
     std::size_t Unshown() const { return m_unshown; }
 
+    // Appends what the text's last lines left to write (a block heading not
+    // closed yet); called once, after the last line.
+    void Finish(std::string& out) { FlushHeading(out); }
+
     // The text's name as its first lines give it (title, then subtitle or
     // author, up to the first blank line or row of hyphens), their plain
     // text joined by a full-width space; empty until the first line is read.
@@ -110,6 +114,12 @@ private:
     void TakeNameLine(std::string plain, bool empty);
     // The plain text of m_line[from, to): no marks.
     std::string PlainText(std::size_t from, std::size_t to) const;
+    // Writes a heading: its plain title with the underline, then, when
+    // `marked` or indented, the `shown` line the page draws for it.
+    void WriteHeading(const std::string& plain, const std::string& shown, bool marked, Indent indent, int level,
+                      const std::string& lineEnd, std::string& out);
+    // Writes the pending block heading, if any.
+    void FlushHeading(std::string& out);
     // Writes `title` as a title (level 1) or subhead line with its underline;
     // false when it is blank (nothing is written).
     bool WriteTitle(std::string title, int level, const std::string& lineEnd, std::string& out);
@@ -135,6 +145,17 @@ private:
     bool m_legendPending = false;   // a first row was seen; the next line says if a legend follows
     bool m_titleBeforeLegend = false;
     int m_blockHeading = 0;  // inside ここから…見出し: its level
+    bool m_blockHeadingEnds = false;  // its end came on the line being translated
+    // The lines of a block heading so far: they make one heading, written
+    // when the block ends.
+    struct PendingHeading {
+        int level = 0;  // 0: none
+        int lines = 0;
+        bool marked = false;  // the lines hold more than their text
+        Indent indent;
+        std::string plain, shown, lineEnd;
+    };
+    PendingHeading m_pending;
     int m_lineNumber = 0;
     bool m_open[styleCount] = {};
     Indent m_blockIndent;

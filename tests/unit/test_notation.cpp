@@ -82,6 +82,10 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         // The block form of a heading; run-in and window headings are X alone, the rest is body.
         {"［＃ここから中見出し］\n第一章\n［＃ここで中見出し終わり］\n本文", "第一章\n------\n本文"},
         {"［＃ここから大見出し］\n序\n［＃ここで大見出し終わり］", "序\n==\n"},
+        // The lines of a block heading make one heading, their text joined; the end may close a line.
+        {"［＃ここから２字下げ］\n［＃ここから中見出し］\n春の歌\n　　（朝の部）\n［＃ここで中見出し終わり］\n［＃ここで字下げ終わり］\n本文",
+         "春の歌　（朝の部）\n------------------\n\x1Eh22春の歌　　　（朝の部）\n本文"},
+        {"［＃ここから小見出し］\n序［＃ここで小見出し終わり］\n本文", "序\n--\n本文"},
         {"一月一日［＃「一月一日」は同行小見出し］晴れ。富士《ふじ》を見た。\n",
          "一月一日\n--------\n晴れ。◆富士【ふじ】を見た。\n"},
         {"朝［＃「朝」は同行小見出し］雨。夜［＃「夜」は窓小見出し］雪。\n", "朝\n--\n雨。\n夜\n--\n雪。\n"},
@@ -574,6 +578,28 @@ TEST(NotationRealText, ADiarySetsItsDatesAtTheFoot)
         EXPECT_EQ(Offsets(lines, "大内人匂玉"), "440");
         EXPECT_EQ(Offsets(lines, "　まじめなる"), "0");
         EXPECT_EQ(Offsets(lines, "（一月二十二日）"), "440");
+    }
+}
+
+// A real poetry collection (tests/fixtures/etext/README.md): a heading of two
+// lines in the block form is one entry, its lines joined; indented headings
+// keep their indentation (two characters of 22 and 20 pixels); the poet's
+// name after the date goes to the foot alone.
+TEST(NotationRealText, APoetryCollectionKeepsItsHeadings)
+{
+    const std::string path = std::string(ORVEX_SOURCE_DIR) + "/tests/fixtures/etext/haru.etx";
+    EXPECT_EQ(RunOrvex("--toc '" + path + "'"), "0\t0\t-1\t0\t『春と修羅』　宮沢賢治\n1\t1\t0\t18\t『春と修羅』\n"
+                                                "2\t1\t0\t134\t序\n3\t2\t2\t112\t屈折率\n"
+                                                "4\t2\t2\t106\t春と修羅　（mental sketch modified）\n");
+    for (const char* direction : {"--horizontal", "--vertical"}) {
+        SCOPED_TRACE(direction);
+        const std::string preface = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");
+        EXPECT_EQ(Offsets(preface, "序"), "44");
+        EXPECT_EQ(Offsets(preface, "　　　　　大正十三年"), "0");
+        EXPECT_EQ(Offsets(preface, "宮沢賢治"), "536");
+        const std::string poem = RunOrvex("--lines " + std::string(direction) + " --entry 4 '" + path + "'");
+        EXPECT_EQ(Offsets(poem, "春と修羅　　　（mental sketch modified）"), "40");
+        EXPECT_EQ(Offsets(poem, "心象の"), "0");
     }
 }
 
