@@ -53,6 +53,16 @@ void PageLookActions::AddActions(Gtk::ApplicationWindow& window, TextBodyView& v
     window.add_action(m_direction);
     window.add_action(command::kSwitchDirection, [this] { SetDirection(m_view->m_stored.Vertical == 0); });
 
+    m_reading = Gio::SimpleAction::create_radio_string(
+        command::kReading, view.ReadingMode() == TextBodyView::Reading::Pages ? "pages" : "scroll");
+    Gio::SimpleAction* readingAction = m_reading.get();
+    m_reading->signal_activate().connect([readingAction, pane](const Glib::VariantBase& value) {
+        const bool pages = Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(value).get() == "pages";
+        readingAction->change_state(value);
+        pane->SetReadingMode(pages ? TextBodyView::Reading::Pages : TextBodyView::Reading::Scroll);
+    });
+    window.add_action(m_reading);
+
     const int theme = static_cast<int>(ClampTheme(view.m_stored.Theme));
     m_theme = Gio::SimpleAction::create_radio_string(command::kTheme, kThemeNames[theme]);
     Gio::SimpleAction* themeAction = m_theme.get();
@@ -110,6 +120,10 @@ void PageLookActions::ShowDirection()
 
 void PageLookActions::AppendTo(const Glib::RefPtr<Gio::Menu>& menu)
 {
+    auto reading = Gio::Menu::create();
+    reading->append(_("_Pages"), Win(command::kReading) + "::pages");
+    reading->append(_("_Scroll"), Win(command::kReading) + "::scroll");
+    menu->append_section(reading);
     auto zoom = Gio::Menu::create();
     zoom->append(_("Zoom _In"), Win(command::kZoomIn));
     zoom->append(_("Zoom _Out"), Win(command::kZoomOut));

@@ -1,4 +1,5 @@
-// The window's commands for how the page looks: zoom in, out and back to
+// The window's commands for how the page looks: pages or scrolling (View >
+// Pages / Scroll), zoom in, out and back to
 // the stored sizes (Ctrl+plus, Ctrl+minus, Ctrl+0; Ctrl+wheel in the text
 // pane), the writing direction (View > Vertical / Horizontal; Ctrl+T
 // switches), the page colours (View > Theme) and full screen (F11; Esc
@@ -26,6 +27,7 @@ inline constexpr char kDirection[] = "direction";  // a string state: "vertical"
 inline constexpr char kSwitchDirection[] = "switch-direction";
 inline constexpr char kTheme[] = "theme";  // a string state: "light", "sepia" or "dark"
 inline constexpr char kFullScreen[] = "full-screen";  // a boolean state
+inline constexpr char kReading[] = "reading";  // a string state: "pages" or "scroll"
 }  // namespace command
 
 // The zoom one step larger (+1) or smaller (-1) than `percent`, within the
@@ -37,7 +39,7 @@ public:
     // Adds the actions to `window` (their keys are among the window's
     // commands); the view (not owned) outlives the window's actions.
     void AddActions(Gtk::ApplicationWindow& window, TextBodyView& view);
-    // Appends the zoom items, the direction, the Theme submenu and Full
+    // Appends the reading mode, the zoom items, the direction, the Theme submenu and Full
     // Screen to `menu`.
     static void AppendTo(const Glib::RefPtr<Gio::Menu>& menu);
     // The direction items show the pane's stored direction (after the
@@ -51,6 +53,7 @@ private:
     TextBodyView* m_view = nullptr;
     Glib::RefPtr<Gio::SimpleAction> m_direction;
     Glib::RefPtr<Gio::SimpleAction> m_theme;
+    Glib::RefPtr<Gio::SimpleAction> m_reading;
     Glib::RefPtr<Gio::SimpleAction> m_fullScreen;
     bool m_isFullScreen = false;
 };

@@ -35,9 +35,10 @@ void ScrollableArea::TakeAdjustment(Glib::RefPtr<Gtk::Adjustment> adjustment, si
     Configure();
 }
 
-void ScrollableArea::SetContent(ScrollSize content, ScrollSize page, ScrollSize line)
+void ScrollableArea::SetContent(ScrollSize content, ScrollSize page, ScrollSize line, ScrollSize slack)
 {
     m_content = content;
+    m_slack = {std::max(0, slack.width), std::max(0, slack.height)};
     m_page = page;
     m_line = line;
     Configure();
@@ -52,9 +53,9 @@ ScrollPoint ScrollableArea::Position() const
 void ScrollableArea::ScrollTo(ScrollPoint p)
 {
     const int maxX = std::max(0, m_content.width - m_view.width);
-    const int maxY = std::max(0, m_content.height - m_view.height);
+    const int maxY = std::max(0, m_content.height + m_slack.height - m_view.height);
     if (auto h = get_hadjustment())
-        h->set_value(std::clamp(p.x, 0, maxX));
+        h->set_value(std::clamp(p.x, -m_slack.width, maxX));
     if (auto v = get_vadjustment())
         v->set_value(std::clamp(p.y, 0, maxY));
 }
@@ -63,13 +64,13 @@ void ScrollableArea::Configure()
 {
     const ScrollPoint p = Position();
     const int maxX = std::max(0, m_content.width - m_view.width);
-    const int maxY = std::max(0, m_content.height - m_view.height);
+    const int maxY = std::max(0, m_content.height + m_slack.height - m_view.height);
     if (auto h = get_hadjustment())
-        h->configure(std::clamp(p.x, 0, maxX), 0, std::max(m_content.width, m_view.width), m_line.width, m_page.width,
-                     m_view.width);
+        h->configure(std::clamp(p.x, -m_slack.width, maxX), -m_slack.width, std::max(m_content.width, m_view.width),
+                     m_line.width, m_page.width, m_view.width);
     if (auto v = get_vadjustment())
-        v->configure(std::clamp(p.y, 0, maxY), 0, std::max(m_content.height, m_view.height), m_line.height,
-                     m_page.height, m_view.height);
+        v->configure(std::clamp(p.y, 0, maxY), 0, std::max(m_content.height + m_slack.height, m_view.height),
+                     m_line.height, m_page.height, m_view.height);
 }
 
 void ScrollableArea::on_size_allocate(Gtk::Allocation& allocation)

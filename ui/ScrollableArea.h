@@ -32,8 +32,10 @@ public:
     // The widget's GObject, not the interface's.
     using Gtk::DrawingArea::gobj;
 
-    // The content's size, and how far a page and a line step go.
-    void SetContent(ScrollSize content, ScrollSize page, ScrollSize line);
+    // The content's size, and how far a page and a line step go. `slack`
+    // lets the view go past the content's left end (its width) and past its
+    // bottom (its height), so that any part of it can stand first in view.
+    void SetContent(ScrollSize content, ScrollSize page, ScrollSize line, ScrollSize slack = {});
     ScrollSize Content() const { return m_content; }
     ScrollSize PageStep() const { return m_page; }
     ScrollSize LineStep() const { return m_line; }
@@ -63,6 +65,7 @@ private:
     void Configure();
 
     ScrollSize m_content;
+    ScrollSize m_slack;
     ScrollSize m_page{1, 1};
     ScrollSize m_line{1, 1};
     ScrollSize m_view;

@@ -78,11 +78,12 @@ long long FirstOffsetFrom(BodyLayout::LineList::const_iterator line, BodyLayout:
 }
 
 // The last line with body text that starts at or before the body offset
-// `offset`, and whether a line starting past it is laid out. Offsets grow
+// `offset` (the lines' end when none does), and whether a line starting past it is laid out. Offsets grow
 // along the page: the walk starts at the last stride whose first line with
 // text starts at or before it (a stride without text counts as one), and
 // goes back to the first line only when that stride has no text.
-std::pair<const LayoutLine*, bool> LastLineFrom(const BodyLayout& layout, std::string_view body, long long offset)
+std::pair<BodyLayout::LineList::const_iterator, bool> LastLineFrom(const BodyLayout& layout, std::string_view body,
+                                                                   long long offset)
 {
     const auto& lines = layout.Lines();
     const auto& starts = layout.WalkStarts();
@@ -97,19 +98,19 @@ std::pair<const LayoutLine*, bool> LastLineFrom(const BodyLayout& layout, std::s
             high = mid;
     }
     auto walk = [&](BodyLayout::LineList::const_iterator from) {
-        const LayoutLine* last = nullptr;
+        auto last = lines.end();
         for (auto it = from; it != lines.end(); ++it) {
             const long long at = LineOffset(*it, body);
             if (at > offset)
                 return std::pair{last, true};
             if (at >= 0)
-                last = &*it;
+                last = it;
         }
         return std::pair{last, false};
     };
     const auto walkFrom = low > 0 ? starts[low - 1] : lines.begin();
     auto found = walk(walkFrom);
-    if (!found.first && walkFrom != lines.begin())
+    if (found.first == lines.end() && walkFrom != lines.begin())
         found = walk(lines.begin());
     return found;
 }
@@ -122,10 +123,14 @@ TextBodyView::TextBodyView(Profile& profile) : m_profile(profile)
     m_stored.TextScale = m_desktop.TextScale();
     m_stored.Contrast = m_desktop.Contrast();
     DeriveShownSettings(m_stored, 0, 0, *m_measuringDevice, m_settings);
+    // untranslated: a settings section and key
+    m_reading = m_profile.ReadInt("Stl", "Pages", 1) != 0 ? Reading::Pages : Reading::Scroll;
     m_area.set_hexpand(true);
     m_area.set_vexpand(true);
     m_area.set_can_focus(true);
-    m_scroller.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    // Pages need no scroll bars: a page turns whole.
+    const Gtk::PolicyType bars = Paged() ? Gtk::POLICY_EXTERNAL : Gtk::POLICY_AUTOMATIC;
+    m_scroller.set_policy(bars, bars);
     m_scroller.add(m_area);
     add(m_scroller);
     add_overlay(m_focusStrip);
@@ -180,6 +185,7 @@ TextBodyView::~TextBodyView()
     if (m_ownsPrimary)
         Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)->clear();
     m_stored.SaveSettings(m_profile);
+    m_profile.WriteInt("Stl", "Pages", Paged() ? 1 : 0);  // untranslated: a settings section and key
     m_layout.ClearLines();
 }
 
@@ -221,8 +227,10 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     if (another && m_onEntryShown)
         m_onEntryShown(*m_entry);
     StopLayout();
-    if (entry)
+    if (entry) {
         m_anchor = m_keptAnchor = m_keptLineStart = -1;  // a new entry starts at its start
+        m_endPending = false;
+    }
     FitShownSettings(m_stored, ViewSize().width, ViewSize().height, m_settings);
     m_measure = std::move(device);
     m_layout.AttachSettings(&m_settings);
@@ -241,6 +249,8 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     UpdateScrollSizes();
     if (m_settings.Vertical && ViewSize().width < ContentSize().width)
         ScrollTo({ContentSize().width, 0});
+    if (Paged())
+        BeginPages(m_layout.Lines().end());
     TakeAnchor();
     // A scroll bar that came or went above may have laid the entry out
     // anew already, slices and all: one source of slices, never two.
@@ -291,6 +301,15 @@ bool TextBodyView::GrowLayout(gint64 microseconds)
     } else if (extent < scroll.y + client.height) {
         Redraw();  // new lines in view
     }
+    if (Paged() && m_pages.Count() > 0) {
+        const int before = m_pages.Count();
+        m_pages.Extend();
+        // The columns moved right as the page grew; the last page may have
+        // got lines.
+        ShowPage(m_endPending && m_layout.IsComplete() ? m_pages.Count() - 1 : m_page);
+        if (m_page >= before - 1)
+            Redraw();
+    }
     TakeAnchor();
     TakePendingScroll();
     TakePendingMatch();
@@ -315,6 +334,8 @@ void TextBodyView::StopLayout()
 void TextBodyView::DiscardLines()
 {
     SetHoveredLink(nullptr);  // its span goes with the lines
+    m_pages.Clear();  // it walks the lines
+    m_page = 0;
     m_discarded.splice(m_discarded.end(), m_layout.Lines());
     m_layout.ClearLines();
     if (m_discarded.empty() || m_freeing.connected())
@@ -388,8 +409,11 @@ bool TextBodyView::TakePendingMatch()
     bool beyond = false;
     // A match in the body is found by its offset among the strides; one in
     // the title on the first lines.
-    if (match >= 0)
-        std::tie(found, beyond) = LastLineFrom(m_layout, TextOf(*m_entry).body, match);
+    if (match >= 0) {
+        const auto [line, past] = LastLineFrom(m_layout, TextOf(*m_entry).body, match);
+        found = line != m_layout.Lines().end() ? &*line : nullptr;
+        beyond = past;
+    }
     for (const LayoutLine& line : m_layout.Lines()) {
         if (match >= 0)
             break;
@@ -413,7 +437,10 @@ bool TextBodyView::TakePendingMatch()
     m_matchPending = false;
     m_hasPendingScroll = false;
     const ScrollSize client = ViewSize();
-    if (m_settings.Vertical) {
+    if (Paged() && m_pages.Count() > 0) {
+        m_pages.Extend();
+        ShowPage(m_pages.PageOf(*found));
+    } else if (m_settings.Vertical) {
         // Columns stand from the right: the match's column a little in from the right edge.
         ScrollPoint p = ScrollPosition();
         const int right = found->Position + m_layout.PositionShift();
@@ -456,10 +483,13 @@ void TextBodyView::UpdateScrollSizes()
     // A window narrower (shorter) than one line would make the page step
     // zero or negative, and Page Down would stand still or go back: a page
     // is at least one pixel.
+    // A page may stand first anywhere, the last one too: past the end
+    // there is room for a whole view.
+    const ScrollSize slack = Paged() ? ScrollSize{m_settings.Vertical ? w : 0, m_settings.Vertical ? 0 : h} : ScrollSize{};
     if (m_settings.Vertical)
-        m_area.SetContent({t, a}, {std::max(1, w - step), std::max(1, h * 7 / 8)}, {step, std::max(1, h / 8)});
+        m_area.SetContent({t, a}, {std::max(1, w - step), std::max(1, h * 7 / 8)}, {step, std::max(1, h / 8)}, slack);
     else
-        m_area.SetContent({a, t}, {std::max(1, w * 7 / 8), std::max(1, h - step)}, {std::max(1, w / 8), step});
+        m_area.SetContent({a, t}, {std::max(1, w * 7 / 8), std::max(1, h - step)}, {std::max(1, w / 8), step}, slack);
 }
 
 void TextBodyView::Resized(ScrollPoint scrollBefore, ScrollSize clientBefore)
@@ -470,6 +500,10 @@ void TextBodyView::Resized(ScrollPoint scrollBefore, ScrollSize clientBefore)
         return;
     }
     UpdateScrollSizes();
+    if (Paged() && m_entry && m_pages.Count() > 0) {
+        BeginPages(m_pages.First(m_page));  // the page's first line stays first
+        return;
+    }
     // Vertical columns are read from the right: the right edge of the view
     // stays on the same column when only the width changes.
     if (m_settings.Vertical && m_entry)
@@ -564,6 +598,8 @@ long long TextBodyView::FirstVisibleOffset(ScrollPoint scroll, ScrollSize client
 {
     if (!m_entry)
         return -1;
+    if (Paged() && m_pages.Count() > 0)
+        return m_page == 0 ? -1 : FirstOffsetFrom(m_pages.First(m_page), m_layout.Lines().end(), TextOf(*m_entry).body);
     // At the page's start the start stays in view, title and all.
     if (m_settings.Vertical ? scroll.x + client.width >= ContentSize().width : scroll.y <= 0)
         return -1;
@@ -587,12 +623,16 @@ void TextBodyView::TakeAnchor()
         return;
     m_keptAnchor = m_anchor;
     m_anchor = -1;
-    if (!found) {
+    if (found == m_layout.Lines().end()) {
         m_keptAnchor = m_keptLineStart = -1;
         return;
     }
     m_keptLineStart = LineOffset(*found, body);
     m_hasPendingScroll = false;
+    if (Paged()) {
+        BeginPages(found);
+        return;
+    }
     ScrollPoint p = ScrollPosition();
     if (m_settings.Vertical) {
         const long long right = static_cast<long long>(found->Position) +
@@ -619,6 +659,10 @@ bool TextBodyView::IsTall() const
 // leftward in vertical writing, downward in horizontal writing.
 void TextBodyView::ScrollBySteps(int n, ScrollSize step, bool readOn)
 {
+    if (Paged()) {
+        TurnPages(n, readOn);
+        return;
+    }
     m_hasPendingScroll = false;  // the reader scrolls on from here
     const ScrollPoint before = ScrollPosition();
     ScrollPoint p = before;
@@ -651,6 +695,13 @@ void TextBodyView::ScrollToEnd()
 {
     const bool vertical = m_settings.Vertical != 0;
     ScrollPoint p = ScrollPosition();
+    if (Paged() && m_entry) {
+        m_hasPendingScroll = false;
+        m_endPending = !m_layout.IsComplete();
+        if (!m_endPending && m_pages.Count() > 0)
+            ShowPage(m_pages.Count() - 1);
+        return;
+    }
     // The end of a page still being laid out is reached once it is.
     if (!m_layout.IsComplete() && m_entry) {
         SetPendingScroll({vertical ? 0 : p.x, vertical ? p.y : INT_MAX});
@@ -678,6 +729,165 @@ void TextBodyView::ScrollToPoint(int x, int y)
     if (IsTall())
         p.y = y;
     ScrollTo(p);
+    if (Paged())
+        SnapToPage();
+}
+
+int TextBodyView::PageRoom() const
+{
+    const ScrollSize view = ViewSize();
+    return m_settings.Vertical ? view.width - m_settings.Left - m_settings.Right
+                               : view.height - m_settings.Top - m_settings.Bottom;
+}
+
+void TextBodyView::BeginPages(PageBreaks::Line anchor)
+{
+    m_pages.Begin(m_layout, m_settings.Vertical != 0, PageRoom(), anchor);
+    if (m_pages.Count() == 0) {
+        m_page = 0;
+        TellReadout();
+        return;
+    }
+    m_page = m_pages.PageOf(*(anchor == m_layout.Lines().end() ? m_layout.Lines().begin() : anchor));
+    ShowPage(m_page);
+    Redraw();
+}
+
+void TextBodyView::ShowPage(int page)
+{
+    if (m_pages.Count() == 0)
+        return;
+    page = std::clamp(page, 0, m_pages.Count() - 1);
+    const bool turned = page != m_page;
+    m_page = page;
+    const LayoutLine& first = *m_pages.First(page);
+    ScrollPoint p = ScrollPosition();
+    if (m_settings.Vertical) {
+        const long long right = static_cast<long long>(first.Position) +
+                                PageShift(m_layout, m_settings, ViewSize().width) + m_layout.PositionShift();
+        p.x = static_cast<int>(std::clamp<long long>(right - ViewSize().width + m_settings.Right, INT_MIN, INT_MAX));
+        p.y = 0;
+    } else {
+        p.x = 0;
+        p.y = first.Position - m_settings.Top;
+    }
+    ScrollTo(p);
+    if (turned)
+        Redraw();
+    TellReadout();
+}
+
+void TextBodyView::TurnPages(int n, bool readOn)
+{
+    m_hasPendingScroll = false;
+    m_endPending = false;
+    if (!m_entry || n == 0 || m_pages.Count() == 0)
+        return;
+    const int wanted = m_page + n;
+    if (wanted < 0) {
+        if (readOn && m_onReadPast)
+            m_onReadPast(-1);
+        return;
+    }
+    // The next page is known once a line past it is laid out.
+    while (wanted >= m_pages.Count() - (m_pages.IsComplete() ? 0 : 1) && !m_layout.IsComplete() &&
+           GrowLayout(kSliceMicroseconds)) {
+    }
+    if (wanted < m_pages.Count())
+        ShowPage(wanted);
+    else if (readOn && m_onReadPast && m_pages.IsComplete())
+        m_onReadPast(+1);
+}
+
+void TextBodyView::SnapToPage()
+{
+    if (!m_entry || m_pages.Count() == 0)
+        return;
+    const ScrollPoint p = ScrollPosition();
+    const ScrollSize view = ViewSize();
+    // The first line whose near side lies within the page's room.
+    const long long edge = m_settings.Vertical ? static_cast<long long>(p.x) + view.width - m_settings.Right -
+                                                     PageShift(m_layout, m_settings, view.width)
+                                               : static_cast<long long>(p.y) + m_settings.Top;
+    auto line = m_layout.FirstLineReaching(m_settings.Vertical ? edge : edge - 1);
+    auto inView = [&](const LayoutLine& l) {
+        return m_settings.Vertical ? l.Position + m_layout.PositionShift() <= edge : l.Position >= edge;
+    };
+    while (line != m_layout.Lines().end() && !inView(*line))
+        ++line;
+    if (line == m_layout.Lines().end()) {
+        ShowPage(m_pages.Count() - 1);
+        return;
+    }
+    const int page = m_pages.PageOf(*line);
+    if (m_pages.First(page) == line)
+        ShowPage(page);
+    else
+        BeginPages(line);
+}
+
+void TextBodyView::ShowPageAt(int x, int y)
+{
+    if (!m_entry || m_pages.Count() == 0)
+        return;
+    const ScrollSize view = ViewSize();
+    const long long edge = m_settings.Vertical
+                               ? static_cast<long long>(x) - PageShift(m_layout, m_settings, view.width)
+                               : y;
+    auto line = m_layout.FirstLineReaching(edge);
+    if (line == m_layout.Lines().end())
+        ShowPage(m_pages.Count() - 1);
+    else
+        ShowPage(m_pages.PageOf(*line));
+}
+
+PageBox TextBodyView::PageClip() const
+{
+    const ScrollPoint p = ScrollPosition();
+    const ScrollSize view = ViewSize();
+    const auto [from, to] = m_pages.Span(m_page);
+    if (!m_settings.Vertical) {
+        const long long top = std::max<long long>(from, p.y);
+        return {p.x, static_cast<int>(top), view.width, static_cast<int>(std::max<long long>(0, to - top))};
+    }
+    // Along a vertical page is leftward: x = shift - along.
+    const long long shift = static_cast<long long>(PageShift(m_layout, m_settings, view.width)) + m_layout.PositionShift();
+    const long long left = shift - to;
+    const long long right = std::min<long long>(shift - from, static_cast<long long>(p.x) + view.width);
+    return {static_cast<int>(left), p.y, static_cast<int>(std::max<long long>(0, right - left)), view.height};
+}
+
+void TextBodyView::TellReadout()
+{
+    PageReadout now;
+    if (Paged() && m_entry && m_pages.Count() > 0) {
+        now.page = m_page + 1;
+        now.count = m_pages.IsComplete() ? m_pages.Count() : 0;
+        now.offset = FirstVisibleOffset();
+    }
+    if (now == m_readout)
+        return;
+    m_readout = now;
+    m_pageChanged.emit(m_readout);
+}
+
+void TextBodyView::SetReadingMode(Reading reading)
+{
+    if (reading == m_reading)
+        return;
+    const long long anchor = FirstVisibleOffset();
+    m_reading = reading;
+    const Gtk::PolicyType bars = Paged() ? Gtk::POLICY_EXTERNAL : Gtk::POLICY_AUTOMATIC;
+    m_scroller.set_policy(bars, bars);
+    m_pages.Clear();
+    m_page = 0;
+    if (!m_entry) {
+        TellReadout();
+        return;
+    }
+    m_anchor = anchor;
+    Relayout();
+    TellReadout();
 }
 
 LinkHitGeometry TextBodyView::HitGeometry() const
@@ -919,6 +1129,12 @@ void TextBodyView::Paint(const Cairo::RefPtr<Cairo::Context>& cr)
     const gint64 started = g_get_monotonic_time();
     PangoDevice device(cr->cobj());
     FillPageColour(device, m_settings);
+    // A page shows whole lines only: the next one's edge stays hidden.
+    if (Paged() && m_entry && m_pages.Count() > 0) {
+        const PageBox clip = PageClip();
+        cr->rectangle(clip.x, clip.y, clip.width, clip.height);
+        cr->clip();
+    }
     const std::vector<PageBox> selection = SelectionInView();
     PaintSelection(cr, selection, false);
     m_selectionBoxesInLastPaint = static_cast<int>(selection.size());
@@ -948,6 +1164,35 @@ bool TextBodyView::OnKeyPress(GdkEventKey* event)
     const ScrollSize total = ContentSize();
     const ScrollSize line = LineStep();
     ScrollPoint p = ScrollPosition();
+    if (Paged()) {
+        // The arrows turn pages in the reading direction: leftward and down
+        // in vertical writing, down and rightward in horizontal writing.
+        int turn = 0;
+        switch (event->keyval) {
+        case GDK_KEY_Left:
+        case GDK_KEY_KP_Left:
+            turn = vertical ? +1 : -1;
+            break;
+        case GDK_KEY_Right:
+        case GDK_KEY_KP_Right:
+            turn = vertical ? -1 : +1;
+            break;
+        case GDK_KEY_Up:
+        case GDK_KEY_KP_Up:
+            turn = -1;
+            break;
+        case GDK_KEY_Down:
+        case GDK_KEY_KP_Down:
+            turn = +1;
+            break;
+        default:
+            break;
+        }
+        if (turn != 0) {
+            TurnPages(turn, true);
+            return true;
+        }
+    }
     switch (event->keyval) {
     case GDK_KEY_Escape:
         if (!HasSelection())
@@ -967,6 +1212,11 @@ bool TextBodyView::OnKeyPress(GdkEventKey* event)
         return true;
     case GDK_KEY_Home:
     case GDK_KEY_KP_Home:
+        if (Paged()) {
+            m_hasPendingScroll = false;
+            ShowPage(0);
+            return true;
+        }
         if (IsWide())
             p.x = vertical ? total.width : 0;
         if (IsTall())
@@ -1048,6 +1298,26 @@ bool TextBodyView::OnButtonPress(GdkEventButton* event)
             return true;
         }
     }
+    if (Paged()) {
+        // A click on the page's outer edge turns it: the edge the reading
+        // goes toward turns forward, the other one back.
+        const ScrollSize view = ViewSize();
+        const int band = std::max(24, m_settings.Styles[Normal].Metrics().height);
+        int turn = 0;
+        if (m_settings.Vertical) {
+            if (x < std::max(band, m_settings.Left))
+                turn = +1;
+            else if (x >= view.width - std::max(band, m_settings.Right))
+                turn = -1;
+        } else if (y >= view.height - std::max(band, m_settings.Bottom)) {
+            turn = +1;
+        } else if (y < std::max(band, m_settings.Top)) {
+            turn = -1;
+        }
+        if (turn != 0)
+            TurnPages(turn, true);
+        return true;
+    }
     m_dragStart = {x, y};
     m_scrollAtDragStart = ScrollPosition();
     m_dragging = 1;
@@ -1063,7 +1333,9 @@ bool TextBodyView::OnMotion(GdkEventMotion* event)
         // Past the pane's edge along the reading order the page scrolls on.
         const ScrollSize client = ViewSize();
         ScrollPoint p = ScrollPosition();
-        if (m_settings.Vertical && IsWide() && (x < 0 || x >= client.width))
+        if (Paged())
+            ;  // a page does not scroll; the selection stops at its edge
+        else if (m_settings.Vertical && IsWide() && (x < 0 || x >= client.width))
             p.x += x < 0 ? x : x - client.width + 1;
         else if (!m_settings.Vertical && IsTall() && (y < 0 || y >= client.height))
             p.y += y < 0 ? y : y - client.height + 1;
@@ -1125,6 +1397,10 @@ bool TextBodyView::OnScroll(GdkEventScroll* event)
     if ((event->state & GDK_CONTROL_MASK) && m_onZoomStep &&
         (event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_DOWN)) {
         m_onZoomStep(event->direction == GDK_SCROLL_UP ? +1 : -1);
+        return true;
+    }
+    if (Paged() && (event->direction == GDK_SCROLL_DOWN || event->direction == GDK_SCROLL_UP)) {
+        TurnPages(event->direction == GDK_SCROLL_DOWN ? +1 : -1, false);
         return true;
     }
     if (event->direction == GDK_SCROLL_DOWN) {

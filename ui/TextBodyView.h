@@ -19,6 +19,7 @@
 #include "document/ContentsObserver.h"
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
+#include "layout/PageBreaks.h"
 #include "render/PangoDevice.h"
 #include "ui/FocusStrip.h"
 #include "layout/LinkSpan.h"
@@ -78,6 +79,24 @@ public:
     // Recomputes the content size and the page and line steps from the
     // layout and the view's size.
     void UpdateScrollSizes();
+
+    // How the pane reads on: a page at a time (whole lines, or whole
+    // columns in vertical writing, between the margins; the default) or by
+    // scrolling. Both move over the same view; the mode is stored.
+    enum class Reading { Pages, Scroll };
+    Reading ReadingMode() const { return m_reading; }
+    // Keeps the first character in view first.
+    void SetReadingMode(Reading reading);
+    // Where the reader is in page mode.
+    struct PageReadout {
+        int page = 0;          // in the entry, from 1; 0 in scroll mode or without an entry
+        int count = 0;         // the entry's pages; 0 until it is laid out to its end
+        long long offset = -1;  // the body offset of the page's first character, as FirstVisibleOffset
+        bool operator==(const PageReadout&) const = default;
+    };
+    const PageReadout& Readout() const { return m_readout; }
+    // Emitted when the readout changes.
+    sigc::signal<void(const PageReadout&)>& signal_page_changed() { return m_pageChanged; }
 
     // The page's drawing area, and where it is scrolled to.
     TextArea& Area() { return m_area; }
@@ -209,6 +228,27 @@ public:
 private:
     friend class TextCaret;
 
+    bool Paged() const { return m_reading == Reading::Pages; }
+    // The pixels across the lines of a page: the view less both margins.
+    int PageRoom() const;
+    // Breaks the shown lines into pages anew, `anchor` beginning one (the
+    // first line when it is the lines' end), and shows that page.
+    void BeginPages(PageBreaks::Line anchor);
+    // Scrolls so that page `page` stands between the margins.
+    void ShowPage(int page);
+    // Turns `n` pages; past the entry's end or start reads on when
+    // `readOn`. More of the entry is laid out when the next page is not yet.
+    void TurnPages(int n, bool readOn);
+    // Shows the page of the first line wholly in view (after a jump to a
+    // point); that line begins the page.
+    void SnapToPage();
+    // The page holding page point (x, y) comes into view (the caret's).
+    void ShowPageAt(int x, int y);
+    // The page's lines as the view shows them: a clip in page coordinates.
+    PageBox PageClip() const;
+    // Updates the readout and emits the signal when it changed.
+    void TellReadout();
+
     Gtk::ScrolledWindow m_scroller;
     TextArea m_area;  // in m_scroller
 
@@ -324,6 +364,13 @@ private:
     sigc::connection m_focusOut;
     sigc::connection m_pictureMessages;  // the pending message boxes of a layout
     TextCaret m_caret{*this};
+
+    Reading m_reading = Reading::Pages;
+    PageBreaks m_pages;  // over m_layout's lines, in page mode
+    int m_page = 0;      // the shown page of m_pages
+    bool m_endPending = false;  // the last page is shown once the entry is laid out
+    PageReadout m_readout;
+    sigc::signal<void(const PageReadout&)> m_pageChanged;
 };
 
 }  // namespace orvex

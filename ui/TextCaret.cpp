@@ -535,6 +535,18 @@ void TextCaret::ShowCaret()
             return;
     const ScrollSize client = m_view.ViewSize();
     ScrollPoint p = m_view.ScrollPosition();
+    if (m_view.Paged()) {
+        // In view when the page shows it whole (its clip holds the box).
+        const PageBox clip = m_view.PageClip();
+        const int x = p.x + box.x;
+        const int y = p.y + box.y;
+        const bool shown = box.x >= 0 && box.x + box.width <= client.width && box.y >= 0 &&
+                           box.y + box.height <= client.height && x >= clip.x && x + box.width <= clip.x + clip.width &&
+                           y >= clip.y && y + box.height <= clip.y + clip.height;
+        if (!shown)
+            m_view.ShowPageAt(p.x + box.x + box.width / 2, p.y + box.y + box.height / 2);
+        return;
+    }
     if (m_view.m_settings.Vertical) {
         if (box.x < 0)
             p.x += box.x;

@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 #include "ui/MainWindow.h"
 #include "app/Application.h"
+#include "platform/Profile.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -334,6 +335,41 @@ inline void SetVertical(bool vertical)
     Pump(10);
 }
 
+// A widget as it draws itself, read back from a snapshot.
+struct Snapshot {
+    explicit Snapshot(Gtk::Widget& widget)
+    {
+        const int w = widget.get_allocated_width();
+        const int h = widget.get_allocated_height();
+        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_t* cr = cairo_create(surface);
+        gtk_widget_draw(widget.gobj(), cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+    }
+    ~Snapshot() { cairo_surface_destroy(surface); }
+    std::uint32_t At(int x, int y) const  // 0xRRGGBB
+    {
+        const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+    // Pixels within `tolerance` per channel of `rgb` (0xRRGGBB).
+    int Near(std::uint32_t rgb, int tolerance) const
+    {
+        int count = 0;
+        for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+            for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+                const std::uint32_t p = At(x, y);
+                bool near = true;
+                for (int shift : {0, 8, 16})
+                    near = near && std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) <= tolerance;
+                count += near;
+            }
+        return count;
+    }
+    cairo_surface_t* surface;
+};
+
 // Messages and beeps the program gave, recorded instead of shown.
 inline std::vector<std::string> g_messages;
 inline int g_beeps = 0;
@@ -343,7 +379,15 @@ inline int g_beeps = 0;
 // `home`. Message boxes and beeps are recorded. Null if it cannot start.
 inline Glib::RefPtr<Application> StartApplication(StartupRequest::Kind request, const TempFolder& home)
 {
-    g_setenv("ORVEX_PROFILE", (home.Path() + "/orvex.ini").c_str(), TRUE);
+    const std::string profile = home.Path() + "/orvex.ini";
+    g_setenv("ORVEX_PROFILE", profile.c_str(), TRUE);
+    // The tests of scrolling read in scroll mode unless their profile asks
+    // for pages (the program's default).
+    {
+        Profile stored(profile);
+        if (stored.ReadInt("Stl", "Pages", -1) == -1)  // untranslated: a settings section and key
+            stored.WriteInt("Stl", "Pages", 0);
+    }
     g_setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), TRUE);
     g_setenv("XDG_STATE_HOME", (home.Path() + "/state").c_str(), TRUE);
     SetMessageBoxHook([](const std::string& text) { g_messages.push_back(text); });

@@ -218,41 +218,6 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
     EXPECT_EQ(view.LineStep().height, line);
 }
 
-// The page as the pane draws it, read back from a snapshot.
-struct Snapshot {
-    explicit Snapshot(Gtk::Widget& widget)
-    {
-        const int w = widget.get_allocated_width();
-        const int h = widget.get_allocated_height();
-        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        cairo_t* cr = cairo_create(surface);
-        gtk_widget_draw(widget.gobj(), cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-    }
-    ~Snapshot() { cairo_surface_destroy(surface); }
-    std::uint32_t At(int x, int y) const  // 0xRRGGBB
-    {
-        const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-    }
-    // Pixels within `tolerance` per channel of `rgb` (0xRRGGBB).
-    int Near(std::uint32_t rgb, int tolerance) const
-    {
-        int count = 0;
-        for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
-            for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
-                const std::uint32_t p = At(x, y);
-                bool near = true;
-                for (int shift : {0, 8, 16})
-                    near = near && std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) <= tolerance;
-                count += near;
-            }
-        return count;
-    }
-    cairo_surface_t* surface;
-};
-
 // Each theme's page and text colours are what the pane draws; the menu's
 // radio items choose them; the choice is stored.
 TEST_F(ReadingView, ThemesDrawTheirPageAndTextColours)

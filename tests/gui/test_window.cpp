@@ -595,23 +595,35 @@ TEST_F(Window, MenusRunTheWindowsActions)
 
     Gtk::Menu& view = *items(*bar)[3]->get_submenu();
     auto viewItems = items(view);
-    ASSERT_EQ(viewItems.size(), 12u);
+    ASSERT_EQ(viewItems.size(), 14u);
     EXPECT_EQ(viewItems[0]->get_label(), "_Toolbar");
     EXPECT_EQ(viewItems[3]->get_label(), "_Encoding");
     EXPECT_EQ(viewItems[4]->get_label(), "Text _Format");
-    EXPECT_EQ(viewItems[5]->get_label(), "Zoom _In");
-    EXPECT_EQ(viewItems[8]->get_label(), "_Vertical");
-    EXPECT_EQ(viewItems[9]->get_label(), "_Horizontal");
-    // The stored direction (horizontal) is the chosen item of the two.
-    auto* vertical = dynamic_cast<Gtk::CheckMenuItem*>(viewItems[8]);
-    auto* horizontal = dynamic_cast<Gtk::CheckMenuItem*>(viewItems[9]);
-    ASSERT_TRUE(vertical && horizontal);
-    EXPECT_TRUE(vertical->get_draw_as_radio());
-    EXPECT_EQ(vertical->get_active(), frame.TextView().m_stored.Vertical != 0);
-    EXPECT_NE(horizontal->get_active(), vertical->get_active());
-    EXPECT_EQ(viewItems[10]->get_label(), "_Theme");
-    EXPECT_EQ(items(*viewItems[10]->get_submenu()).size(), 3u);  // light, sepia, dark
-    EXPECT_EQ(viewItems[11]->get_label(), "_Full Screen");
+    // Two radio items of a choice, and which of them is chosen: the
+    // stored one (scroll, as the tests' profile has it; horizontal).
+    struct Choice {
+        int first;
+        const char* labels[2];
+        bool firstChosen;
+    };
+    const Choice choices[] = {
+        {5, {"_Pages", "_Scroll"}, false},
+        {10, {"_Vertical", "_Horizontal"}, frame.TextView().m_stored.Vertical != 0},
+    };
+    for (const Choice& choice : choices) {
+        auto* first = dynamic_cast<Gtk::CheckMenuItem*>(viewItems[choice.first]);
+        auto* second = dynamic_cast<Gtk::CheckMenuItem*>(viewItems[choice.first + 1]);
+        ASSERT_TRUE(first && second) << choice.labels[0];
+        EXPECT_EQ(first->get_label(), choice.labels[0]);
+        EXPECT_EQ(second->get_label(), choice.labels[1]);
+        EXPECT_TRUE(first->get_draw_as_radio());
+        EXPECT_EQ(first->get_active(), choice.firstChosen) << choice.labels[0];
+        EXPECT_NE(second->get_active(), first->get_active()) << choice.labels[0];
+    }
+    EXPECT_EQ(viewItems[7]->get_label(), "Zoom _In");
+    EXPECT_EQ(viewItems[12]->get_label(), "_Theme");
+    EXPECT_EQ(items(*viewItems[12]->get_submenu()).size(), 3u);  // light, sepia, dark
+    EXPECT_EQ(viewItems[13]->get_label(), "_Full Screen");
     EXPECT_EQ(items(*viewItems[3]->get_submenu()).size(), 5u);  // Automatic and four encodings
     EXPECT_EQ(items(*viewItems[4]->get_submenu()).size(), 3u);
     auto* toolbar = dynamic_cast<Gtk::CheckMenuItem*>(viewItems[0]);
