@@ -882,7 +882,15 @@ void NotationTranslator::CutRunInHeading(std::size_t start, int level)
                 before += StyleMarker(style);
         *m_out += before + lineEnd;
     }
-    WriteTitle(title, level, lineEnd, *m_out);
+    // The heading keeps its ruby on the page; a style open across its start
+    // would not close in it, so a heading with style marks shows its text.
+    bool ruby = false, styled = false;
+    for (const Mark& mark : m_marks)
+        if (mark.at >= start) {
+            ruby = ruby || mark.kind == MarkKind::RubyOpen;
+            styled = styled || mark.kind == MarkKind::Markup;
+        }
+    WriteHeading(title, m_line.substr(start), ruby && !styled, Indent(), level, lineEnd, *m_out);
     // The rest of the line starts afresh, its styles open again.
     RestartLine();
 }
