@@ -153,7 +153,7 @@ MainWindow& Application::Window()
     handlers.reload = [this] { Reload(); };
     m_bookmarks.Read(*m_profile);
     m_window = new MainWindow(*this, *m_profile, std::move(handlers));
-    m_window->CurrentDocument()->m_loader.m_options = m_request.textOptions;
+    m_window->CurrentDocument()->SetReadingOptions(m_request.textOptions);
     m_window->ShowTextOptions(m_request.textOptions);
     m_window->ShowDocumentTitle({});
     add_window(*m_window);
@@ -241,7 +241,7 @@ void Application::ReadDocumentAs(const TextOptions& options)
 void Application::Reload()
 {
     if (m_window)
-        OpenAgain(m_window->CurrentDocument()->m_loader.m_options);
+        OpenAgain(m_window->CurrentDocument()->ReadingOptions());
 }
 
 void Application::OpenAgain(const TextOptions& options)
@@ -259,11 +259,11 @@ void Application::OpenAgain(const TextOptions& options)
         record = m_againPlace;
         placed = true;
     }
-    if (!document.m_loader.Stop()) {
+    if (!document.Close()) {
         ShowMessageBox(LoadProblemText({LoadFault::DoesNotStop, 0, document.Path()}), m_window);
         return;
     }
-    document.m_loader.m_options = options;
+    document.SetReadingOptions(options);
     const std::string path = document.Path();
     if (path.empty() || path == kStandardInputPath)
         return;  // a pipe cannot be read again; the choice holds for the next document

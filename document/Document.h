@@ -49,6 +49,10 @@ public:
     // none when neither. Read it only while no load runs.
     const LoadProblem& Problem() const;
     bool IsLoading() const { return m_loader.IsRunning(); }
+    // The encoding and format choices the next Open reads with; the loader
+    // reads them while it runs, so they are set only while no load runs.
+    const TextOptions& ReadingOptions() const { return m_loader.m_options; }
+    void SetReadingOptions(const TextOptions& options) { m_loader.m_options = options; }
 
     ContentsList m_contents;
     LoaderThread m_loader;

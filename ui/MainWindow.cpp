@@ -91,7 +91,7 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     BuildChangeBar();
 
     // Link the panes with each other and with the document.
-    m_treeView.m_textView = &m_textView;
+    m_treeView.ShowEntriesIn(m_textView);
     // The text pane hears of a clearing first: it lets go of its entry
     // before the tree empties.
     m_textView.AttachDocument(&m_document);
@@ -121,13 +121,13 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
         if (moved && direction < 0)
             m_textView.ScrollToEnd();
     };
-    m_treeView.m_onChoose = [this](const TitleNode& node) {
+    m_treeView.signal_choose().connect([this](const TitleNode& node) {
         ReadingPlace here;
         if (m_historyMoving || !node.entry || m_textView.IsShown(node.entry) || !ShownPlace(here))
             return;
         m_history.Step(here);
         UpdateHistoryActions();
-    };
+    });
     WatchHistoryButtons();
     signal_window_state_event().connect([this](GdkEventWindowState* event) {
         if (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)
@@ -429,10 +429,10 @@ void MainWindow::AddActions(Gtk::Application& application)
     });
     m_readingMenus.AddActions(*this);
     m_pageLook.AddActions(*this, m_textView);
-    m_readingMenus.m_onChoose = [this](const TextOptions& options) {
+    m_readingMenus.signal_choose().connect([this](const TextOptions& options) {
         if (m_handlers.readAs)
             m_handlers.readAs(options);
-    };
+    });
     const std::pair<const char*, Gtk::Widget*> shown[] = {{kShowToolbar, &m_toolBar}, {kShowStatusBar, &m_statusBar}};
     for (const auto& [name, bar] : shown) {
         auto action = Gio::SimpleAction::create_bool(name, true);

@@ -87,7 +87,7 @@ void ReadingMenus::Select(const TextOptions& options)
 
 void ReadingMenus::Chosen()
 {
-    if (!m_onChoose)
+    if (m_choose.empty())
         return;
     TextOptions options;
     const Glib::ustring encoding = State(m_encoding);
@@ -104,7 +104,7 @@ void ReadingMenus::Chosen()
         options.format = FormatChoice{false, TextFormat::Setext};
     else if (format == "etext")
         options.format = FormatChoice{false, TextFormat::Notation};
-    m_onChoose(options);
+    m_choose.emit(options);
 }
 
 }  // namespace orvex

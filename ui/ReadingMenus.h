@@ -10,7 +10,7 @@
 #include <giomm/menu.h>
 #include <giomm/simpleaction.h>
 
-#include <functional>
+#include <sigc++/signal.h>
 
 namespace orvex {
 
@@ -23,12 +23,13 @@ public:
     // Shows `options` as the chosen items; tells nobody.
     void Select(const TextOptions& options);
 
-    // Told the options with the one choice changed; the menus show it.
-    std::function<void(const TextOptions&)> m_onChoose;
+    // Tells the options with the one choice changed; the menus show it.
+    sigc::signal<void(const TextOptions&)>& signal_choose() { return m_choose; }
 
 private:
     void Chosen();
 
+    sigc::signal<void(const TextOptions&)> m_choose;
     Glib::RefPtr<Gio::SimpleAction> m_encoding;
     Glib::RefPtr<Gio::SimpleAction> m_format;
 };

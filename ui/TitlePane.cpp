@@ -180,14 +180,14 @@ bool TitlePane::HasQueuedInsertions()
 void TitlePane::DeleteAllEntries()
 {
     // No load runs: nothing is added meanwhile.
-    m_clearing = 1;
+    m_clearing = true;
     ++m_clears;
     m_linked = 0;
     m_ended.store(false);
     m_choosingOpening = false;
     m_toSelect = nullptr;
     m_model.Clear();
-    m_clearing = 0;
+    m_clearing = false;
 }
 
 void TitlePane::OnSelectionChanged()
@@ -197,8 +197,8 @@ void TitlePane::OnSelectionChanged()
     TitleNode* node = m_tree.SelectedNode();
     if (!m_selecting)
         m_choosingOpening = false;  // the reader's choice
-    if (node && m_onChoose)
-        m_onChoose(*node);
+    if (node)
+        m_choose.emit(*node);
     if (node && m_textView)
         m_textView->ShowEntry(node->entry);
 }

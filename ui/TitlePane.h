@@ -9,8 +9,6 @@
 // large document. Clearing the list empties the tree first.
 #pragma once
 
-#include <functional>
-
 #include "ui/FocusStrip.h"
 #include "document/ContentsObserver.h"
 #include "ui/TitleTree.h"
@@ -58,13 +56,11 @@ public:
     TitleTree& Tree() { return m_tree; }
     ContentsTreeModel& Model() { return m_model; }
 
-    TextBodyView* m_textView = nullptr;  // the frame's text pane; not owned
-    // Called when the selection moves to `node`, before the text pane shows
-    // its entry (the pane still shows the place being left).
-    std::function<void(const TitleNode& node)> m_onChoose;
-    int m_clearing = 0;
-    bool m_choosingOpening = false;  // see KeepSelection
-    bool m_selecting = false;        // the pane itself selects
+    // The text pane (not owned) that shows the selected entry.
+    void ShowEntriesIn(TextBodyView& view) { m_textView = &view; }
+    // The selection moves to `node`, before the text pane shows its entry
+    // (the pane still shows the place being left).
+    sigc::signal<void(const TitleNode& node)>& signal_choose() { return m_choose; }
 
 private:
     // ContentsObserver: the loader thread's notices wake the window; a
@@ -104,6 +100,11 @@ private:
     TitleNode* m_toSelect = nullptr;          // the opening Link chose in this batch
     sigc::signal<void()> m_entriesLinked;
     sigc::signal<void()> m_loadEnded;
+    sigc::signal<void(const TitleNode& node)> m_choose;
+    TextBodyView* m_textView = nullptr;  // the window's text pane; not owned
+    bool m_clearing = false;         // the tree empties: selection changes are not the reader's
+    bool m_choosingOpening = false;  // see KeepSelection
+    bool m_selecting = false;        // the pane itself selects
 };
 
 }  // namespace orvex
