@@ -216,7 +216,7 @@ void Application::RememberPosition()
     // A position that cannot be saved is lost, and the user is told; the
     // reader goes on.
     ReportPositionFault(m_positions.Remember({record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
-                                              Utf8ToCp932(m_window->TextView().m_entry->m_title)}),
+                                              Utf8ToCp932WithGeta(m_window->TextView().m_entry->m_title)}),
                         m_positions);
 }
 
@@ -473,7 +473,7 @@ void Application::RememberBookmark(bool quiet)
         // at exit as well, which the next window lists.
         const SettingsStatus titled = m_bookmarkTitles.Remember(
             {record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
-             Utf8ToCp932(m_window->TextView().m_entry->m_title)});
+             Utf8ToCp932WithGeta(m_window->TextView().m_entry->m_title)});
         if (!quiet)
             m_window->SetMessageText(_("Bookmark remembered: ") + BookmarkLabel(record));
         ReportPositionFault(titled, m_bookmarkTitles);

@@ -170,13 +170,28 @@ std::string Cp932ToUtf8(const Byte* bytes, std::size_t length)
     return out;
 }
 
-std::string Utf8ToCp932(std::string_view utf8)
+namespace {
+
+// `utf8` in Shift-JIS, `missing` for each character without a form there.
+std::string ToCp932(std::string_view utf8, std::string_view missing)
 {
     // ASCII reads the same in both (see above).
     if (AsciiLength(utf8) == utf8.size())
         return std::string(utf8);
     thread_local const Converter converter("CP932", "UTF-8");
-    return Convert(converter, utf8.data(), utf8.size(), "?", Utf8CharLength);
+    return Convert(converter, utf8.data(), utf8.size(), missing, Utf8CharLength);
+}
+
+}  // namespace
+
+std::string Utf8ToCp932(std::string_view utf8)
+{
+    return ToCp932(utf8, "?");
+}
+
+std::string Utf8ToCp932WithGeta(std::string_view utf8)
+{
+    return ToCp932(utf8, "\x81\xAC");
 }
 
 }  // namespace orvex

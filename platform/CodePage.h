@@ -32,5 +32,9 @@ void AppendCp932AsUtf8(std::string& out, std::string_view s);
 // Converts UTF-8 to Shift-JIS bytes. Characters without a Shift-JIS form
 // become "?".
 std::string Utf8ToCp932(std::string_view utf8);
+// The same, but a character without a Shift-JIS form becomes the geta mark
+// "〓", which cannot be taken for a character of the text: for a text that
+// is stored in Shift-JIS and shown again later.
+std::string Utf8ToCp932WithGeta(std::string_view utf8);
 
 }  // namespace orvex

@@ -24,7 +24,7 @@ struct ReadingPosition {
     int entry = -1;     // serial of the shown entry
     int scrollX = 0;
     int scrollY = 0;
-    std::string title;  // the entry's title (Shift-JIS), for menus
+    std::string title;  // the entry's title as stored (Shift-JIS), for menus
 
     bool operator==(const ReadingPosition&) const = default;
 };

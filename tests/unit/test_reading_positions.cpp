@@ -2,6 +2,8 @@
 // lines skipped, the newest first, one line a document, at most 50.
 #include "platform/ReadingPositions.h"
 
+#include "platform/CodePage.h"
+
 #include "app/SettingsFaultText.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,36 @@ TEST_F(TempStore, KeyedByEntryKeepsOnePositionAnEntry)
     ASSERT_TRUE(titles.Find("/a", found, 1));
     EXPECT_EQ(found, (ReadingPosition{"/a", 1, 0, 5, "one again"}));
     EXPECT_FALSE(titles.Find("/a", found, 3));
+}
+
+TEST_F(TempStore, TitlesAreStoredInShiftJisWithGetaMarksForWhatItLacks)
+{
+    // Entry titles are UTF-8; the store keeps Shift-JIS, as it always did.
+    // A character Shift-JIS lacks is stored as the geta mark, never as a
+    // "?" that reads as part of the title, and the rest is kept.
+    const struct {
+        const char* title;
+        const char* shown;  // as the menu shows it after reading it back
+    } cases[] = {
+        {"第一章　灯①髙", "第一章　灯①髙"},
+        {"𠮷野家で?", "〓野家で?"},
+        {"Dvořák\t\\ 剝", "Dvo〓〓k\t\\ 〓"},
+        {"plain", "plain"},
+    };
+    const ReadingPositions titles(m_folder + "/titles", ReadingPositions::Key::entry);
+    int entry = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string stored = Utf8ToCp932WithGeta(c.title);
+        EXPECT_EQ(stored, Utf8ToCp932(c.shown));  // what Shift-JIS holds is stored as before
+        ASSERT_TRUE(titles.Remember({"/a", entry, 0, 0, stored}));
+        ReadingPosition found;
+        ASSERT_TRUE(titles.Find("/a", found, entry));
+        EXPECT_EQ(Cp932ToUtf8(found.title), c.shown);
+        ++entry;
+    }
+    // A title damaged in the file reads as valid UTF-8 all the same.
+    EXPECT_EQ(Cp932ToUtf8(ReadingPositions::Parse("1\t0\t0\t/p\t\x81")[0].title), "\uFFFD");
 }
 
 TEST_F(TempStore, AFileOfAMillionLinesIsRefusedAsTooLarge)
