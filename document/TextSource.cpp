@@ -6,11 +6,42 @@
 #include "document/TextDecoder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <new>
 #include <string>
 
 namespace orvex {
+
+namespace {
+
+// The encoding of a stream's first bytes, read as they come for a moment at
+// most in all, so that a writer that pauses never holds the text back long.
+// Guessed again each time the bytes have doubled, so a stream of many small
+// pieces costs no more than one guess over them all.
+EncodingGuess GuessArrived(ByteSource& raw)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCutOffWaitMs);
+    bool ended = raw.Size() == 0 && !raw.ReadMore();
+    std::size_t guessed = 0;  // bytes the last guess looked at
+    for (;;) {
+        const std::size_t size = raw.Size();
+        if (ended || size >= kGuessWindow || size >= 2 * guessed) {
+            const EncodingGuess guess = GuessEncoding(raw.Data(), size, ended);
+            if (guess.settled || ended || size >= kGuessWindow)
+                return guess;
+            guessed = size;
+        }
+        if (!raw.HasWaitingBytes()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !raw.WaitForInput(static_cast<int>(left.count())))
+                return GuessEncoding(raw.Data(), raw.Size(), false);
+        }
+        ended = !raw.ReadMore();
+    }
+}
+
+}  // namespace
 
 TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size_t rawLimit,
                        const TextOptions& options, const WakeEvent* stop)
@@ -20,14 +51,25 @@ TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size
         return;
     }
     EncodingChoice choice = options.encoding;
+    bool inPlace = rawWhole;  // a UTF-8 text may be read where it lies
     if (choice.automatic && rawWhole) {
         // A whole text is judged at once; only a stream decides as it comes.
         const EncodingGuess guess = GuessEncoding(raw->Data(), raw->Size(), true);
         choice = EncodingChoice{false, guess.encoding};
+    } else if (choice.automatic) {
+        // A stream whose first bytes settle it as Shift-JIS or UTF-8 is read
+        // as it comes, with no copy; any other is decoded, deciding as it
+        // comes.
+        const EncodingGuess guess = GuessArrived(*raw);
+        if (guess.settled && guess.bomLength == 0 &&
+            (guess.encoding == TextEncoding::ShiftJis || guess.encoding == TextEncoding::Utf8)) {
+            choice = EncodingChoice{false, guess.encoding};
+            inPlace = true;
+        }
     }
     if (!choice.automatic && choice.encoding == TextEncoding::ShiftJis) {
         m_source = std::move(raw);
-    } else if (!choice.automatic && choice.encoding == TextEncoding::Utf8 && rawWhole) {
+    } else if (!choice.automatic && choice.encoding == TextEncoding::Utf8 && inPlace) {
         // A whole UTF-8 text is read where it lies, past its byte-order mark.
         const Byte* data = raw->Data();
         if (raw->Size() >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)

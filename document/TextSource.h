@@ -1,7 +1,7 @@
 // Builds the byte source a parser reads from a file's or a pipe's raw bytes:
 // a Shift-JIS text as it is, any other decoded to UTF-8, translated from the
 // e-text notation when it is written in it (the translator writes UTF-8). A mapped Shift-JIS or UTF-8 setext file is handed on as it is,
-// never copied.
+// never copied, and so is a stream whose first bytes settle it as one of them.
 #pragma once
 
 #include "document/ByteSource.h"

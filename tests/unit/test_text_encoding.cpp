@@ -1,4 +1,5 @@
 #include "document/DecodingSource.h"
+#include "document/TextSource.h"
 #include "document/TextDecoder.h"
 #include "document/TextEncoding.h"
 #include "document/UnicodeToCp932.h"
@@ -342,6 +343,46 @@ TEST(TextDecoding, EveryFormDecodesToUtf8KeepingWhatShiftJisLacks)
             EXPECT_EQ(pieces, c.utf8) << "cut " << cut;
             EXPECT_EQ(first.unshown + rest.unshown, c.unshown) << "cut " << cut;
         }
+    }
+}
+
+TEST(TextSource, AStreamSettledAsShiftJisOrUtf8ByItsFirstBytesIsReadWithoutACopy)
+{
+    // Enough Japanese to settle a guess, in chunks that are there when
+    // asked for (a fast writer), or that are each still on their way when
+    // the one before has been read (a slow one).
+    std::string utf8;
+    while (utf8.size() < 3 * kStreamGuessWant)
+        utf8 += kProse;
+    const std::string sjis = Recode(utf8, "CP932");
+    const std::string eucJp = Recode(sjis, "EUC-JP-MS", "CP932");
+    const std::string decoded = Recode(sjis, "UTF-8", "CP932");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool fast;
+        bool handedOn;     // the stream's own bytes are read
+        std::string text;  // what is read
+    } cases[] = {
+        {"shift-jis", sjis, true, true, sjis},
+        {"utf-8", utf8, true, true, utf8},
+        {"utf-8 with a mark", "\xEF\xBB\xBF" + utf8, true, false, utf8},
+        {"euc-jp", eucJp, true, false, decoded},
+        {"shift-jis, a slow writer", sjis, false, false, sjis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ChunkedSource::Chunk> chunks;
+        for (std::size_t at = 0; at < c.bytes.size(); at += 1000)
+            chunks.push_back({c.bytes.substr(at, 1000), !c.fast && at > 0});
+        auto raw = std::make_unique<ChunkedSource>(chunks);
+        const ByteSource* rawView = raw.get();
+        TextSource text(std::move(raw), false, c.bytes.size(), TextOptions());
+        ASSERT_NE(text.Get(), nullptr);
+        EXPECT_EQ(text.Get() == rawView, c.handedOn);
+        EXPECT_EQ(ReadAll(*text.Get()).substr(text.Skip()), c.text);
+        EXPECT_EQ(text.HoldsUtf8(), c.text != sjis);
+        EXPECT_EQ(text.Facts().unshown, 0u);
     }
 }
 
