@@ -31,29 +31,38 @@ void PageBreaks::Begin(const BodyLayout& layout, bool vertical, int room, Line a
         return;
     if (anchor == lines.end())
         anchor = lines.begin();
-    // Backward from the anchor: each page as full as it can be, ending just
-    // before the page after it.
-    std::vector<Page> before;
-    for (Line end = anchor; end != lines.begin();) {
-        Line first = std::prev(end);
+    m_pages.push_back({anchor, Near(*anchor)});
+    m_far = Far(*anchor);
+    m_last = anchor;
+    m_taken = true;
+    Extend();
+}
+
+int PageBreaks::WalkBack(std::size_t lines)
+{
+    if (!m_layout || m_pages.empty())
+        return 0;
+    const auto begin = m_layout->Lines().begin();
+    // Each page as full as it can be, ending just before the page after it.
+    int added = 0;
+    std::size_t walked = 0;
+    while (walked < lines && m_pages.front().first != begin) {
+        Line first = std::prev(m_pages.front().first);
         std::int64_t far = Far(*first);
-        while (first != lines.begin()) {
+        ++walked;
+        while (first != begin) {
             const Line earlier = std::prev(first);
             const std::int64_t reach = std::max(far, Far(*earlier));
             if (reach - Near(*earlier) > m_room)
                 break;
             first = earlier;
             far = reach;
+            ++walked;
         }
-        before.push_back({first, Near(*first)});
-        end = first;
+        m_pages.push_front({first, Near(*first)});
+        ++added;
     }
-    m_pages.assign(before.rbegin(), before.rend());
-    m_pages.push_back({anchor, Near(*anchor)});
-    m_far = Far(*anchor);
-    m_last = anchor;
-    m_taken = true;
-    Extend();
+    return added;
 }
 
 void PageBreaks::Take(Line line)
@@ -80,7 +89,7 @@ void PageBreaks::Extend()
 
 bool PageBreaks::IsComplete() const
 {
-    if (!m_layout || !m_layout->IsComplete())
+    if (!m_layout || !m_layout->IsComplete() || !IsBackComplete())
         return false;
     const auto& lines = m_layout->Lines();
     return lines.empty() || (m_taken && std::next(m_last) == lines.end());

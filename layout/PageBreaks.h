@@ -4,6 +4,8 @@
 // backward from it to the entry's start (the first page may then be
 // short), so that the line a reader had first stays first across a new
 // layout. The pages grow with the layout: Extend takes the lines added since.
+// The pages before the anchor are found by WalkBack, a part at a time, so
+// that a page anchored deep in a long entry is there at once.
 //
 // The layout (not owned) must outlive the pages or the next Begin or Clear;
 // its lines must stay in place meanwhile (they do while it only grows).
@@ -12,8 +14,9 @@
 #include "layout/BodyLayout.h"
 
 #include <cstdint>
+#include <cstddef>
+#include <deque>
 #include <utility>
-#include <vector>
 
 namespace orvex {
 
@@ -23,21 +26,28 @@ public:
 
     // Starts over with `room` pixels across the lines of a page; `anchor`
     // begins a page (the layout's first line when it is the lines' end).
-    // Takes the lines laid out so far.
+    // Takes the lines laid out so far from the anchor on.
     void Begin(const BodyLayout& layout, bool vertical, int room, Line anchor);
     void Clear();
     // Takes the lines laid out since Begin or the last Extend.
     void Extend();
+    // Finds whole pages before the first one known, until about `lines`
+    // lines are walked or the entry's start is reached; returns how many
+    // pages it put in front (the indices of the known pages grow by as much).
+    int WalkBack(std::size_t lines);
+    // Every page before the anchor is known.
+    bool IsBackComplete() const { return m_pages.empty() || m_pages.front().first == m_layout->Lines().begin(); }
 
-    // Pages begun so far (the last may still grow while the layout does).
+    // Pages known so far (the last may still grow while the layout does).
     int Count() const { return static_cast<int>(m_pages.size()); }
-    // Every page is known: the layout is complete and all its lines taken.
+    // Every page is known: the layout is complete, all its lines taken,
+    // and the pages before the anchor found.
     bool IsComplete() const;
     Line First(int page) const { return m_pages[page].first; }
     // Past the page's last line taken so far.
     Line End(int page) const;
-    // The page holding `line` (one of the layout's lines taken), by its
-    // place along the page.
+    // The page holding `line` (one of the layout's lines taken; page 0 for
+    // a line before the first page known), by its place along the page.
     int PageOf(const LayoutLine& line) const;
     // Along the page, where the page's lines may be seen: from the far side
     // of the line before it (the page's start for the first page) to the far
@@ -60,7 +70,7 @@ private:
     const BodyLayout* m_layout = nullptr;  // not owned
     bool m_vertical = false;
     int m_room = 1;
-    std::vector<Page> m_pages;
+    std::deque<Page> m_pages;
     Line m_last;                  // the last line taken; valid while m_taken
     bool m_taken = false;
     std::int64_t m_far = 0;  // the farthest side of the last page's lines

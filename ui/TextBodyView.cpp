@@ -48,6 +48,9 @@ constexpr std::size_t kStepBytes = 16 * 1024;
 constexpr std::size_t kFirstStepBytes = 4 * 1024;
 // Lines of an entry no longer shown freed per turn of the main loop.
 constexpr std::size_t kFreedLines = 5000;
+// Lines walked back per turn of the main loop to find the pages before the
+// one a reader had first (a few milliseconds' worth).
+constexpr std::size_t kPageWalkLines = 50000;
 
 // The body offset of the first character of `line` that lies in `body`
 // (the entry's body, as TextOf gives it), or -1.
@@ -179,6 +182,7 @@ TextBodyView::~TextBodyView()
     m_focusOut.disconnect();
     m_pictureMessages.disconnect();
     m_freeing.disconnect();
+    m_pageWalk.disconnect();
     m_selectionText.Cancel();
     StopLayout();
     // The display must not ask a view that is gone for its selection.
@@ -334,6 +338,7 @@ void TextBodyView::StopLayout()
 void TextBodyView::DiscardLines()
 {
     SetHoveredLink(nullptr);  // its span goes with the lines
+    m_pageWalk.disconnect();
     m_pages.Clear();  // it walks the lines
     m_page = 0;
     m_discarded.splice(m_discarded.end(), m_layout.Lines());
@@ -439,7 +444,7 @@ bool TextBodyView::TakePendingMatch()
     const ScrollSize client = ViewSize();
     if (Paged() && m_pages.Count() > 0) {
         m_pages.Extend();
-        ShowPage(m_pages.PageOf(*found));
+        ShowPage(PageHolding(*found));
     } else if (m_settings.Vertical) {
         // Columns stand from the right: the match's column a little in from the right edge.
         ScrollPoint p = ScrollPosition();
@@ -599,7 +604,9 @@ long long TextBodyView::FirstVisibleOffset(ScrollPoint scroll, ScrollSize client
     if (!m_entry)
         return -1;
     if (Paged() && m_pages.Count() > 0)
-        return m_page == 0 ? -1 : FirstOffsetFrom(m_pages.First(m_page), m_layout.Lines().end(), TextOf(*m_entry).body);
+        return m_pages.First(m_page) == m_layout.Lines().begin()
+                   ? -1
+                   : FirstOffsetFrom(m_pages.First(m_page), m_layout.Lines().end(), TextOf(*m_entry).body);
     // At the page's start the start stays in view, title and all.
     if (m_settings.Vertical ? scroll.x + client.width >= ContentSize().width : scroll.y <= 0)
         return -1;
@@ -742,15 +749,40 @@ int TextBodyView::PageRoom() const
 
 void TextBodyView::BeginPages(PageBreaks::Line anchor)
 {
+    m_pageWalk.disconnect();
     m_pages.Begin(m_layout, m_settings.Vertical != 0, PageRoom(), anchor);
+    m_page = 0;  // the anchor's
     if (m_pages.Count() == 0) {
-        m_page = 0;
         TellReadout();
         return;
     }
-    m_page = m_pages.PageOf(*(anchor == m_layout.Lines().end() ? m_layout.Lines().begin() : anchor));
+    WalkPagesBack(kPageWalkLines);
     ShowPage(m_page);
     Redraw();
+}
+
+void TextBodyView::WalkPagesBack(std::size_t lines)
+{
+    m_page += m_pages.WalkBack(lines);
+    if (m_pages.IsBackComplete()) {
+        m_pageWalk.disconnect();
+        return;
+    }
+    if (!m_pageWalk.connected())
+        m_pageWalk = Glib::signal_idle().connect(
+            [this] {
+                WalkPagesBack(kPageWalkLines);
+                TellReadout();  // the page's number is known once every page before it is
+                return !m_pages.IsBackComplete();
+            },
+            Glib::PRIORITY_DEFAULT_IDLE);
+}
+
+int TextBodyView::PageHolding(const LayoutLine& line)
+{
+    if (!m_pages.IsBackComplete() && m_pages.Near(line) < m_pages.Near(*m_pages.First(0)))
+        WalkPagesBack(SIZE_MAX);
+    return m_pages.PageOf(line);
 }
 
 void TextBodyView::ShowPage(int page)
@@ -783,6 +815,8 @@ void TextBodyView::TurnPages(int n, bool readOn)
     m_endPending = false;
     if (!m_entry || n == 0 || m_pages.Count() == 0)
         return;
+    while (m_page + n < 0 && !m_pages.IsBackComplete())
+        WalkPagesBack(1);
     const int wanted = m_page + n;
     if (wanted < 0) {
         if (readOn && m_onReadPast)
@@ -819,7 +853,7 @@ void TextBodyView::SnapToPage()
         ShowPage(m_pages.Count() - 1);
         return;
     }
-    const int page = m_pages.PageOf(*line);
+    const int page = PageHolding(*line);
     if (m_pages.First(page) == line)
         ShowPage(page);
     else
@@ -838,7 +872,7 @@ void TextBodyView::ShowPageAt(int x, int y)
     if (line == m_layout.Lines().end())
         ShowPage(m_pages.Count() - 1);
     else
-        ShowPage(m_pages.PageOf(*line));
+        ShowPage(PageHolding(*line));
 }
 
 PageBox TextBodyView::PageClip() const
@@ -861,7 +895,7 @@ void TextBodyView::TellReadout()
 {
     PageReadout now;
     if (Paged() && m_entry && m_pages.Count() > 0) {
-        now.page = m_page + 1;
+        now.page = m_pages.IsBackComplete() ? m_page + 1 : 0;
         now.count = m_pages.IsComplete() ? m_pages.Count() : 0;
         now.offset = FirstVisibleOffset();
     }
@@ -1214,7 +1248,7 @@ bool TextBodyView::OnKeyPress(GdkEventKey* event)
     case GDK_KEY_KP_Home:
         if (Paged()) {
             m_hasPendingScroll = false;
-            ShowPage(0);
+            BeginPages(m_layout.Lines().begin());  // no walk back over a long entry
             return true;
         }
         if (IsWide())

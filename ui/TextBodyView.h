@@ -89,7 +89,7 @@ public:
     void SetReadingMode(Reading reading);
     // Where the reader is in page mode.
     struct PageReadout {
-        int page = 0;          // in the entry, from 1; 0 in scroll mode or without an entry
+        int page = 0;          // in the entry, from 1; 0 in scroll mode, without an entry or while not yet known
         int count = 0;         // the entry's pages; 0 until it is laid out to its end
         long long offset = -1;  // the body offset of the page's first character, as FirstVisibleOffset
         bool operator==(const PageReadout&) const = default;
@@ -236,6 +236,12 @@ private:
     void BeginPages(PageBreaks::Line anchor);
     // Scrolls so that page `page` stands between the margins.
     void ShowPage(int page);
+    // The page holding `line`, the pages before the anchor found first when
+    // it lies before them.
+    int PageHolding(const LayoutLine& line);
+    // Finds pages before the anchor, `lines` lines' worth; the shown page's
+    // index follows. The rest is found from the main loop.
+    void WalkPagesBack(std::size_t lines);
     // Turns `n` pages; past the entry's end or start reads on when
     // `readOn`. More of the entry is laid out when the next page is not yet.
     void TurnPages(int n, bool readOn);
@@ -369,6 +375,7 @@ private:
     PageBreaks m_pages;  // over m_layout's lines, in page mode
     int m_page = 0;      // the shown page of m_pages
     bool m_endPending = false;  // the last page is shown once the entry is laid out
+    sigc::connection m_pageWalk;  // the idle source that finds the pages before the anchor
     PageReadout m_readout;
     sigc::signal<void(const PageReadout&)> m_pageChanged;
 };

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orvex::test {
@@ -90,22 +91,32 @@ std::optional<std::string> PasteElsewhere(const test::TempFolder& folder, const 
 }
 
 // Every action whose cost could grow with the entry, on one entry of 8, 16
-// and 64 MiB at its end: the longest the main loop is blocked by each.
+// and 64 MiB at its end, scrolling and in pages: the longest the main loop
+// is blocked by each.
 TEST(Speed, ActionsOnAHugeEntryFollowTheView)
 {
     // Under a sanitizer the 8 MiB entry alone: the larger ones take minutes there.
     const std::vector<std::size_t> sizes = kSlower > 1 ? std::vector<std::size_t>{8} : std::vector<std::size_t>{8, 16, 64};
-    for (std::size_t mebibytes : sizes) {
+    std::vector<std::pair<TextBodyView::Reading, std::size_t>> runs;
+    for (const TextBodyView::Reading reading : {TextBodyView::Reading::Scroll, TextBodyView::Reading::Pages})
+        for (std::size_t mebibytes : sizes)
+            runs.emplace_back(reading, mebibytes);
+    for (const auto& [reading, mebibytes] : runs) {
+        const bool paged = reading == TextBodyView::Reading::Pages;
+        const char* mode = paged ? "pages" : "scrolling";
         test::TempFolder folder;
         test::OpenAndLoad(folder.Write("huge.etx", LargeEntryText(mebibytes)));
         MainWindow& frame = *test::Frame();
         frame.resize(1000, 760);
         TextBodyView& view = frame.TextView();
+        view.SetReadingMode(reading);
         ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.m_entry->m_serial == 1 && view.IsLaidOut(); },
                               60000));
         view.Area().grab_focus();
         test::SendKey(frame, GDK_KEY_End);
         auto atEnd = [&] {
+            if (paged)
+                return view.Readout().count > 1 && view.Readout().page == view.Readout().count;
             return view.ScrollPosition().y > 0 &&
                    view.ScrollPosition().y == view.ContentSize().height - view.ViewSize().height;
         };
@@ -195,15 +206,15 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
                     {"zoom in and out", zoom},
                     {"a find mark near the end while laid out anew", mark}};
         for (const auto& row : rows) {
-            std::printf("%zu MiB entry, %s: main loop blocked at most %.1f ms (goal 16; at most %.1f ms of processor "
-                        "time)\n",
-                        mebibytes, row.what, row.block.wall, row.block.busy);
+            std::printf("%zu MiB entry, %s, %s: main loop blocked at most %.1f ms (goal 16; at most %.1f ms of "
+                        "processor time)\n",
+                        mebibytes, mode, row.what, row.block.wall, row.block.busy);
         }
-        std::printf("%zu MiB entry: a paint with all selected took at most %.1f ms\n", mebibytes, worstPaint);
+        std::printf("%zu MiB entry, %s: a paint with all selected took at most %.1f ms\n", mebibytes, mode, worstPaint);
         // The window's own processor time per block, well above the goal:
         // the figures are 3-10 ms.
         for (const auto& row : rows)
-            EXPECT_LT(row.block.busy, 40 * kSlower) << mebibytes << " MiB entry, " << row.what;
+            EXPECT_LT(row.block.busy, 40 * kSlower) << mebibytes << " MiB entry, " << mode << ", " << row.what;
         test::SendKey(frame, GDK_KEY_Escape);
     }
 }
