@@ -1433,8 +1433,17 @@ bool TextBodyView::OnScroll(GdkEventScroll* event)
         m_onZoomStep(event->direction == GDK_SCROLL_UP ? +1 : -1);
         return true;
     }
-    if (Paged() && (event->direction == GDK_SCROLL_DOWN || event->direction == GDK_SCROLL_UP)) {
-        TurnPages(event->direction == GDK_SCROLL_DOWN ? +1 : -1, false);
+    if (Paged()) {
+        // A notch turns a page: down, and leftward in vertical writing,
+        // forward. Every scroll is taken here, so that the scrolled window
+        // never moves the page by a part of a line.
+        int turn = 0;
+        if (event->direction == GDK_SCROLL_DOWN || event->direction == GDK_SCROLL_UP)
+            turn = event->direction == GDK_SCROLL_DOWN ? +1 : -1;
+        else if (m_settings.Vertical && (event->direction == GDK_SCROLL_LEFT || event->direction == GDK_SCROLL_RIGHT))
+            turn = event->direction == GDK_SCROLL_LEFT ? +1 : -1;
+        if (turn != 0)
+            TurnPages(turn, false);
         return true;
     }
     if (event->direction == GDK_SCROLL_DOWN) {

@@ -125,6 +125,22 @@ inline void SendButton(Gtk::Widget& widget, GdkEventType type, double x, double 
     Pump();
 }
 
+// One notch of the wheel over `widget` at (x, y), toward `direction`.
+inline void SendScroll(Gtk::Widget& widget, GdkScrollDirection direction, double x, double y)
+{
+    GdkWindow* target = widget.get_window()->gobj();
+    GdkEvent* event = gdk_event_new(GDK_SCROLL);
+    event->scroll.window = GDK_WINDOW(g_object_ref(target));
+    event->scroll.send_event = TRUE;
+    event->scroll.x = x;
+    event->scroll.y = y;
+    event->scroll.direction = direction;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(target))));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    Pump();
+}
+
 // A folder for the test's files, removed with everything in it.
 class TempFolder {
 public:

@@ -5,6 +5,7 @@
 
 #include "render/PagePainter.h"
 
+#include <functional>
 #include <vector>
 
 namespace orvex::test {
@@ -137,6 +138,66 @@ TEST_F(Pages, KeysTurnOnePage)
             const int before = view.Readout().page;
             SendKey(*Frame(), static_cast<guint>(c.key), c.state);
             EXPECT_EQ(view.Readout().page, before + c.turn) << gdk_keyval_name(static_cast<guint>(c.key));
+        }
+    }
+}
+
+// A wheel notch turns one page (sideways ones too in vertical writing,
+// none in horizontal writing, where they move nothing), and so does a click
+// on the page's outer edges; a click in the middle turns none.
+TEST_F(Pages, TheWheelAndTheEdgesTurnOnePage)
+{
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        ASSERT_NO_FATAL_FAILURE(Open(vertical));
+        TextBodyView& view = View();
+        Gtk::Widget& area = view.Area();
+        const ScrollSize size = view.ViewSize();
+        const int midX = size.width / 2;
+        const int midY = size.height / 2;
+        SendKey(*Frame(), GDK_KEY_Page_Down);  // away from the first page, to turn back too
+        struct Case {
+            const char* what;
+            std::function<void()> act;
+            int turn;
+        };
+        const Case cases[] = {
+            {"wheel down", [&] { SendScroll(area, GDK_SCROLL_DOWN, midX, midY); }, +1},
+            {"wheel up", [&] { SendScroll(area, GDK_SCROLL_UP, midX, midY); }, -1},
+            {"wheel left", [&] { SendScroll(area, GDK_SCROLL_LEFT, midX, midY); }, vertical ? +1 : 0},
+            {"wheel right", [&] { SendScroll(area, GDK_SCROLL_RIGHT, midX, midY); }, vertical ? -1 : 0},
+            {"click on the forward edge",
+             [&] {
+                 const int x = vertical ? 2 : midX;
+                 const int y = vertical ? midY : size.height - 2;
+                 SendButton(area, GDK_BUTTON_PRESS, x, y);
+                 SendButton(area, GDK_BUTTON_RELEASE, x, y);
+             },
+             +1},
+            {"click on the back edge",
+             [&] {
+                 const int x = vertical ? size.width - 2 : midX;
+                 const int y = vertical ? midY : 2;
+                 SendButton(area, GDK_BUTTON_PRESS, x, y);
+                 SendButton(area, GDK_BUTTON_RELEASE, x, y);
+             },
+             -1},
+            {"click in the middle",
+             [&] {
+                 SendButton(area, GDK_BUTTON_PRESS, midX, midY);
+                 SendButton(area, GDK_BUTTON_RELEASE, midX, midY);
+             },
+             0},
+        };
+        for (const Case& c : cases) {
+            const int before = view.Readout().page;
+            const ScrollPoint at = view.ScrollPosition();
+            c.act();
+            EXPECT_EQ(view.Readout().page, before + c.turn) << c.what;
+            if (c.turn == 0) {
+                EXPECT_EQ(view.ScrollPosition().x, at.x) << c.what;
+                EXPECT_EQ(view.ScrollPosition().y, at.y) << c.what;
+            }
         }
     }
 }
