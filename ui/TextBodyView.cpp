@@ -22,6 +22,7 @@
 #include "ui/WindowCommands.h"
 #include "layout/CopiedText.h"
 #include "layout/TextOffsets.h"
+#include "layout/LineLookup.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/clipboard.h>
@@ -51,72 +52,6 @@ constexpr std::size_t kFreedLines = 5000;
 // Lines walked back per turn of the main loop to find the pages before the
 // one a reader had first (a few milliseconds' worth).
 constexpr std::size_t kPageWalkLines = 50000;
-
-// The body offset of the first character of `line` that lies in `body`
-// (the entry's body, as TextOf gives it), or -1.
-long long LineOffset(const LayoutLine& line, std::string_view body)
-{
-    const Byte* begin = reinterpret_cast<const Byte*>(body.data());
-    const Byte* end = begin ? begin + body.size() : nullptr;
-    for (const auto& run : line.Runs.Items()) {
-        if (!run->IsText())
-            continue;
-        const auto& text = static_cast<const TextRun&>(*run);
-        if (begin && text.Start >= begin && text.Start < end)
-            return text.Start - begin;
-    }
-    return -1;
-}
-
-// The offset of the first line with body text from `line` up to `stop`, or -1.
-long long FirstOffsetFrom(BodyLayout::LineList::const_iterator line, BodyLayout::LineList::const_iterator stop,
-                          std::string_view body)
-{
-    for (; line != stop; ++line) {
-        const long long offset = LineOffset(*line, body);
-        if (offset >= 0)
-            return offset;
-    }
-    return -1;
-}
-
-// The last line with body text that starts at or before the body offset
-// `offset` (the lines' end when none does), and whether a line starting past it is laid out. Offsets grow
-// along the page: the walk starts at the last stride whose first line with
-// text starts at or before it (a stride without text counts as one), and
-// goes back to the first line only when that stride has no text.
-std::pair<BodyLayout::LineList::const_iterator, bool> LastLineFrom(const BodyLayout& layout, std::string_view body,
-                                                                   long long offset)
-{
-    const auto& lines = layout.Lines();
-    const auto& starts = layout.WalkStarts();
-    std::size_t low = 0;
-    std::size_t high = starts.size();
-    while (low < high) {
-        const std::size_t mid = low + (high - low) / 2;
-        const auto next = mid + 1 < starts.size() ? starts[mid + 1] : lines.end();
-        if (FirstOffsetFrom(starts[mid], next, body) <= offset)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    auto walk = [&](BodyLayout::LineList::const_iterator from) {
-        auto last = lines.end();
-        for (auto it = from; it != lines.end(); ++it) {
-            const long long at = LineOffset(*it, body);
-            if (at > offset)
-                return std::pair{last, true};
-            if (at >= 0)
-                last = it;
-        }
-        return std::pair{last, false};
-    };
-    const auto walkFrom = low > 0 ? starts[low - 1] : lines.begin();
-    auto found = walk(walkFrom);
-    if (found.first == lines.end() && walkFrom != lines.begin())
-        found = walk(lines.begin());
-    return found;
-}
 
 }  // namespace
 
@@ -406,37 +341,7 @@ bool TextBodyView::TakePendingMatch()
 {
     if (!m_matchPending)
         return true;
-    // The line holding the match's first byte: the last one whose text
-    // starts at or before it. Places, not addresses: the title line and the
-    // body lie in different buffers.
-    const long long match = OffsetOf(*m_entry, m_matchStart);
-    const LayoutLine* found = nullptr;
-    bool beyond = false;
-    // A match in the body is found by its offset among the strides; one in
-    // the title on the first lines.
-    if (match >= 0) {
-        const auto [line, past] = LastLineFrom(m_layout, TextOf(*m_entry).body, match);
-        found = line != m_layout.Lines().end() ? &*line : nullptr;
-        beyond = past;
-    }
-    for (const LayoutLine& line : m_layout.Lines()) {
-        if (match >= 0)
-            break;
-        for (const auto& run : line.Runs.Items()) {
-            if (!run->IsText())
-                continue;
-            const long long start = OffsetOf(*m_entry, static_cast<const TextRun*>(run.get())->Start);
-            if (start == kNoOffset)
-                continue;  // a marker the layout draws
-            if (start <= match)
-                found = &line;
-            else if (start > match && found)
-                beyond = true;
-            break;
-        }
-        if (beyond)
-            break;
-    }
+    const auto [found, beyond] = LineHolding(m_layout, *m_entry, m_matchStart);
     if (!found || (!beyond && !m_layout.IsComplete()))
         return false;
     m_matchPending = false;
