@@ -87,9 +87,9 @@ void PageBreaks::Extend()
         Take(line);
 }
 
-bool PageBreaks::IsComplete() const
+bool PageBreaks::IsForwardComplete() const
 {
-    if (!m_layout || !m_layout->IsComplete() || !IsBackComplete())
+    if (!m_layout || !m_layout->IsComplete())
         return false;
     const auto& lines = m_layout->Lines();
     return lines.empty() || (m_taken && std::next(m_last) == lines.end());

@@ -40,9 +40,11 @@ public:
 
     // Pages known so far (the last may still grow while the layout does).
     int Count() const { return static_cast<int>(m_pages.size()); }
-    // Every page is known: the layout is complete, all its lines taken,
-    // and the pages before the anchor found.
-    bool IsComplete() const;
+    // Every page from the anchor on is known: the layout is complete and
+    // all its lines taken.
+    bool IsForwardComplete() const;
+    // Every page is known: forward, and the pages before the anchor found.
+    bool IsComplete() const { return IsForwardComplete() && IsBackComplete(); }
     Line First(int page) const { return m_pages[page].first; }
     // Past the page's last line taken so far.
     Line End(int page) const;

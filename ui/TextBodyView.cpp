@@ -729,12 +729,13 @@ void TextBodyView::TurnPages(int n, bool readOn)
         return;
     }
     // The next page is known once a line past it is laid out.
-    while (wanted >= m_pages.Count() - (m_pages.IsComplete() ? 0 : 1) && !m_layout.IsComplete() &&
+    while (wanted >= m_pages.Count() - (m_pages.IsForwardComplete() ? 0 : 1) && !m_layout.IsComplete() &&
            GrowLayout(kSliceMicroseconds)) {
     }
+    // The pages before the anchor need not be known to read on past the last.
     if (wanted < m_pages.Count())
         ShowPage(wanted);
-    else if (readOn && m_onReadPast && m_pages.IsComplete())
+    else if (readOn && m_onReadPast && m_pages.IsForwardComplete())
         m_onReadPast(+1);
 }
 

@@ -3,6 +3,11 @@
 // span a page shows, and pages taken as the layout grows.
 #include "layout/PageBreaks.h"
 
+#include "document/ContentsEntry.h"
+#include "layout/DisplaySettings.h"
+#include "render/FixedMetricsDevice.h"
+#include "render/PangoDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -115,6 +120,32 @@ TEST(PageBreaks, LinesLaidOutLaterExtendThePages)
     pages.Extend();
     EXPECT_EQ(Starts(pages, growing), Starts(all, whole));
     EXPECT_FALSE(pages.IsComplete()) << "the layout is not complete";
+}
+
+// Once the layout is complete the pages from the anchor on are all known,
+// even while those before it are still to be found; all of them only after.
+TEST(PageBreaks, ForwardIsCompleteBeforeTheWalkBack)
+{
+    DisplaySettings settings{*CreateMeasuringDevice()};
+    FixedMetricsDevice device;
+    BodyLayout layout;
+    std::string body;
+    for (int i = 0; i < 50; ++i)
+        body += "line\n";
+    ContentsEntry entry;
+    entry.m_title = "T";
+    entry.m_kind = EntryKind::Subhead;
+    entry.m_text = reinterpret_cast<const Byte*>(body.data());
+    entry.m_length = static_cast<int>(body.size());
+    layout.AttachSettings(&settings);
+    ASSERT_TRUE(layout.LayOutEntry(entry, device));
+    PageBreaks pages;
+    pages.Begin(layout, false, 200, std::prev(layout.Lines().end()));
+    EXPECT_TRUE(pages.IsForwardComplete());
+    EXPECT_FALSE(pages.IsBackComplete());
+    EXPECT_FALSE(pages.IsComplete());
+    pages.WalkBack(SIZE_MAX);
+    EXPECT_TRUE(pages.IsComplete());
 }
 
 }  // namespace
