@@ -114,20 +114,50 @@ double Best(int runs, F f)
     return best;
 }
 
-// The best of `runs` of each of two, taken in turns, so that a change in the
-// machine's load falls on both alike. A run that failed (negative) is left out.
+// Times of two programs taken in turns: the best and the median of each.
+struct Turns {
+    double best = 0;
+    double median = 0;
+    double referenceBest = 0;
+    double referenceMedian = 0;
+};
+
+inline double Median(std::vector<double> times)
+{
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    const std::size_t half = times.size() / 2;
+    return times.size() % 2 ? times[half] : (times[half - 1] + times[half]) / 2;
+}
+
+// `runs` of each of two, taken in turns, so that a change in the machine's
+// load falls on both alike. A run that failed (negative) is left out.
+template <typename F, typename G>
+Turns TimeInTurns(int runs, F ours, G reference)
+{
+    std::vector<double> a;
+    std::vector<double> b;
+    for (int i = 0; i < runs; ++i) {
+        if (const double t = ours(); t > 0)
+            a.push_back(t);
+        if (const double t = reference(); t > 0)
+            b.push_back(t);
+    }
+    Turns turns;
+    turns.best = a.empty() ? 1e9 : *std::min_element(a.begin(), a.end());
+    turns.referenceBest = b.empty() ? 1e9 : *std::min_element(b.begin(), b.end());
+    turns.median = Median(a);
+    turns.referenceMedian = Median(b);
+    return turns;
+}
+
+// The best of `runs` of each of two, taken in turns.
 template <typename F, typename G>
 std::pair<double, double> BestInTurns(int runs, F ours, G reference)
 {
-    double a = 1e9;
-    double b = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        if (const double t = ours(); t > 0)
-            a = std::min(a, t);
-        if (const double t = reference(); t > 0)
-            b = std::min(b, t);
-    }
-    return {a, b};
+    const Turns turns = TimeInTurns(runs, ours, reference);
+    return {turns.best, turns.referenceBest};
 }
 
 // A folder of its own under /tmp for a benchmark's files and its profile
@@ -162,6 +192,17 @@ inline double Report(const char* what, double ours, const char* reference, doubl
 {
     const double ratio = ours / theirs;
     std::printf("%-44s %8.2f ms   %-28s %8.2f ms   ratio %.2f\n", what, ours * 1e3, reference, theirs * 1e3, ratio);
+    return ratio;
+}
+
+// One row of a benchmark's table from times in turns: the medians and their
+// ratio, which a goal is set on, and the ratio of the best times. Returns the
+// ratio of the medians.
+inline double Report(const char* what, const Turns& turns, const char* reference)
+{
+    const double ratio = turns.median / turns.referenceMedian;
+    std::printf("%-44s %8.2f ms   %-28s %8.2f ms   ratio %.2f (medians; best times %.2f)\n", what, turns.median * 1e3,
+                reference, turns.referenceMedian * 1e3, ratio, turns.best / turns.referenceBest);
     return ratio;
 }
 

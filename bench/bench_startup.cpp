@@ -1,12 +1,15 @@
 // Start-up against the floor, each measured in the same run as its
 // reference: `orvex --toc` of a one-line file against /bin/true, `orvex
 // --lines` of it against pango-view on the same text in the same font, and,
-// with a display, the window's first paint of samples/orvex.ctt against
-// bench/reference_window (a gtkmm window with a tree and a text pane).
-// Prints one row each; the last line is the window's ratio ("ratio <x>"), or
-// the --lines ratio without a display.
+// with a display, the window's first paint of samples/orvex.ctt and of a
+// text of a million entries against bench/reference_window (a gtkmm window
+// with a tree and a text pane). Prints one row each (the ratio of the
+// medians of runs in turns); the last line is the larger window ratio
+// ("ratio <x>"), or the --lines ratio without a display.
 #include "BenchProcess.h"
+#include "BenchText.h"
 
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 
@@ -59,26 +62,33 @@ int main()
     const std::string orvex = Binary("orvex");
 
     // Each against its reference in turns, so that the machine's load falls on both alike.
-    const auto [toc, floor] =
-        BestInTurns(kRuns, [&] { return TimeRun({orvex, "--toc", file}); }, [&] { return TimeRun({"/bin/true"}); });
-    Report("orvex --toc, one-line file", toc, "/bin/true", floor);
+    const Turns toc =
+        TimeInTurns(kRuns, [&] { return TimeRun({orvex, "--toc", file}); }, [&] { return TimeRun({"/bin/true"}); });
+    Report("orvex --toc, one-line file", toc, "/bin/true");
 
     // --lines shows the title line in the Title style's face.
-    const auto [lines, pango] = BestInTurns(
+    const Turns lines = TimeInTurns(
         kRuns, [&] { return TimeRun({orvex, "--lines", file}); },
         [&] {
             return TimeRun({"pango-view", "-q", "--font=IPAPGothic 22px", "--text=Title", "-o", folder.File("pv.png")});
         });
-    double ratio = Report("orvex --lines, one-line file", lines, "pango-view, same text", pango);
+    double ratio = Report("orvex --lines, one-line file", lines, "pango-view, same text");
 
     if (std::getenv("DISPLAY")) {
         ::setenv("ORVEX_FIRST_PAINT_EXIT", "1", 1);
         const std::string window = Binary("orvex-window");
         const std::string reference = Binary("bench/reference_window");
         const std::string sample = std::string(ORVEX_SOURCE_DIR) + "/samples/orvex.ctt";
-        const auto [ours, theirs] = BestInTurns(
+        const Turns paint = TimeInTurns(
             kWindowRuns, [&] { return TimeFirstPaint({window, sample}); }, [&] { return TimeFirstPaint({reference}); });
-        ratio = Report("window first paint, samples/orvex.ctt", ours, "gtkmm tree + text pane", theirs);
+        ratio = Report("window first paint, samples/orvex.ctt", paint, "gtkmm tree + text pane");
+        // The first entry painted while a million more load.
+        const std::string titles = folder.File("titles.etx");
+        if (!WriteFile(titles, MakeManyTitlesText(1000000)))
+            return 1;
+        const Turns many = TimeInTurns(
+            kWindowRuns, [&] { return TimeFirstPaint({window, titles}); }, [&] { return TimeFirstPaint({reference}); });
+        ratio = std::max(ratio, Report("window first paint, a million entries", many, "gtkmm tree + text pane"));
     } else {
         std::printf("no display: the window's first paint is not measured\n");
     }
