@@ -57,11 +57,15 @@ bool MappedFileSource::HasChanged() const { return RangeLostBytes(m_guard); }
 
 void MappedFileSource::WillRead(std::uint32_t end)
 {
-    // A megabyte or more at a time: few calls, and not far ahead of the reader.
-    constexpr std::uint32_t kStep = 1u << 20;
+    // A megabyte first, so the first entries come soon, then as much again
+    // as is mapped in already, up to 16 MiB: a few calls for a large file,
+    // never far ahead of the reader.
+    constexpr std::uint32_t kFirstStep = 1u << 20;
+    constexpr std::uint32_t kLargestStep = 16u << 20;
     if (!m_view || end <= m_prepared)
         return;
-    const std::uint32_t to = std::min(m_size, std::max(end, m_prepared + std::min(kStep, m_size - m_prepared)));
+    const std::uint32_t step = std::clamp(m_prepared, kFirstStep, kLargestStep);
+    const std::uint32_t to = std::min(m_size, std::max(end, m_prepared + std::min(step, m_size - m_prepared)));
     PrepareMapped(m_view + m_prepared, to - m_prepared);
     m_prepared = to;
 }
