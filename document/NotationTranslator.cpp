@@ -666,7 +666,7 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
     if (align >= 0) {
         if (block) {
             m_blockAlign = align;
-        } else if (!atLineStart && m_titleWritten && m_heading == 0 && m_out) {
+        } else if (!atLineStart && m_titleWritten && m_heading == 0 && m_blockHeading == 0 && m_out) {
             // In mid-line only the text after the note is aligned: the text
             // before stays where the line starts, on a line of its own.
             WriteLineSoFar();
