@@ -5,6 +5,7 @@
 #include "app/DesktopRegistration.h"
 #include "app/SettingsFaultText.h"
 #include "app/TextOptionArgs.h"
+#include "app/WindowProbes.h"
 #include "ui/MessageBox.h"
 #include "platform/CodePage.h"
 #include "platform/InstallPaths.h"
@@ -132,7 +133,11 @@ void Application::on_startup()
     // The desktop knows an installed program from its system-wide entry.
     if (!DesktopEntryInstalledForSystem())
         RegisterDocumentTypes(CommandForWindowProgram(ProgramPath()));
-    StartScreenshotWatch();
+    StartScreenshotWatch([this] { return CurrentWindow(); }, [this](bool saved) {
+        if (!saved)
+            m_exitStatus = 1;
+        quit();
+    });
 }
 
 MainWindow& Application::Window()
@@ -157,7 +162,7 @@ MainWindow& Application::Window()
     m_window->ShowTextOptions(m_request.textOptions);
     m_window->ShowDocumentTitle({});
     add_window(*m_window);
-    WatchFirstPaint(*m_window);
+    WatchFirstPaint(*m_window, [this] { CloseWindow(); });
     ShowRecentFiles();
     ShowBookmarks();
     return *m_window;
@@ -600,82 +605,6 @@ void Application::DeleteClosedWindows()
     }
     if (!m_closedWindows.empty() && !m_quitting)
         Glib::signal_timeout().connect_once([this] { DeleteClosedWindows(); }, 50);
-}
-
-// With ORVEX_FIRST_PAINT_EXIT set, the program prints the monotonic clock in
-// microseconds once the text pane has first painted an entry, and closes:
-// the start-up benchmark times a start to that paint.
-void Application::WatchFirstPaint(MainWindow& frame)
-{
-    if (!g_getenv("ORVEX_FIRST_PAINT_EXIT"))
-        return;
-    TextBodyView& view = frame.TextView();
-    auto done = std::make_shared<bool>(false);
-    // The pane's own handler ends the emission: this one runs before it, and
-    // the clock is read once the frame with the entry has been drawn.
-    view.Area().signal_draw().connect_notify([this, &view, done](const Cairo::RefPtr<Cairo::Context>&) {
-        if (*done || !view.m_entry)
-            return;
-        *done = true;
-        Glib::signal_idle().connect_once([this] {
-            std::printf("%lld\n", static_cast<long long>(g_get_monotonic_time()));
-            std::fflush(stdout);
-            CloseWindow();
-        });
-    });
-}
-
-// With ORVEX_SCREENSHOT set to a file name, the window saves a picture of
-// itself there once the first entry is painted and loading has settled,
-// then closes (documentation pictures and visual checks under Xvfb).
-void Application::StartScreenshotWatch()
-{
-    const char* target = g_getenv("ORVEX_SCREENSHOT");
-    if (!target || !*target)
-        return;
-    const std::string path = target;
-    const gint64 started = g_get_monotonic_time();
-    Glib::signal_timeout().connect(
-        [this, path, started] {
-            MainWindow* frame = CurrentWindow();
-            const bool late = g_get_monotonic_time() - started > 10 * G_USEC_PER_SEC;
-            if (!frame && !late)
-                return true;
-            if (frame) {
-                Document* document = frame->CurrentDocument();
-                const bool loading = document && document->m_loader.IsRunning();
-                if (!late && (loading || !frame->TextView().m_entry || frame->TextView().m_paints == 0))
-                    return true;
-                // ORVEX_SCREENSHOT_ENTRY picks the entry to show by its serial.
-                if (const char* serial = g_getenv("ORVEX_SCREENSHOT_ENTRY"); serial && !late) {
-                    const ContentsEntry* wanted = document ? document->m_contents.FindBySerial(std::atoi(serial)) : nullptr;
-                    TitleTree& tree = frame->TreeView().Tree();
-                    if (wanted && !frame->TextView().IsShown(wanted)) {
-                        frame->TreeView().FlushInsertions();
-                        tree.SelectNode(tree.Model().NodeOfEntry(*wanted));
-                        frame->TextView().m_paints = 0;
-                        return true;
-                    }
-                }
-                Glib::RefPtr<Gdk::Window> window = frame->get_window();
-                if (window) {
-                    GdkPixbuf* picture = gdk_pixbuf_get_from_window(window->gobj(), 0, 0, window->get_width(),
-                                                                    window->get_height());
-                    if (!picture || !gdk_pixbuf_save(picture, path.c_str(), "png", nullptr, nullptr)) {
-                        std::fprintf(stderr, _("orvex: the picture could not be saved to %s\n"), path.c_str());
-                        m_exitStatus = 1;
-                    }
-                    if (picture)
-                        g_object_unref(picture);
-                }
-                frame->close();
-            }
-            // The run ends with the picture, also when a message box is up:
-            // once the window's closing has been handled.
-            Glib::signal_idle().connect_once([this] { quit(); });
-            return false;
-        },
-        500);
 }
 
 int RunWindow(int argc, char** argv)

@@ -143,8 +143,6 @@ private:
     // Reads the open document again with `options`, back at the entry and
     // place it showed (ReadDocumentAs, Reload).
     void OpenAgain(const TextOptions& options);
-    void StartScreenshotWatch();
-    void WatchFirstPaint(MainWindow& frame);
 
     StartupRequest m_request;
     std::unique_ptr<Profile> m_profile;  // the settings file, read at start-up
