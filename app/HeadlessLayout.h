@@ -3,8 +3,11 @@
 //
 //   orvex --lines [--entry SERIAL] [--vertical|--horizontal] FILE
 //     prints one row per laid-out line of the entry:
-//     POSITION EXTENT OFFSET ADVANCE BEGAN TEXT, tab-separated, then a
-//     "<TAB>link BEGIN END TARGET" field for each link span of the line.
+//     POSITION EXTENT OFFSET ADVANCE BEGAN TEXT, tab-separated, TEXT the
+//     base text alone, then a "<TAB>link BEGIN END TARGET" field for each
+//     link span of the line, a "<TAB>ruby BEGIN END TEXT" field for each
+//     ruby and a "<TAB>emphasis BEGIN END SHAPE" field for each stretch of
+//     emphasis marks or side line (LineMarkFieldsUtf8).
 //   orvex --render OUT.png [--entry SERIAL] [--vertical|--horizontal] [--size WxH] FILE
 //     draws the entry's whole page (or its first WxH pixels as the window
 //     shows them scrolled to the start) on white into a PNG file.

@@ -25,4 +25,20 @@ constexpr Byte kAlignEndKind = 'e';
 // title above its underline is the same line's plain text, for the tree.
 constexpr Byte kHeadingKind = 'h';
 
+// Inside a line, three bytes: the marker, a kind and a value stored as
+// kCountBase + n. Kinds that carry a text are followed by it in 【】.
+constexpr Byte kInlineMarker = 0x1D;
+constexpr int kInlineMarkerLength = 3;
+// Emphasis marks from here: n - 1 is the shape (an EmphasisShape), 0 ends them.
+constexpr Byte kDotsKind = 'd';
+// A line beside the text from here: n is its kind (a SideLine), plus 8 on
+// the other side; 0 ends it.
+constexpr Byte kSideLineKind = 'l';
+// The ruby that follows ("◆base【text】") is drawn on the other side.
+constexpr Byte kOtherSideRubyKind = 'u';
+// The ruby that follows is a kanbun mark of its base.
+constexpr Byte kKanbunKind = 'k';
+// The ruby that follows, on no base, is warichu.
+constexpr Byte kWarichuKind = 'w';
+
 }  // namespace orvex

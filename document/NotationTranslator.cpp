@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <glib.h>
 
 namespace orvex {
@@ -61,7 +62,8 @@ struct Words {
     Codes bouten = FromUtf8("傍点"), line = FromUtf8("線"), bold = FromUtf8("太字"), italic = FromUtf8("斜体");
     Codes heading = FromUtf8("見出し"), large = FromUtf8("大"), small = FromUtf8("小");
     Codes runIn = FromUtf8("同行"), window = FromUtf8("窓");
-    Codes end = FromUtf8("終わり"), ruby = FromUtf8("のルビ");
+    Codes end = FromUtf8("終わり"), ruby = FromUtf8("のルビ"), gloss = FromUtf8("の注記"), leftOf = FromUtf8("の左");
+    Codes warichu = FromUtf8("割り注");
     Codes indent = FromUtf8("字下げ"), from = FromUtf8("ここから"), here = FromUtf8("ここで");
     Codes wrap = FromUtf8("折り返して"), flush = FromUtf8("地付き"), ground = FromUtf8("地から"),
           raise = FromUtf8("字上げ");
@@ -181,7 +183,6 @@ bool IsLineStartMarker(Code c)
 }
 
 const char kEmphasisMark[] = "￣";
-const char kUnderlineMark[] = "＿";
 const char kRubyBase[] = "◆";
 const char kRubyOpen[] = "【";
 const char kRubyClose[] = "】";
@@ -207,19 +208,55 @@ std::size_t FindMark(const Byte* data, std::size_t from, std::size_t to, const c
     return to;
 }
 
-
-const char* StyleMarker(int style)
+std::string InlineMarker(Byte kind, int value)
 {
-    switch (style) {
-    case 0:
-        return kEmphasisMark;
-    case 1:
-        return kUnderlineMark;
-    case 2:
-        return "**";
-    default:
-        return "~";
+    return {static_cast<char>(kInlineMarker), static_cast<char>(kind), static_cast<char>(kCountBase + value)};
+}
+
+// The emphasis shape a note names, as the value of its marker (the
+// shape's number plus one); 0 for the plain 傍点, drawn by the setext marker.
+int DotsValue(const Codes& note)
+{
+    static const std::pair<const char*, int> kShapes[] = {
+        {"白ゴマ傍点", 2}, {"白丸傍点", 4}, {"二重丸傍点", 7}, {"丸傍点", 3}, {"黒三角傍点", 5},
+        {"白三角傍点", 6}, {"蛇の目傍点", 8}, {"ばつ傍点", 9}};
+    for (const auto& [word, value] : kShapes)
+        if (EndsWith(note, FromUtf8(word)))
+            return value;
+    return 0;
+}
+
+// The side line a note names, as the value of its marker (plus 8 on the
+// left); 0 when it names none.
+int SideLineValue(const Codes& note)
+{
+    static const std::pair<const char*, int> kLines[] = {
+        {"二重傍線", 2}, {"鎖線", 3}, {"破線", 4}, {"波線", 5}, {"線", 1}};
+    for (const auto& [word, value] : kLines)
+        if (EndsWith(note, FromUtf8(word)))
+            return value + (Contains(note, FromUtf8("左に")) ? 8 : 0);
+    return 0;
+}
+
+// A kanbun note: return marks (一 二 三 四 上 中 下 甲 乙 丙 丁 天 地 人 レ,
+// alone or as 一レ) or reading kana in （）. The text drawn for it, or empty.
+Codes KanbunText(const Codes& note)
+{
+    static const Codes marks = FromUtf8("一二三四上中下甲乙丙丁天地人レ");
+    static const Codes open = FromUtf8("（"), close = FromUtf8("）");
+    if (note.size() > 2 && note.front() == One(open) && note.back() == One(close)) {
+        Codes kana(note.begin() + 1, note.end() - 1);
+        for (Code c : kana)
+            if (!((c >= 0x3041 && c <= 0x309F) || (c >= 0x30A1 && c <= 0x30FF)))
+                return {};
+        return kana;
     }
+    if (note.empty() || note.size() > 2)
+        return {};
+    for (Code c : note)
+        if (std::find(marks.begin(), marks.end(), c) == marks.end())
+            return {};
+    return note;
 }
 
 }  // namespace
@@ -275,6 +312,7 @@ void NotationTranslator::Reset()
     m_rubyEmptyFrom = npos;
     m_heading = 0;
     m_runInStart = npos;
+    m_warichuStart = npos;
     m_lineIndent = Indent();
     m_lineIndented = false;
     m_lineAlign = -1;
@@ -345,6 +383,8 @@ void NotationTranslator::Insert(std::size_t at, const char* bytes, std::size_t l
         m_baseFloor += length;
     if (m_runInStart != npos && m_runInStart >= at)
         m_runInStart += length;
+    if (m_warichuStart != npos && m_warichuStart > at)
+        m_warichuStart += length;
     if (m_gaiji != npos && m_gaiji >= at) {
         m_gaiji += length;
         m_gaijiEnd += length;
@@ -443,14 +483,22 @@ std::size_t NotationTranslator::RubyBaseStart()
     return start;
 }
 
-bool NotationTranslator::PutRuby(std::size_t base, const std::string& ruby)
+bool NotationTranslator::PutRuby(std::size_t base, const std::string& ruby, RubyPlace place)
 {
     // The base and ruby are read by the scanner up to "【" and "】" with no
     // markup in them: escape markers there would show, so such a base
     // or ruby keeps its characters without the ruby.
     if ((m_lastEscape != npos && m_lastEscape >= base) || ruby.empty() || ruby.find(kRubyClose) != std::string::npos)
         return false;
-    if (m_bar != npos && m_bar + kMarkLength == base) {
+    if (place != RubyPlace::Over) {
+        // A base that already has a ruby keeps that one alone.
+        for (auto m = m_marks.rbegin(); m != m_marks.rend() && m->at >= base; ++m)
+            if (m->kind == MarkKind::RubyOpen || m->kind == MarkKind::RubyText)
+                return false;
+    }
+    const bool bar = m_bar != npos && m_bar + kMarkLength == base;
+    const std::size_t open = bar ? m_bar : base;
+    if (bar) {
         // The "｜" becomes the "◆": both are three bytes.
         m_line.replace(m_bar, kMarkLength, kRubyBase);
         std::size_t index = m_marks.size();
@@ -460,6 +508,11 @@ bool NotationTranslator::PutRuby(std::size_t base, const std::string& ruby)
         m_markBytes += kMarkLength;
     } else {
         Insert(base, kRubyBase, kMarkLength, MarkKind::RubyOpen);
+    }
+    if (place != RubyPlace::Over) {
+        // The placement marker goes before the "◆".
+        const std::string marker = InlineMarker(place == RubyPlace::Kanbun ? kKanbunKind : kOtherSideRubyKind, 0);
+        Insert(open, marker.data(), marker.size(), MarkKind::RubyOpen);
     }
     m_bar = npos;
     m_gaiji = npos;
@@ -471,19 +524,113 @@ bool NotationTranslator::PutRuby(std::size_t base, const std::string& ruby)
     return true;
 }
 
-void NotationTranslator::ToggleStyle(Style style, bool on)
+void NotationTranslator::PutKanbun(const Codes& text)
 {
-    if (m_open[style] == on)
-        return;
-    m_open[style] = on;
-    PutMark(StyleMarker(style), std::strlen(StyleMarker(style)), MarkKind::Markup);
+    std::string mark;
+    for (const Code c : text)
+        AppendCode(mark, c);
+    // Its base is the character just put, when nothing but text stands
+    // between it and the mark; otherwise (after a ruby, an escaped
+    // character or at the line's start) it stands on no base.
+    const std::size_t floor = MarkEndBefore(m_marks.size());
+    if (m_line.size() > floor) {
+        const std::size_t base = CharacterBefore(m_line.size(), floor);
+        const bool escaped = !m_marks.empty() && m_marks.back().kind == MarkKind::Escape && floor == base;
+        if (!escaped && PutRuby(base, mark, RubyPlace::Kanbun))
+            return;
+    }
+    const std::string open = InlineMarker(kKanbunKind, 0) + kRubyBase;
+    PutMark(open.data(), open.size(), MarkKind::RubyOpen);
+    const std::string ruby = std::string(kRubyOpen) + mark + kRubyClose;
+    PutMark(ruby.data(), ruby.size(), MarkKind::RubyText);
 }
 
-void NotationTranslator::Wrap(std::size_t at, Style style)
+bool NotationTranslator::PutWarichu(std::size_t start)
 {
-    const char* marker = StyleMarker(style);
-    Insert(at, marker, std::strlen(marker), MarkKind::Markup);
-    PutMark(marker, std::strlen(marker), MarkKind::Markup);
+    // Set as ruby texts on no base, which hold no markup and no "】": a
+    // style that changes inside keeps the text as it is.
+    for (const Mark& m : m_marks)
+        if (m.at >= start && m.kind == MarkKind::Markup)
+            return false;
+    const std::string text = PlainText(start, m_line.size());
+    if (text.empty() || text.find(kRubyClose) != std::string::npos)
+        return false;
+    m_line.resize(start);
+    while (!m_marks.empty() && m_marks.back().at >= start) {
+        m_markBytes -= m_marks.back().length;
+        m_marks.pop_back();
+    }
+    if (m_bar != npos && m_bar >= start)
+        m_bar = npos;
+    if (m_lastEscape != npos && m_lastEscape >= start)
+        m_lastEscape = npos;
+    m_gaiji = m_gaijiEnd = npos;
+    // Pieces of a few characters, so that a long one breaks across lines
+    // between them.
+    constexpr int kPieceChars = 12;
+    const Byte* t = reinterpret_cast<const Byte*>(text.data());
+    const std::string open = InlineMarker(kWarichuKind, 0) + kRubyBase;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t to = from;
+        for (int n = 0; n < kPieceChars && to < text.size(); ++n)
+            to += static_cast<std::size_t>(Utf8CharLength(t + to, t + text.size()));
+        PutMark(open.data(), open.size(), MarkKind::RubyOpen);
+        const std::string piece = std::string(kRubyOpen) + text.substr(from, to - from) + kRubyClose;
+        PutMark(piece.data(), piece.size(), MarkKind::RubyText);
+        m_markBytes -= to - from;  // the text is the line's own: a line of warichu alone is not empty
+        from = to;
+    }
+    m_baseFloor = m_line.size();
+    m_nonSpace = true;
+    return true;
+}
+
+std::string NotationTranslator::StyleMarker(int style, bool open) const
+{
+    switch (style) {
+    case styleEmphasis:
+        return kEmphasisMark;
+    case styleBold:
+        return "**";
+    case styleItalic:
+        return "~";
+    case styleDots:
+        return InlineMarker(kDotsKind, open ? m_styleValue[style] : 0);
+    default:
+        return InlineMarker(kSideLineKind, open ? m_styleValue[style] : 0);
+    }
+}
+
+void NotationTranslator::PutStyleMarker(int style, bool open)
+{
+    const std::string marker = StyleMarker(style, open);
+    if (marker[0] == static_cast<char>(kInlineMarker))
+        m_lastEscape = m_line.size();  // no ruby base reaches over it
+    PutMark(marker.data(), marker.size(), MarkKind::Markup);
+}
+
+void NotationTranslator::ToggleStyle(Style style, bool on, int value)
+{
+    if (m_open[style] == on && (!on || m_styleValue[style] == value))
+        return;
+    m_open[style] = on;
+    m_styleValue[style] = on ? value : 0;
+    PutStyleMarker(style, on);
+}
+
+void NotationTranslator::Wrap(std::size_t at, Style style, int value)
+{
+    // The span's own marker, then back to what a block around it has.
+    const int outer = m_styleValue[style];
+    m_styleValue[style] = value;
+    const std::string open = StyleMarker(style, true);
+    m_styleValue[style] = outer;
+    const bool valued = open[0] == static_cast<char>(kInlineMarker);
+    const std::string close = StyleMarker(style, valued && m_open[style]);
+    Insert(at, open.data(), open.size(), MarkKind::Markup);
+    if (valued)
+        m_lastEscape = m_line.size();  // no ruby base reaches over either marker
+    PutMark(close.data(), close.size(), MarkKind::Markup);
 }
 
 void NotationTranslator::Gaiji(std::string_view note)
@@ -538,17 +685,26 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
 {
     const Words& w = W();
     if (StartsWith(note, w.quoteOpen)) {
-        // 「X」に傍点, 「X」は大見出し, 「X」に「Y」のルビ: the last 」 before に or は.
+        // 「X」に傍点, 「X」は大見出し, 「X」に「Y」のルビ, 「X」の左に「Y」のルビ:
+        // the last 」 before に, は or の左に.
         long close = -1;
         for (long i = static_cast<long>(note.size()) - 2; i > 0; --i)
-            if (note[i] == One(w.quoteClose) && (note[i + 1] == One(w.ni) || note[i + 1] == One(w.ha))) {
+            if (note[i] == One(w.quoteClose) &&
+                (note[i + 1] == One(w.ni) || note[i + 1] == One(w.ha) ||
+                 std::equal(w.leftOf.begin(), w.leftOf.end(), note.begin() + i + 1,
+                            note.begin() + std::min<long>(i + 1 + static_cast<long>(w.leftOf.size()),
+                                                          static_cast<long>(note.size()))))) {
                 close = i;
                 break;
             }
         if (close < 0)
             return;
         const Codes x(note.begin() + 1, note.begin() + close);
-        const Codes rest(note.begin() + close + 1, note.end());
+        Codes rest(note.begin() + close + 1, note.end());
+        // On the left: "の左" goes, and the rest reads as on the right.
+        const bool left = StartsWith(rest, w.leftOf);
+        if (left)
+            rest.erase(rest.begin(), rest.begin() + 2);
         if (Contains(rest, w.heading)) {
             const int level = Contains(rest, w.large) ? 1 : 2;
             if (Contains(rest, w.runIn) || Contains(rest, w.window)) {
@@ -564,7 +720,9 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
         const std::size_t start = FindTail(x);
         if (start == npos)
             return;
-        if (EndsWith(rest, w.ruby) && rest.size() > 1 && rest[1] == One(w.quoteOpen)) {
+        const bool gloss = EndsWith(rest, w.gloss);
+        if ((EndsWith(rest, w.ruby) || gloss) && rest.size() > 1 && rest[1] == One(w.quoteOpen)) {
+            // A ruby on the left and a gloss (注記) go on the other side.
             const long rubyEnd = static_cast<long>(rest.size() - w.ruby.size());
             if (rubyEnd > 2 && rest[rubyEnd - 1] == One(w.quoteClose)) {
                 std::string ruby;
@@ -572,12 +730,15 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
                     if (*c >= 0x20 || *c == '\t')
                         AppendCode(ruby, *c);
                 m_gaiji = npos;
-                PutRuby(start, ruby);
+                PutRuby(start, ruby, left || gloss ? RubyPlace::OtherSide : RubyPlace::Over);
             }
         } else if (EndsWith(rest, w.bouten)) {
-            Wrap(start, styleEmphasis);
-        } else if (EndsWith(rest, w.line)) {
-            Wrap(start, styleUnderline);
+            if (const int shape = DotsValue(rest))
+                Wrap(start, styleDots, shape);
+            else
+                Wrap(start, styleEmphasis);
+        } else if (const int line = SideLineValue(rest)) {
+            Wrap(start, styleSideLine, line + (left ? 8 : 0));
         } else if (EndsWith(rest, w.bold)) {
             Wrap(start, styleBold);
         } else if (EndsWith(rest, w.italic)) {
@@ -610,13 +771,41 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
         }
         return;
     }
-    const std::pair<const Codes*, Style> styles[] = {
-        {&w.bouten, styleEmphasis}, {&w.line, styleUnderline}, {&w.bold, styleBold}, {&w.italic, styleItalic}};
+    if (EndsWith(body, w.bouten)) {
+        // ［＃丸傍点］…［＃丸傍点終わり］; ends close whatever shape is open.
+        const int shape = DotsValue(body);
+        if (ends) {
+            ToggleStyle(styleDots, false);
+            ToggleStyle(styleEmphasis, false);
+        } else {
+            ToggleStyle(shape ? styleDots : styleEmphasis, true, shape);
+        }
+        return;
+    }
+    if (const int line = SideLineValue(body)) {
+        ToggleStyle(styleSideLine, !ends, line);
+        return;
+    }
+    const std::pair<const Codes*, Style> styles[] = {{&w.bold, styleBold}, {&w.italic, styleItalic}};
     for (const auto& [word, style] : styles)
         if (EndsWith(body, *word)) {
             ToggleStyle(style, !ends);
             return;
         }
+    if (Contains(note, w.warichu)) {
+        if (!ends) {
+            m_warichuStart = m_line.size();
+            m_baseFloor = m_line.size();
+        } else if (m_warichuStart != npos) {
+            PutWarichu(m_warichuStart);
+            m_warichuStart = npos;
+        }
+        return;
+    }
+    if (const Codes kanbun = KanbunText(note); !kanbun.empty()) {
+        PutKanbun(kanbun);
+        return;
+    }
     if (Contains(note, w.page) || Contains(note, w.leaf) || Contains(note, w.spread)) {
         m_pageBreak = 2;
         return;
@@ -684,7 +873,7 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
     const std::size_t textEnd = m_line.size();
     for (int style = styleCount - 1; style >= 0; --style)
         if (m_open[style])
-            m_line += StyleMarker(style);
+            m_line += StyleMarker(style, false);
     if (m_heading == 0 && !m_titleWritten && !empty && m_headerRows == 0)
         m_heading = 1;  // the text's first line is its title
     if (m_nameLines >= 0 && !(empty && hadNotes))
@@ -807,7 +996,7 @@ void NotationTranslator::WriteLineSoFar()
     out += m_line;
     for (int style = styleCount - 1; style >= 0; --style)
         if (m_open[style])
-            out += StyleMarker(style);
+            out += StyleMarker(style, false);
     out += m_lineEnd->empty() ? std::string("\r\n") : *m_lineEnd;
     RestartLine();
 }
@@ -817,12 +1006,12 @@ void NotationTranslator::RestartLine()
     m_line.clear();
     m_marks.clear();
     m_markBytes = 0;
-    m_bar = m_lastEscape = m_gaiji = m_gaijiEnd = npos;
+    m_bar = m_lastEscape = m_gaiji = m_gaijiEnd = m_warichuStart = npos;
     m_baseFloor = 0;
     m_nonSpace = false;
     for (int style = 0; style < styleCount; ++style)
         if (m_open[style])
-            PutMark(StyleMarker(style), std::strlen(StyleMarker(style)), MarkKind::Markup);
+            PutStyleMarker(style, true);
 }
 
 std::string NotationTranslator::PlainText(std::size_t from, std::size_t to) const
@@ -879,7 +1068,7 @@ void NotationTranslator::CutRunInHeading(std::size_t start, int level)
         std::string before = m_line.substr(0, start);
         for (int style = styleCount - 1; style >= 0; --style)
             if (m_open[style])
-                before += StyleMarker(style);
+                before += StyleMarker(style, false);
         *m_out += before + lineEnd;
     }
     // The heading keeps its ruby on the page; a style open across its start
@@ -1153,7 +1342,7 @@ bool NotationTranslator::TranslateLine(const Byte* bytes, std::size_t length, co
     }
     for (int style = 0; style < styleCount; ++style)
         if (m_open[style])
-            PutMark(StyleMarker(style), std::strlen(StyleMarker(style)), MarkKind::Markup);
+            PutStyleMarker(style, true);
     std::size_t at = 0, looked = 0;
     while (at < length) {
         if (at - looked >= kStopSpan) {

@@ -70,7 +70,11 @@ private:
         std::size_t length;
         MarkKind kind;
     };
-    enum Style { styleEmphasis, styleUnderline, styleBold, styleItalic, styleCount };
+    // Emphasis is the setext marker (the default shape); dots of another
+    // shape and side lines are inline markers with a value.
+    enum Style { styleEmphasis, styleSideLine, styleBold, styleItalic, styleDots, styleCount };
+    // Where a ruby's text goes: over the base, on its other side, as a kanbun mark.
+    enum class RubyPlace { Over, OtherSide, Kanbun };
     struct Indent {
         int first = 0;  // characters before a line's start
         int rest = 0;   // before its continuation lines
@@ -94,11 +98,20 @@ private:
     std::size_t FindTail(const Codes& x);
     std::size_t RubyBaseStart();
     // False when the ruby cannot be read (the line keeps its characters).
-    bool PutRuby(std::size_t base, const std::string& ruby);
+    bool PutRuby(std::size_t base, const std::string& ruby, RubyPlace place = RubyPlace::Over);
+    // A kanbun mark after the last character put.
+    void PutKanbun(const Codes& text);
+    // The text put since ［＃割り注］ becomes warichu; false when it cannot
+    // (it then stays as it is).
+    bool PutWarichu(std::size_t start);
     // The ruby text of m_in[from, to): gaiji read, other notes hidden.
     std::string RubyText(std::size_t from, std::size_t to);
-    void ToggleStyle(Style style, bool on);
-    void Wrap(std::size_t at, Style style);
+    // The marker that opens (or closes) `style`; an open marker with the
+    // style's value.
+    std::string StyleMarker(int style, bool open) const;
+    void PutStyleMarker(int style, bool open);
+    void ToggleStyle(Style style, bool on, int value = 0);
+    void Wrap(std::size_t at, Style style, int value = 0);
     void Note(const Codes& note, bool atLineStart);
     void Gaiji(std::string_view note);
     void EndLine(const std::string& lineEnd, bool hadNotes, std::string& out);
@@ -158,6 +171,7 @@ private:
     PendingHeading m_pending;
     int m_lineNumber = 0;
     bool m_open[styleCount] = {};
+    int m_styleValue[styleCount] = {};  // of an open style with a value
     Indent m_blockIndent;
     int m_blockAlign = -1;  // characters left free at the line's end, or -1
     std::size_t m_unshown = 0;
@@ -176,6 +190,7 @@ private:
     std::size_t m_gaiji = npos, m_gaijiEnd = npos;  // the gaiji last put, while nothing follows it
     int m_heading = 0;      // 1 title, 2 subhead
     std::size_t m_runInStart = npos;  // where a paired run-in or window heading began
+    std::size_t m_warichuStart = npos;  // where ［＃割り注］ stood
     const std::string* m_lineEnd = nullptr;  // of the line being translated
     std::string* m_out = nullptr;
     Indent m_lineIndent;

@@ -6,12 +6,15 @@
 // bytes after it pick pieces of the notation instead (brackets left open,
 // notes inside notes and ruby, runs of dense notes), so that those forms
 // come up far more often than from bytes alone: headings of every form,
-// accent notation, ruby bases of each class, gaiji in and before ruby, and
-// rows of hyphens with and without the legend.
+// accent notation, ruby bases of each class, gaiji in and before ruby,
+// rows of hyphens with and without the legend, emphasis shapes and side
+// lines in both forms, left ruby and glosses, kanbun marks, warichu and
+// horizontal blocks. Every laid-out line is drawn too.
 #include "document/Document.h"
 #include "document/NotationSource.h"
 #include "layout/BodyLayout.h"
 #include "layout/DisplaySettings.h"
+#include "layout/TextPainter.h"
 #include "render/FixedMetricsDevice.h"
 #include "tests/unit/ChunkSource.h"
 
@@ -89,7 +92,25 @@ const char* const kPieces[] = {
     "𠮷",
     "\xE3\x80",  // a character cut short
     "\xBF",  // a lone continuation byte
-    "T", "*", "_", "-", "a", "\x1F", "\x01", "\n", "\r\n", "\r",
+    "に白丸傍点",
+    "ばつ傍点",
+    "蛇の目傍点終わり",
+    "の左に",
+    "に波線",
+    "二重傍線",
+    "左に破線終わり",
+    "鎖線",
+    "」の左に「",
+    "」の注記",
+    "一",
+    "レ",
+    "（ノ）",
+    "割り注",
+    "割り注終わり",
+    "ここから横組み",
+    "太字",
+    "ここで斜体終わり",
+    "T", "*", "_", "-", "a", "\x1F", "\x1D", "\x01", "\n", "\r\n", "\r",
 };
 
 // The text the bytes pick: each byte one piece, or (0xF0 and up) the
@@ -164,9 +185,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             BodyLayout layout;
             layout.AttachSettings(g_settings);
             layout.LayOutEntry(*entry, device);
-            for (const LayoutLine& line : layout.Lines())
+            TextPainter painter;
+            painter.Begin(&device);
+            painter.SetBaseFont(g_settings->Styles[Normal].Font, *g_settings);
+            for (const LayoutLine& line : layout.Lines()) {
                 if (line.Offset < 0 || line.Offset > g_settings->WidthNormal + g_settings->WidthMax)
                     std::abort();
+                line.Runs.DrawRuns(painter, *g_settings, 0, 0);
+            }
+            painter.End();
         }
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "layout/DisplaySettings.h"
 #include "layout/TextPainter.h"
 #include "layout/CharWidth.h"
+#include "layout/SideMarks.h"
 
 #include <algorithm>
 #include <vector>
@@ -68,23 +69,11 @@ int TextRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
             total += a;
     }
 
-    if (Style & kEmphasis) {
-        // A dot centred on each character, clear of it on the ruby side:
-        // its centre a quarter of the character's height beyond the cell.
-        const int markWidth = CharWidth(painter, kEmphasisMark, kEmphasisMark + sizeof kEmphasisMark);
-        const int h = painter.CurrentMetrics.height;
-        const int across = (3 * h) / 4;
-        int offset = first;
-        for (const Byte* p = Start; p < End; p += CharLength(p, End)) {
-            const int width = CharWidth(painter, p, End);
-            const int along = offset + (width - markWidth) / 2;
-            if (vertical)
-                device.ShowText(x + across, y + along, kEmphasisMark, sizeof kEmphasisMark);
-            else
-                device.ShowText(x + along, y - across, kEmphasisMark, sizeof kEmphasisMark);
-            offset += advances.empty() ? width : advances[static_cast<std::size_t>(p - Start)];
-        }
-    }
+    const int height = painter.CurrentMetrics.height;
+    DrawSideLine(painter, settings, Style, x, y, first, total - first, height);
+    if (Style & kEmphasis)
+        DrawEmphasisMarks(painter, settings, Style, x, y, Start, End, advances.empty() ? nullptr : advances.data(),
+                          first);
     device.SetTextBackground(filled);
     return total;
 }
@@ -95,8 +84,15 @@ int TextRun::DrawClassic(TextPainter& painter, const DisplaySettings& settings, 
     const int length = static_cast<int>(End - Start);
     PaintDevice& device = *painter.Device;
     device.ShowText(x, y, Start, length);
+    const int advance = TextAdvance(painter, Start, length);
+    DrawSideLine(painter, settings, Style, x, y, 0, advance, painter.CurrentMetrics.height);
 
-    if (Style & kEmphasis) {
+    if ((Style & kEmphasis) && EmphasisShapeOf(Style) != EmphasisShape::Sesame) {
+        const bool filled = device.SetTextBackground(false);
+        DrawEmphasisMarks(painter, settings, Style, x, y, Start, End, nullptr, 0);
+        device.SetTextBackground(filled);
+    } else if (Style & kEmphasis) {
+        // The classic dot, a third of the character's height clear of it.
         const bool filled = device.SetTextBackground(false);
         const int markWidth = CharWidth(painter, kEmphasisMark, kEmphasisMark + sizeof kEmphasisMark);
         const int across = (2 * painter.CurrentMetrics.height) / -3;
@@ -112,7 +108,7 @@ int TextRun::DrawClassic(TextPainter& painter, const DisplaySettings& settings, 
         }
         device.SetTextBackground(filled);
     }
-    return TextAdvance(painter, Start, length);
+    return advance;
 }
 
 RubyRun::RubyRun(const Byte* base, int baseLength, int baseWidth, const Byte* ruby, int rubyLength, int rubyWidth,
@@ -122,8 +118,80 @@ RubyRun::RubyRun(const Byte* base, int baseLength, int baseWidth, const Byte* ru
 {
 }
 
+int WarichuSplit(const Byte* text, int length)
+{
+    const int chars = CountChars(text, length);
+    const Byte* end = text + length;
+    const Byte* p = text;
+    for (int i = 0; i < (chars + 1) / 2 && p < end; ++i)
+        p += CharLength(p, end);
+    return static_cast<int>(p - text);
+}
+
+int RubyRun::DrawPlaced(TextPainter& painter, const DisplaySettings& settings, int x, int y) const
+{
+    const bool vertical = settings.Vertical != 0;
+    PaintDevice& device = *painter.Device;
+    const bool filled = device.SetTextBackground(false);
+    const int start = Lead;
+    painter.ApplyRunStyle(Style, settings);
+    const int baseHeight = painter.CurrentMetrics.height;
+    const int baseInset = (baseHeight - std::min(painter.CurrentMetrics.maxCharWidth, baseHeight)) / 2;
+    const int advance = (Style & kKanbunMark) ? BaseWidth : std::max(BaseWidth, RubyWidth);
+    if (!Base.empty()) {
+        const int extra = (Style & kRubyOtherSide) && RubyWidth > BaseWidth
+                              ? (RubyWidth - BaseWidth) / CountChars(Bytes(Base), static_cast<int>(Base.size()))
+                              : 0;
+        DrawSpread(painter, vertical ? x : x + start + extra / 2, vertical ? y + start + extra / 2 : y, Base, extra);
+        DrawSideLine(painter, settings, Style, x, y, start, advance, baseHeight);
+    }
+    painter.ApplyRunStyle(kRubyStyle, settings);
+    const int h = painter.CurrentMetrics.height;
+    const int em = std::min(painter.CurrentMetrics.maxCharWidth, h);
+    const Byte* ruby = Bytes(Ruby);
+    const int rubyLength = static_cast<int>(Ruby.size());
+    // Where a line of small text stands across with its em box just left
+    // of the base's (vertical) or just below its cell (horizontal).
+    const int otherSide = vertical ? x - baseHeight + baseInset - em + (h + em) / 2 : y + baseHeight;
+    if (Style & kWarichu) {
+        // Two lines in the base's height: the first to the right (vertical)
+        // or on top (horizontal), each centred in its half.
+        const int first = WarichuSplit(ruby, rubyLength);
+        const int half = baseHeight / 2;
+        const int across1 = vertical ? x - (half - h) / 2 : y + (half - h) / 2;
+        const int across2 = vertical ? across1 - half : across1 + half;
+        if (vertical) {
+            device.ShowText(across1, y + start, ruby, first);
+            device.ShowText(across2, y + start, ruby + first, rubyLength - first);
+        } else {
+            device.ShowText(x + start, across1, ruby, first);
+            device.ShowText(x + start, across2, ruby + first, rubyLength - first);
+        }
+    } else if (Style & kKanbunMark) {
+        // At the base's lower corner, clear of it: the left in vertical
+        // writing, the right in horizontal writing, ending with the base.
+        const int along = start + BaseWidth - TextAdvance(painter, ruby, rubyLength);
+        if (vertical)
+            device.ShowText(otherSide, y + along, ruby, rubyLength);
+        else
+            device.ShowText(x + along, otherSide, ruby, rubyLength);
+    } else if (CountChars(ruby, rubyLength) > 0) {
+        const int chars = CountChars(ruby, rubyLength);
+        const int extra = RubyWidth < BaseWidth ? (BaseWidth - RubyWidth) / chars : 0;
+        const int along = start + extra / 2;
+        if (vertical)
+            DrawSpread(painter, otherSide, y + along, Ruby, extra);
+        else
+            DrawSpread(painter, x + along, otherSide, Ruby, extra);
+    }
+    device.SetTextBackground(filled);
+    return start + advance;
+}
+
 int RubyRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const
 {
+    if (Style & kRubyPlacementMask)
+        return DrawPlaced(painter, settings, x, y);
     if (settings.Classic)
         return DrawClassic(painter, settings, x, y);
     const bool vertical = settings.Vertical != 0;
@@ -148,6 +216,8 @@ int RubyRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
         }
         const int along = start + offset;
         DrawSpread(painter, vertical ? x : x + along, vertical ? y + along : y, Base, between);
+        DrawSideLine(painter, settings, Style, x, y, start, std::max(BaseWidth, RubyWidth),
+                     painter.CurrentMetrics.height);
     }
 
     painter.ApplyRunStyle(kRubyStyle, settings);
@@ -180,6 +250,7 @@ int RubyRun::DrawClassic(TextPainter& painter, const DisplaySettings& settings, 
             DrawSpread(painter, x, y, Base, (RubyWidth - BaseWidth) / baseChars);
         else
             painter.Device->ShowText(x, y, Bytes(Base), static_cast<int>(Base.size()));
+        DrawSideLine(painter, settings, Style, x, y, 0, std::max(BaseWidth, RubyWidth), painter.CurrentMetrics.height);
     }
 
     painter.ApplyRunStyle(kRubyStyle, settings);

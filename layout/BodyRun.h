@@ -27,6 +27,8 @@ public:
     virtual bool IsText() const { return false; }
 
     RunStyle Style;
+    // The advance the run was added to its line with (RunList::AddRun).
+    int Advance = 0;
 };
 
 // A stretch of text in one style. The bytes are not owned: they lie in the
@@ -36,9 +38,10 @@ class TextRun : public BodyRun {
 public:
     TextRun(RunStyle style, const Byte* start, const Byte* end) : BodyRun(style), Start(start), End(end) {}
 
-    // Draws the text, and with the emphasis flag a dot beside every
-    // character (above it in horizontal writing, right of it in vertical
-    // writing); returns the advance of the whole text.
+    // Draws the text, with the emphasis flag a mark of its shape beside
+    // every character (above it in horizontal writing, right of it in
+    // vertical writing), and its side line; returns the advance of the
+    // whole text.
     int Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const override;
     bool IsText() const override { return true; }
 
@@ -63,7 +66,9 @@ public:
 
     // Draws the base, then the ruby text above it (right of it in vertical
     // writing) starting at the base's start; returns the larger width. An
-    // empty base draws nothing under its ruby text.
+    // empty base draws nothing under its ruby text. The placement flags of
+    // the style put the text on the other side, at the base's lower corner
+    // (a kanbun mark) or in two small lines (warichu, on no base).
     int Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const override;
 
     std::string Base;  // Shift-JIS bytes
@@ -83,6 +88,11 @@ public:
 
 private:
     int DrawClassic(TextPainter& painter, const DisplaySettings& settings, int x, int y) const;
+    int DrawPlaced(TextPainter& painter, const DisplaySettings& settings, int x, int y) const;
 };
+
+// The two lines warichu text is set in: the first takes the larger half of
+// the characters. Returns the byte length of the first line.
+int WarichuSplit(const Byte* text, int length);
 
 }  // namespace orvex

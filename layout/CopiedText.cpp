@@ -3,6 +3,7 @@
 #include "layout/CharWidth.h"
 #include "layout/MarkupScanner.h"
 #include "layout/TextOffsets.h"
+#include "document/InternalMarkup.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -31,7 +32,14 @@ public:
             Text(token.p1, token.p2);
             break;
         case TokenKind::Ruby:
-            Ruby(token);
+            if (m_warichu)
+                Text(token.p3, token.p4);  // warichu is text of the line, set small
+            else
+                Ruby(token);
+            m_warichu = false;
+            break;
+        case TokenKind::Inline:
+            m_warichu = token.p1[1] == kWarichuKind;
             break;
         default:
             break;  // line kinds, styles, links, pictures, markers: no text of their own
@@ -162,6 +170,7 @@ private:
     long long m_from;
     long long m_to;
     std::vector<long long>* m_places;  // not owned; null unless asked for
+    bool m_warichu = false;            // the next ruby is warichu
     long long m_lastEnd = kNoOffset;  // where the last text from the entry ended
     std::string m_out;  // UTF-8
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace orvex {
 
@@ -144,6 +145,7 @@ void LineBuilder::OpenTextLine(TokenKind kind, RunStyle& style, const Byte* mark
         AddMarkerRun(BulletSymbol, kBulletMarker, sizeof kBulletMarker);
     m_indent = m_line->Length();
     m_newLinePending = false;
+    m_rubyPlacement = 0;
     if (marker)
         ApplyLineMarker(marker);
     if (!m_settings.Classic)
@@ -201,6 +203,9 @@ bool LineBuilder::AppendLines()
                 PlaceRuby(t, style);
                 continue;
             case TokenKind::LineLayout:  // taken when the line opened
+                break;
+            case TokenKind::Inline:
+                ApplyInlineMarker(t.p1, style);
                 break;
             default:
                 break;
@@ -278,14 +283,54 @@ void LineBuilder::ToggleLink(std::size_t index, RunStyle& style)
     style |= kLink;
 }
 
+void LineBuilder::ApplyInlineMarker(const Byte* marker, RunStyle& style)
+{
+    const int value = marker[2] - kCountBase;
+    switch (marker[1]) {
+    case kDotsKind:
+        if (value > 0 && value <= kEmphasisShapeCount)
+            style = WithEmphasisShape(style | kEmphasis, static_cast<EmphasisShape>(value - 1));
+        else
+            style = WithEmphasisShape(style & ~kEmphasis, EmphasisShape::Sesame);
+        break;
+    case kSideLineKind:
+        if (value >= 0 && (value & 7) < kSideLineCount)
+            style = WithSideLine(style, static_cast<SideLine>(value & 7), (value & 8) != 0);
+        break;
+    case kOtherSideRubyKind:
+        m_rubyPlacement = kRubyOtherSide;
+        break;
+    case kKanbunKind:
+        m_rubyPlacement = kKanbunMark;
+        break;
+    case kWarichuKind:
+        m_rubyPlacement = kWarichu;
+        break;
+    default:
+        break;
+    }
+}
+
 void LineBuilder::PlaceRuby(const MarkupToken& t, RunStyle style)
 {
+    // A placement marker before the ruby says where its text goes.
+    style |= std::exchange(m_rubyPlacement, 0);
     const int baseLength = static_cast<int>(t.p2 - t.p1);
     const int rubyLength = static_cast<int>(t.p4 - t.p3);
     const int baseWidth = TextAdvance(m_painter, t.p1, baseLength);
     m_painter.ApplyRunStyle(kRubyStyle, m_settings);
-    const int rubyWidth = TextAdvance(m_painter, t.p3, rubyLength);
-    const int rubyCharWidth = rubyLength > 0 ? CharWidth(m_painter, t.p3, t.p4) : 0;
+    int rubyWidth = TextAdvance(m_painter, t.p3, rubyLength);
+    int rubyCharWidth = rubyLength > 0 ? CharWidth(m_painter, t.p3, t.p4) : 0;
+    if (style & kKanbunMark) {
+        // Small beside its base, in the base's room.
+        rubyWidth = 0;
+        rubyCharWidth = 0;
+    } else if (style & kWarichu) {
+        // As wide as the longer of its two lines; nothing to overhang.
+        const int first = WarichuSplit(t.p3, rubyLength);
+        rubyWidth = std::max(TextAdvance(m_painter, t.p3, first), TextAdvance(m_painter, t.p3 + first, rubyLength - first));
+        rubyCharWidth = 0;
+    }
     m_painter.ApplyRunStyle(style, m_settings);
     if (m_setter.Open()) {
         m_placing = style;

@@ -75,6 +75,9 @@ private:
     // The setter's next line: a continuation line in the extent of `style`.
     LayoutLine& AppendWrapLine(RunStyle style);
     void PlaceRuby(const MarkupToken& token, RunStyle style);
+    // Emphasis shapes and side lines change `style`; a ruby placement
+    // applies to the next ruby.
+    void ApplyInlineMarker(const Byte* marker, RunStyle& style);
     void ToggleLink(std::size_t index, RunStyle& style);
     void AppendLine(LineBegan began, int offset);
     // A translated text's indentation or alignment for the source line.
@@ -103,6 +106,7 @@ private:
     RunStyle m_placing = kPlainStyle;                     // the style the painter holds while placing
     std::vector<std::pair<RunStyle, int>> m_extents;   // line extent by style, measured once per pass
     int m_alignEnd = -1;            // room left at the end of an aligned source line, or -1
+    RunStyle m_rubyPlacement = 0;   // kRubyOtherSide, kKanbunMark or kWarichu for the next ruby
 };
 
 }  // namespace orvex

@@ -3,6 +3,7 @@
 #include "layout/DrawnText.h"
 #include "layout/FontTypes.h"
 #include "layout/LayoutLine.h"
+#include "layout/SideMarks.h"
 
 namespace orvex {
 
@@ -30,7 +31,66 @@ std::string ShownTextUtf8(const std::string& text)
     return out;
 }
 
-std::string LineTextUtf8(const LayoutLine& line)
+namespace {
+
+void AppendField(std::string& out, const char* name, int begin, int end, const std::string& text)
+{
+    out += '\t';
+    out += name;
+    out += ' ' + std::to_string(begin) + ' ' + std::to_string(end) + ' ' + text;
+}
+
+const char* RubyFieldName(RunStyle style)
+{
+    if (style & kWarichu)
+        return "warichu";
+    if (style & kKanbunMark)
+        return "kanbun";
+    return (style & kRubyOtherSide) ? "left-ruby" : "ruby";
+}
+
+}  // namespace
+
+std::string LineMarkFieldsUtf8(const LayoutLine& line)
+{
+    std::string out;
+    // The open stretches: emphasis marks and a side line, with where they began.
+    const char* dots = nullptr;
+    const char* side = nullptr;
+    int dotsBegin = 0, sideBegin = 0;
+    int pos = line.Offset;
+    const auto close = [&](const char*& open, int begin, int end) {
+        if (open)
+            AppendField(out, "emphasis", begin, end, open);
+        open = nullptr;
+    };
+    for (const auto& run : line.Runs.Items()) {
+        const RunStyle style = run->Style;
+        const char* runDots = (style & kEmphasis) ? EmphasisShapeName(EmphasisShapeOf(style)) : nullptr;
+        const char* runSide = SideLineName(SideLineOf(style), (style & kSideLineLeft) != 0);
+        if (runDots != dots) {
+            close(dots, dotsBegin, pos);
+            dots = runDots;
+            dotsBegin = pos;
+        }
+        if (runSide != side) {
+            close(side, sideBegin, pos);
+            side = runSide;
+            sideBegin = pos;
+        }
+        if (const auto* ruby = dynamic_cast<const RubyRun*>(run.get()))
+            AppendField(out, RubyFieldName(style), pos + ruby->Lead, pos + run->Advance, ShownTextUtf8(ruby->Ruby));
+        pos += run->Advance;
+    }
+    close(dots, dotsBegin, pos);
+    close(side, sideBegin, pos);
+    return out;
+}
+
+namespace {
+
+// The line's text; a ruby run as its base, with its ruby text in 《》 when `rubies`.
+std::string TextOf(const LayoutLine& line, bool rubies)
 {
     std::string out;
     if (line.Image) {
@@ -49,12 +109,22 @@ std::string LineTextUtf8(const LayoutLine& line)
                 AppendText(out, text.Start, text.End);
         } else if (const auto* ruby = dynamic_cast<const RubyRun*>(run.get())) {
             out += ruby->Base;
-            out += "\u300A";  // 《
-            out += ruby->Ruby;
-            out += "\u300B";  // 》
+            if (rubies) {
+                out += "\u300A";  // 《
+                out += ruby->Ruby;
+                out += "\u300B";  // 》
+            } else if (ruby->Style & kWarichu) {
+                out += ShownTextUtf8(ruby->Ruby);  // text of the line, set small
+            }
         }
     }
     return out;
 }
+
+}  // namespace
+
+std::string LineTextUtf8(const LayoutLine& line) { return TextOf(line, true); }
+
+std::string LineBaseTextUtf8(const LayoutLine& line) { return TextOf(line, false); }
 
 }  // namespace orvex

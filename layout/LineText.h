@@ -11,6 +11,15 @@ namespace orvex {
 class LayoutLine;
 
 std::string LineTextUtf8(const LayoutLine& line);
+// The same with ruby runs as their base alone (warichu as its text).
+std::string LineBaseTextUtf8(const LayoutLine& line);
+// The marks of the line as tab-led fields, in order along the line, each
+// with BEGIN and END measured from the margin like a link span's:
+// "ruby BEGIN END TEXT" for a ruby ("left-ruby" on the other side,
+// "kanbun" for a kanbun mark, "warichu" for warichu), and
+// "emphasis BEGIN END SHAPE" for each stretch of emphasis marks of one
+// shape or of one side line.
+std::string LineMarkFieldsUtf8(const LayoutLine& line);
 // Text as it is shown: without its line breaks, control bytes as spaces.
 std::string ShownTextUtf8(const std::string& text);
 

@@ -114,6 +114,15 @@ bool MarkupScanner::ScanMarkup()
         }
         return true;
     }
+    if (c == kInlineMarker && m_internalMarkup) {  // marks and ruby placement, read by the line builder
+        Flush();
+        const bool whole = m_scanEnd - m_pos >= kInlineMarkerLength && !IsLineBreak(m_pos[1]) && !IsLineBreak(m_pos[2]);
+        if (whole)
+            Append(TokenKind::Inline, m_pos);
+        Advance(whole ? kInlineMarkerLength : 1);
+        m_runStart = m_pos;
+        return true;
+    }
     if (c == kEscapeMarker && m_internalMarkup) {  // the next character is text, whatever it is
         Flush();
         Advance(1);

@@ -22,6 +22,7 @@ enum class TokenKind {
     Underline = 12,  // "_" at a word edge, or the full-width underline
     Emphasis = 13,   // emphasis dots on or off
     LineLayout = 14, // p1: a line marker of a translated text (InternalMarkup.h), after the line's start
+    Inline = 15,     // p1: an inline marker of a translated text (InternalMarkup.h)
 };
 
 struct MarkupToken {

@@ -59,6 +59,9 @@ public:
     // Draws a one-pixel frame in `colour` just outside the rectangle
     // (x, y, width, height), leaving the rectangle itself as it is.
     virtual void DrawFrame(int x, int y, int width, int height, Rgb colour) = 0;
+    // Fills the rectangle (x, y, width, height) in the text colour: the
+    // lines beside a text are drawn from these.
+    virtual void FillRect(int x, int y, int width, int height) = 0;
 };
 
 }  // namespace orvex

@@ -7,6 +7,7 @@ namespace orvex {
 
 void RunList::AddRun(std::unique_ptr<BodyRun> run, int advance)
 {
+    run->Advance = advance;
     m_runs.push_back(std::move(run));
     Advance += advance;
 }

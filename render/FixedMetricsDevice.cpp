@@ -90,6 +90,14 @@ bool FixedMetricsDevice::SetTextBackground(bool filled)
     return std::exchange(m_filled, filled);
 }
 
+void FixedMetricsDevice::FillRect(int x, int y, int width, int height)
+{
+    DrawCall call = NewCall(kFill, x, y);
+    call.width = width;
+    call.height = height;
+    m_calls.push_back(std::move(call));
+}
+
 void FixedMetricsDevice::DrawFrame(int x, int y, int width, int height, Rgb colour)
 {
     DrawCall call = NewCall(kFrame, x, y);

@@ -21,7 +21,7 @@ namespace orvex {
 
 class FixedMetricsDevice : public PaintDevice {
 public:
-    enum CallKind { kShowText, kShowSpacedText, kPicture, kFrame };
+    enum CallKind { kShowText, kShowSpacedText, kPicture, kFrame, kFill };
 
     struct DrawCall {
         CallKind kind = kShowText;
@@ -33,7 +33,7 @@ public:
         bool filled = true;         // text background at the time of the call
         bool underline = false;
         FontSpec font;              // the current font
-        int width = 0;              // pictures and frames only (the rectangle inside a frame)
+        int width = 0;              // pictures, frames and fills only (the rectangle inside a frame)
         int height = 0;
     };
 
@@ -55,6 +55,7 @@ public:
     void SetPageColor(Rgb colour) override { m_pageColor = colour; }
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override;
     void DrawFrame(int x, int y, int width, int height, Rgb colour) override;
+    void FillRect(int x, int y, int width, int height) override;
 
     // Width of `count` UTF-8 bytes at 10 per narrow character (one byte in
     // Shift-JIS) and 20 per other character.

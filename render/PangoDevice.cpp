@@ -225,6 +225,17 @@ void PangoDevice::DrawFrame(int x, int y, int width, int height, Rgb colour)
     cairo_restore(m_cairo);
 }
 
+void PangoDevice::FillRect(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    cairo_save(m_cairo);
+    SetSourceRgb(m_cairo, m_textColor);
+    cairo_rectangle(m_cairo, x, y, width, height);
+    cairo_fill(m_cairo);
+    cairo_restore(m_cairo);
+}
+
 std::unique_ptr<PangoDevice> CreateImageDevice(int width, int height)
 {
     width = std::clamp(width, 1, kMaxSurfaceSide);

@@ -44,6 +44,7 @@ public:
     void SetPageColor(Rgb colour) override { m_pageColor = colour; }
     void DrawPixbuf(GdkPixbuf* picture, int x, int y) override;
     void DrawFrame(int x, int y, int width, int height, Rgb colour) override;
+    void FillRect(int x, int y, int width, int height) override;
 
 private:
     void DrawText(int x, int y, const Byte* bytes, int count);

@@ -35,6 +35,7 @@ public:
     {
         m_inner.DrawFrame(x, y, width, height, colour);
     }
+    void FillRect(int x, int y, int width, int height) override { m_inner.FillRect(x, y, width, height); }
 
     // How many pieces of text were marked (for tests).
     int Marked() const { return m_marked; }

@@ -65,7 +65,10 @@ TEST(HeadlessLines, PrintsEveryLineOfTheFirstTextEntry)
     EXPECT_EQ(began, (std::vector<std::string>{"line", "line", "line", "line", "wrap", "line", "line", "image",
                                                "image", "line", "line"}));
     EXPECT_EQ(texts[0], "組版の見本");
-    EXPECT_EQ(texts[2], "漢字《かんじ》に読みを振り、ここに圏点を打つ。");
+    // The base text alone; the ruby and the emphasis marks in fields, along the line.
+    EXPECT_EQ(texts[2], "漢字に読みを振り、ここに圏点を打つ。");
+    EXPECT_EQ(std::vector<std::string>(rows[2].begin() + 6, rows[2].end()),
+              (std::vector<std::string>{"ruby 0 32 かんじ", "emphasis 144 176 sesame"}));
     EXPECT_EQ(texts[3].rfind("● 箇条書き", 0), 0u);
     EXPECT_EQ(texts[5], "➢ 引用の行 **そのまま**");
     EXPECT_EQ(texts[7], "[image 3x2]");

@@ -11,6 +11,8 @@
 #include "document/ContentsEntry.h"
 #include "layout/BodyRun.h"
 #include "layout/CharWidth.h"
+#include "layout/LineBuilder.h"
+#include "layout/MarkupScanner.h"
 
 #include <climits>
 #include <cstdio>
@@ -958,6 +960,72 @@ TEST(Refined, OddGeometryNeitherHangsNorLosesText)
             EXPECT_EQ(all, "\u25CF 「あい」、漢字《かんじ》link b text……、」\u27A2 q") << w[0];
         }
     }
+}
+
+// ---- Marks of a translated text -------------------------------------------
+
+// Lays out translated lines (UTF-8 with the internal markers) on the fixed
+// device, where every two-byte character is 20 along, ruby text too.
+struct MarkedLine {
+    explicit MarkedLine(const std::string& text, int classic, int vertical = 0)
+        : settings(*CreateMeasuringDevice(), classic)
+    {
+        settings.Vertical = vertical;
+        MarkupScanner scanner(&tokens);
+        scanner.m_internalMarkup = true;
+        const Byte* p = reinterpret_cast<const Byte*>(text.data());
+        scanner.m_scanStart = scanner.m_pos = p;
+        scanner.m_scanEnd = p + text.size();
+        while (scanner.m_pos < scanner.m_scanEnd)
+            scanner.ScanLine(TokenKind::LineNormal, true);
+        painter.Begin(&device);
+        painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+        LineBuilder builder(lines, painter, settings, tokens, nullptr, hook);
+        builder.BuildLines();
+        painter.End();
+    }
+    DisplaySettings settings;
+    FixedMetricsDevice device;
+    TextPainter painter;
+    std::vector<MarkupToken> tokens;
+    std::list<LayoutLine> lines;
+    PictureFailureHook hook;
+};
+
+TEST(Marks, EachMarkSpansItsCharactersAndRubiesTakeTheirRoom)
+{
+    // Emphasis and side lines span their text; a ruby on the other side
+    // takes the larger width as a ruby does, a kanbun mark no room beyond
+    // its base, warichu the longer of its two lines (3 characters of 5).
+    const std::string text = "あ\x1D" "d3見た\x1D" "d0\x1Dl9い\x1Dl0\x1Du0◆灯台【とうだい】\x1Dk0◆学【二】"
+                             "\x1Dw0◆【あいうえお】";
+    for (int vertical : {0, 1}) {
+        for (int classic : {0, 1}) {
+            SCOPED_TRACE(std::to_string(vertical) + " " + std::to_string(classic));
+            MarkedLine m(text, classic, vertical);
+            ASSERT_EQ(m.lines.size(), 1u);
+            const LayoutLine& line = m.lines.front();
+            EXPECT_EQ(LineBaseTextUtf8(line), "あ見たい灯台学あいうえお");
+            // The refined rules let the ruby overhang the kana before it by
+            // half a ruby character.
+            const int o = classic ? 0 : 10;
+            EXPECT_EQ(LineMarkFieldsUtf8(line),
+                      "\temphasis 20 60 black-circle\temphasis 60 80 left-line\tleft-ruby " + std::to_string(80 - o) +
+                          " " + std::to_string(160 - o) + " とうだい\tkanbun " + std::to_string(160 - o) + " " +
+                          std::to_string(180 - o) + " 二\twarichu " + std::to_string(180 - o) + " " +
+                          std::to_string(240 - o) + " あいうえお");
+            EXPECT_EQ(line.Runs.Advance, 240 - o);
+        }
+    }
+}
+
+TEST(Marks, AMarkerForTheNextRubyDoesNotOutliveItsLine)
+{
+    // A placement marker with no ruby after it on its line: the next
+    // line's ruby stands over its base as any.
+    MarkedLine m("あ\x1Du0\n◆灯台【とう】", 1);
+    ASSERT_EQ(m.lines.size(), 2u);
+    EXPECT_EQ(LineMarkFieldsUtf8(m.lines.back()), "\truby 0 40 とう");
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ std::string Print(const MarkupToken& t)
                                         "Ruby", "Link",   "Bold",  "Italic", "Under", "Emph", "Layout"};
     const int kind = static_cast<int>(t.kind);
     const char* name = kind >= 1 && kind <= 14 ? names[kind] : names[0];
+    if (t.kind == TokenKind::Inline)
+        return "Inline(" + std::string(reinterpret_cast<const char*>(t.p1) + 1, 2) + ")";
     switch (t.kind) {
     case TokenKind::Text:
         if (t.p1 == kSingleSpace && t.p2 == kSingleSpace + 1)
@@ -129,6 +131,22 @@ TEST(ScanLine, InternalMarkersOnlyInTranslatedTexts)
     EXPECT_EQ(ScanOneLine(line, true, true, nullptr, nullptr, true),
               "Normal Layout \"*\" \"*強\" \"◆x\" \"【y\" \"】\\n\"");
     EXPECT_EQ(ScanOneLine(line), "Normal \"\x1Ei23\x1F*\x1F*強\x1F\" Ruby(x\x1F|y\x1F) \"\\n\"");
+}
+
+TEST(ScanLine, InlineMarkersAreTokensBeforeWhatTheyMark)
+{
+    // Three bytes each, the rest of the line read as ever; a marker cut by
+    // the line's end or a line break is dropped and the break kept.
+    const Case cases[] = {
+        {"あ\x1D" "d3見た\x1D" "d0い", "Normal \"あ\" Inline(d3) \"見た\" Inline(d0) \"い\""},
+        {"\x1Dl9細い\x1Dl0", "Normal Inline(l9) \"細い\" Inline(l0)"},
+        {"\x1Du0◆灯台【とうだい】と\x1Dk0◆学【二】", "Normal Inline(u0) Ruby(灯台|とうだい) \"と\" Inline(k0) Ruby(学|二)"},
+        {"本文\x1Dw0◆【注の文】", "Normal \"本文\" Inline(w0) Ruby(|注の文)"},
+        {"あ\x1D" "d", "Normal \"あ\" \"d\""},
+        {"あ\x1D\nい", "Normal \"あ\" \"\\n\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScanOneLine(c.input, true, true, nullptr, nullptr, true), c.expected) << c.input;
 }
 
 TEST(ScanLine, Ruby)

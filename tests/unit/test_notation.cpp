@@ -67,11 +67,36 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"灯《［＃注］》", "灯《》"},
         // Emphasis and the other styles on the text just before the note.
         {"じっと見た［＃「見た」に傍点］。", "じっと￣見た￣。"},
-        {"見た［＃「見た」に白ゴマ傍点］", "￣見た￣"},
-        {"灯台《とうだい》［＃「灯台」に丸傍点］", "￣◆灯台【とうだい】￣"},
+        {"灯台《とうだい》［＃「灯台」に丸傍点］", "\x1D" "d3◆灯台【とうだい】\x1D" "d0"},
         {"見た。［＃「見た」に傍点］", "見た。"},
         {"［＃傍点］あ\nい［＃傍点終わり］う", "￣あ￣\n￣い￣う"},
-        {"強い［＃「強い」は太字］と細い［＃「細い」に傍線］", "**強い**と＿細い＿"},
+        {"強い［＃「強い」は太字］と細い［＃「細い」に傍線］", "**強い**と\x1Dl1細い\x1Dl0"},
+        // Block forms of each, across lines; a forward form inside a block returns to the block's shape.
+        {"［＃白丸傍点］あ\nい［＃白丸傍点終わり］う", "\x1D" "d4あ\x1D" "d0\n\x1D" "d4い\x1D" "d0う"},
+        {"［＃傍線］あい［＃「い」に波線］う［＃傍線終わり］", "\x1Dl1あ\x1Dl5い\x1Dl1う\x1Dl0"},
+        {"［＃左に二重傍線］あ［＃左に二重傍線終わり］", "\x1Dl:あ\x1Dl0"},
+        {"［＃太字］あ［＃太字終わり］い［＃斜体］う［＃斜体終わり］", "**あ**い~う~"},
+        {"［＃ここから太字］\nあ\n［＃ここで太字終わり］\nい", "**あ**\nい"},
+        {"あ［＃「あ」は斜体］", "~あ~"},
+        // Ruby on the left and glosses go on the other side; a base with a ruby keeps that one alone.
+        {"灯台［＃「灯台」の左に「とうだい」のルビ］と海［＃「海」に「うみ」の注記］",
+         "\x1Du0◆灯台【とうだい】と\x1Du0◆海【うみ】"},
+        {"古い｜白い塔［＃「白い塔」の左に「しろいとう」のルビ］", "古い\x1Du0◆白い塔【しろいとう】"},
+        {"岬《みさき》［＃「岬」の左に「こう」のルビ］", "◆岬【みさき】"},
+        // Kanbun marks: on the character before them, or on no base after a ruby or at the line's start.
+        {"学［＃二］而時習［＃レ］之［＃一］。不［＃（ル）］亦読［＃一レ］",
+         "\x1Dk0◆学【二】而時\x1Dk0◆習【レ】\x1Dk0◆之【一】。\x1Dk0◆不【ル】亦\x1Dk0◆読【一レ】"},
+        {"岬《みさき》［＃レ］と［＃上］", "◆岬【みさき】\x1Dk0◆【レ】\x1Dk0◆と【上】"},
+        {"［＃レ］あ［＃（ルビ１）］", "\x1Dk0◆【レ】あ"},
+        // Warichu: its text as small text in pieces; unclosed, or holding markup or "】", it stays as it is.
+        {"本文［＃割り注］これは注［＃割り注終わり］続き", "本文\x1Dw0◆【これは注】続き"},
+        {"［＃割り注］一二三四五六七八九十一二三［＃割り注終わり］",
+         "\x1Dw0◆【一二三四五六七八九十一二】\x1Dw0◆【三】"},
+        {"本文［＃割り注］注のまま\n次", "本文注のまま\n次"},
+        {"［＃割り注］あ［＃「あ」に傍点］い［＃割り注終わり］", "￣あ￣い"},
+        {"［＃割り注］【注】［＃割り注終わり］", "\x1F【注\x1F】"},
+        // Horizontal blocks: the notes go, the text stays as ordinary lines.
+        {"［＃ここから横組み］\nABC\n［＃ここで横組み終わり］\nい", "ABC\nい"},
         // Headings: 大 a title, 中 and 小 subheads. The title is the plain text; a heading line
         // with indentation, ruby or emphasis opens the body with that line as the page shows it.
         {"［＃３字下げ］第一章［＃「第一章」は大見出し］\n", "第一章\n======\n\x1Eh33第一章\n"},
@@ -132,6 +157,35 @@ TEST(NotationTranslator, TranslatesEachConstruct)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Translate(c.in), c.out) << c.in;
+}
+
+TEST(NotationTranslator, EachEmphasisAndSideLineHasItsOwnMarker)
+{
+    // The marker's value: the shape's number plus one, 0 ending it; the
+    // plain 傍点 is the setext marker. Lines: their kind, plus 8 on the left.
+    struct Case {
+        const char* name;
+        char value;  // after kCountBase
+        Byte kind;
+    } cases[] = {
+        {"白ゴマ傍点", 2, kDotsKind}, {"丸傍点", 3, kDotsKind},     {"白丸傍点", 4, kDotsKind},
+        {"黒三角傍点", 5, kDotsKind}, {"白三角傍点", 6, kDotsKind}, {"二重丸傍点", 7, kDotsKind},
+        {"蛇の目傍点", 8, kDotsKind}, {"ばつ傍点", 9, kDotsKind},   {"傍線", 1, kSideLineKind},
+        {"二重傍線", 2, kSideLineKind}, {"鎖線", 3, kSideLineKind}, {"破線", 4, kSideLineKind},
+        {"波線", 5, kSideLineKind},
+    };
+    for (const Case& c : cases) {
+        for (const bool left : {false, true}) {
+            if (left && c.kind == kDotsKind)
+                continue;
+            const std::string open{static_cast<char>(kInlineMarker), static_cast<char>(c.kind),
+                                   static_cast<char>(kCountBase + c.value + (left ? 8 : 0))};
+            const std::string close{static_cast<char>(kInlineMarker), static_cast<char>(c.kind),
+                                    static_cast<char>(kCountBase)};
+            const std::string in = std::string("見た［＃「見た」") + (left ? "の左に" : "に") + c.name + "］";
+            EXPECT_EQ(Translate(in), open + "見た" + close) << in;
+        }
+    }
 }
 
 TEST(NotationTranslator, CountsGaijiThatNameNoCharacter)
@@ -368,7 +422,7 @@ TEST(NotationSource, HostileLinesTranslateInLinearTime)
     }
 }
 
-// Four styles left open make every blank line after them 14 bytes: the
+// Four styles left open make every blank line after them 18 bytes: the
 // text grows far past any fixed multiple of its source, and none of it is
 // refused.
 TEST(NotationSource, TheTranslationGrowsAsFarAsItNeeds)
@@ -379,7 +433,7 @@ TEST(NotationSource, TheTranslationGrowsAsFarAsItNeeds)
     const std::string out = TranslatedBy(source);
     EXPECT_FALSE(source.IsTruncated());
     EXPECT_GT(out.size(), text.size() * 10);
-    EXPECT_NE(out.find(std::string("￣＿**~終わり~**＿￣\n")), std::string::npos);
+    EXPECT_NE(out.find(std::string("￣\x1Dl1**~終わり~**\x1Dl0￣\n")), std::string::npos);
 }
 
 TEST(NotationSource, AStopEndsTheTranslationInsideALongLine)
@@ -460,10 +514,10 @@ TEST(NotationSample, HeadingsEnterTheTreeUnderTheTitleLine)
               "0\t0\t-1\t0\t灯台の猫　織部　湊\n"
               "1\t1\t0\t388\t灯台の猫\n"
               "2\t1\t0\t24\t第一章　岬の灯台\n"
-              "3\t2\t2\t600\t一\n"
+              "3\t2\t2\t602\t一\n"
               "4\t2\t2\t548\t二\n"
               "5\t1\t0\t2\t第二章　霧の朝\n"
-              "6\t2\t5\t320\t霧笛\n");
+              "6\t2\t5\t322\t霧笛\n");
     EXPECT_EQ(err, "");
     // Read as setext, the same file has no headings.
     EXPECT_EQ(RunOrvex("--toc --format setext '" + kSample + "'"),
@@ -502,8 +556,12 @@ TEST(NotationSample, BodiesShowRubyIndentsAndGaijiAndNoNotes)
         const std::size_t headerEnd = all.rfind("-------\n");
         ASSERT_NE(headerEnd, std::string::npos);
         EXPECT_EQ(all.find("［＃", headerEnd), std::string::npos);
-        EXPECT_NE(all.find("北の岬《みさき》"), std::string::npos);       // ruby
-        EXPECT_NE(all.find("夜ごと《よごと》"), std::string::npos);       // ruby after ｜
+        // Ruby: the base in the text, the ruby in a field of its own.
+        EXPECT_NE(all.find("北の岬に、古い灯台がひとつ"), std::string::npos);
+        EXPECT_NE(all.find(" みさき\truby "), std::string::npos);
+        EXPECT_NE(all.find(" よごと\n"), std::string::npos);             // ruby after ｜
+        EXPECT_NE(all.find(" white-sesame\n"), std::string::npos);      // emphasis in its shape
+        EXPECT_NE(all.find(" black-circle\n"), std::string::npos);
         EXPECT_NE(all.find("山﨑という"), std::string::npos);             // gaiji Shift-JIS has
         EXPECT_NE(all.find("は、𠮟る"), std::string::npos);               // and one it lacks
         EXPECT_NE(all.find("**太字**でも ◆宝【たから】"), std::string::npos);  // setext markup as text

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -102,11 +104,12 @@ TEST_F(Runs, EmphasisMarksStandCentredAboveOrRightOfEachCharacter)
     }
 }
 
-TEST_F(Runs, RefinedEmphasisDotsStandClearOfTheCharactersAtEverySize)
+TEST_F(Runs, RefinedEmphasisMarksStandWhereRubyWouldAtEverySize)
 {
-    // The refined rules: each dot centred on its character along, its cell
-    // three quarters of the character's height beyond the line's edge, so
-    // that its centre lies a quarter height outside the character.
+    // The refined rules: each mark centred on its character along, in the
+    // ruby's size (8 high, its em 8) just beyond the character's em box,
+    // as a ruby stands: above it, or right of it (the base's em box is 20
+    // of 40 across, inset 10 on each side).
     settings.Classic = 0;
     const std::string text = "aあ";
     TextRun run(Normal | kEmphasis, B(text), B(text) + text.size());
@@ -115,10 +118,10 @@ TEST_F(Runs, RefinedEmphasisDotsStandClearOfTheCharactersAtEverySize)
         int height;
         int x1, y1, x2, y2;  // the two marks
     } rows[] = {
-        {0, 16, 100 - 5, 50 - 12, 100 + 10, 50 - 12},
-        {1, 16, 100 + 12, 50 - 5, 100 + 12, 50 + 10},
-        {0, 40, 100 - 5, 50 - 30, 100 + 10, 50 - 30},
-        {1, 40, 100 + 30, 50 - 5, 100 + 30, 50 + 10},
+        {0, 16, 100 - 5, 50 - 8, 100 + 10, 50 - 8},
+        {1, 16, 100 + 8, 50 - 5, 100 + 8, 50 + 10},
+        {0, 40, 100 - 5, 50 - 8, 100 + 10, 50 - 8},
+        {1, 40, 100 - 10 + 8, 50 - 5, 100 - 10 + 8, 50 + 10},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.height);
@@ -132,7 +135,8 @@ TEST_F(Runs, RefinedEmphasisDotsStandClearOfTheCharactersAtEverySize)
         // Drawn at the advances the dots are placed by.
         EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kShowSpacedText);
         EXPECT_EQ(Calls()[0].advances, (std::vector<int>{10, 20, 0, 0}));
-        EXPECT_EQ(Calls()[1].bytes, kMark);
+        EXPECT_EQ(Calls()[1].bytes, "﹅");  // sesame, the default shape
+        EXPECT_EQ(Calls()[1].font.pixelSize, -8);
         EXPECT_EQ(Calls()[1].x, r.x1);
         EXPECT_EQ(Calls()[1].y, r.y1);
         EXPECT_EQ(Calls()[2].x, r.x2);
@@ -219,6 +223,122 @@ TEST_F(Runs, RubyKeepsTextsLongerThanSixteenBits)
     EXPECT_EQ(Calls()[0].bytes.size(), 60000u);
     EXPECT_EQ(Calls()[0].advances[0], 20 + 300000 / 20000);
     EXPECT_EQ(Calls()[1].bytes.size(), 105000u);
+}
+
+TEST_F(Runs, EachEmphasisShapeDrawsItsOwnMark)
+{
+    // The classic rules keep their dot for the default shape alone.
+    const char* const marks[kEmphasisShapeCount] = {"﹅", "﹆", "●", "○", "▲", "△", "◎", "◉", "×"};
+    const std::string text = "あ";
+    for (int classic : {0, 1}) {
+        settings.Classic = classic;
+        for (int shape = 0; shape < kEmphasisShapeCount; ++shape) {
+            SCOPED_TRACE(std::to_string(classic) + " " + marks[shape]);
+            TextRun run(WithEmphasisShape(Normal | kEmphasis, static_cast<EmphasisShape>(shape)), B(text),
+                        B(text) + text.size());
+            Draw(run, 100, 50);
+            ASSERT_EQ(Calls().size(), 2u);
+            EXPECT_EQ(Calls()[1].bytes, classic && shape == 0 ? kMark : std::string(marks[shape]));
+        }
+    }
+}
+
+TEST_F(Runs, SideLinesAreDrawnBesideTheTextInTheirShape)
+{
+    // "aあ" is 30 along at (100, 50), 16 high: lines 1 thick, one apart
+    // from the cell; below it in horizontal writing, right of it in
+    // vertical writing, the other side with the left flag. Dashes 4 with
+    // gaps of 2; a chain is a dash of 8, a gap, a dot and a gap.
+    settings.Classic = 0;
+    using Rect = std::vector<int>;  // x, y, width, height
+    struct Row {
+        const char* name;
+        SideLine line;
+        bool left;
+        int vertical;
+        std::vector<Rect> rects;
+    } rows[] = {
+        {"solid", SideLine::Solid, false, 0, {{100, 67, 30, 1}}},
+        {"solid left", SideLine::Solid, true, 0, {{100, 48, 30, 1}}},
+        {"solid vertical", SideLine::Solid, false, 1, {{101, 50, 1, 30}}},
+        {"solid left vertical", SideLine::Solid, true, 1, {{82, 50, 1, 30}}},
+        {"double", SideLine::Double, false, 0, {{100, 67, 30, 1}, {100, 69, 30, 1}}},
+        {"double left vertical", SideLine::Double, true, 1, {{82, 50, 1, 30}, {80, 50, 1, 30}}},
+        {"dashed", SideLine::Dashed, false, 0,
+         {{100, 67, 4, 1}, {106, 67, 4, 1}, {112, 67, 4, 1}, {118, 67, 4, 1}, {124, 67, 4, 1}}},
+        {"chain", SideLine::Chain, false, 0,
+         {{100, 67, 8, 1}, {110, 67, 1, 1}, {113, 67, 8, 1}, {123, 67, 1, 1}, {126, 67, 4, 1}}},
+    };
+    const std::string text = "aあ";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        settings.Vertical = r.vertical;
+        TextRun run(WithSideLine(Normal, r.line, r.left), B(text), B(text) + text.size());
+        EXPECT_EQ(Draw(run, 100, 50), 30);
+        std::vector<Rect> rects;
+        for (const Call& c : Calls())
+            if (c.kind == FixedMetricsDevice::kFill)
+                rects.push_back({c.x, c.y, c.width, c.height});
+        EXPECT_EQ(rects, r.rects);
+    }
+    // A wave: a step of 1 along each, going out and back within 3 across.
+    settings.Vertical = 0;
+    TextRun wavy(WithSideLine(Normal, SideLine::Wavy, false), B(text), B(text) + text.size());
+    Draw(wavy, 100, 50);
+    std::vector<int> across;
+    for (const Call& c : Calls())
+        if (c.kind == FixedMetricsDevice::kFill) {
+            EXPECT_EQ(c.x, 100 + static_cast<int>(across.size()));
+            EXPECT_EQ(c.width, 1);
+            across.push_back(c.y);
+        }
+    ASSERT_EQ(across.size(), 30u);
+    EXPECT_EQ(*std::min_element(across.begin(), across.end()), 67);
+    EXPECT_EQ(*std::max_element(across.begin(), across.end()), 69);
+}
+
+TEST_F(Runs, RubyPlacementsPutTheTextOnTheOtherSideAtTheCornerOrInTwoLines)
+{
+    // The base is 16 high with its em box filling it; the ruby font is 8.
+    settings.Classic = 0;
+    struct Row {
+        const char* name;
+        RunStyle placement;
+        std::string base, ruby;
+        int baseWidth, rubyWidth, vertical;
+        int advance;
+        std::vector<std::vector<int>> at;  // x, y of each text call after the base
+        std::vector<std::string> texts;
+    } rows[] = {
+        // Other side: below the base's cell, or left of its em box.
+        {"left ruby", kRubyOtherSide, kKanji, kKana, 40, 60, 0, 60, {{100, 66}}, {kKana}},
+        {"left ruby vertical", kRubyOtherSide, kKanji, kKana, 40, 60, 1, 60, {{84, 50}}, {kKana}},
+        // A kanbun mark takes no room: it ends where its base ends.
+        {"kanbun", kKanbunMark, "学", "二", 20, 0, 0, 20, {{100, 66}}, {"二"}},
+        {"kanbun vertical", kKanbunMark, "学", "二", 20, 0, 1, 20, {{84, 50}}, {"二"}},
+        // Warichu: the larger half of the characters first, each line in
+        // half the base's height.
+        {"warichu", kWarichu, "", "あいうえお", 0, 60, 0, 60, {{100, 50}, {100, 58}}, {"あいう", "えお"}},
+        {"warichu vertical", kWarichu, "", "あいうえお", 0, 60, 1, 60, {{100, 50}, {92, 50}}, {"あいう", "えお"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        settings.Vertical = r.vertical;
+        RubyRun run(r.base.empty() ? nullptr : B(r.base), static_cast<int>(r.base.size()), r.baseWidth, B(r.ruby),
+                    static_cast<int>(r.ruby.size()), r.rubyWidth, kPlainStyle | r.placement);
+        EXPECT_EQ(Draw(run, 100, 50), r.advance);
+        const std::size_t first = r.base.empty() ? 0 : 1;
+        ASSERT_EQ(Calls().size(), first + r.texts.size());
+        if (first) {
+            EXPECT_EQ(Calls()[0].bytes, r.base);
+        }
+        for (std::size_t i = 0; i < r.texts.size(); ++i) {
+            const Call& c = Calls()[first + i];
+            EXPECT_EQ(c.bytes, r.texts[i]);
+            EXPECT_EQ(c.font.pixelSize, -8);
+            EXPECT_EQ((std::vector<int>{c.x, c.y}), r.at[i]);
+        }
+    }
 }
 
 TEST_F(Runs, DrawRunsStepsAlongByEachDrawnAdvance)
