@@ -592,7 +592,8 @@ TEST(NotationHeadings, ThePageShowsAHeadingAsItsLineIsWritten)
         const std::string first = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");
         EXPECT_EQ(Offsets(first, "第一章　猫"), "60");
         EXPECT_EQ(Offsets(first, "本文です。"), "0");
-        EXPECT_NE(first.find("猫《ねこ》"), std::string::npos);
+        EXPECT_NE(first.find("第一章　猫の話\t"), std::string::npos);
+        EXPECT_NE(first.find(" ねこ\t"), std::string::npos);  // the ruby, in its field
         EXPECT_EQ(first.find("第一章", first.find("本文")), std::string::npos);
         // A heading line with nothing but its text is drawn from its title: "二", then "二の本文。".
         EXPECT_EQ(Offsets(RunOrvex("--lines " + std::string(direction) + " --entry 3 '" + path + "'"), "二"), "0 0");
