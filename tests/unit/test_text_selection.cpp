@@ -151,7 +151,8 @@ TEST(CopiedText, NotationTextCopiesWhatItShows)
         "灯台の話\n"
         "\n"
         "［＃２字下げ］岬《みさき》の灯台《とうだい》に｜白い猫《しろいねこ》がいた。\n"
-        "猫はじっと海を見た［＃「見た」に傍点］。◆宝【たから】と書いた札。\n");
+        "猫はじっと海を見た［＃「見た」に傍点］。◆宝【たから】と書いた札。\n"
+        "潮が満ちた［＃割り注］潮見表による［＃割り注終わり］。看［＃二］海［＃「海」の左に「うみ」のルビ］［＃丸傍点］月［＃丸傍点終わり］\n");
     ContentsEntry* entry = nullptr;
     for (int serial = 0; serial < parsed.list.Count(); ++serial) {
         ContentsEntry* e = parsed.list.FindBySerial(serial);
@@ -162,12 +163,15 @@ TEST(CopiedText, NotationTextCopiesWhatItShows)
     ASSERT_TRUE(entry->m_parser->IsTranslated());
     const std::string body = CopiedText(*entry, 0, EntryEnd(*entry));
     EXPECT_NE(body.find("岬《みさき》の灯台《とうだい》に白い猫《しろいねこ》がいた。\n"
-                        "猫はじっと海を見た。◆宝【たから】と書いた札。\n"),
+                        "猫はじっと海を見た。◆宝【たから】と書いた札。\n"
+                        // Warichu is text of the line; other marks keep the ruby's form.
+                        "潮が満ちた潮見表による。看《二》海《うみ》月\n"),
               std::string::npos)
         << body;
     EXPECT_EQ(body.find("［＃"), std::string::npos);
     EXPECT_EQ(body.find('\x1e'), std::string::npos);
     EXPECT_EQ(body.find('\x1f'), std::string::npos);
+    EXPECT_EQ(body.find('\x1d'), std::string::npos);
 }
 
 // One entry laid out on the exact-pixel device: one-byte characters 10
