@@ -86,7 +86,7 @@ FindBar::FindBar(Document& document, TitlePane& tree, TextBodyView& text)
     : m_document(document), m_tree(tree), m_text(text)
 {
     m_width.set_label(_("Match full and half width"));
-    m_text.m_onCleared = [this] { Reset(); };
+    m_textCleared = m_text.signal_cleared().connect([this] { Reset(); });
     m_entry.set_width_chars(28);
     m_box.pack_start(m_entry, Gtk::PACK_SHRINK);
     m_box.pack_start(m_width, Gtk::PACK_SHRINK);
@@ -147,7 +147,7 @@ FindBar::FindBar(Document& document, TitlePane& tree, TextBodyView& text)
 FindBar::~FindBar()
 {
     // The text view may clear its body after the bar has gone.
-    m_text.m_onCleared = nullptr;
+    m_textCleared.disconnect();
     m_slices.disconnect();
     m_counting.disconnect();
 }

@@ -97,6 +97,7 @@ private:
     ContentsEntry* m_startEntry = nullptr;
     long long m_startOffset = 0;
     bool m_wrapped = false;
+    sigc::connection m_textCleared;  // the pane tells when its body goes
     sigc::connection m_slices;
     gint64 m_longestSlice = 0;
 

@@ -96,8 +96,9 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     // before the tree empties.
     m_textView.AttachDocument(&m_document);
     m_treeView.Observe(m_document.m_contents);
-    m_textView.m_onFollowLink = m_handlers.followLink;
-    m_textView.m_onEntryShown = [this](const ContentsEntry& entry) {
+    if (m_handlers.followLink)
+        m_textView.signal_follow_link().connect(m_handlers.followLink);
+    m_textView.signal_entry_shown().connect([this](const ContentsEntry& entry) {
         const EntryText text = TextOf(entry);
         m_entryUnshown = text.unshown;
         UpdateLoadPane();
@@ -110,17 +111,18 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
                 m_entryUnshown = base + faceless;
                 UpdateLoadPane();
             });
-    };
-    m_textView.m_onHoverLink = [this](const LinkSpan* span) { SetMessageText(span ? LinkHoverText(*span) : ""); };
+    });
+    m_textView.signal_hover_link().connect(
+        [this](const LinkSpan* span) { SetMessageText(span ? LinkHoverText(*span) : ""); });
     // Reading on past the end of an entry goes to the start of the next
     // one with text; back past the start, to the end of the previous one.
-    m_textView.m_onReadPast = [this](int direction) {
+    m_textView.signal_read_past().connect([this](int direction) {
         m_historyMoving = true;  // reading on is no jump
         const bool moved = m_treeView.SelectEntryWithText(direction);
         m_historyMoving = false;
         if (moved && direction < 0)
             m_textView.ScrollToEnd();
-    };
+    });
     m_treeView.signal_choose().connect([this](const TitleNode& node) {
         ReadingPlace here;
         if (m_historyMoving || !node.entry || m_textView.IsShown(node.entry) || !ShownPlace(here))
@@ -417,7 +419,8 @@ void MainWindow::AddActions(Gtk::Application& application)
     // Copy is there while text is selected.
     Glib::RefPtr<Gio::SimpleAction> copy = Glib::RefPtr<Gio::SimpleAction>::cast_dynamic(lookup_action(kCopy));
     copy->set_enabled(false);
-    m_textView.m_onSelectionChanged = [this, copy = copy.get()] { copy->set_enabled(m_textView.HasSelection()); };
+    m_textView.signal_selection_changed().connect(
+        [this, copy = copy.get()] { copy->set_enabled(m_textView.HasSelection()); });
     add_action_with_parameter(kOpenRecent, Glib::VARIANT_TYPE_INT32, [this](const Glib::VariantBase& index) {
         if (m_handlers.openRecent)
             m_handlers.openRecent(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(index).get());

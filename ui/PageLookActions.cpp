@@ -42,7 +42,8 @@ void PageLookActions::AddActions(Gtk::ApplicationWindow& window, TextBodyView& v
     window.add_action(command::kZoomIn, [pane] { pane->SetZoom(NextZoom(pane->m_stored.Zoom, +1)); });
     window.add_action(command::kZoomOut, [pane] { pane->SetZoom(NextZoom(pane->m_stored.Zoom, -1)); });
     window.add_action(command::kZoomReset, [pane] { pane->SetZoom(100); });
-    pane->m_onZoomStep = [pane](int direction) { pane->SetZoom(NextZoom(pane->m_stored.Zoom, direction)); };
+    pane->signal_zoom_step().connect(
+        [pane](int direction) { pane->SetZoom(NextZoom(pane->m_stored.Zoom, direction)); });
 
     m_view = pane;
     m_direction = Gio::SimpleAction::create_radio_string(command::kDirection,

@@ -163,8 +163,8 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     }
     if (!m_entry)
         return false;
-    if (another && m_onEntryShown)
-        m_onEntryShown(*m_entry);
+    if (another)
+        m_entryShown.emit(*m_entry);
     StopLayout();
     if (entry) {
         m_anchor = m_keptAnchor = m_keptLineStart = -1;  // a new entry starts at its start
@@ -367,8 +367,7 @@ bool TextBodyView::TakePendingMatch()
 
 void TextBodyView::ClearBody()
 {
-    if (m_onCleared)
-        m_onCleared();
+    m_cleared.emit();
     ShowMatch(nullptr, nullptr);
     ClearSelection();
     StopLayout();
@@ -588,9 +587,9 @@ void TextBodyView::ScrollBySteps(int n, ScrollSize step, bool readOn)
     // A step that cannot move reads on into the next (previous) entry; the
     // end of a page still being laid out is not its end yet.
     const ScrollPoint after = ScrollPosition();
-    if (readOn && n != 0 && after.x == before.x && after.y == before.y && m_entry && m_onReadPast &&
+    if (readOn && n != 0 && after.x == before.x && after.y == before.y && m_entry &&
         (n < 0 || m_layout.IsComplete()))
-        m_onReadPast(n > 0 ? +1 : -1);
+        m_readPast.emit(n > 0 ? +1 : -1);
 }
 
 void TextBodyView::ScrollByLines(int n)
@@ -724,8 +723,8 @@ void TextBodyView::TurnPages(int n, bool readOn)
         WalkPagesBack(1);
     const int wanted = m_page + n;
     if (wanted < 0) {
-        if (readOn && m_onReadPast)
-            m_onReadPast(-1);
+        if (readOn)
+            m_readPast.emit(-1);
         return;
     }
     // The next page is known once a line past it is laid out.
@@ -735,8 +734,8 @@ void TextBodyView::TurnPages(int n, bool readOn)
     // The pages before the anchor need not be known to read on past the last.
     if (wanted < m_pages.Count())
         ShowPage(wanted);
-    else if (readOn && m_onReadPast && m_pages.IsForwardComplete())
-        m_onReadPast(+1);
+    else if (readOn && m_pages.IsForwardComplete())
+        m_readPast.emit(+1);
 }
 
 void TextBodyView::SnapToPage()
@@ -931,8 +930,7 @@ void TextBodyView::SelectionChanged()
 {
     Redraw();
     m_caret.SelectionChanged();
-    if (m_onSelectionChanged)
-        m_onSelectionChanged();
+    m_selectionChanged.emit();
 }
 
 std::string TextBodyView::SelectedText() const
@@ -1231,10 +1229,10 @@ bool TextBodyView::OnButtonPress(GdkEventButton* event)
         return true;
     }
     ClearSelection();  // a plain click lets go of the selection
-    if (m_onFollowLink) {
+    if (!m_followLink.empty()) {
         if (const LinkSpan* span = LinkAt(x, y)) {
             const LinkSpan link = *span;  // following may lay the page out anew
-            m_onFollowLink(link);
+            m_followLink.emit(link);
             return true;
         }
     }
@@ -1310,8 +1308,7 @@ void TextBodyView::SetHoveredLink(const LinkSpan* span)
     if (span == m_hoveredLink)
         return;
     m_hoveredLink = span;
-    if (m_onHoverLink)
-        m_onHoverLink(span);
+    m_hoverLink.emit(span);
 }
 
 bool TextBodyView::OnButtonRelease(GdkEventButton* event)
@@ -1334,9 +1331,9 @@ bool TextBodyView::OnButtonRelease(GdkEventButton* event)
 // writing direction.
 bool TextBodyView::OnScroll(GdkEventScroll* event)
 {
-    if ((event->state & GDK_CONTROL_MASK) && m_onZoomStep &&
+    if ((event->state & GDK_CONTROL_MASK) && !m_zoomStep.empty() &&
         (event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_DOWN)) {
-        m_onZoomStep(event->direction == GDK_SCROLL_UP ? +1 : -1);
+        m_zoomStep.emit(event->direction == GDK_SCROLL_UP ? +1 : -1);
         return true;
     }
     if (Paged()) {

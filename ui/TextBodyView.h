@@ -120,17 +120,17 @@ public:
     void SetZoom(int percent);
     // Sets the stored page colours (a PageTheme) and repaints.
     void SetTheme(int theme);
-    // Called with +1 / -1 for the wheel turned with Ctrl held: zoom steps.
     // Another entry is shown (its text is read as the layout reads it).
-    std::function<void(const ContentsEntry&)> m_onEntryShown;
-    std::function<void(int direction)> m_onZoomStep;
+    sigc::signal<void(const ContentsEntry&)>& signal_entry_shown() { return m_entryShown; }
+    // +1 / -1 for the wheel turned with Ctrl held: zoom steps.
+    sigc::signal<void(int direction)>& signal_zoom_step() { return m_zoomStep; }
     // Lays the shown entry out anew with the shown settings, keeping the
     // first character in view first.
     void Relayout();
 
     // n = +1 or -1 steps toward the end / the start of the text.
     // At the end of an entry laid out to its end (at its start), a step
-    // forward (back) calls m_onReadPast instead.
+    // forward (back) emits signal_read_past instead.
     void ScrollByLines(int n);
     void ScrollByPages(int n);
     // Scrolls to the end of the entry, at once or once it is laid out.
@@ -150,9 +150,9 @@ public:
     // the mark. Showing another entry clears it too.
     void ShowMatch(const Byte* start, const Byte* end);
     bool HasMatch() const { return m_matchStart != nullptr; }
-    // Called when the body is cleared, before the document frees its
+    // Emitted when the body is cleared, before the document frees its
     // entries (a search holding one lets go).
-    std::function<void()> m_onCleared;
+    sigc::signal<void()>& signal_cleared() { return m_cleared; }
     // Pieces of text the last paint marked.
     int MarkedInLastPaint() const { return m_markedInLastPaint; }
 
@@ -176,8 +176,8 @@ public:
     // The selection's text is still being built for the clipboard or the
     // primary selection, which take it once it is ready.
     bool IsBuildingText() const { return m_selectionText.IsBuilding(); }
-    // Called when the selection comes, changes or goes.
-    std::function<void()> m_onSelectionChanged;
+    // Emitted when the selection comes, changes or goes.
+    sigc::signal<void()>& signal_selection_changed() { return m_selectionChanged; }
     // The pane's context menu (Copy, Select All), once it has been opened.
     Gtk::Menu* ContextMenu() const { return m_contextMenu.get(); }
     // Opens the context menu at the pointer of `event`, or at the pane
@@ -191,16 +191,17 @@ public:
 
     // The link hot zone under client point (x, y), or null.
     const LinkSpan* LinkAt(int x, int y) const;
-    // Called when the left button goes down on a link; set by the link
-    // feature. Without it a press on a link starts a drag like elsewhere.
-    std::function<void(const LinkSpan& span)> m_onFollowLink;
-    // Called when the pointer comes onto a link (its span) or leaves the
+    // Emitted when the left button goes down on a link, for the link
+    // feature. Without a handler a press on a link starts a drag like
+    // elsewhere.
+    sigc::signal<void(const LinkSpan& span)>& signal_follow_link() { return m_followLink; }
+    // Emitted when the pointer comes onto a link (its span) or leaves the
     // last one (null), so the window can say where the link goes.
-    std::function<void(const LinkSpan* span)> m_onHoverLink;
-    // Called with +1 when a step forward cannot move because the entry's
+    sigc::signal<void(const LinkSpan* span)>& signal_hover_link() { return m_hoverLink; }
+    // Emitted with +1 when a step forward cannot move because the entry's
     // end is in view, with -1 for a step back at its start: the window
     // reads on into the next or the previous entry with text.
-    std::function<void(int direction)> m_onReadPast;
+    sigc::signal<void(int direction)>& signal_read_past() { return m_readPast; }
 
     ContentsEntry* m_entry = nullptr;  // the shown entry, in the list or m_worded; not owned
     Document* m_doc = nullptr;        // not owned
@@ -284,7 +285,7 @@ private:
     // or, darkening, over it.
     std::vector<PageBox> SelectionInView() const;
     void PaintSelection(const Cairo::RefPtr<Cairo::Context>& cr, const std::vector<PageBox>& boxes, bool over);
-    // `readOn`: a step that cannot move calls m_onReadPast (keys and
+    // `readOn`: a step that cannot move emits signal_read_past (keys and
     // commands; the wheel stops at the ends).
     void ScrollBySteps(int n, ScrollSize step, bool readOn);
     bool IsWide() const;
@@ -378,6 +379,13 @@ private:
     sigc::connection m_pageWalk;  // the idle source that finds the pages before the anchor
     PageReadout m_readout;
     sigc::signal<void(const PageReadout&)> m_pageChanged;
+    sigc::signal<void(const ContentsEntry&)> m_entryShown;
+    sigc::signal<void(int)> m_zoomStep;
+    sigc::signal<void()> m_cleared;
+    sigc::signal<void()> m_selectionChanged;
+    sigc::signal<void(const LinkSpan&)> m_followLink;
+    sigc::signal<void(const LinkSpan*)> m_hoverLink;
+    sigc::signal<void(int)> m_readPast;
 };
 
 }  // namespace orvex

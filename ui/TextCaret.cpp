@@ -403,11 +403,11 @@ std::vector<ReadablePicture> TextCaret::Pictures()
 
 bool TextCaret::FollowLink(const ReadableLink& link)
 {
-    if (!m_view.m_onFollowLink)
+    if (m_view.signal_follow_link().empty())
         return false;
     LinkSpan span;
     span.Target = link.hotText;
-    m_view.m_onFollowLink(span);
+    m_view.signal_follow_link().emit(span);
     return true;
 }
 

@@ -265,7 +265,7 @@ TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
     ASSERT_TRUE(Document()->m_loader.IsRunning());
     Hit hit = Locate("nowhere", 1);
     ASSERT_NE(hit.span, nullptr);
-    View().m_onFollowLink(*hit.span);  // the press, without waiting for the loop
+    View().signal_follow_link().emit(*hit.span);  // the press, without waiting for the loop
     EXPECT_EQ(g_messages, std::vector<std::string>{"Not Found. File is still loading. Try again later."});
 
     close(writer);  // the end of the text
