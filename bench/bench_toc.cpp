@@ -31,8 +31,8 @@ int main()
     if (!WriteFile(file, MakeSetextText(64u << 20)))
         return 1;
     // Each against its reference in turns, so that the machine's load falls on both alike.
-    const Turns toc =
-        TimeInTurns(kShortRuns, [&] { return TimeRun({orvex, "--toc", file}); }, [&] { return TimeRun({"wc", "-l", file}); });
+    const Turns toc = TimeInTurns(
+        kShortRuns, [&] { return TimeRun({orvex, "--toc", file}); }, [&] { return TimeRun({"wc", "-l", file}); });
     worst = std::max(worst, Report("orvex --toc, 64 MiB file", toc, "wc -l"));
 
     // The same kind of text in UTF-8, read where it lies: about 64 MiB of it.
@@ -57,9 +57,10 @@ int main()
         const std::string piped = folder.File("piped.etx");
         if (!WriteFile(piped, MakeSetextText(mib << 20)))
             return 1;
-        const Turns piping =
-            TimeInTurns(mib <= 16 ? kShortRuns : kLongRuns, [&] { return TimePipeline({"cat", piped}, {orvex, "--toc", "stdin:"}); },
-                        [&] { return TimePipeline({"cat", piped}, {"wc", "-l"}); });
+        const Turns piping = TimeInTurns(
+            mib <= 16 ? kShortRuns : kLongRuns,
+            [&] { return TimePipeline({"cat", piped}, {orvex, "--toc", "stdin:"}); },
+            [&] { return TimePipeline({"cat", piped}, {"wc", "-l"}); });
         const std::string what = "cat | orvex --toc stdin:, " + std::to_string(mib) + " MiB";
         worst = std::max(worst, Report(what.c_str(), piping, "cat | wc -l"));
         ::unlink(piped.c_str());

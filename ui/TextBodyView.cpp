@@ -993,8 +993,8 @@ void TextBodyView::TextBuilt(const SelectionText::Text& text)
     LargeSelectionServer& pieces = LargeSelectionServer::Default();
     if (m_copyWanted) {
         m_copyWanted = false;
-        if (Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set(targets, serve,
-                                                              [] { LargeSelectionServer::Default().Withdraw(GDK_SELECTION_CLIPBOARD); }))
+        const auto withdraw = [] { LargeSelectionServer::Default().Withdraw(GDK_SELECTION_CLIPBOARD); };
+        if (Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set(targets, serve, withdraw))
             pieces.Offer(GDK_SELECTION_CLIPBOARD, text);
     }
     if (m_primaryWanted) {
