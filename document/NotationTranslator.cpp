@@ -876,6 +876,8 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
             m_line += StyleMarker(style, false);
     if (m_heading == 0 && !m_titleWritten && !empty && m_headerRows == 0)
         m_heading = 1;  // the text's first line is its title
+    if (m_nameLines > 0 && (m_heading != 0 || m_blockHeading != 0))
+        m_nameLines = -1;  // a heading after the title starts the text
     if (m_nameLines >= 0 && !(empty && hadNotes))
         TakeNameLine(PlainText(0, textEnd), empty);
     const Indent indent = m_lineIndented ? m_lineIndent : m_blockIndent;

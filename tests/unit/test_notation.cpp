@@ -229,6 +229,8 @@ TEST(NotationTranslator, TheFirstLinesNameTheText)
         {"猫の記\n-------------------------\n【テキスト中に現れる記号について】\n", "猫の記"},
         {"\n猫の記\n作者", ""},
         {"［＃ここから２字下げ］\n猫の記\n作者\n\n", "猫の記　作者"},
+        {"猫の記\n作者\n［＃ここから中見出し］\n一\n", "猫の記　作者"},
+        {"猫の記\n作者\n一［＃「一」は中見出し］\n", "猫の記　作者"},
     };
     for (const auto& c : cases) {
         NotationTranslator translator;
