@@ -34,6 +34,36 @@ void DrawSpread(TextPainter& painter, int x, int y, const std::string& text, int
     painter.Device->ShowSpacedText(x, y, p, static_cast<int>(text.size()), advances.data());
 }
 
+// Emphasis marks over a ruby run's base, whose characters stand `first`
+// along and `between` apart, `beyond` further out than on plain text (past
+// the ruby). Leaves the painter in the Ruby style.
+void DrawBaseMarks(TextPainter& painter, const DisplaySettings& settings, RunStyle style, int x, int y,
+                   const std::string& base, int first, int between, int beyond)
+{
+    if (!(style & kEmphasis) || base.empty())
+        return;
+    painter.ApplyRunStyle(style, settings);
+    const Byte* p = Bytes(base);
+    const Byte* end = p + base.size();
+    std::vector<int> advances(base.size(), 0);
+    for (const Byte* q = p; q < end; q += CharLength(q, end))
+        advances[static_cast<std::size_t>(q - p)] = CharWidth(painter, q, end) + between;
+    const bool vertical = settings.Vertical != 0;
+    DrawEmphasisMarks(painter, settings, style, vertical ? x + beyond : x, vertical ? y : y - beyond, p, end,
+                      advances.data(), first);
+}
+
+// How far out a ruby reaches from its base: its em across in vertical
+// writing, its height in horizontal writing; 0 without ruby text.
+int RubyReach(TextPainter& painter, const DisplaySettings& settings, const std::string& ruby)
+{
+    if (ruby.empty())
+        return 0;
+    painter.ApplyRunStyle(kRubyStyle, settings);
+    const int h = painter.CurrentMetrics.height;
+    return settings.Vertical ? std::min(painter.CurrentMetrics.maxCharWidth, h) : h;
+}
+
 }  // namespace
 
 int TextRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const
@@ -144,6 +174,8 @@ int RubyRun::DrawPlaced(TextPainter& painter, const DisplaySettings& settings, i
                               : 0;
         DrawSpread(painter, vertical ? x : x + start + extra / 2, vertical ? y + start + extra / 2 : y, Base, extra);
         DrawSideLine(painter, settings, Style, x, y, start, advance, baseHeight);
+        // Emphasis where it stands on plain text: this ruby is not on that side.
+        DrawBaseMarks(painter, settings, Style, x, y, Base, start + extra / 2, extra, 0);
     }
     painter.ApplyRunStyle(kRubyStyle, settings);
     const int h = painter.CurrentMetrics.height;
@@ -203,9 +235,9 @@ int RubyRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
     const int baseInset = (painter.CurrentMetrics.height -
                            std::min(painter.CurrentMetrics.maxCharWidth, painter.CurrentMetrics.height)) / 2;
     const int baseChars = CountChars(Bytes(Base), static_cast<int>(Base.size()));
+    int offset = 0;
+    int between = 0;
     if (baseChars > 0) {
-        int offset = 0;
-        int between = 0;
         if (RubyWidth > BaseWidth) {
             // What the overhangs leave spaces the base 1:2:1: half a share
             // before the first character, a share between two, the rest after.
@@ -237,6 +269,8 @@ int RubyRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
             DrawSpread(painter, x + rubyStart, y - h, Ruby, extra);
         }
     }
+    // Emphasis on the base stands beyond its ruby.
+    DrawBaseMarks(painter, settings, Style, x, y, Base, start + offset, between, RubyReach(painter, settings, Ruby));
     device.SetTextBackground(filled);
     return start + std::max(BaseWidth, RubyWidth);
 }
@@ -262,6 +296,12 @@ int RubyRun::DrawClassic(TextPainter& painter, const DisplaySettings& settings, 
             DrawSpread(painter, x + h, y, Ruby, extra);
         else
             DrawSpread(painter, x, y - h, Ruby, extra);
+    }
+    if (Style & kEmphasis) {
+        const bool filled = painter.Device->SetTextBackground(false);
+        const int between = RubyWidth > BaseWidth && baseChars > 0 ? (RubyWidth - BaseWidth) / baseChars : 0;
+        DrawBaseMarks(painter, settings, Style, x, y, Base, 0, between, RubyReach(painter, settings, Ruby));
+        painter.Device->SetTextBackground(filled);
     }
     return std::max(BaseWidth, RubyWidth);
 }
