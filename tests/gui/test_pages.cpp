@@ -223,6 +223,29 @@ TEST_F(Pages, TheLastPageContinuesIntoTheNextEntry)
     EXPECT_EQ(view.Readout().page, view.Readout().count);
 }
 
+// Back in the history after a choice in the tree shows the same page,
+// its first character first, in both directions.
+TEST_F(Pages, BackReturnsToTheSamePage)
+{
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        ASSERT_NO_FATAL_FAILURE(Open(vertical));
+        TextBodyView& view = View();
+        const ContentsEntry* first = view.m_entry;
+        const int start = view.Readout().page;  // where the text was left last time
+        for (int turn = 0; turn < 4; ++turn)
+            SendKey(*Frame(), GDK_KEY_Page_Down);
+        const TextBodyView::PageReadout before = view.Readout();
+        ASSERT_EQ(before.page, start + 4);
+        ASSERT_TRUE(Frame()->TreeView().SelectEntryWithText(+1));
+        ASSERT_TRUE(PumpUntil([&] { return view.m_entry != first && view.IsLaidOut(); }));
+        Frame()->GoBack();
+        ASSERT_TRUE(PumpUntil([&] { return view.m_entry == first && view.IsLaidOut() && view.Readout().count > 0; }));
+        Pump(30);
+        EXPECT_EQ(view.Readout(), before) << "page " << view.Readout().page << ", offset " << view.Readout().offset;
+    }
+}
+
 // A narrower window keeps the page's first character first.
 TEST_F(Pages, ResizingKeepsTheFirstCharacterOfThePage)
 {
