@@ -47,8 +47,11 @@ constexpr gint64 kSliceMicroseconds = 6000;
 constexpr std::size_t kStepBytes = 16 * 1024;
 // The steps that fill the pane when an entry is shown (about two screens).
 constexpr std::size_t kFirstStepBytes = 4 * 1024;
-// Lines of an entry no longer shown freed per turn of the main loop.
-constexpr std::size_t kFreedLines = 5000;
+// Lines of an entry no longer shown are freed this many at a time, for up
+// to this long per turn of the main loop and before each slice of layout:
+// freeing outpaces laying out, so the old lines and the new never add up.
+constexpr std::size_t kFreedLines = 1000;
+constexpr gint64 kFreeMicroseconds = 2000;
 // Lines walked back per turn of the main loop to find the pages before the
 // one a reader had first (a few milliseconds' worth).
 constexpr std::size_t kPageWalkLines = 50000;
@@ -229,6 +232,7 @@ bool TextBodyView::GrowLayout(gint64 microseconds)
     const ScrollSize total = ContentSize();
     const ScrollSize client = ViewSize();
     const int extent = m_layout.TotalExtent();
+    FreeDiscarded(kFreeMicroseconds);
     const bool grown = LayOutFor(microseconds, 0);
     ShowPictureFailures();
     UpdateScrollSizes();
@@ -280,15 +284,23 @@ void TextBodyView::DiscardLines()
     m_layout.ClearLines();
     if (m_discarded.empty() || m_freeing.connected())
         return;
-    m_freeing = Glib::signal_idle().connect(
-        [this] {
-            BodyLayout::LineList batch;
-            auto end = m_discarded.begin();
-            std::advance(end, std::min(kFreedLines, m_discarded.size()));
-            batch.splice(batch.end(), m_discarded, m_discarded.begin(), end);
-            return !m_discarded.empty();
-        },
-        Glib::PRIORITY_DEFAULT_IDLE);
+    m_freeing = Glib::signal_idle().connect([this] { return FreeDiscarded(kFreeMicroseconds); },
+                                            Glib::PRIORITY_DEFAULT_IDLE);
+}
+
+bool TextBodyView::FreeDiscarded(gint64 microseconds)
+{
+    const gint64 until = g_get_monotonic_time() + microseconds;
+    while (!m_discarded.empty()) {
+        BodyLayout::LineList batch;
+        auto end = m_discarded.begin();
+        std::advance(end, std::min(kFreedLines, m_discarded.size()));
+        batch.splice(batch.end(), m_discarded, m_discarded.begin(), end);
+        batch.clear();
+        if (g_get_monotonic_time() >= until)
+            break;
+    }
+    return !m_discarded.empty();
 }
 
 void TextBodyView::SetPendingScroll(ScrollPoint p)

@@ -313,6 +313,8 @@ private:
     // freed a batch at a time from the main loop: freeing the lines of a
     // long entry at once would hold up the window.
     void DiscardLines();
+    // Frees discarded lines for about `microseconds`; true while some are left.
+    bool FreeDiscarded(gint64 microseconds);
     void SetPendingScroll(ScrollPoint p);
     // Scrolls to the marked match when its line is laid out; false while not.
     bool TakePendingMatch();
