@@ -432,6 +432,8 @@ void MainWindow::AddActions(Gtk::Application& application)
     });
     m_readingMenus.AddActions(*this);
     m_pageLook.AddActions(*this, m_textView);
+    m_pageLook.signal_theme_chosen().connect([this](int theme) { m_windowTheme.Apply(theme); });
+    m_windowTheme.Apply(m_textView.m_stored.Theme);
     m_readingMenus.signal_choose().connect([this](const TextOptions& options) {
         if (m_handlers.readAs)
             m_handlers.readAs(options);

@@ -15,6 +15,7 @@
 #include "ui/PageLookActions.h"
 #include "ui/ReadingHistory.h"
 #include "ui/ReadingMenus.h"
+#include "ui/WindowTheme.h"
 #include "ui/TitlePane.h"
 
 #include <functional>
@@ -203,6 +204,7 @@ private:
     Gtk::Label m_loadMessage;
     ReadingMenus m_readingMenus;
     PageLookActions m_pageLook;
+    WindowTheme m_windowTheme{m_treeView.Tree()};
     ReadingHistory m_history;
     std::vector<Gtk::Widget*> m_hiddenForFullScreen;  // what full screen hid, to show again
     bool m_historyMoving = false;  // a change of entry that is no step: history, reading on

@@ -67,12 +67,13 @@ void PageLookActions::AddActions(Gtk::ApplicationWindow& window, TextBodyView& v
     const int theme = static_cast<int>(ClampTheme(view.m_stored.Theme));
     m_theme = Gio::SimpleAction::create_radio_string(command::kTheme, kThemeNames[theme]);
     Gio::SimpleAction* themeAction = m_theme.get();
-    m_theme->signal_activate().connect([themeAction, pane](const Glib::VariantBase& value) {
+    m_theme->signal_activate().connect([this, themeAction, pane](const Glib::VariantBase& value) {
         const std::string name = Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(value).get();
         for (int i = 0; i < static_cast<int>(std::size(kThemeNames)); ++i) {
             if (name == kThemeNames[i]) {
                 themeAction->change_state(value);
                 pane->SetTheme(i);
+                m_themeChosen.emit(i);
             }
         }
     });

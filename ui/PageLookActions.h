@@ -10,6 +10,8 @@
 #include <giomm/menu.h>
 #include <giomm/simpleaction.h>
 
+#include <sigc++/signal.h>
+
 namespace Gtk {
 class Application;
 class ApplicationWindow;
@@ -46,9 +48,14 @@ public:
     // preferences changed it); tells nobody.
     void ShowDirection();
 
+    // The stored theme chosen in View > Theme (the window follows it).
+    sigc::signal<void(int theme)>& signal_theme_chosen() { return m_themeChosen; }
+
 private:
     // Lays the pane out in `vertical` writing, keeping the reading place.
     void SetDirection(bool vertical);
+
+    sigc::signal<void(int)> m_themeChosen;
 
     TextBodyView* m_view = nullptr;
     Glib::RefPtr<Gio::SimpleAction> m_direction;
