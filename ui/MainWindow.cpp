@@ -83,6 +83,7 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     m_layout.pack_start(m_loadBar, Gtk::PACK_SHRINK);
     m_layout.pack_start(m_changeBar, Gtk::PACK_SHRINK);
     m_layout.pack_start(m_splitter, Gtk::PACK_EXPAND_WIDGET);
+    m_layout.pack_start(m_progress.Slider(), Gtk::PACK_SHRINK);
     m_layout.pack_start(m_statusBar, Gtk::PACK_SHRINK);
     add(m_layout);
     m_layout.show_all();
@@ -254,7 +255,8 @@ void MainWindow::ShowPageAlone(bool alone)
     }
     if (!m_hiddenForFullScreen.empty() || !m_textView.get_visible())
         return;  // already alone, or the tree has the whole width: it stays
-    for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{&m_menuBar, &m_toolBar, &m_treeView, &m_statusBar})
+    for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{&m_menuBar, &m_toolBar, &m_treeView, &m_progress.Slider(),
+                                                                    &m_statusBar})
         if (widget->get_visible()) {
             widget->hide();
             m_hiddenForFullScreen.push_back(widget);
@@ -269,6 +271,7 @@ void MainWindow::DocumentOpened()
     UpdateHistoryActions();
     m_watch.Clear();
     m_changeBar.hide();
+    m_progress.Restart();
     WatchNewFiles();
 }
 
@@ -525,6 +528,7 @@ void MainWindow::BuildStatusBar()
     m_messagePane.set_ellipsize(Pango::ELLIPSIZE_END);
     m_messagePane.set_margin_start(4);
     m_statusBar.pack_start(m_messagePane, Gtk::PACK_EXPAND_WIDGET);
+    m_statusBar.pack_start(m_progress.Readout(), Gtk::PACK_SHRINK);
     m_loadPane.set_ellipsize(Pango::ELLIPSIZE_END);
     m_loadPane.set_margin_start(4);
     m_loadPane.set_margin_end(4);

@@ -13,6 +13,7 @@
 #include "ui/TextBodyView.h"
 #include "ui/FindBar.h"
 #include "ui/PageLookActions.h"
+#include "ui/ProgressReadout.h"
 #include "ui/ReadingHistory.h"
 #include "ui/ReadingMenus.h"
 #include "ui/WindowTheme.h"
@@ -131,6 +132,7 @@ public:
     Document* CurrentDocument() { return &m_document; }
     // The find bar, made when first asked for, below the load message.
     FindBar& Finder();
+    ProgressReadout& ProgressFigures() { return m_progress; }
     Gtk::Paned& Splitter() { return m_splitter; }
     Gtk::Widget& StatusBar() { return m_statusBar; }
     Gtk::Menu& FileMenu();
@@ -197,6 +199,7 @@ private:
     TextBodyView m_textView;
     Document m_document;  // after the views that observe it
     std::unique_ptr<FindBar> m_findBar;  // see Finder
+    ProgressReadout m_progress{m_document, m_treeView, m_textView};
     Gtk::Box m_statusBar{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Label m_messagePane;
     Gtk::Label m_loadPane;   // encoding, characters not shown, failure

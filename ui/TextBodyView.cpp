@@ -510,6 +510,21 @@ void TextBodyView::Relayout(ScrollPoint scroll, ScrollSize client)
     TakeAnchor();
 }
 
+void TextBodyView::ScrollToOffset(long long offset)
+{
+    if (!m_entry)
+        return;
+    m_hasPendingScroll = false;
+    m_anchor = m_keptAnchor = m_keptLineStart = -1;
+    if (offset <= 0) {
+        // The entry's start, title and all.
+        ScrollTo({m_settings.Vertical ? std::max(0, ContentSize().width - ViewSize().width) : 0, 0});
+        return;
+    }
+    m_anchor = offset;
+    TakeAnchor();
+}
+
 long long TextBodyView::FirstVisibleOffset() const
 {
     return FirstVisibleOffset(ScrollPosition(), ViewSize());

@@ -142,6 +142,9 @@ public:
     // scrolls first.
     void ScrollToPoint(int x, int y);
 
+    // Scrolls the line holding body offset `offset` to the start of the
+    // view, at once or once the layout has got past it.
+    void ScrollToOffset(long long offset);
     // The body offset of the first character in view, or -1 at the page's
     // start or when no body text is in view.
     long long FirstVisibleOffset() const;
