@@ -20,6 +20,7 @@ ProgressReadout::ProgressReadout(Document& document, TitlePane& tree, TextBodyVi
     // Every scroll, layout step and new entry paints the pane.
     m_text.Area().signal_paint().connect([this](const Cairo::RefPtr<Cairo::Context>&) { Schedule(); });
     m_tree.signal_entries_linked().connect([this] { Schedule(); });
+    m_text.signal_page_changed().connect([this](const TextBodyView::PageReadout&) { Schedule(); });
     m_tree.signal_load_ended().connect([this] {
         Update();
         m_slider.MarkTitles(m_progress, m_document.m_contents);
@@ -56,8 +57,8 @@ void ProgressReadout::Update()
         m_slider.ShowPlace(0, m_progress.Total());
         return;
     }
-    // The page in the entry: how many page turns the view is along the
-    // reading direction (vertical pages go leftward from the right end).
+    // The page in the entry: in scroll mode how many page turns the view is
+    // along the reading direction (vertical pages go leftward from the right end).
     const ScrollPoint scroll = m_text.ScrollPosition();
     const ScrollSize view = m_text.ViewSize();
     const ScrollSize content = m_text.ContentSize();
@@ -67,11 +68,17 @@ void ProgressReadout::Update()
     const long long whole = vertical ? content.width : content.height;
     const long long along = std::max(0LL, vertical ? whole - extent - scroll.x : scroll.y);
     const bool atEnd = m_text.IsLaidOut() && along + extent >= whole;
-    const int pages =
+    int pages =
         m_text.IsLaidOut() ? static_cast<int>(std::max(0LL, whole - extent + step - 1) / step + 1) : 0;
     int page = static_cast<int>(along / step) + 1;
     if (pages > 0)
         page = atEnd ? pages : std::min(page, pages);
+    // In page mode the pane counts its own pages.
+    const TextBodyView::PageReadout& paged = m_text.Readout();
+    if (paged.page > 0) {
+        page = paged.page;
+        pages = paged.count;
+    }
 
     // The place of the first character in view; the entry's end once its
     // end is in view.
