@@ -150,8 +150,25 @@ void StylePage::ShowFontNames()
 {
     for (int style = Title; style <= Ruby; ++style) {
         const FontSpec& font = FontOf(style);
-        m_fontNames[style].set_text(Cp932ToUtf8(font.family) + "  " + FormatText(_("%d px"), std::abs(font.pixelSize)));
+        m_fontNames[style].set_text(DrawnFamily(font) + "  " + FormatText(_("%d px"), std::abs(font.pixelSize)));
     }
+}
+
+std::string StylePage::DrawnFamily(const FontSpec& font)
+{
+    PangoFontDescription* desc = NewFontDescription(font);
+    std::string family = Cp932ToUtf8(font.family);
+    // The reader's own font map knows the aliases of the stored faces
+    // ("ＭＳ 明朝"): the face it loads is the one the page is drawn in.
+    if (PangoFont* loaded = pango_context_load_font(HorizontalTextContext(), desc)) {
+        PangoFontDescription* real = pango_font_describe(loaded);
+        if (const char* name = pango_font_description_get_family(real))
+            family = name;
+        pango_font_description_free(real);
+        g_object_unref(loaded);
+    }
+    pango_font_description_free(desc);
+    return family;
 }
 
 void StylePage::SetFont(int style, const FontSpec& font)
@@ -275,15 +292,7 @@ PangoFontDescription* StylePage::StartingDescription(int style)
     g_free(families);
     if (listed)
         return desc;
-    // The reader's own font map knows the aliases of the stored faces.
-    PangoContext* context = HorizontalTextContext();
-    if (PangoFont* font = pango_context_load_font(context, desc)) {
-        PangoFontDescription* real = pango_font_describe(font);
-        if (const char* name = pango_font_description_get_family(real))
-            pango_font_description_set_family(desc, name);
-        pango_font_description_free(real);
-        g_object_unref(font);
-    }
+    pango_font_description_set_family(desc, DrawnFamily(FontOf(style)).c_str());
     return desc;
 }
 

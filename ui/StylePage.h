@@ -63,6 +63,9 @@ private:
     void AddFontButton(Gtk::Button& button, const char* label, int style);
     // Shows each style's face and size beside its button.
     void ShowFontNames();
+    // The family of the face the page draws `font` in (a stored alias such
+    // as "ＭＳ 明朝" resolved through the font map), in UTF-8.
+    static std::string DrawnFamily(const FontSpec& font);
     // The chooser's starting font for `style`; free with
     // pango_font_description_free.
     PangoFontDescription* StartingDescription(int style);

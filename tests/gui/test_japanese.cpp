@@ -46,7 +46,8 @@ std::vector<std::string> EnglishWords(const std::vector<std::string>& texts)
     static const Glib::RefPtr<Glib::Regex> word = Glib::Regex::create("[A-Za-z]{2,}");
     static const Glib::RefPtr<Glib::Regex> command = Glib::Regex::create("\\S*/\\S*");
     const std::vector<std::string> kept = {"Orvex", "setext", "URL", "etx", "ctt", "JIS", "UTF", "EUC", "JP",
-                                           "Ctrl", "Shift", "Tab", "Enter", "Esc"};  // names, and keys' names
+                                           "Ctrl", "Shift", "Tab", "Enter", "Esc",
+                                           "IPA"};  // names (of fonts too), and keys' names
     std::vector<std::string> found;
     for (const std::string& shown : texts) {
         const Glib::ustring text = command->replace(shown, 0, " ", Glib::RegexMatchFlags(0));

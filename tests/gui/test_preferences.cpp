@@ -333,6 +333,10 @@ TEST_F(Preferences, ChooserStartsAtTheFaceThatStandsInForAStoredName)
     // The chooser shows sizes in the pixels the page and the settings use.
     EXPECT_EQ(std::string(page.MakeFontChooser(Normal)->get_font()), "IPAMincho 16");
     EXPECT_EQ(std::string(page.MakeFontChooser(Title)->get_font()), "IPAPGothic 22");
+    // The sheet names the faces the page is drawn in, the stored names kept.
+    EXPECT_EQ(page.FontNameText(Normal), "IPAMincho  16 px");
+    EXPECT_EQ(page.FontNameText(Title), "IPAPGothic  22 px");
+    EXPECT_EQ(page.FontOf(Normal).family, defaults.Styles[Normal].Font.family);
 }
 
 TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
