@@ -12,6 +12,7 @@
 #include "platform/FileHandle.h"
 #include "platform/HeapTuning.h"
 #include "platform/Profile.h"
+#include "layout/DisplaySettings.h"
 #include "render/FontMap.h"
 #include "resources/Artwork.h"
 #include "resources/LoadProblemText.h"
@@ -28,6 +29,7 @@
 #include <gtkmm/filefilter.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -122,6 +124,10 @@ void Application::on_startup()
     Gtk::Application::on_startup();
     MergeFreedBlocksAtOnce();
     m_profile = std::make_unique<Profile>();
+    // A first run starts with the page sized for reading a book; a stored
+    // profile keeps what it has.
+    if (std::error_code error; !std::filesystem::exists(m_profile->Path(), error) && !error)
+        DisplaySettings::WriteBookDefaults(*m_profile);
     // The disk's sync never holds up the window (a bookmark, a recent file).
     m_profile->SaveInBackground(true);
     m_recentFiles.Read(*m_profile);

@@ -211,6 +211,23 @@ void DisplaySettings::SaveSettings(Profile& profile) const
     profile.WriteString("URL", "CommandLine", CommandLine);
 }
 
+void DisplaySettings::WriteBookDefaults(Profile& profile)
+{
+    const Profile::Batch batch(profile);
+    const auto keep = [&profile](const char* section, const char* key, int value) {
+        if (profile.ReadInt(section, key, -1) == -1)
+            profile.WriteInt(section, key, value);
+        return profile.ReadInt(section, key, value);
+    };
+    // untranslated: settings sections and keys
+    const int body = std::abs(keep("Normal", "Sz", 20));
+    keep("Bullet", "Sz", body);
+    keep("Mono", "Sz", body);
+    keep("Ruby", "Sz", body / 2);
+    for (const char* margin : {"Left", "Right", "Top", "Bottom"})
+        keep("Stl", margin, 2 * body);
+}
+
 void DisplaySettings::SetStyleFont(int style, const FontSpec& font, const PaintDevice& device)
 {
     if (style < 0 || style >= kStyleCount)

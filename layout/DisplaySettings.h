@@ -46,6 +46,10 @@ public:
     // A profile without the Classic key keeps this record's Classic.
     void LoadSettings(const Profile& profile, const PaintDevice& device);
     void SaveSettings(Profile& profile) const;
+    // Stores the defaults a new profile starts with, sized for reading a
+    // book: a 20 px body (bullet and mono too), ruby half of it, margins of
+    // two body ems. Keys already stored keep their values.
+    static void WriteBookDefaults(Profile& profile);
     // Copies `font` into the style's Font, to be measured as `device`
     // measures; neither the font nor the device is touched now.
     void SetStyleFont(int style, const FontSpec& font, const PaintDevice& device);

@@ -169,6 +169,45 @@ TEST_F(DisplaySettingsTest, RefinedTypesettingHasItsOwnDefaultsAndKeepsStoredVal
     }
 }
 
+// A new profile starts sized for a book: a 20 px body, ruby half of it,
+// margins of two body ems; what a profile already holds stays.
+TEST_F(DisplaySettingsTest, BookDefaultsOfANewProfileKeepWhatIsStored)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> stored;  // "Section/Key", value
+        int body, mono, ruby, left, top;
+    } cases[] = {
+        {"new", {}, 20, 20, 10, 40, 40},
+        {"stored_kept", {{"Normal/Sz", 24}, {"Mono/Sz", 15}, {"Stl/Left", 3}}, 24, 15, 12, 3, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(m_path.c_str());
+        {
+            Profile profile(m_path);
+            for (const auto& [key, value] : c.stored) {
+                const std::size_t slash = key.find('/');
+                profile.WriteInt(key.substr(0, slash).c_str(), key.substr(slash + 1).c_str(), value);
+            }
+            DisplaySettings::WriteBookDefaults(profile);
+        }
+        Profile profile(m_path);
+        auto device = CreateMeasuringDevice();
+        DisplaySettings settings(*device);
+        settings.LoadSettings(profile, *device);
+        EXPECT_EQ(settings.Styles[Normal].Font.pixelSize, c.body);
+        EXPECT_EQ(settings.Styles[Bullet].Font.pixelSize, c.body);
+        EXPECT_EQ(settings.Styles[Mono].Font.pixelSize, c.mono);
+        EXPECT_EQ(settings.Styles[Ruby].Font.pixelSize, c.ruby);
+        EXPECT_EQ(settings.Left, c.left);
+        EXPECT_EQ(settings.Top, c.top);
+        EXPECT_EQ(settings.Right, c.top);
+        EXPECT_EQ(settings.Bottom, c.top);
+        EXPECT_FALSE(settings.Classic);
+    }
+}
+
 // The direction, typesetting and fit are flags: any stored number but 0 sets
 // one, and it is saved back as 1.
 TEST_F(DisplaySettingsTest, StoredFlagsReadAsSetUnlessZeroAndSaveAsZeroOrOne)
