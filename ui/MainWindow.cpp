@@ -396,7 +396,8 @@ void MainWindow::AddActions(Gtk::Application& application)
              gboolean handled = FALSE;
              if (m_splitter.has_focus())
                  g_signal_emit_by_name(m_splitter.gobj(), "accept-position", &handled);
-             else
+             // With the caret on a link, Enter follows it.
+             else if (!m_textView.Area().has_focus() || !m_textView.Caret().FollowLinkAtCaret())
                  m_textView.ScrollByPages(+1);
          }},
         {kPageUp, [this] { m_textView.ScrollByPages(-1); }},

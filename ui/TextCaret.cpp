@@ -175,6 +175,10 @@ bool TextCaret::OnKey(const GdkEventKey* event)
     const bool control = (modifiers & GDK_CONTROL_MASK) != 0;
     int target = m_offset;
     switch (event->keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+        // Enter on a link follows it, as a click does; elsewhere it pages.
+        return modifiers == 0 && FollowLinkAtCaret();
     case GDK_KEY_Right:
     case GDK_KEY_KP_Right:
         target = vertical ? LineStep(-1) : m_offset + 1;
@@ -399,6 +403,16 @@ std::vector<ReadablePicture> TextCaret::Pictures()
         pictures.push_back(std::move(picture));
     }
     return pictures;
+}
+
+bool TextCaret::FollowLinkAtCaret()
+{
+    if (!m_browsing || !m_view.m_entry || IsMakingText())
+        return false;
+    for (const ReadableLink& link : Links())
+        if (link.from <= m_offset && m_offset < link.to)
+            return FollowLink(link);
+    return false;
 }
 
 bool TextCaret::FollowLink(const ReadableLink& link)

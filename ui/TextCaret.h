@@ -3,7 +3,8 @@
 // shown entry's text in its reading order (horizontal: Right the next
 // character, Down the next line; vertical: Down the next character, Left
 // the next column), Page Up and Page Down by a page; with Shift they extend
-// the selection from where the caret was. The page follows the caret.
+// the selection from where the caret was; Enter on a link follows it. The
+// page follows the caret.
 // Answers the pane accessible's questions (ui/BodyAccessible.h) in Unicode
 // characters of the entry's reader text (layout/ReaderText.h), made when a
 // reader or the caret first needs it.
@@ -41,6 +42,8 @@ public:
     static constexpr long long kWorkerFrom = 256 * 1024;
     // A key of the pane; true when the caret took it.
     bool OnKey(const GdkEventKey* event);
+    // While browsing with the caret on a link: follows it, true.
+    bool FollowLinkAtCaret();
     // Draws the caret while browsing and the pane has the focus.
     void Paint(const Cairo::RefPtr<Cairo::Context>& cr, bool focused);
     // Another entry (or none) is shown: the caret goes to its start.

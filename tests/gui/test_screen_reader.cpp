@@ -333,6 +333,43 @@ TEST_F(ScreenReader, CharacterExtentsAreWhereTheCharacterIsDrawn)
     }
 }
 
+// With the caret on a link, Enter follows it as a click does; elsewhere
+// Enter is not the caret's (it pages as without it).
+TEST_F(ScreenReader, EnterOnALinkFollowsItWithTheCaret)
+{
+    TextBodyView& view = View();
+    std::vector<std::string> followed;
+    // The window's own handler is held while this one listens.
+    for (auto& slot : view.signal_follow_link().slots())
+        slot.block();
+    sigc::connection listening =
+        view.signal_follow_link().connect([&](const LinkSpan& span) { followed.push_back(span.Target); });
+    TextCaret& caret = view.Caret();
+    caret.SetBrowsing(true);
+    const std::vector<ReadableLink> links = caret.Links();
+    ASSERT_EQ(links.size(), 1u);
+    GdkEventKey key{};
+    key.type = GDK_KEY_PRESS;
+    key.keyval = GDK_KEY_Return;
+    caret.PutCaret(links[0].from - 1);
+    EXPECT_FALSE(caret.OnKey(&key));
+    EXPECT_TRUE(followed.empty());
+    for (const int offset : {links[0].from, links[0].to - 1}) {
+        caret.PutCaret(offset);
+        EXPECT_TRUE(caret.OnKey(&key));
+    }
+    // The real key, the pane having the keyboard: before the window's
+    // Enter (a page forward) takes it.
+    view.Area().grab_focus();
+    Pump(20);
+    Key(GDK_KEY_Return);
+    EXPECT_EQ(followed, (std::vector<std::string>{"灯台", "灯台", "灯台"}));
+    listening.disconnect();
+    for (auto& slot : view.signal_follow_link().slots())
+        slot.unblock();
+    caret.SetBrowsing(false);
+}
+
 // A long entry's reader text is made on a worker: showing it tells the
 // reader the old text went at once, the new one when it is made; F7 then
 // returns at once, the arrows scroll meanwhile, and the caret comes to the
