@@ -733,6 +733,12 @@ void TextArea::TextReplaced(int removed, int inserted)
         g_signal_emit_by_name(m_accessible, "text-changed::insert", 0, inserted);
 }
 
+void TextArea::SetName(const std::string& name)
+{
+    if (m_accessible)
+        atk_object_set_name(m_accessible, name.c_str());
+}
+
 void TextArea::CaretMoved(int offset)
 {
     if (m_accessible)

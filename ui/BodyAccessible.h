@@ -81,6 +81,8 @@ public:
     // The shown text was `removed` characters long and is now `inserted`.
     void TextReplaced(int removed, int inserted);
     void CaretMoved(int offset);
+    // The accessible's name: the shown entry's title (UTF-8).
+    void SetName(const std::string& name);
     void SelectionChanged();
     // Whether a reader has asked for the accessible.
     bool HasReader() const { return m_accessible != nullptr; }

@@ -76,6 +76,8 @@ void TextCaret::EntryChanged()
     m_text.reset();
     m_offset = 0;
     m_anchor = -1;
+    // A reader names the pane after the shown title.
+    m_view.Area().SetName(m_view.m_entry ? std::string(m_view.m_entry->m_title) : std::string());
     // Only a reader that has read the old text is told of the new one: the
     // bridge makes the accessible whether or not a screen reader listens,
     // and the text of a long entry takes a while to make. That of a long

@@ -219,6 +219,7 @@ TEST_F(ScreenReader, TextChangesWhenAnotherEntryIsShown)
     g_signal_handler_disconnect(text, removed);
     g_signal_handler_disconnect(text, inserted);
     EXPECT_EQ(Take(atk_text_get_text(text, 0, -1)), "Harbour\n港の朝。\n");
+    EXPECT_STREQ(atk_object_get_name(ATK_OBJECT(text)), "Harbour");  // the pane is named after its title
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_FALSE(changes[0].inserted);
     EXPECT_EQ(changes[0].length, before);
