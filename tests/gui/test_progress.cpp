@@ -84,6 +84,27 @@ TEST_F(Progress, ReadoutAfterOpeningAndAfterTenPagesInBothDirections)
     SetVertical(false);
 }
 
+// While the text still loads the figures are of what is loaded so far and
+// grow with it; once the load ends they are of the whole document.
+TEST_F(Progress, WhileTheTextLoadsTheFiguresAreOfWhatIsLoaded)
+{
+    HeldPipe pipe(m_folder, "loading.etx");
+    ASSERT_TRUE(pipe.IsOpen());
+    pipe.Feed(SetextText(2, 200, "Early"));
+    ASSERT_TRUE(StartAsStandardInput(pipe.Path()));
+    ASSERT_TRUE(PumpUntil([] { return Document() && Document()->m_contents.Count() >= 2 && Frame()->TextView().m_entry; }));
+    EXPECT_TRUE(PumpUntil([&] { return Text().find("% of what is loaded") != std::string::npos; })) << Text();
+    const double loaded = Readout().Slider().get_adjustment()->get_upper();
+    pipe.Feed(SetextText(2, 200, "Late"));
+    pipe.End();
+    ASSERT_TRUE(PumpUntil([] { return !Document()->m_loader.IsRunning(); }));
+    EXPECT_TRUE(PumpUntil([&] { return Text().find("of what is loaded") == std::string::npos; })) << Text();
+    EXPECT_GT(Readout().Slider().get_adjustment()->get_upper(), loaded);
+    EXPECT_EQ(Readout().Slider().get_adjustment()->get_upper(),
+              static_cast<double>(BodyBytes(Document()->m_contents.Count())));
+    EXPECT_EQ(Readout().Slider().MarkCount(), 4);
+}
+
 TEST_F(Progress, TheSliderJumpsToThePlaceItIsMovedTo)
 {
     OpenAndLoad(m_folder.Write("book.etx", SetextText(4, 400, "Chapter")));
