@@ -11,7 +11,8 @@
 // directions. Checks: the lines show exactly the text of the tokens (text
 // and ruby bases, line breaks left out), in order; every text run lies in
 // the title, the body or a constant; continuation lines are indented alike;
-// every link span lies within its line.
+// every link span lies within its line. A word broken at a line's end gets
+// the program's own hyphen, which is no text of the entry.
 #include "layout/BodyLayout.h"
 #include "render/PangoDevice.h"
 #include "layout/DisplaySettings.h"
@@ -20,6 +21,7 @@
 #include "document/EntryText.h"
 #include "layout/BodyRun.h"
 #include "layout/MarkupScanner.h"
+#include "layout/ParagraphSetter.h"
 
 #include "FuzzedEntry.h"
 #include "MeasuredSettings.h"
@@ -176,6 +178,8 @@ void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tok
             bool inside = false;
             for (std::size_t i = 0; i < count; ++i)
                 inside = inside || (texts[i].begin && texts[i].Holds(text.Start, text.End));
+            if (text.Start == BreakHyphen() && text.End == BreakHyphen() + 1)
+                continue;  // the hyphen a word broken at the line's end gets: no text of the entry
             if (!inside && !IsConstant(text.Start, text.End))
                 Fail();
             AppendShown(shown, text.Start, text.End);
