@@ -455,9 +455,17 @@ std::size_t NotationTranslator::RubyBaseStart()
         return m_bar + kMarkLength < m_line.size() ? m_bar + kMarkLength : npos;
     const std::size_t floor = std::max(MarkEndBefore(m_marks.size()), m_baseFloor);
     if (m_gaiji != npos && m_gaiji >= floor && m_gaijiEnd == m_line.size()) {
-        // A gaiji just before 《 is the base alone.
+        // A gaiji just before 《 is the base, with the kanji before it when it
+        // is a kanji itself (described as 「…」), as a run of kanji is.
+        std::size_t start = m_gaiji;
+        while (m_gaijiKanji && start > floor) {
+            const std::size_t before = CharacterBefore(start, floor);
+            if (ClassOf(CodeAt(before, start)) != CharClass::Kanji)
+                break;
+            start = before;
+        }
         m_baseFloor = m_line.size();
-        return m_gaiji;
+        return start;
     }
     if (m_line.size() <= floor) {
         m_baseFloor = m_line.size();
@@ -647,6 +655,7 @@ void NotationTranslator::Gaiji(std::string_view note)
     }
     m_gaiji = at;
     m_gaijiEnd = m_line.size();
+    m_gaijiKanji = note.starts_with("「");
 }
 
 std::string NotationTranslator::RubyText(std::size_t from, std::size_t to)

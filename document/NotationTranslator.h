@@ -188,6 +188,7 @@ private:
     std::size_t m_baseFloor = 0;      // no ruby base found later starts before this
     bool m_nonSpace = false;          // a character other than the full-width space was put
     std::size_t m_gaiji = npos, m_gaijiEnd = npos;  // the gaiji last put, while nothing follows it
+    bool m_gaijiKanji = false;                      // that gaiji is a kanji, described as 「…」
     int m_heading = 0;      // 1 title, 2 subhead
     std::size_t m_runInStart = npos;  // where a paired run-in or window heading began
     std::size_t m_warichuStart = npos;  // where ［＃割り注］ stood

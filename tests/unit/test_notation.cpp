@@ -61,8 +61,12 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"猫［＃「猫」に「ねこ」のルビ］", "◆猫【ねこ】"},
         // A base without ｜ of each class: digits, Greek, Cyrillic and Latin in either width.
         {"８《エイト》とγ《ガンマ》とｅ《イー》とДа《ダー》と12《じゅうに》", "◆８【エイト】と◆γ【ガンマ】と◆ｅ【イー】と◆Да【ダー】と◆12【じゅうに】"},
-        // A gaiji is a base alone; gaiji inside ruby become characters, other notes there are hidden.
-        {"木※［＃「てへん＋掌」、第4水準2-13-47］《ささ》えて", "木◆撑【ささ】えて"},
+        // A gaiji is a base: a kanji one (described as 「…」) with the kanji run before it, any
+        // other alone; gaiji inside ruby become characters, other notes there are hidden.
+        {"を※［＃「てへん＋掌」、第4水準2-13-47］《ささ》えて", "を◆撑【ささ】えて"},
+        {"水※［＃「てへん＋掌」、第4水準2-13-47］《ささ》", "◆水撑【ささ】"},
+        {"ア※［＃濁点付き片仮名ヱ、1-7-84］《ゑ》", "ア◆ヹ【ゑ】"},
+        {"水※［＃濁点付き片仮名ヱ、1-7-84］《ゑ》", "水◆ヹ【ゑ】"},
         {"美神《ヱ※［＃濁点付き片仮名ヱ、1-7-84］ニユス［＃「ス」は小書き］》", "◆美神【ヱヹニユス】"},
         {"灯《［＃注］》", "灯《》"},
         // Emphasis and the other styles on the text just before the note.
