@@ -97,7 +97,7 @@ int Application::Run(const char* programName)
 {
     std::vector<char*> argv = {const_cast<char*>(programName)};
     std::string separator = "--";
-    if (m_request.kind == StartupRequest::oneFile && (get_flags() & Gio::APPLICATION_HANDLES_OPEN)) {
+    if (m_request.kind == StartupRequest::Kind::OneFile && (get_flags() & Gio::APPLICATION_HANDLES_OPEN)) {
         // "--" keeps a name that begins with "-" from being read as an option.
         argv.push_back(separator.data());
         argv.push_back(m_request.path.data());
@@ -325,20 +325,20 @@ void Application::HandleCommandLine()
 {
     m_handledCommandLine = true;
     switch (m_request.kind) {
-    case StartupRequest::standardInput:
+    case StartupRequest::Kind::StandardInput:
         if (m_request.inputClosed)
             ShowEmptyDocument();
         else if (!Open(kStandardInputPath))
             m_exitStatus = 1;  // the window said why
         break;
-    case StartupRequest::oneFile:
+    case StartupRequest::Kind::OneFile:
         if (!Open(m_request.path))
             m_exitStatus = 1;
         break;
-    case StartupRequest::lastDocument:
+    case StartupRequest::Kind::LastDocument:
         OpenLastDocument();
         break;
-    case StartupRequest::tooManyFiles:
+    case StartupRequest::Kind::TooManyFiles:
         ShowMessageBox(TextOf(TextId::TooManyFiles), nullptr);
         ShowEmptyDocument();
         break;
@@ -625,9 +625,9 @@ int RunWindow(int argc, char** argv)
         return 2;
     }
     if (argc > 2) {
-        request.kind = StartupRequest::tooManyFiles;
+        request.kind = StartupRequest::Kind::TooManyFiles;
     } else if (argc == 2 && std::strcmp(argv[1], kStandardInputPath) != 0) {
-        request.kind = StartupRequest::oneFile;
+        request.kind = StartupRequest::Kind::OneFile;
         request.path = AbsolutePath(argv[1]);
         // A name that is not there is a slip on the command line: said
         // there, and no window. A file that is there but cannot be read goes
@@ -639,12 +639,12 @@ int RunWindow(int argc, char** argv)
         }
     } else if (argc == 1 && !request.inputClosed && isatty(STDIN_FILENO)) {
         // A terminal holds no text: the reader goes on where it stopped.
-        request.kind = StartupRequest::lastDocument;
+        request.kind = StartupRequest::Kind::LastDocument;
     }
     // One file goes to a running instance when the session has a message
     // bus; standard input is always read by this process itself.
     // ORVEX_NON_UNIQUE keeps every run to itself (tests run many at once).
-    const bool unique = request.kind == StartupRequest::oneFile && g_getenv("DBUS_SESSION_BUS_ADDRESS") &&
+    const bool unique = request.kind == StartupRequest::Kind::OneFile && g_getenv("DBUS_SESSION_BUS_ADDRESS") &&
                         !g_getenv("ORVEX_NON_UNIQUE");
     // The font configuration loads while the toolkit starts.
     StartFontConfiguration();

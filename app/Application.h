@@ -32,7 +32,7 @@ class Profile;
 struct StartupRequest {
     // lastDocument: no argument, and standard input is a terminal, which
     // holds no text to read.
-    enum Kind { standardInput, oneFile, tooManyFiles, lastDocument } kind = standardInput;
+    enum class Kind { StandardInput, OneFile, TooManyFiles, LastDocument } kind = Kind::StandardInput;
     std::string path;  // the one file, absolute
     bool inputClosed = false;  // started without a standard input
     TextOptions textOptions;   // --encoding and --format

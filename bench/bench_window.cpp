@@ -80,7 +80,7 @@ TEST(WindowBench, Find)
 
 int main(int argc, char** argv)
 {
-    const int result = orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    const int result = orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::StandardInput);
     std::printf("ratio %.2f\n", orvex::test::g_ratio);
     return result;
 }

@@ -66,7 +66,7 @@ bool SetextParser::TakeDefinitionName(NameEnd end, std::string& name)
         if (b == '`') {
             quoted = !quoted;
         } else if (!quoted) {
-            const bool ends = end == nameEndsAtBlank ? (b == ' ' || b == '\t')
+            const bool ends = end == NameEnd::AtBlank ? (b == ' ' || b == '\t')
                                                      : (b >= 0x80 && AtMarker(kWhiteTriangle[0], kWhiteTriangle[1]));
             if (ends)
                 break;
@@ -93,7 +93,7 @@ void SetextParser::ParseDotDotLine()
     Advance();
     // The name ends at the first blank outside backquotes.
     std::string name;
-    if (!TakeDefinitionName(nameEndsAtBlank, name))
+    if (!TakeDefinitionName(NameEnd::AtBlank, name))
         return;
     bool quoted = false;
     const bool shiftJis = !HoldsUtf8();
@@ -145,7 +145,7 @@ void SetextParser::ParseTriangleLine()
         return;
     // The name runs to the closing "△" outside backquotes.
     std::string name;
-    if (!TakeDefinitionName(nameEndsAtTriangle, name))
+    if (!TakeDefinitionName(NameEnd::AtTriangle, name))
         return;
     Skip(MarkerLength());
 

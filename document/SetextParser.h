@@ -151,7 +151,7 @@ private:
     // The name of a definition, from the cursor to its end outside
     // backquotes, where the cursor is left; false, with the line passed,
     // when the line ends first.
-    enum NameEnd { nameEndsAtBlank, nameEndsAtTriangle };
+    enum class NameEnd { AtBlank, AtTriangle };
     bool TakeDefinitionName(NameEnd end, std::string& name);
     // True when the next five bytes are `marker`, ASCII letters in any case.
     bool MatchMarker(const char* marker) const;

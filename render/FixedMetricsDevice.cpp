@@ -69,7 +69,7 @@ FixedMetricsDevice::DrawCall FixedMetricsDevice::NewCall(CallKind kind, int x, i
 
 void FixedMetricsDevice::ShowText(int x, int y, const Byte* bytes, int count)
 {
-    DrawCall call = NewCall(kShowText, x, y);
+    DrawCall call = NewCall(CallKind::ShowText, x, y);
     if (count > 0)
         call.bytes.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
     m_calls.push_back(std::move(call));
@@ -77,7 +77,7 @@ void FixedMetricsDevice::ShowText(int x, int y, const Byte* bytes, int count)
 
 void FixedMetricsDevice::ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances)
 {
-    DrawCall call = NewCall(kShowSpacedText, x, y);
+    DrawCall call = NewCall(CallKind::ShowSpacedText, x, y);
     if (count > 0) {
         call.bytes.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
         call.advances.assign(advances, advances + count);
@@ -92,7 +92,7 @@ bool FixedMetricsDevice::SetTextBackground(bool filled)
 
 void FixedMetricsDevice::FillRect(int x, int y, int width, int height)
 {
-    DrawCall call = NewCall(kFill, x, y);
+    DrawCall call = NewCall(CallKind::Fill, x, y);
     call.width = width;
     call.height = height;
     m_calls.push_back(std::move(call));
@@ -100,7 +100,7 @@ void FixedMetricsDevice::FillRect(int x, int y, int width, int height)
 
 void FixedMetricsDevice::DrawFrame(int x, int y, int width, int height, Rgb colour)
 {
-    DrawCall call = NewCall(kFrame, x, y);
+    DrawCall call = NewCall(CallKind::Frame, x, y);
     call.width = width;
     call.height = height;
     call.color = colour;
@@ -109,7 +109,7 @@ void FixedMetricsDevice::DrawFrame(int x, int y, int width, int height, Rgb colo
 
 void FixedMetricsDevice::DrawPixbuf(GdkPixbuf* picture, int x, int y)
 {
-    DrawCall call = NewCall(kPicture, x, y);
+    DrawCall call = NewCall(CallKind::Picture, x, y);
     if (picture != nullptr) {
         call.width = gdk_pixbuf_get_width(picture);
         call.height = gdk_pixbuf_get_height(picture);

@@ -21,10 +21,10 @@ namespace orvex {
 
 class FixedMetricsDevice : public PaintDevice {
 public:
-    enum CallKind { kShowText, kShowSpacedText, kPicture, kFrame, kFill };
+    enum class CallKind { ShowText, ShowSpacedText, Picture, Frame, Fill };
 
     struct DrawCall {
-        CallKind kind = kShowText;
+        CallKind kind = CallKind::ShowText;
         int x = 0;
         int y = 0;
         std::string bytes;          // the UTF-8 bytes drawn

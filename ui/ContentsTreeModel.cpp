@@ -74,11 +74,11 @@ TitleNode* ChildAt(TitleNode* parent, int n)
 
 GtkTreeModelFlags GetFlags(GtkTreeModel*) { return GTK_TREE_MODEL_ITERS_PERSIST; }
 
-gint GetNColumns(GtkTreeModel*) { return ContentsTreeModel::colCount; }
+gint GetNColumns(GtkTreeModel*) { return static_cast<gint>(ContentsTreeModel::Column::Count); }
 
 GType GetColumnType(GtkTreeModel*, gint column)
 {
-    return column == ContentsTreeModel::colTitle ? G_TYPE_STRING : G_TYPE_POINTER;
+    return column == static_cast<gint>(ContentsTreeModel::Column::Title) ? G_TYPE_STRING : G_TYPE_POINTER;
 }
 
 gboolean GetIter(GtkTreeModel* model, GtkTreeIter* iter, GtkTreePath* path)
@@ -103,7 +103,7 @@ GtkTreePath* GetPath(GtkTreeModel* model, GtkTreeIter* iter)
 void GetValue(GtkTreeModel* model, GtkTreeIter* iter, gint column, GValue* value)
 {
     TitleNode* node = NodeFromIter(model, iter);
-    if (column == ContentsTreeModel::colTitle) {
+    if (column == static_cast<gint>(ContentsTreeModel::Column::Title)) {
         g_value_init(value, G_TYPE_STRING);
         g_value_set_string(value, node ? node->title.c_str() : "");
     } else {

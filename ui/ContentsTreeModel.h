@@ -30,7 +30,7 @@ struct TitleNode {
 
 class ContentsTreeModel {
 public:
-    enum Column { colTitle = 0, colEntry = 1, colCount = 2 };
+    enum class Column : gint { Title = 0, Entry = 1, Count = 2 };
 
     ContentsTreeModel();
     ~ContentsTreeModel();

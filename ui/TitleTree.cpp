@@ -14,7 +14,7 @@ TitleTree::TitleTree(ContentsTreeModel& model, FocusStrip* strip)
     auto* renderer = Gtk::manage(new Gtk::CellRendererText);
     auto* column = Gtk::manage(new Gtk::TreeViewColumn);
     column->pack_start(*renderer, true);
-    column->add_attribute(*renderer, "text", ContentsTreeModel::colTitle);
+    column->add_attribute(*renderer, "text", static_cast<int>(ContentsTreeModel::Column::Title));
     // Fixed row heights: with tens of thousands of rows the view must not
     // measure each one.
     column->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);

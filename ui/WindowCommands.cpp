@@ -23,6 +23,8 @@ struct CommandInfo {
 
 const std::vector<CommandInfo>& Commands()
 {
+    // A table laid out by hand, one command a line where it fits.
+    // clang-format off
     static const std::vector<CommandInfo> commands = {
         {command::kOpen, {"<Control>o"}, N_("Open an existing document"), N_("Open"), N_("Open a document")},
         {command::kOpenRecent, {}, N_("Open this document"), nullptr, nullptr},
@@ -74,6 +76,7 @@ const std::vector<CommandInfo>& Commands()
         // Esc is not an accelerator: the window leaves full screen on it.
         {command::kFullScreen, {"F11"}, nullptr, nullptr, N_("Full screen (Esc leaves it)")},
     };
+    // clang-format on
     return commands;
 }
 

@@ -346,5 +346,5 @@ TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::TooManyFiles);
 }

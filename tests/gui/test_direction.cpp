@@ -89,5 +89,5 @@ TEST_F(Direction, AtTheStartTheSwitchStaysAtTheStart)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::StandardInput);
 }

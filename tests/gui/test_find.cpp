@@ -193,5 +193,5 @@ TEST_F(Find, TitlesAndSubheadsOnThePageAreSearchedToo)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::TooManyFiles);
 }

@@ -238,7 +238,7 @@ int main(int argc, char** argv)
     // from the start; it is stopped once the application is gone.
     if (!orvex::test::StartManager())
         std::fprintf(stderr, "openbox did not start (scripts/install-deps installs it)\n");
-    const int result = orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    const int result = orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::StandardInput);
     orvex::test::StopManager();
     return result;
 }

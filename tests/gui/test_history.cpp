@@ -205,5 +205,5 @@ TEST_F(History, TreeChoicesAreStepsAndReadingOnIsNot)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::StandardInput);
 }

@@ -194,5 +194,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the ja_JP.UTF-8 locale is missing (scripts/install-deps generates it)\n");
         return 1;
     }
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::TooManyFiles);
 }

@@ -112,5 +112,5 @@ TEST(LargeSelection, AReceiverGoneInTheMiddleLeavesNothingBehind)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::StandardInput);
 }

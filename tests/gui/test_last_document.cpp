@@ -41,7 +41,7 @@ TEST(LastDocument, AFailedOpenWithoutAWindowLeavesAnEmptyWindowAndSaysWhy)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::lastDocument,
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::LastDocument,
                                        [](const orvex::test::TempFolder& home) {
                                            // The newest entry is gone: the next one opens.
                                            orvex::test::g_last = home.Write("last.etx", orvex::test::SetextText(2, 3));

@@ -281,7 +281,7 @@ TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
 int main(int argc, char** argv)
 {
     std::unique_ptr<orvex::test::RecordingDesktop> desktop;
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles,
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::TooManyFiles,
                                        [&](const orvex::test::TempFolder& home) {
                                            desktop = std::make_unique<orvex::test::RecordingDesktop>(home.Path());
                                            orvex::test::g_desktop = desktop.get();

@@ -269,5 +269,5 @@ TEST_F(Pages, ResizingKeepsTheFirstCharacterOfThePage)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::StandardInput);
 }

@@ -182,5 +182,5 @@ TEST_F(Positions, TheBookmarkMadeAtExitIsListedByItsEntrysTitle)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::TooManyFiles);
 }

@@ -132,5 +132,5 @@ TEST_F(Progress, TheSliderJumpsToThePlaceItIsMovedTo)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::StandardInput);
 }

@@ -327,5 +327,5 @@ TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::StandardInput);
 }

@@ -69,5 +69,5 @@ TEST_F(Reload, AChangeAfterAFailedReloadIsOfferedAgain)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::TooManyFiles);
 }

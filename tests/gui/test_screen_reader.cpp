@@ -646,5 +646,5 @@ TEST_F(ScreenReader, TheDesktopTextScaleAndHighContrastThemeAreFollowed)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::StandardInput);
 }

@@ -299,5 +299,5 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::StandardInput);
 }

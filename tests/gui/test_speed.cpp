@@ -231,5 +231,5 @@ TEST(Speed, FindingIn64MiBNeverBlocksTheWindow)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::StandardInput);
 }

@@ -111,5 +111,5 @@ TEST_F(ToolbarAndHelp, TheShortcutsWindowFitsASmallScreen)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::TooManyFiles);
 }

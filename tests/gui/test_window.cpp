@@ -1071,5 +1071,5 @@ TEST_F(Window, StandardInputIsNeverARecentFile)
 // Started as with two file names; the first test looks at the result.
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::tooManyFiles);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::TooManyFiles);
 }

@@ -51,5 +51,5 @@ TEST(WindowTheme, TheDarkThemeDarkensTheTreeAndTheWindow)
 
 int main(int argc, char** argv)
 {
-    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::standardInput);
+    return orvex::test::RunWindowTests(argc, argv, orvex::StartupRequest::Kind::StandardInput);
 }

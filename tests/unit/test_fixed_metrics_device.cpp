@@ -79,7 +79,7 @@ TEST(FixedMetricsDevice, RecordsDrawingCalls)
 
     ASSERT_EQ(dev.Calls().size(), 2u);
     const auto& t = dev.Calls()[0];
-    EXPECT_EQ(t.kind, FixedMetricsDevice::kShowText);
+    EXPECT_EQ(t.kind, FixedMetricsDevice::CallKind::ShowText);
     EXPECT_EQ(t.x, 3);
     EXPECT_EQ(t.y, 4);
     EXPECT_EQ(t.bytes, "ab");
@@ -88,7 +88,7 @@ TEST(FixedMetricsDevice, RecordsDrawingCalls)
     EXPECT_TRUE(t.underline);
     EXPECT_EQ(t.font, Font("Face", -18));
     const auto& e = dev.Calls()[1];
-    EXPECT_EQ(e.kind, FixedMetricsDevice::kShowSpacedText);
+    EXPECT_EQ(e.kind, FixedMetricsDevice::CallKind::ShowSpacedText);
     EXPECT_EQ(e.advances, (std::vector<int>{22, 0, 11}));
     EXPECT_TRUE(e.filled);
     EXPECT_FALSE(e.underline);

@@ -821,14 +821,14 @@ TEST(Refined, JustifiedLineIsDrawnWhereItWasSet)
         // call for the line.
         l.Draw(*l.Body()[0], 100, 200);
         ASSERT_EQ(l.device.Calls().size(), 1u);
-        EXPECT_EQ(l.device.Calls()[0].kind, FixedMetricsDevice::kShowText);
+        EXPECT_EQ(l.device.Calls()[0].kind, FixedMetricsDevice::CallKind::ShowText);
         EXPECT_EQ(l.device.Calls()[0].filled, false);
         // Blank kept out: the opening bracket's cell starts 10 early.
         ASSERT_TRUE(l.Run("」「" + A27 + "aaaい\r\n"));
         l.Draw(*l.Body()[0], 100, 200);
         ASSERT_EQ(l.device.Calls().size(), 1u);
         const auto& call = l.device.Calls()[0];
-        EXPECT_EQ(call.kind, FixedMetricsDevice::kShowSpacedText);
+        EXPECT_EQ(call.kind, FixedMetricsDevice::CallKind::ShowSpacedText);
         EXPECT_EQ(call.x, 100);
         EXPECT_EQ(call.y, 200);
         ASSERT_GE(call.advances.size(), 6u);

@@ -134,8 +134,8 @@ TEST(PagePainter, PicturesAreFramedBeforeAnyIsDrawn)
         const auto& calls = device.Calls();
         ASSERT_EQ(calls.size(), 4u) << "vertical " << vertical;
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(calls[i].kind, FixedMetricsDevice::kFrame) << "vertical " << vertical;
-            EXPECT_EQ(calls[2 + i].kind, FixedMetricsDevice::kPicture) << "vertical " << vertical;
+            EXPECT_EQ(calls[i].kind, FixedMetricsDevice::CallKind::Frame) << "vertical " << vertical;
+            EXPECT_EQ(calls[2 + i].kind, FixedMetricsDevice::CallKind::Picture) << "vertical " << vertical;
             EXPECT_EQ(calls[i].x, calls[2 + i].x) << "vertical " << vertical;
             EXPECT_EQ(calls[i].y, calls[2 + i].y) << "vertical " << vertical;
             EXPECT_EQ(calls[i].width, 30);

@@ -66,7 +66,7 @@ TEST_F(Runs, TextRunDrawsItsTextAndReturnsItsAdvance)
     TextRun run(kPlainStyle, B(text), B(text) + text.size());
     EXPECT_EQ(Draw(run, 100, 50), 40);
     ASSERT_EQ(Calls().size(), 1u);
-    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kShowText);
+    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::CallKind::ShowText);
     EXPECT_EQ(Calls()[0].bytes, text);
     EXPECT_EQ(Calls()[0].x, 100);
     EXPECT_EQ(Calls()[0].y, 50);
@@ -133,7 +133,7 @@ TEST_F(Runs, RefinedEmphasisMarksStandWhereRubyWouldAtEverySize)
         ASSERT_EQ(Calls().size(), 3u);
         EXPECT_FALSE(Calls()[0].filled);
         // Drawn at the advances the dots are placed by.
-        EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kShowSpacedText);
+        EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::CallKind::ShowSpacedText);
         EXPECT_EQ(Calls()[0].advances, (std::vector<int>{10, 20, 0, 0}));
         EXPECT_EQ(Calls()[1].bytes, "﹅");  // sesame, the default shape
         EXPECT_EQ(Calls()[1].font.pixelSize, -8);
@@ -167,7 +167,7 @@ TEST_F(Runs, RubySpreadsTheNarrowerText)
     RubyRun wideRuby(B(kKanji), 6, 32, B(kKana), 9, 36, kPlainStyle);
     EXPECT_EQ(Draw(wideRuby, 100, 50), 36);
     ASSERT_EQ(Calls().size(), 2u);
-    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kShowSpacedText);
+    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::CallKind::ShowSpacedText);
     EXPECT_EQ(Calls()[0].bytes, kKanji);
     EXPECT_EQ(Calls()[0].advances, (std::vector<int>{22, 0, 0, 22, 0, 0}));
     EXPECT_EQ(Calls()[0].x, 100);
@@ -183,7 +183,7 @@ TEST_F(Runs, RubySpreadsTheNarrowerText)
     RubyRun wideBase(B(kKanji), 6, 70, B(kKana), 9, 60, kPlainStyle);
     EXPECT_EQ(Draw(wideBase, 100, 50), 70);
     ASSERT_EQ(Calls().size(), 2u);
-    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::kShowText);
+    EXPECT_EQ(Calls()[0].kind, FixedMetricsDevice::CallKind::ShowText);
     EXPECT_EQ(Calls()[1].advances, (std::vector<int>{23, 0, 0, 23, 0, 0, 23, 0, 0}));
 
     // Vertical writing: the ruby stands right of the base.
@@ -277,7 +277,7 @@ TEST_F(Runs, SideLinesAreDrawnBesideTheTextInTheirShape)
         EXPECT_EQ(Draw(run, 100, 50), 30);
         std::vector<Rect> rects;
         for (const Call& c : Calls())
-            if (c.kind == FixedMetricsDevice::kFill)
+            if (c.kind == FixedMetricsDevice::CallKind::Fill)
                 rects.push_back({c.x, c.y, c.width, c.height});
         EXPECT_EQ(rects, r.rects);
     }
@@ -287,7 +287,7 @@ TEST_F(Runs, SideLinesAreDrawnBesideTheTextInTheirShape)
     Draw(wavy, 100, 50);
     std::vector<int> across;
     for (const Call& c : Calls())
-        if (c.kind == FixedMetricsDevice::kFill) {
+        if (c.kind == FixedMetricsDevice::CallKind::Fill) {
             EXPECT_EQ(c.x, 100 + static_cast<int>(across.size()));
             EXPECT_EQ(c.width, 1);
             across.push_back(c.y);
