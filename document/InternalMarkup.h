@@ -40,5 +40,8 @@ constexpr Byte kOtherSideRubyKind = 'u';
 constexpr Byte kKanbunKind = 'k';
 // The ruby that follows, on no base, is warichu.
 constexpr Byte kWarichuKind = 'w';
+// Characters from here stand upright across a vertical line, side by side
+// in one character's room: n 1, 0 ends them.
+constexpr Byte kUprightKind = 't';
 
 }  // namespace orvex

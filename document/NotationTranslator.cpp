@@ -60,6 +60,7 @@ struct Words {
     Codes quoteOpen = FromUtf8("「"), quoteClose = FromUtf8("」"), mark = FromUtf8("※");
     Codes ni = FromUtf8("に"), ha = FromUtf8("は"), no = FromUtf8("の"), comma = FromUtf8("、");
     Codes bouten = FromUtf8("傍点"), line = FromUtf8("線"), bold = FromUtf8("太字"), italic = FromUtf8("斜体");
+    Codes upright = FromUtf8("縦中横");
     Codes heading = FromUtf8("見出し"), large = FromUtf8("大"), small = FromUtf8("小");
     Codes runIn = FromUtf8("同行"), window = FromUtf8("窓");
     Codes end = FromUtf8("終わり"), ruby = FromUtf8("のルビ"), gloss = FromUtf8("の注記"), leftOf = FromUtf8("の左");
@@ -604,6 +605,8 @@ std::string NotationTranslator::StyleMarker(int style, bool open) const
         return "~";
     case styleDots:
         return InlineMarker(kDotsKind, open ? m_styleValue[style] : 0);
+    case styleUpright:
+        return InlineMarker(kUprightKind, open ? 1 : 0);
     default:
         return InlineMarker(kSideLineKind, open ? m_styleValue[style] : 0);
     }
@@ -752,6 +755,8 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
             Wrap(start, styleBold);
         } else if (EndsWith(rest, w.italic)) {
             Wrap(start, styleItalic);
+        } else if (EndsWith(rest, w.upright)) {
+            Wrap(start, styleUpright);
         }
         return;
     }
@@ -795,7 +800,8 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
         ToggleStyle(styleSideLine, !ends, line);
         return;
     }
-    const std::pair<const Codes*, Style> styles[] = {{&w.bold, styleBold}, {&w.italic, styleItalic}};
+    const std::pair<const Codes*, Style> styles[] = {
+        {&w.bold, styleBold}, {&w.italic, styleItalic}, {&w.upright, styleUpright}};
     for (const auto& [word, style] : styles)
         if (EndsWith(body, *word)) {
             ToggleStyle(style, !ends);

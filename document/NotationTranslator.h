@@ -72,7 +72,7 @@ private:
     };
     // Emphasis is the setext marker (the default shape); dots of another
     // shape and side lines are inline markers with a value.
-    enum Style { styleEmphasis, styleSideLine, styleBold, styleItalic, styleDots, styleCount };
+    enum Style { styleEmphasis, styleSideLine, styleBold, styleItalic, styleDots, styleUpright, styleCount };
     // Where a ruby's text goes: over the base, on its other side, as a kanbun mark.
     enum class RubyPlace { Over, OtherSide, Kanbun };
     struct Indent {

@@ -74,6 +74,7 @@ constexpr GeometryKey kGeometryKeys[] = {
     {"LineSpace", &DisplaySettings::LineSpace, nullptr, 150, 150},
     {"Vertical", nullptr, &DisplaySettings::Vertical, 0, 0},
     {"Fit", nullptr, &DisplaySettings::Fit, 1, 1},
+    {"UprightDigits", &DisplaySettings::UprightDigits, nullptr, 2, 2},
     {"Zoom", &DisplaySettings::Zoom, nullptr, 100, 100},
     {"Theme", &DisplaySettings::Theme, nullptr, 0, 0},
     {"Classic", nullptr, &DisplaySettings::Classic, 0, 0},  // read first, by itself
@@ -171,6 +172,7 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile, const PaintDevi
         else
             settings.*g.field = value;
     }
+    settings.UprightDigits = std::clamp(settings.UprightDigits, 0, kMostUprightDigits);
     settings.Zoom = ClampZoom(settings.Zoom);
     settings.Theme = static_cast<int>(ClampTheme(settings.Theme));
     settings.Burasage = ReadText(profile, "Kinsoku", "Burasage", DefaultBurasage());

@@ -37,6 +37,8 @@ struct CharSet {
     bool operator==(const CharSet&) const = default;
 };
 
+constexpr int kMostUprightDigits = 4;
+
 class DisplaySettings {
 public:
     // Every field at the default of that typesetting (as LoadSettings of an
@@ -83,6 +85,10 @@ public:
     // The measure follows the pane, the widths above being its upper bound;
     // else the widths hold as they are.
     bool Fit = true;
+    // The refined rules in vertical writing: half-width numbers of up to
+    // this many digits stand upright across the line in one character's
+    // room (0: none; at most kMostUprightDigits).
+    int UprightDigits = 2;
     // Every style's size in percent of the stored one (kMinZoom ... kMaxZoom).
     int Zoom = 100;
     // The desktop's text scale factor in percent, which scales the body as

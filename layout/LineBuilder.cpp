@@ -306,6 +306,10 @@ void LineBuilder::ApplyInlineMarker(const Byte* marker, RunStyle& style)
     case kWarichuKind:
         m_rubyPlacement = kWarichu;
         break;
+    case kUprightKind:
+        if (!m_settings.Classic)
+            m_setter.SetUpright(value == 1);
+        break;
     default:
         break;
     }

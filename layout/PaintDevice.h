@@ -44,6 +44,14 @@ public:
     // The same with an explicit advance for every byte (0 for the second byte
     // of a two-byte character).
     virtual void ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances) = 0;
+    // ShowText squeezed along the baseline by `scale` (at most 1), the
+    // reference point staying where it is. A device that cannot squeeze
+    // draws the text as it is.
+    virtual void ShowScaledText(int x, int y, const Byte* bytes, int count, double scale)
+    {
+        (void)scale;
+        ShowText(x, y, bytes, count);
+    }
 
     virtual void SetTextColor(Rgb colour) = 0;
     // Whether text is drawn underlined (a line on the right in vertical writing).

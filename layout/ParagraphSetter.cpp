@@ -6,6 +6,7 @@
 #include "layout/Hyphenation.h"
 #include "layout/LayoutLine.h"
 #include "layout/TextPainter.h"
+#include "layout/UprightRun.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +16,75 @@ namespace orvex {
 namespace {
 
 constexpr Byte kHyphen[] = {'-'};
+constexpr Byte kWideSpace[] = {0xE3, 0x80, 0x80};  // "　": the room of one character
+
+constexpr bool IsLatinWord(CharClass c)
+{
+    return c == CharClass::Latin || c == CharClass::LatinSign || c == CharClass::LatinHyphen;
+}
+
+constexpr bool IsExclamation(char32_t c) { return c == U'！' || c == U'？'; }
+
+// The bytes at `pos` (character `c` of `n` bytes) that vertical writing
+// sets upright across the line by themselves, or 0: a number of up to
+// `digits` half-width digits standing alone, a pair of ！ and ？, the
+// double marks ‼ ⁉ ⁈ ⁇, a half-width katakana with its sound mark, 〓.
+int UprightLength(const Byte* pos, const Byte* end, char32_t c, int n, int digits, bool afterWord, char32_t before,
+                  const CharClassTable& classes)
+{
+    if (c >= '0' && c <= '9') {
+        if (afterWord)
+            return 0;
+        int d = 0;
+        while (pos + d < end && pos[d] >= '0' && pos[d] <= '9' && d <= digits)
+            ++d;
+        if (d > digits || (pos + d < end && pos[d] < 0x80 && IsLatinWord(classes.Of(pos[d]))))
+            return 0;
+        return d;
+    }
+    if (IsExclamation(c) && !IsExclamation(before)) {
+        int m = 0;
+        const char32_t next = pos + n < end ? Utf8CharAt(pos + n, end, m) : 0;
+        if (!IsExclamation(next))
+            return 0;
+        int k = 0;
+        const char32_t third = pos + n + m < end ? Utf8CharAt(pos + n + m, end, k) : 0;
+        return IsExclamation(third) ? 0 : n + m;
+    }
+    if (c == U'‼' || c == U'⁉' || c == U'⁈' || c == U'⁇' || c == U'〓')
+        return n;
+    if (c >= 0xFF66 && c <= 0xFF9F) {
+        int m = 0;
+        const char32_t next = pos + n < end ? Utf8CharAt(pos + n, end, m) : 0;
+        return c < 0xFF9E && (next == 0xFF9E || next == 0xFF9F) ? n + m : n;
+    }
+    return 0;
+}
+
+// What an item set apart in vertical writing draws: a pair of ！？ as
+// half-width marks side by side, “” as 〝〟, anything else as it is.
+std::string ShownForm(const Byte* text, int length)
+{
+    std::string shown;
+    const Byte* end = text + length;
+    for (const Byte* p = text; p < end;) {
+        int n = 1;
+        const char32_t c = *p < 0x80 ? *p : Utf8CharAt(p, end, n);
+        if (c == U'！')
+            shown += '!';
+        else if (c == U'？')
+            shown += '?';
+        else if (c == U'“')
+            shown += "\u301D";
+        else if (c == U'”')
+            shown += "\u301F";
+        else
+            shown.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+        p += n;
+    }
+    return shown == std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)) ? std::string()
+                                                                                                         : shown;
+}
 
 // Takes `amount` out of the places in `at` (indexes into `leads`), each at
 // most its `room`, in equal shares; returns what is left.
@@ -52,6 +122,7 @@ ParagraphSetter::ParagraphSetter(const DisplaySettings& settings, NewLine newLin
 
 void ParagraphSetter::Begin(LayoutLine& line, int indent)
 {
+    m_uprightOn = m_uprightOpen = false;
     m_line = &line;
     m_firstLine = true;
     m_indent = indent;
@@ -92,13 +163,47 @@ const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle 
     bool prevBlank = havePrev && (m_items.back().blankBefore | m_items.back().blankAfter) != 0;
     if (std::none_of(m_hyphenWidths.begin(), m_hyphenWidths.end(), [&](const auto& h) { return h.first == style; }))
         m_hyphenWidths.emplace_back(style, fixed ? singleWidth : CharWidth(painter, kHyphen, kHyphen + 1));
+    const bool vertical = m_settings.Vertical != 0;
+    const int em = !vertical ? 0 : fixed ? doubleWidth : CharWidth(painter, kWideSpace, kWideSpace + sizeof kWideSpace);
     int sincePump = 0;
     while (pos != end && *pos != '\n' && *pos != '\r') {
         int n = 1;
         const char32_t c = *pos < 0x80 ? *pos : Utf8CharAt(pos, end, n);
+        // Vertical writing sets some characters apart: upright across the
+        // line in one character's room, or in their vertical form.
+        Form form = Form::Own;
+        if (vertical && m_uprightOn) {
+            // An explicit note's characters make one group.
+            if (m_uprightOpen && prevChar && prevStyleSame && prevEnd == pos && m_items.back().form == Form::Across) {
+                m_items.back().length += n;
+                pos += n;
+                prevEnd = pos;
+                continue;
+            }
+            form = Form::Across;
+            m_uprightOpen = true;
+        } else if (vertical) {
+            const bool afterWord = prevChar && prevEnd == pos && IsLatinWord(prevCls);
+            const char32_t before = prevChar && prevEnd == pos ? m_items.back().code : 0;
+            if (const int group = UprightLength(pos, end, c, n, m_settings.UprightDigits, afterWord, before, m_classes)) {
+                n = group;
+                form = Form::Across;
+            } else if (c == U'“' || c == U'”') {
+                form = Form::Substitute;
+            }
+        }
         // A byte that starts no character is narrow and in no class.
-        const bool wide = n > 1 && !IsNarrowChar(c);
-        const int w = fixed ? (wide ? doubleWidth : singleWidth) : CharWidth(painter, pos, end);
+        const bool wide = form == Form::Across || (n > 1 && !IsNarrowChar(c));
+        int w = 0;
+        if (form == Form::Across) {
+            w = em;
+        } else if (form == Form::Substitute) {
+            const std::string shown = ShownForm(pos, n);
+            const Byte* s = reinterpret_cast<const Byte*>(shown.data());
+            w = fixed ? doubleWidth : CharWidth(painter, s, s + shown.size());
+        } else {
+            w = fixed ? (wide ? doubleWidth : singleWidth) : CharWidth(painter, pos, end);
+        }
         const CharClass cls = n > 1 || c < 0x80 ? m_classes.Of(c) : CharClass::Other;
         Item& item = m_items.emplace_back();
         item.text = pos;
@@ -108,9 +213,10 @@ const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle 
         item.width = w;
         item.style = style;
         item.cls = cls;
+        item.form = form;
         // A mark filling a full-width cell carries its blank half.
         bool blank = false;
-        if (wide && 4LL * w >= 3 * height) {
+        if (wide && form != Form::Across && 4LL * w >= 3 * height) {
             const PunctuationBlank b = BlankOf(cls);
             item.blankBefore = static_cast<std::int16_t>(std::clamp(w * b.before / 4, 0, 0x7FFF));
             item.blankAfter = static_cast<std::int16_t>(std::clamp(w * b.after / 4, 0, 0x7FFF));
@@ -154,6 +260,12 @@ void ParagraphSetter::AddRuby(const Byte* base, int baseLength, int baseWidth, c
     item.ruby = static_cast<int>(m_rubies.size());
     m_rubies.push_back({ruby, std::max(0, rubyLength), baseWidth, rubyWidth, std::max(0, rubyCharWidth / 2)});
     Add(item);
+}
+
+void ParagraphSetter::SetUpright(bool on)
+{
+    m_uprightOn = on;
+    m_uprightOpen = false;
 }
 
 void ParagraphSetter::OpenLink(std::string target)
@@ -336,7 +448,7 @@ int ParagraphSetter::ShrinkableAfter(std::size_t i) const
 bool ParagraphSetter::IsWordLetter(std::size_t i) const
 {
     const char32_t c = m_items[i].code;
-    return !m_items[i].IsRuby() && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+    return !m_items[i].IsRuby() && m_items[i].form == Form::Own && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
 }
 
 bool ParagraphSetter::BreakInWord(std::size_t k)
@@ -501,9 +613,23 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last, int hyphen
             ++i;
             continue;
         }
+        if (it.form != Form::Own) {
+            const int lead = m_leads[i - h];
+            const int width = it.width + (i + 1 == end ? tail : 0);
+            if (links) {
+                begins[i - h] = static_cast<int>(pen + lead);
+                ends[i - h] = static_cast<int>(pen + lead + width);
+            }
+            line.Runs.AddRun(std::make_unique<UprightRun>(it.style, it.text, it.text + it.length, ShownForm(it.text, it.length),
+                                                          it.form == Form::Across, width, lead),
+                             lead + width);
+            pen += lead + width;
+            ++i;
+            continue;
+        }
         // Characters of one style that lie next to each other make one run.
         std::size_t j = i + 1;
-        while (j < end && m_items[j].continues)
+        while (j < end && m_items[j].continues && m_items[j].form == Form::Own)
             ++j;
         auto run = std::make_unique<TextRun>(it.style, it.text, m_items[j - 1].text + m_items[j - 1].length);
         bool adjusted = j == end && tail != 0;

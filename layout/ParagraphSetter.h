@@ -53,6 +53,9 @@ public:
     // character, half of which the ruby may overhang a kana on each side.
     void AddRuby(const Byte* base, int baseLength, int baseWidth, const Byte* ruby, int rubyLength, int rubyWidth,
                  int rubyCharWidth, RunStyle style);
+    // Characters from here stand upright across a vertical line in one
+    // character's room (`on`), or no longer (an explicit note of the text).
+    void SetUpright(bool on);
     void OpenLink(std::string target);
     void CloseLink();
     // Sets what is left as the paragraph's last line, which is not
@@ -61,6 +64,12 @@ public:
     bool Open() const { return m_line != nullptr; }
 
 private:
+    // How vertical writing draws an item.
+    enum class Form : std::uint8_t {
+        Own,         // as its font draws it
+        Across,      // upright across the line in one character's room
+        Substitute,  // as another character, its vertical form
+    };
     struct Item {
         const Byte* text = nullptr;  // a character, or a ruby's base
         int width = 0;               // advance; a ruby's is the larger of base and ruby
@@ -76,6 +85,7 @@ private:
         bool restorable = false;  // `gap` is punctuation blank taken out
         bool joins = false;       // inseparable from the character before: no break, no room between
         bool continues = false;   // same style and next in the text after the character before: one run
+        Form form = Form::Own;
 
         bool IsRuby() const { return ruby >= 0; }
     };
@@ -140,6 +150,9 @@ private:
     std::vector<std::pair<RunStyle, int>> m_hyphenWidths;
     std::vector<bool> m_points;  // scratch of BreakInWord
     std::string m_word;
+
+    bool m_uprightOn = false;    // inside an explicit upright note
+    bool m_uprightOpen = false;  // its group is the last item and takes the next character
 
     std::vector<LinkRange> m_links;  // closed links, in closing order
     bool m_linkOpen = false;

@@ -1,3 +1,4 @@
+#include "layout/UprightRun.h"
 #include "layout/TextSelection.h"
 
 #include "layout/BodyRun.h"
@@ -178,7 +179,11 @@ std::vector<CharCell> LineCells(const LayoutLine& line, PaintDevice& device, con
     painter.SetBaseFont(settings.Styles[Normal].Font, settings);
     int pen = line.Offset;
     for (const auto& run : line.Runs.Items()) {
-        if (run->IsText()) {
+        if (const auto* upright = dynamic_cast<const UprightRun*>(run.get())) {
+            // One cell for the characters set together.
+            cells.push_back({upright->Start, upright->End, pen + upright->Lead, pen + upright->Lead + upright->Width, true});
+            pen += upright->Lead + upright->Width;
+        } else if (run->IsText()) {
             pen += TextRunCells(static_cast<const TextRun&>(*run), painter, settings, pen, cells);
         } else if (const auto* ruby = dynamic_cast<const RubyRun*>(run.get())) {
             const int lead = settings.Classic ? 0 : ruby->Lead;

@@ -75,6 +75,12 @@ void FixedMetricsDevice::ShowText(int x, int y, const Byte* bytes, int count)
     m_calls.push_back(std::move(call));
 }
 
+void FixedMetricsDevice::ShowScaledText(int x, int y, const Byte* bytes, int count, double scale)
+{
+    ShowText(x, y, bytes, count);
+    m_calls.back().scale = scale;
+}
+
 void FixedMetricsDevice::ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances)
 {
     DrawCall call = NewCall(CallKind::ShowSpacedText, x, y);

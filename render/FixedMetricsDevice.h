@@ -35,6 +35,7 @@ public:
         FontSpec font;              // the current font
         int width = 0;              // pictures, frames and fills only (the rectangle inside a frame)
         int height = 0;
+        double scale = 1;           // ShowScaledText: the squeeze along the baseline
     };
 
     static constexpr int kSingleWidth = 10;
@@ -49,6 +50,8 @@ public:
 
     void ShowText(int x, int y, const Byte* bytes, int count) override;
     void ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances) override;
+    // Recorded as a ShowText call with its scale.
+    void ShowScaledText(int x, int y, const Byte* bytes, int count, double scale) override;
     void SetTextColor(Rgb colour) override { m_color = colour; }
     void SetUnderline(bool underline) override { m_underline = underline; }
     bool SetTextBackground(bool filled) override;

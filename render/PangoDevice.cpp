@@ -140,6 +140,21 @@ void PangoDevice::ShowSpacedText(int x, int y, const Byte* bytes, int count, con
     }
 }
 
+void PangoDevice::ShowScaledText(int x, int y, const Byte* bytes, int count, double scale)
+{
+    if (!bytes || count <= 0)
+        return;
+    if (!(scale > 0 && scale < 1)) {
+        DrawText(x, y, bytes, count);
+        return;
+    }
+    cairo_save(m_cairo);
+    cairo_translate(m_cairo, x, y);
+    cairo_scale(m_cairo, scale, 1);
+    DrawText(0, 0, bytes, count);
+    cairo_restore(m_cairo);
+}
+
 void PangoDevice::DrawText(int x, int y, const Byte* bytes, int count)
 {
     RealizedFont& font = Realised();

@@ -38,6 +38,7 @@ public:
     TextExtent MeasureText(const Byte* bytes, int count) override;
     void ShowText(int x, int y, const Byte* bytes, int count) override;
     void ShowSpacedText(int x, int y, const Byte* bytes, int count, const int* advances) override;
+    void ShowScaledText(int x, int y, const Byte* bytes, int count, double scale) override;
     void SetTextColor(Rgb colour) override;
     void SetUnderline(bool underline) override { m_underline = underline; }
     bool SetTextBackground(bool filled) override;

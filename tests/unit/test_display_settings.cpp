@@ -360,14 +360,29 @@ TEST_F(DisplaySettingsTest, SettingsOfThePreviousBuildReadAndSaveUnchanged)
 
     settings.SaveSettings(profile);
     auto after = KeysOf(m_path);
-    // The keys that are new: the typesetting rules, fitting, zoom and theme.
+    // The keys that are new: the typesetting rules, fitting, zoom, theme and upright digits.
     const std::pair<const char*, const char*> added[] = {
-        {"Stl/Classic", "0"}, {"Stl/Fit", "1"}, {"Stl/Zoom", "100"}, {"Stl/Theme", "0"}};
+        {"Stl/Classic", "0"}, {"Stl/Fit", "1"}, {"Stl/Zoom", "100"}, {"Stl/Theme", "0"}, {"Stl/UprightDigits", "2"}};
     for (const auto& [key, value] : added) {
         EXPECT_EQ(after[key], value) << key;
         after.erase(key);
     }
     EXPECT_EQ(after, before);
+}
+
+TEST_F(DisplaySettingsTest, UprightDigitsOutsideTheirRangeAreBroughtIntoIt)
+{
+    const std::pair<int, int> cases[] = {{-3, 0}, {0, 0}, {3, 3}, {4, 4}, {99, 4}};
+    for (const auto& [stored, loaded] : cases) {
+        {
+            Profile profile(m_path);
+            profile.WriteInt("Stl", "UprightDigits", stored);
+        }
+        auto device = CreateMeasuringDevice();
+        DisplaySettings settings(*device);
+        settings.LoadSettings(Profile(m_path), *device);
+        EXPECT_EQ(settings.UprightDigits, loaded) << stored;
+    }
 }
 
 TEST(DisplaySettings, KinsokuSetsAreRebuiltFromEmpty)

@@ -13,6 +13,8 @@
 #include "layout/CharWidth.h"
 #include "layout/LineBuilder.h"
 #include "layout/MarkupScanner.h"
+#include "layout/DrawnText.h"
+#include "layout/UprightRun.h"
 
 #include <climits>
 #include <cstdio>
@@ -47,6 +49,7 @@ struct Layout {
     PictureCache pictures;
     ContentsEntry entry;
     std::string body;
+    bool utf8 = false;                  // the body is stored in UTF-8, not Shift-JIS
     std::vector<std::string> messages;  // the file names of pictures that failed
     std::vector<PictureFault> faults;   // and why
 
@@ -65,7 +68,8 @@ struct Layout {
     // Shift-JIS as a Shift-JIS file holds it.
     bool Run(const std::string& utf8, EntryKind kind = EntryKind::Subhead)
     {
-        body = Sjis(utf8);
+        body = this->utf8 ? utf8 : Sjis(utf8);
+        entry.m_utf8Body = this->utf8;
         entry.m_title = "T";
         entry.m_kind = kind;
         entry.m_text = reinterpret_cast<const Byte*>(body.data());
@@ -835,6 +839,100 @@ TEST(Refined, JustifiedLineIsDrawnWhereItWasSet)
         EXPECT_EQ(call.advances[0], 10);  // "」" then "「" half a cell on
         EXPECT_EQ(call.advances[3], 20);  // an advance per character, at its first byte
     }
+}
+
+// ---- Vertical writing: characters set apart ----------------------------------
+
+// A line's runs: "text" in the text's own form, "[text]" upright across the
+// line in one character's room, "<shown>" drawn in another form; each with
+// its advance.
+std::string FormsOf(const LayoutLine& line)
+{
+    std::string out;
+    for (const auto& run : line.Runs.Items()) {
+        const auto& text = static_cast<const TextRun&>(*run);
+        const std::string own = DrawnTextUtf8(text.Start, static_cast<std::size_t>(text.End - text.Start));
+        if (const auto* upright = dynamic_cast<const UprightRun*>(run.get())) {
+            const std::string shown = upright->Shown.empty() ? own : upright->Shown;
+            out += (upright->Across ? "[" + shown + "]" : "<" + shown + ">") + std::to_string(upright->Lead + upright->Width);
+        } else {
+            out += own;
+        }
+        out += ' ';
+    }
+    return out;
+}
+
+TEST(Refined, VerticalWritingSetsNumbersAndMarksApart)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        int vertical;
+        int classic;
+        int digits;         // UprightDigits
+        std::string forms;  // of the first body line
+        int length;
+    };
+    const Case cases[] = {
+        // Up to two half-width digits stand across in one character's 20.
+        {"one_digit", "1月", 1, 0, 2, "[1]20 月 ", 40},
+        {"two_digits", "12月", 1, 0, 2, "[12]20 月 ", 40},
+        {"three_digits_lie", "123月", 1, 0, 2, "123月 ", 50},
+        {"three_digits_set", "123月", 1, 0, 3, "[123]20 月 ", 40},
+        {"none_set", "1月", 1, 0, 0, "1月 ", 30},
+        // Digits inside a Latin word or number stay in it.
+        {"in_word", "A12と3.5", 1, 0, 2, "A12と3.5 ", 80},
+        // A pair of ！ and ？, drawn as half-width marks; three stay as they are.
+        {"exclamation_pair", "本当！？", 1, 0, 2, "本当 [!?]20 ", 60},
+        {"three_marks", "！！！", 1, 0, 2, "！！！ ", 60},
+        {"double_mark", "え⁉‼", 1, 0, 2, "え [⁉]20 [‼]20 ", 60},
+        // Half-width katakana (with its sound mark) and 〓 stand upright.
+        {"half_width_kana", "ｶﾞｷ", 1, 0, 2, "[ｶﾞ]20 [ｷ]20 ", 40},
+        {"geta", "〓", 1, 0, 2, "[〓]20 ", 20},
+        // “” become 〝〟.
+        {"quotes", "“引”", 1, 0, 2, "<〝>20 引 <〟>20 ", 60},
+        // Not in horizontal writing, and never under Classic.
+        {"horizontal", "12月！？“引”", 0, 0, 2, "12月！？“引” ", 140},
+        {"classic", "12月！？", 1, 1, 2, "12月！？ ", 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout l(c.classic);
+        l.utf8 = true;  // ⁉ is not in Shift-JIS
+        l.settings.Vertical = c.vertical;
+        l.settings.UprightDigits = c.digits;
+        ASSERT_TRUE(l.Run(c.body + "\r\n"));
+        ASSERT_FALSE(l.Body().empty());
+        EXPECT_EQ(FormsOf(*l.Body()[0]), c.forms);
+        EXPECT_EQ(l.Body()[0]->Length(), c.length);
+    }
+}
+
+TEST(Refined, UprightCharactersAreDrawnAcrossTheColumnInTheirRoom)
+{
+    Layout l(0);
+    l.settings.Vertical = 1;
+    l.settings.UprightDigits = 3;
+    ASSERT_TRUE(l.Run("12月123\r\n"));
+    l.Draw(*l.Body()[0], 100, 200);
+    const auto& calls = l.device.Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    // The column's cells lie left of x = 100, 16 across: its middle is at
+    // 92. "12" (20 wide, as wide as the room) is centred on it and in its
+    // room of 20 along, in the horizontal font.
+    EXPECT_EQ(calls[0].bytes, "12");
+    EXPECT_FALSE(calls[0].font.vertical);
+    EXPECT_EQ(calls[0].x, 82);
+    EXPECT_EQ(calls[0].y, 202);
+    EXPECT_EQ(calls[0].scale, 1);
+    EXPECT_TRUE(calls[1].font.vertical);
+    EXPECT_EQ(calls[1].y, 220);
+    // "123" is 30 wide: squeezed to the room's 20.
+    EXPECT_EQ(calls[2].bytes, "123");
+    EXPECT_EQ(calls[2].x, 82);
+    EXPECT_EQ(calls[2].y, 242);
+    EXPECT_DOUBLE_EQ(calls[2].scale, 20.0 / 30);
 }
 
 struct RubyCase {

@@ -151,13 +151,17 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         // Characters Shift-JIS lacks are kept as they are, in ruby bases and notes too.
         {"𠮷野家《よしのや》で𩸽、Dvořák［＃「Dvořák」に傍点］", "◆𠮷野家【よしのや】で𩸽、￣Dvořák￣"},
         // Other notes are hidden; a line of notes alone writes nothing.
-        {"あ［＃「あ」は縦中横］い\n［＃ここから罫囲み］\nう［＃］", "あい\nう"},
+        {"あ［＃「あ」は罫囲み］い\n［＃ここから罫囲み］\nう［＃］", "あい\nう"},
+        // Characters set upright across a vertical line, between two markers;
+        // the block form closes at the line's end.
+        {"12［＃「12」は縦中横］月", "\x1Dt1" "12\x1Dt0月"},
+        {"［＃縦中横］!?［＃縦中横終わり］と［＃縦中横］ab\nc", "\x1Dt1!?\x1Dt0と\x1Dt1" "ab\x1Dt0\n\x1Dt1" "c\x1Dt0"},
         // Setext markup in the text stays text.
         {"**太字** ◆宝【たから】￣＿ `x` ▽y▼ $$", "\x1F*\x1F*太字\x1F*\x1F* \x1F◆宝\x1F【たから\x1F】\x1F￣\x1F＿ \x1F`x\x1F` "
                                                   "\x1F▽y\x1F▼ \x1F$\x1F$"},
         {"> 引用\n.. 定義\n----\n==\n▲注\n△隠\n※ファイル参照 a.bmp\n* 箇条",
          "\x1F> 引用\n\x1F.. 定義\n\x1F----\n\x1F==\n\x1F▲注\n\x1F△隠\n\x1F※ファイル参照 a.bmp\n\x1F* 箇条"},
-        {"a\x1F" "b\x1E" "c", "abc"},
+        {"a\x1F" "b\x1E" "c\x1D" "d", "abcd"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Translate(c.in), c.out) << c.in;
