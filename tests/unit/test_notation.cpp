@@ -547,7 +547,7 @@ TEST(NotationSample, TheDiaryHasEveryHeadingForm)
               "4\t2\t2\t10\t二日\n"
               "5\t2\t2\t8\t三日\n"
               "6\t2\t2\t78\t七日\n"
-              "7\t2\t2\t766\t第一話　霧笛の聞こえる窓\n"
+              "7\t2\t2\t772\t第一話　霧笛の聞こえる窓\n"  // "30" upright: two markers of three bytes
               "8\t2\t2\t358\t印のいろいろ\n"
               "9\t1\t0\t2\t二月の帳面\n"
               "10\t2\t9\t593\t第二話　娘の手紙\n");
