@@ -53,7 +53,8 @@ int UprightLength(const Byte* pos, const Byte* end, char32_t c, int n, int digit
     }
     if (c == U'‼' || c == U'⁉' || c == U'⁈' || c == U'⁇' || c == U'〓')
         return n;
-    if (c >= 0xFF66 && c <= 0xFF9F) {
+    // The half-width prolonged sound mark ｰ turns with the line, as ー does.
+    if (c >= 0xFF66 && c <= 0xFF9F && c != 0xFF70) {
         int m = 0;
         const char32_t next = pos + n < end ? Utf8CharAt(pos + n, end, m) : 0;
         return c < 0xFF9E && (next == 0xFF9E || next == 0xFF9F) ? n + m : n;

@@ -889,6 +889,7 @@ TEST(Refined, VerticalWritingSetsNumbersAndMarksApart)
         {"double_mark", "え⁉‼", 1, 0, 2, "え [⁉]20 [‼]20 ", 60},
         // Half-width katakana (with its sound mark) and 〓 stand upright.
         {"half_width_kana", "ｶﾞｷ", 1, 0, 2, "[ｶﾞ]20 [ｷ]20 ", 40},
+        {"half_width_prolonged_mark_turns", "ｺｰ", 1, 0, 2, "[ｺ]20 ｰ ", 30},
         {"geta", "〓", 1, 0, 2, "[〓]20 ", 20},
         // “” become 〝〟.
         {"quotes", "“引”", 1, 0, 2, "<〝>20 引 <〟>20 ", 60},
