@@ -1,6 +1,9 @@
 #include "layout/CharWidth.h"
 
 #include "layout/TextPainter.h"
+#include "document/UnicodeToCp932.h"
+
+#include <glib.h>
 
 namespace orvex {
 
@@ -10,12 +13,21 @@ int TextAdvance(TextPainter& painter, const Byte* bytes, int length)
     return painter.CurrentAdvanceFromHeight ? extent.height : extent.width;
 }
 
+bool IsNarrowCell(char32_t c)
+{
+    if (IsNarrowChar(c))
+        return true;
+    if (c < 0x10000 && UnicodeToCp932(c) != 0)
+        return false;
+    return !g_unichar_iswide(c);
+}
+
 int CharWidth(TextPainter& painter, const Byte* p, const Byte* end)
 {
     int length = 0;
     const char32_t c = Utf8CharAt(p, end, length);
     if (painter.CurrentFixedPitch)
-        return IsNarrowChar(c) || length == 1 ? painter.CurrentMetrics.averageCharWidth
+        return IsNarrowCell(c) || length == 1 ? painter.CurrentMetrics.averageCharWidth
                                               : painter.CurrentMetrics.maxCharWidth;
     return TextAdvance(painter, p, length);
 }

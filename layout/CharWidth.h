@@ -19,9 +19,15 @@ inline int CountChars(const Byte* bytes, int length) { return CountUtf8Chars(byt
 // extent, or the height when the font gives its advance as height.
 int TextAdvance(TextPainter& painter, const Byte* bytes, int length);
 
+// A character that takes the narrow cell of a fixed-pitch face: what
+// Shift-JIS writes in one byte, and a character Shift-JIS lacks that is not
+// East Asian wide (é, ø, ř…), which those faces draw narrow as well. What
+// Shift-JIS writes in two bytes (α, Д, ａ…) keeps the wide cell.
+bool IsNarrowCell(char32_t c);
+
 // Advance of the one character at `p` (never reading at or past `end`) in
 // the painter's current font: from the metrics for a fixed-pitch font
-// (averageCharWidth for a narrow character, maxCharWidth for any other),
+// (averageCharWidth for a narrow cell, maxCharWidth for any other),
 // otherwise measured.
 int CharWidth(TextPainter& painter, const Byte* p, const Byte* end);
 

@@ -194,7 +194,7 @@ const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle 
             }
         }
         // A byte that starts no character is narrow and in no class.
-        const bool wide = form == Form::Across || (n > 1 && !IsNarrowChar(c));
+        const bool wide = form == Form::Across || (n > 1 && !IsNarrowCell(c));
         int w = 0;
         if (form == Form::Across) {
             w = em;

@@ -1,5 +1,6 @@
 #include "render/FixedMetricsDevice.h"
 
+#include "layout/CharWidth.h"
 #include "platform/Utf8.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -39,7 +40,7 @@ int FixedMetricsDevice::FixedWidth(const Byte* bytes, int count)
     for (const Byte* p = bytes; p < end;) {
         int length = 0;
         const char32_t c = Utf8CharAt(p, end, length);
-        width += IsNarrowChar(c) || length == 1 ? kSingleWidth : kDoubleWidth;
+        width += IsNarrowCell(c) || length == 1 ? kSingleWidth : kDoubleWidth;
         p += length;
     }
     return width;

@@ -60,8 +60,9 @@ public:
     void DrawFrame(int x, int y, int width, int height, Rgb colour) override;
     void FillRect(int x, int y, int width, int height) override;
 
-    // Width of `count` UTF-8 bytes at 10 per narrow character (one byte in
-    // Shift-JIS) and 20 per other character.
+    // Width of `count` UTF-8 bytes at 10 per narrow cell (IsNarrowCell: one
+    // byte in Shift-JIS, or a narrow character Shift-JIS lacks) and 20 per
+    // other character.
     static int FixedWidth(const Byte* bytes, int count);
     // Metrics of a font by the rules above.
     static FontMetrics MetricsOf(const FontSpec& font);

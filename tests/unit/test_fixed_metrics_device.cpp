@@ -2,6 +2,10 @@
 // record of drawing calls.
 #include "render/FixedMetricsDevice.h"
 
+#include "layout/CharWidth.h"
+
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace orvex {
@@ -61,6 +65,28 @@ TEST(FixedMetricsDevice, MeasuresTenAndTwentyAndTurnsVerticalBitmapFonts)
     EXPECT_EQ(e.height, 20);
     e = dev.MeasureText(B("abc"), 3);
     EXPECT_EQ(e.height, 30);  // along in height
+}
+
+// The narrow cell is what Shift-JIS writes in one byte and any narrow
+// character it lacks (accented Latin letters take no wide cell); what it
+// writes in two bytes and East Asian wide characters take the wide one.
+TEST(FixedMetricsDevice, CharactersShiftJisLacksTakeTheirOwnWidth)
+{
+    struct Row {
+        const char* text;
+        int width;
+    } rows[] = {
+        {"a", 10}, {"ｱ", 10}, {"é", 10}, {"ø", 10}, {"ř", 10}, {"ü", 10}, {"Søren", 50},
+        {"あ", 20}, {"α", 20}, {"Д", 20}, {"ａ", 20}, {"剝", 20}, {"𠮷", 20}, {"〓", 20},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(FixedMetricsDevice::FixedWidth(B(r.text), static_cast<int>(std::strlen(r.text))), r.width) << r.text;
+        int length = 0;
+        const char32_t c = Utf8CharAt(B(r.text), B(r.text) + std::strlen(r.text), length);
+        if (std::strlen(r.text) == static_cast<std::size_t>(length)) {
+            EXPECT_EQ(IsNarrowCell(c), r.width == 10) << r.text;
+        }
+    }
 }
 
 TEST(FixedMetricsDevice, RecordsDrawingCalls)
