@@ -139,11 +139,12 @@ void Application::on_startup()
     // The desktop knows an installed program from its system-wide entry.
     if (!DesktopEntryInstalledForSystem())
         RegisterDocumentTypes(CommandForWindowProgram(ProgramPath()));
-    StartScreenshotWatch([this] { return CurrentWindow(); }, [this](bool saved) {
-        if (!saved)
-            m_exitStatus = 1;
-        quit();
-    });
+    StartScreenshotWatch([this] { return CurrentWindow(); },
+                         [this](bool saved) {
+                             if (!saved)
+                                 m_exitStatus = 1;
+                             quit();
+                         });
 }
 
 MainWindow& Application::Window()
@@ -392,7 +393,8 @@ void Application::ShowOpenDialog()
     dialog->add_button(_("_Open"), Gtk::RESPONSE_ACCEPT);
     dialog->set_default_response(Gtk::RESPONSE_ACCEPT);
     // The first filter takes every kind of text the reader opens.
-    dialog->add_filter(MakeFilter(_("Texts (*.etx, *.ctt, *.txt)"), {"*.[eE][tT][xX]", "*.[cC][tT][tT]", "*.[tT][xX][tT]"}));
+    dialog->add_filter(
+        MakeFilter(_("Texts (*.etx, *.ctt, *.txt)"), {"*.[eE][tT][xX]", "*.[cC][tT][tT]", "*.[tT][xX][tT]"}));
     dialog->add_filter(MakeFilter(_("setext Files (*.etx)"), {"*.[eE][tT][xX]"}));
     dialog->add_filter(MakeFilter(_("contents Files (*.ctt)"), {"*.[cC][tT][tT]"}));
     dialog->add_filter(MakeFilter(_("All Files (*.*)"), {"*"}));
@@ -400,7 +402,8 @@ void Application::ShowOpenDialog()
     // recent page.
     const Document* shown = CurrentWindow() ? CurrentWindow()->CurrentDocument() : nullptr;
     const std::string& current = shown ? shown->Path() : std::string();
-    const std::string folder = !current.empty() && current != "stdin:" ? Glib::path_get_dirname(current) : Glib::get_home_dir();
+    const std::string folder = !current.empty() && current != "stdin:" ? Glib::path_get_dirname(current)
+                                                                       : Glib::get_home_dir();
     dialog->set_current_folder(folder);
     dialog->signal_response().connect([this, dialog](int response) {
         const std::string path = response == Gtk::RESPONSE_ACCEPT ? dialog->get_filename() : std::string();
@@ -527,8 +530,9 @@ std::string Application::BookmarkLabel(const BookmarkRecord& record) const
             title = ShownTitle(*entry);
     }
     ReadingPosition position;
-    if (title.empty() && (m_bookmarkTitles.Find(record.m_path, position, record.m_entry) ||
-                          (m_positions.Find(record.m_path, position) && position.entry == record.m_entry)))
+    if (title.empty() &&
+        (m_bookmarkTitles.Find(record.m_path, position, record.m_entry) ||
+         (m_positions.Find(record.m_path, position) && position.entry == record.m_entry)))
         title = Cp932ToUtf8(position.title);
     if (title.empty())
         title = FormatText(_("Entry %d"), record.m_entry + 1);
@@ -645,7 +649,7 @@ int RunWindow(int argc, char** argv)
     // bus; standard input is always read by this process itself.
     // ORVEX_NON_UNIQUE keeps every run to itself (tests run many at once).
     const bool unique = request.kind == StartupRequest::Kind::OneFile && g_getenv("DBUS_SESSION_BUS_ADDRESS") &&
-                        !g_getenv("ORVEX_NON_UNIQUE");
+        !g_getenv("ORVEX_NON_UNIQUE");
     // The font configuration loads while the toolkit starts.
     StartFontConfiguration();
     Glib::RefPtr<Application> app = Application::Create(request, unique);

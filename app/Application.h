@@ -33,7 +33,7 @@ struct StartupRequest {
     // lastDocument: no argument, and standard input is a terminal, which
     // holds no text to read.
     enum class Kind { StandardInput, OneFile, TooManyFiles, LastDocument } kind = Kind::StandardInput;
-    std::string path;  // the one file, absolute
+    std::string path;          // the one file, absolute
     bool inputClosed = false;  // started without a standard input
     TextOptions textOptions;   // --encoding and --format
 };
@@ -146,7 +146,7 @@ private:
 
     StartupRequest m_request;
     std::unique_ptr<Profile> m_profile;  // the settings file, read at start-up
-    MainWindow* m_window = nullptr;  // owned; deleted through DiscardWindow
+    MainWindow* m_window = nullptr;      // owned; deleted through DiscardWindow
     RecentFileList m_recentFiles;
     BookmarkStack m_bookmarks;
     BookmarkReturn m_return;
@@ -162,8 +162,8 @@ private:
     ReadingPositions m_bookmarkTitles{{}, ReadingPositions::Key::entry, "bookmark-titles"};
     std::vector<MainWindow*> m_closedWindows;
     Gtk::FileChooserDialog* m_openDialog = nullptr;  // owned while it is up
-    bool m_quitting = false;  // the main loop has ended: no more retries of the deletion
-    sigc::connection m_recentFilesChanged;  // the pending save of the list
+    bool m_quitting = false;                         // the main loop has ended: no more retries of the deletion
+    sigc::connection m_recentFilesChanged;           // the pending save of the list
     bool m_handledCommandLine = false;
     bool m_positionFaultReported = false;
     int m_exitStatus = 0;

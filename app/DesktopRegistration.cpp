@@ -67,14 +67,15 @@ void RunUpdateTool(const char* tool, const std::string& folder)
     if (!program)
         return;
     std::vector<char*> argv = {program, const_cast<char*>(folder.c_str()), nullptr};
-    g_spawn_async(nullptr, argv.data(), nullptr,
-                  static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-                  [](gpointer) {
-                      if (nice(10) == -1) {
-                          // Runs at the normal priority then; nothing to report.
-                      }
-                  },
-                  nullptr, nullptr, nullptr);
+    g_spawn_async(
+        nullptr, argv.data(), nullptr,
+        static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+        [](gpointer) {
+            if (nice(10) == -1) {
+                // Runs at the normal priority then; nothing to report.
+            }
+        },
+        nullptr, nullptr, nullptr);
     g_free(program);
 }
 
@@ -88,18 +89,18 @@ int RegisterDocumentTypes(const std::string& executable, const std::string& data
     const std::string mime = home + "/mime";
     std::string installedEntry;
     std::string mimePackage;
-    const bool found = !source.empty() &&
-                       ReadFile(source + "/applications/" + kDesktopEntryName, installedEntry) &&
-                       ReadFile(source + "/mime/packages/" + kMimePackageName, mimePackage);
-    const int entry =
-        found ? WriteIfDifferent(applications + "/" + kDesktopEntryName, DesktopEntryText(installedEntry, executable))
-              : -1;
+    const bool found = !source.empty() && ReadFile(source + "/applications/" + kDesktopEntryName, installedEntry) &&
+        ReadFile(source + "/mime/packages/" + kMimePackageName, mimePackage);
+    const int entry = found
+        ? WriteIfDifferent(applications + "/" + kDesktopEntryName, DesktopEntryText(installedEntry, executable))
+        : -1;
     const int types = found ? WriteIfDifferent(mime + "/packages/" + kMimePackageName, mimePackage) : -1;
     const int icon = WriteIfDifferent(home + "/icons/hicolor/48x48/apps/orvex.png", IconPng());
     // Earlier versions wrote the entry under the program's name; two entries
     // would show the program twice in the menus.
     const std::string oldEntry = applications + "/orvex.desktop";
-    const bool removedOld = entry >= 0 && g_file_test(oldEntry.c_str(), G_FILE_TEST_EXISTS) && g_unlink(oldEntry.c_str()) == 0;
+    const bool removedOld = entry >= 0 && g_file_test(oldEntry.c_str(), G_FILE_TEST_EXISTS) &&
+        g_unlink(oldEntry.c_str()) == 0;
     if (types == 1)
         RunUpdateTool("update-mime-database", mime);
     if (entry == 1 || removedOld)

@@ -50,7 +50,10 @@ struct Options {
     std::string file;
 };
 
-void Fail(const std::string& reason) { std::fprintf(stderr, "orvex: %s\n", reason.c_str()); }
+void Fail(const std::string& reason)
+{
+    std::fprintf(stderr, "orvex: %s\n", reason.c_str());
+}
 
 // A whole non-negative decimal number that fits an int.
 bool ParseNumber(const char* text, int& value)
@@ -186,7 +189,7 @@ bool LayOut(BodyLayout& layout, const DisplaySettings& settings, const ContentsE
         return false;
     }
     layout.AttachSettings(&settings);
-        PictureCache pictures;  // the lines keep the pictures they show
+    PictureCache pictures;  // the lines keep the pictures they show
     layout.SetPictureSource(&pictures);
     layout.SetPictureFailureHook([](const std::string& fileName, PictureFault fault) {
         std::fprintf(stderr, "%s\n", PictureFaultText(fileName, fault).c_str());
@@ -217,12 +220,11 @@ bool PrintLines(const BodyLayout& layout)
     HeadlessOutput output(stdout);
     std::string row;
     for (const LayoutLine& line : layout.Lines()) {
-        row = std::to_string(line.Position) + '\t' + std::to_string(line.Extent) + '\t' +
-              std::to_string(line.Offset) + '\t' + std::to_string(line.Runs.Advance) + '\t' +
-              BeganName(line.Began) + '\t' + LineBaseTextUtf8(line);
+        row = std::to_string(line.Position) + '\t' + std::to_string(line.Extent) + '\t' + std::to_string(line.Offset) +
+            '\t' + std::to_string(line.Runs.Advance) + '\t' + BeganName(line.Began) + '\t' + LineBaseTextUtf8(line);
         for (const LinkSpan& span : line.Links)
             row += "\tlink " + std::to_string(span.Begin) + ' ' + std::to_string(span.End) + ' ' +
-                   ShownTextUtf8(span.Target);
+                ShownTextUtf8(span.Target);
         row += LineMarkFieldsUtf8(line);
         row += '\n';
         output.Write(row);
@@ -256,8 +258,8 @@ bool RenderPage(const BodyLayout& layout, const DisplaySettings& settings, const
             drawnHeight = static_cast<int>(kMaxPixels / drawnWidth);
     }
     if (drawnWidth != width || drawnHeight != height)
-        std::fprintf(stderr, _("orvex: the page is %dx%d pixels; drawing its first %dx%d\n"), width, height,
-                     drawnWidth, drawnHeight);
+        std::fprintf(stderr, _("orvex: the page is %dx%d pixels; drawing its first %dx%d\n"), width, height, drawnWidth,
+                     drawnHeight);
     width = drawnWidth;
     height = drawnHeight;
 
@@ -324,8 +326,14 @@ int RunMode(int argc, char** argv, bool render, const TextOptions& textOptions)
 
 }  // namespace
 
-int RunLinesMode(int argc, char** argv, const TextOptions& options) { return RunMode(argc, argv, false, options); }
+int RunLinesMode(int argc, char** argv, const TextOptions& options)
+{
+    return RunMode(argc, argv, false, options);
+}
 
-int RunRenderMode(int argc, char** argv, const TextOptions& options) { return RunMode(argc, argv, true, options); }
+int RunRenderMode(int argc, char** argv, const TextOptions& options)
+{
+    return RunMode(argc, argv, true, options);
+}
 
 }  // namespace orvex

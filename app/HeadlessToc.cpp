@@ -50,7 +50,8 @@ private:
         // make this the listing's inner loop.
         char head[4 * 12 + 4];
         char* at = head;
-        for (const long value : {long{entry.m_serial}, static_cast<long>(entry.m_kind), long{entry.m_parent}, StoredLength(entry)}) {
+        for (const long value :
+             {long{entry.m_serial}, static_cast<long>(entry.m_kind), long{entry.m_parent}, StoredLength(entry)}) {
             at = std::to_chars(at, head + sizeof head - 1, value).ptr;
             *at++ = '\t';
         }
@@ -104,7 +105,8 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, c
     if (result == ParseResult::Done && reason.empty())
         return written ? 0 : 1;
     if (reason.empty())
-        reason = FormatText(result == ParseResult::Stopped ? _("%s was not read to its end: stopped") : _("%s cannot be loaded"),
+        reason = FormatText(result == ParseResult::Stopped ? _("%s was not read to its end: stopped")
+                                                           : _("%s cannot be loaded"),
                             path.c_str());
     std::fprintf(errors, "orvex: %s\n", reason.c_str());
     return 1;

@@ -29,5 +29,6 @@ int main(int argc, char** argv)
         return orvex::RunLinesMode(count, args.data(), options);
     if (count >= 2 && std::strcmp(args[1], "--render") == 0)
         return orvex::RunRenderMode(count, args.data(), options);
-    return orvex::UsageError(count >= 2 ? orvex::FormatText(_("unknown option %s"), args[1]) : _("no layout mode given"));
+    return orvex::UsageError(count >= 2 ? orvex::FormatText(_("unknown option %s"), args[1])
+                                        : _("no layout mode given"));
 }

@@ -12,7 +12,6 @@
 #include "resources/StringTable.h"
 #include "ui/MainWindow.h"
 
-
 namespace orvex {
 
 namespace {
@@ -24,7 +23,7 @@ TitleNode* FindNoteItem(ContentsTreeModel& model, const SetextParser* parser, co
     return ContentsTreeModel::FindDepthFirst(model.FirstTopLevel(), [&](const TitleNode& node) {
         const ContentsEntry* entry = node.entry;
         return entry && (entry->m_kind == EntryKind::NoteText || entry->m_kind == EntryKind::NoteSection) &&
-               entry->m_parser == parser && entry->m_title == name;
+            entry->m_parser == parser && entry->m_title == name;
     });
 }
 

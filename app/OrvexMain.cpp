@@ -38,7 +38,10 @@ int StartHelper(char** argv, std::string (*locate)(const std::string&))
     return 1;
 }
 
-bool Is(const char* arg, const char* option) { return std::strcmp(arg, option) == 0; }
+bool Is(const char* arg, const char* option)
+{
+    return std::strcmp(arg, option) == 0;
+}
 
 }  // namespace
 

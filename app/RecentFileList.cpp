@@ -24,7 +24,9 @@ long CharCount(const std::string& utf8)
 
 }  // namespace
 
-RecentFileList::RecentFileList(int size) : m_size(size) {}
+RecentFileList::RecentFileList(int size) : m_size(size)
+{
+}
 
 bool RecentFileList::IsStandardInput(const std::string& path)
 {

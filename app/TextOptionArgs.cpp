@@ -45,8 +45,9 @@ bool TakeTextOptions(int& argc, char** argv, TextOptions& options, std::string& 
         if (encoding) {
             const auto choice = ParseEncodingName(name);
             if (!choice) {
-                error = FormatText(_("unknown encoding %s (auto, shift-jis, utf-8, euc-jp, utf-16, utf-16le, utf-16be)"),
-                                   name.c_str());
+                error = FormatText(
+                    _("unknown encoding %s (auto, shift-jis, utf-8, euc-jp, utf-16, utf-16le, utf-16be)"),
+                    name.c_str());
                 return false;
             }
             options.encoding = *choice;

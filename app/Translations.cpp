@@ -20,8 +20,10 @@ void SetUpTranslations()
     if (data.empty()) {
         const std::string program = ProgramPath();
         // untranslated: without the data folder there is no catalogue either
-        std::fprintf(stderr, "orvex: no data folder share/orvex/ near %s: the fonts are the system's choice and "
-                             "the texts English\n", program.c_str());
+        std::fprintf(stderr,
+                     "orvex: no data folder share/orvex/ near %s: the fonts are the system's choice and "
+                     "the texts English\n",
+                     program.c_str());
     } else {
         bindtextdomain(kTextDomain, (data + "/locale").c_str());
     }

@@ -22,17 +22,17 @@ void WatchFirstPaint(MainWindow& window, std::function<void()> close)
     auto done = std::make_shared<bool>(false);
     // The pane's own handler ends the emission: this one runs before it, and
     // the clock is read once the frame with the entry has been drawn.
-    view.Area().signal_draw().connect_notify([close = std::move(close), &view,
-                                              done](const Cairo::RefPtr<Cairo::Context>&) {
-        if (*done || !view.m_entry)
-            return;
-        *done = true;
-        Glib::signal_idle().connect_once([close] {
-            std::printf("%lld\n", static_cast<long long>(g_get_monotonic_time()));
-            std::fflush(stdout);
-            close();
+    view.Area().signal_draw().connect_notify(
+        [close = std::move(close), &view, done](const Cairo::RefPtr<Cairo::Context>&) {
+            if (*done || !view.m_entry)
+                return;
+            *done = true;
+            Glib::signal_idle().connect_once([close] {
+                std::printf("%lld\n", static_cast<long long>(g_get_monotonic_time()));
+                std::fflush(stdout);
+                close();
+            });
         });
-    });
 }
 
 void StartScreenshotWatch(std::function<MainWindow*()> currentWindow, std::function<void(bool saved)> done)
@@ -56,7 +56,8 @@ void StartScreenshotWatch(std::function<MainWindow*()> currentWindow, std::funct
                     return true;
                 // ORVEX_SCREENSHOT_ENTRY picks the entry to show by its serial.
                 if (const char* serial = g_getenv("ORVEX_SCREENSHOT_ENTRY"); serial && !late) {
-                    const ContentsEntry* wanted = document ? document->m_contents.FindBySerial(std::atoi(serial)) : nullptr;
+                    const ContentsEntry* wanted = document ? document->m_contents.FindBySerial(std::atoi(serial))
+                                                           : nullptr;
                     TitleTree& tree = frame->TreeView().Tree();
                     if (wanted && !frame->TextView().IsShown(wanted)) {
                         frame->TreeView().FlushInsertions();

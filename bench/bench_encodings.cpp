@@ -29,7 +29,10 @@ constexpr std::size_t kUtf8Size = 64u << 20;
 constexpr int kRounds = 3;
 constexpr int kEntriesLaidOut = 200;
 
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // Parses `path` to its end and returns the seconds; with `layoutSeconds`,
 // then lays out kEntriesLaidOut entries spread over the text.
@@ -52,7 +55,7 @@ double TimeParse(const std::string& path, long& entries, double* layoutSeconds =
             const ContentsEntry* entry = document.m_contents.FindBySerial(1 + i * (count - 2) / kEntriesLaidOut);
             BodyLayout layout;
             layout.AttachSettings(&settings);
-                        layout.LayOutEntry(*entry, *device);
+            layout.LayOutEntry(*entry, *device);
         }
         *layoutSeconds = Seconds(layStart);
     }
@@ -87,10 +90,10 @@ int main()
     }
     if (entriesSjis != entriesUtf8)
         std::fprintf(stderr, "the two texts gave %ld and %ld entries\n", entriesSjis, entriesUtf8);
-    std::printf("parse: Shift-JIS %.1f ms, UTF-8 %.1f ms (%ld entries), ratio %.2f\n", parseSjis * 1e3,
-                parseUtf8 * 1e3, entriesUtf8, parseUtf8 / parseSjis);
-    std::printf("selecting %d entries: Shift-JIS %.1f ms, UTF-8 %.1f ms, ratio %.2f\n", kEntriesLaidOut,
-                laySjis * 1e3, layUtf8 * 1e3, layUtf8 / laySjis);
+    std::printf("parse: Shift-JIS %.1f ms, UTF-8 %.1f ms (%ld entries), ratio %.2f\n", parseSjis * 1e3, parseUtf8 * 1e3,
+                entriesUtf8, parseUtf8 / parseSjis);
+    std::printf("selecting %d entries: Shift-JIS %.1f ms, UTF-8 %.1f ms, ratio %.2f\n", kEntriesLaidOut, laySjis * 1e3,
+                layUtf8 * 1e3, layUtf8 / laySjis);
 
     double toc = 1e9, wc = 1e9;
     for (int round = 0; round < kRounds; ++round) {

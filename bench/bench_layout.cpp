@@ -25,9 +25,9 @@ using Clock = std::chrono::steady_clock;
 // punctuation that hangs or moves, and a little Latin.
 std::string MakeText(std::size_t bytes)
 {
-    const char* pieces[] = {"日本語の", "文章を", "組むとき、", "行頭に", "「句読点」を", "置かない", "規則が",
-                            "あります。", "（例えば", "括弧）も", "同じで", "ruby ", "と", "emphasis ", "が",
-                            "混ざる", "こともある。"};
+    const char* pieces[] = {"日本語の", "文章を",     "組むとき、", "行頭に",   "「句読点」を", "置かない",
+                            "規則が",   "あります。", "（例えば",   "括弧）も", "同じで",       "ruby ",
+                            "と",       "emphasis ",  "が",         "混ざる",   "こともある。"};
     std::string utf8;
     std::string sjis;
     unsigned seed = 12345;
@@ -51,7 +51,10 @@ std::string MakeText(std::size_t bytes)
     return sjis;
 }
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 // The best of a few runs, so that first-use costs (font loading, caches
 // that both sides have) do not decide the figure.
@@ -85,7 +88,7 @@ int main()
         auto device = CreateImageDevice(1, 1);
         BodyLayout layout;
         layout.AttachSettings(&with);
-                layout.LayOutEntry(entry, *device);
+        layout.LayOutEntry(entry, *device);
         lines = layout.Lines().size();
     };
     // For the record: the same with a proportional face, where every

@@ -52,8 +52,8 @@ int main()
         const pid_t maker = ::fork();
         if (maker == 0) {
             // The UTF-8 form of the Shift-JIS text is about half as large again.
-            const std::string text =
-                form.utf8 ? orvex::Cp932ToUtf8(MakeSetextText(kInput * 2 / 3)) : MakeSetextText(kInput);
+            const std::string text = form.utf8 ? orvex::Cp932ToUtf8(MakeSetextText(kInput * 2 / 3))
+                                               : MakeSetextText(kInput);
             ::_exit(WriteFile(path, text) ? 0 : 1);
         }
         int made = 0;

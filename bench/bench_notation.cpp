@@ -24,16 +24,17 @@ std::string MakeNotationText(std::size_t size)
                                   Utf8ToCp932("記憶《きおく》")};
     const std::string bar = Utf8ToCp932("｜"), space = Utf8ToCp932("　");
     const std::string gaiji = Utf8ToCp932("※［＃「弓＋前＋刀」、U+5F45、15-7］");
-    std::string text = Utf8ToCp932("猫の記\r\n作者\r\n\r\n-------------------------------------------------------\r\n"
-                                   "【テキスト中に現れる記号について】\r\n\r\n《》：ルビ\r\n"
-                                   "-------------------------------------------------------\r\n\r\n");
+    std::string text = Utf8ToCp932(
+        "猫の記\r\n作者\r\n\r\n-------------------------------------------------------\r\n"
+        "【テキスト中に現れる記号について】\r\n\r\n《》：ルビ\r\n"
+        "-------------------------------------------------------\r\n\r\n");
     text.reserve(size + 4096);
     std::size_t at = 0, line = 0;
     while (text.size() < size) {
         if (line % 40 == 0) {
             const std::string title = Utf8ToCp932("第" + std::to_string(line / 40 + 1) + "章");
             text += Utf8ToCp932("［＃３字下げ］") + title + Utf8ToCp932("［＃「") + title +
-                    Utf8ToCp932("」は中見出し］\r\n");
+                Utf8ToCp932("」は中見出し］\r\n");
         } else if (line % 40 == 20) {
             text += "\r\n";
         } else {
@@ -69,8 +70,14 @@ int main()
     const std::string file = folder.File("notation.etx");
     if (!WriteFile(file, MakeNotationText(20u << 20)))
         return 1;
-    const auto [toc, wc] = BestInTurns(kRuns, [&] { return TimeRun({Binary("orvex"), "--toc", file}); },
-                                       [&] { return TimeRun({"wc", "-l", file}); });
+    const auto [toc, wc] = BestInTurns(
+        kRuns,
+        [&] {
+            return TimeRun({Binary("orvex"), "--toc", file});
+        },
+        [&] {
+            return TimeRun({"wc", "-l", file});
+        });
     const double ratio = Report("orvex --toc, 20 MiB e-text", toc, "wc -l", wc);
     ::unlink(file.c_str());
     std::printf("ratio %.2f\n", ratio);

@@ -87,8 +87,7 @@ int main()
         parse = std::min(parse, TimeParse(path, entries));
         scan = std::min(scan, TimeMemchr(path, lines));
     }
-    std::printf("parse %.1f ms (%ld entries), memchr %.1f ms (%ld lines)\n", parse * 1e3, entries, scan * 1e3,
-                lines);
+    std::printf("parse %.1f ms (%ld entries), memchr %.1f ms (%ld lines)\n", parse * 1e3, entries, scan * 1e3, lines);
 
     double toc = 1e9, wc = 1e9;
     for (int round = 0; round < 5; ++round) {

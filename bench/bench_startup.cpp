@@ -62,13 +62,20 @@ int main()
     const std::string orvex = Binary("orvex");
 
     // Each against its reference in turns, so that the machine's load falls on both alike.
-    const Turns toc =
-        TimeInTurns(kRuns, [&] { return TimeRun({orvex, "--toc", file}); }, [&] { return TimeRun({"/bin/true"}); });
+    const Turns toc = TimeInTurns(
+        kRuns,
+        [&] {
+            return TimeRun({orvex, "--toc", file});
+        },
+        [&] { return TimeRun({"/bin/true"}); });
     Report("orvex --toc, one-line file", toc, "/bin/true");
 
     // --lines shows the title line in the Title style's face.
     const Turns lines = TimeInTurns(
-        kRuns, [&] { return TimeRun({orvex, "--lines", file}); },
+        kRuns,
+        [&] {
+            return TimeRun({orvex, "--lines", file});
+        },
         [&] {
             return TimeRun({"pango-view", "-q", "--font=IPAPGothic 22px", "--text=Title", "-o", folder.File("pv.png")});
         });
@@ -80,14 +87,22 @@ int main()
         const std::string reference = Binary("bench/reference_window");
         const std::string sample = std::string(ORVEX_SOURCE_DIR) + "/samples/orvex.ctt";
         const Turns paint = TimeInTurns(
-            kWindowRuns, [&] { return TimeFirstPaint({window, sample}); }, [&] { return TimeFirstPaint({reference}); });
+            kWindowRuns,
+            [&] {
+                return TimeFirstPaint({window, sample});
+            },
+            [&] { return TimeFirstPaint({reference}); });
         ratio = Report("window first paint, samples/orvex.ctt", paint, "gtkmm tree + text pane");
         // The first entry painted while a million more load.
         const std::string titles = folder.File("titles.etx");
         if (!WriteFile(titles, MakeManyTitlesText(1000000)))
             return 1;
         const Turns many = TimeInTurns(
-            kWindowRuns, [&] { return TimeFirstPaint({window, titles}); }, [&] { return TimeFirstPaint({reference}); });
+            kWindowRuns,
+            [&] {
+                return TimeFirstPaint({window, titles});
+            },
+            [&] { return TimeFirstPaint({reference}); });
         ratio = std::max(ratio, Report("window first paint, a million entries", many, "gtkmm tree + text pane"));
     } else {
         std::printf("no display: the window's first paint is not measured\n");

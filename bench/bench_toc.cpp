@@ -32,7 +32,13 @@ int main()
         return 1;
     // Each against its reference in turns, so that the machine's load falls on both alike.
     const Turns toc = TimeInTurns(
-        kShortRuns, [&] { return TimeRun({orvex, "--toc", file}); }, [&] { return TimeRun({"wc", "-l", file}); });
+        kShortRuns,
+        [&] {
+            return TimeRun({orvex, "--toc", file});
+        },
+        [&] {
+            return TimeRun({"wc", "-l", file});
+        });
     worst = std::max(worst, Report("orvex --toc, 64 MiB file", toc, "wc -l"));
 
     // The same kind of text in UTF-8, read where it lies: about 64 MiB of it.
@@ -40,7 +46,13 @@ int main()
     if (!WriteFile(utf8, orvex::Cp932ToUtf8(MakeSetextText(43u << 20))))
         return 1;
     const Turns tocUtf8 = TimeInTurns(
-        kShortRuns, [&] { return TimeRun({orvex, "--toc", utf8}); }, [&] { return TimeRun({"wc", "-l", utf8}); });
+        kShortRuns,
+        [&] {
+            return TimeRun({orvex, "--toc", utf8});
+        },
+        [&] {
+            return TimeRun({"wc", "-l", utf8});
+        });
     worst = std::max(worst, Report("orvex --toc, 64 MiB UTF-8 file", tocUtf8, "wc -l"));
     ::unlink(file.c_str());
 
@@ -49,7 +61,13 @@ int main()
     if (!WriteFile(titles, MakeManyTitlesText(1000000)))
         return 1;
     const Turns many = TimeInTurns(
-        kShortRuns, [&] { return TimeRun({orvex, "--toc", titles}); }, [&] { return TimeRun({"wc", "-l", titles}); });
+        kShortRuns,
+        [&] {
+            return TimeRun({orvex, "--toc", titles});
+        },
+        [&] {
+            return TimeRun({"wc", "-l", titles});
+        });
     worst = std::max(worst, Report("orvex --toc, a million entries", many, "wc -l"));
     ::unlink(titles.c_str());
 
@@ -59,8 +77,12 @@ int main()
             return 1;
         const Turns piping = TimeInTurns(
             mib <= 16 ? kShortRuns : kLongRuns,
-            [&] { return TimePipeline({"cat", piped}, {orvex, "--toc", "stdin:"}); },
-            [&] { return TimePipeline({"cat", piped}, {"wc", "-l"}); });
+            [&] {
+                return TimePipeline({"cat", piped}, {orvex, "--toc", "stdin:"});
+            },
+            [&] {
+                return TimePipeline({"cat", piped}, {"wc", "-l"});
+            });
         const std::string what = "cat | orvex --toc stdin:, " + std::to_string(mib) + " MiB";
         worst = std::max(worst, Report(what.c_str(), piping, "cat | wc -l"));
         ::unlink(piped.c_str());

@@ -29,7 +29,10 @@ std::size_t OwnSize(const std::string& field)
     return 0;
 }
 
-double Mib(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
+double Mib(std::size_t bytes)
+{
+    return static_cast<double>(bytes) / (1 << 20);
+}
 
 TEST(WindowMemory, A64MiBEntryLaidOutZoomedAndResized)
 {

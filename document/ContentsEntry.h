@@ -53,7 +53,7 @@ struct ContentsEntry {
     int m_parent = -1;                 // the parent's serial; -1 at the top level
     EntryKind m_kind = EntryKind::Top;
     Placeholder m_placeholder = Placeholder::None;
-    bool m_utf8Body = false;           // the body bytes are UTF-8, else Shift-JIS; fixed when the entry is made
+    bool m_utf8Body = false;  // the body bytes are UTF-8, else Shift-JIS; fixed when the entry is made
 
     // Its body is the placeholders' "(empty)", in whatever words.
     bool HasEmptyBody() const

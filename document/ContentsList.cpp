@@ -102,8 +102,8 @@ bool HasBodyText(const ContentsEntry& entry)
         return false;
     // A heading's shown title line is its title, not body text.
     const auto length = static_cast<std::size_t>(entry.m_length);
-    const std::size_t title =
-        ShownTitleLength(entry, std::string_view(reinterpret_cast<const char*>(entry.m_text), length));
+    const std::size_t title = ShownTitleLength(entry,
+                                               std::string_view(reinterpret_cast<const char*>(entry.m_text), length));
     return HasNonBlank(entry.m_text + title, static_cast<int>(length - title));
 }
 
@@ -222,10 +222,10 @@ bool ContentsList::Append(SetextParser* parser, const FoundEntry& found, bool ti
         // An e-text names its top by its first lines (title, author); a
         // top so named has no body of its own.
         const std::string_view name = parser && parser->Text() ? parser->Text()->TextName() : std::string_view();
-        const FoundEntry placeholder =
-            name.empty() ? FoundEntry{PlaceholderTitle(Placeholder::NoContents), EntryKind::Top, Placeholder::NoContents,
-                                      emptyBody, emptyLength}
-                         : FoundEntry{name, EntryKind::Top, Placeholder::None, nullptr, 0};
+        const FoundEntry placeholder = name.empty()
+            ? FoundEntry{PlaceholderTitle(Placeholder::NoContents), EntryKind::Top, Placeholder::NoContents, emptyBody,
+                         emptyLength}
+            : FoundEntry{name, EntryKind::Top, Placeholder::None, nullptr, 0};
         made = MakeEntry(parser, placeholder, -1) != nullptr;
         if (made)
             m_topEntry = m_made - 1;
@@ -238,8 +238,8 @@ bool ContentsList::Append(SetextParser* parser, const FoundEntry& found, bool ti
             m_titleEntry = m_made - 1;
     }
     if (made) {
-        const int parent = found.kind == EntryKind::Top                           ? -1
-                           : (found.kind == EntryKind::Title || found.kind == EntryKind::Notes) ? m_topEntry
+        const int parent = found.kind == EntryKind::Top                          ? -1
+            : (found.kind == EntryKind::Title || found.kind == EntryKind::Notes) ? m_topEntry
                                                                                  : m_titleEntry;
         made = MakeEntry(parser, found, parent, titleIsUtf8) != nullptr;
         if (made && found.kind == EntryKind::Top)

@@ -102,8 +102,7 @@ void DecodingSource::TryDecide()
             m_decided = true;  // all ASCII: any encoding reads it so
         return;
     }
-    const bool markCanFollow =
-        atStart && ascii == 0 && size < 3 &&
+    const bool markCanFollow = atStart && ascii == 0 && size < 3 &&
         (std::memcmp(data, "\xEF\xBB\xBF", size) == 0 || (size < 2 && (data[0] == 0xFF || data[0] == 0xFE)));
     const EncodingGuess guess = GuessEncoding(data + m_rawDone, size - m_rawDone, m_rawEnded, atStart && ascii == 0);
     if (!guess.settled && !m_rawEnded && (m_raw->HasWaitingBytes() || markCanFollow))

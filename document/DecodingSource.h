@@ -85,8 +85,8 @@ private:
     std::size_t m_rawDone = 0;  // inner bytes converted or passed over
     bool m_rawEnded;            // the inner source has no more
     bool m_decided;
-    bool m_full = false;        // the reserve ran out: the text ends early
-    bool m_markChecked = false; // the start was looked at for a byte-order mark
+    bool m_full = false;         // the reserve ran out: the text ends early
+    bool m_markChecked = false;  // the start was looked at for a byte-order mark
     TextEncoding m_encoding;
     std::size_t m_unshown = 0;
     std::vector<Stretch> m_stretches;  // in order of offset

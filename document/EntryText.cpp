@@ -64,7 +64,8 @@ EntryText TextOf(const ContentsEntry& entry)
     DecodedBodies& bodies = entry.m_parser ? entry.m_parser->DecodedBodyStore() : shared;
     const DecodedBodies::Body& body = bodies.Of(entry.m_text, entry.m_length, utf8);
     if (body.inPlace)
-        text.body = std::string_view(reinterpret_cast<const char*>(entry.m_text), static_cast<std::size_t>(entry.m_length));
+        text.body = std::string_view(reinterpret_cast<const char*>(entry.m_text),
+                                     static_cast<std::size_t>(entry.m_length));
     else
         text.body = std::string_view(body.utf8.get(), body.size);
     text.unshown = body.unshown;

@@ -80,7 +80,10 @@ private:
     std::size_t m_at = 0;
 };
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char32_t c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // A decimal number at the reader (at most four digits are read as one).
 std::optional<int> ReadNumber(NoteReader& reader)

@@ -67,7 +67,7 @@ bool SetextParser::TakeDefinitionName(NameEnd end, std::string& name)
             quoted = !quoted;
         } else if (!quoted) {
             const bool ends = end == NameEnd::AtBlank ? (b == ' ' || b == '\t')
-                                                     : (b >= 0x80 && AtMarker(kWhiteTriangle[0], kWhiteTriangle[1]));
+                                                      : (b >= 0x80 && AtMarker(kWhiteTriangle[0], kWhiteTriangle[1]));
             if (ends)
                 break;
         }

@@ -2,7 +2,6 @@
 
 #include "document/SetextParser.h"
 
-
 namespace orvex {
 
 bool FindLinkDefinition(const SetextParser* parser, const std::string& name, LinkRecord& found)

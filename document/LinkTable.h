@@ -22,8 +22,8 @@ enum class LinkKind {
 struct LinkRecord {
     std::string m_name;            // the hot text (Shift-JIS); a note section's title
     std::string m_target;          // the target; empty for a note section
-    const Byte* m_text = nullptr;    // note sections: first body byte in the parser's bytes
-    int m_length = 0;                // note sections: body length
+    const Byte* m_text = nullptr;  // note sections: first body byte in the parser's bytes
+    int m_length = 0;              // note sections: body length
     LinkKind m_kind = LinkKind::Url;
 };
 

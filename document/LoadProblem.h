@@ -12,29 +12,29 @@ enum class LoadFault {
     // Of the file `name` being read:
     Empty,
     NotFileOrPipe,
-    NotRegularFile,     // a name that is a folder, a device...
-    NamedPipe,          // a name that is a pipe: only standard input is read so
-    TooLarge,           // over 2 GiB: nothing was read
-    TooLargeCut,        // over 2 GiB: only the first 2 GiB were read
-    Changed,            // the file changed while it was read
-    CannotMeasure,      // its size cannot be had (`error`)
-    CannotMap,          // `error`
+    NotRegularFile,  // a name that is a folder, a device...
+    NamedPipe,       // a name that is a pipe: only standard input is read so
+    TooLarge,        // over 2 GiB: nothing was read
+    TooLargeCut,     // over 2 GiB: only the first 2 GiB were read
+    Changed,         // the file changed while it was read
+    CannotMeasure,   // its size cannot be had (`error`)
+    CannotMap,       // `error`
     MapOutOfMemory,
     ReadOutOfMemory,
-    NoRoom,             // no address space for its bytes
-    ReadFailed,         // `error`
-    NoteOutOfMemory,    // a note cannot be recorded
-    EntryNotAdded,      // the contents cannot take another entry
-    NothingAfterTitle,  // a contents file with nothing after its marker
-    ListsItself,        // a contents file that lists itself, at any depth
-    CollectionTooLarge, // the collection's texts would pass the memory budget
+    NoRoom,              // no address space for its bytes
+    ReadFailed,          // `error`
+    NoteOutOfMemory,     // a note cannot be recorded
+    EntryNotAdded,       // the contents cannot take another entry
+    NothingAfterTitle,   // a contents file with nothing after its marker
+    ListsItself,         // a contents file that lists itself, at any depth
+    CollectionTooLarge,  // the collection's texts would pass the memory budget
     // Opening `name`:
-    CannotOpen,         // `error`
-    PathUnusable,       // empty or too long
+    CannotOpen,    // `error`
+    PathUnusable,  // empty or too long
     // Of the load as a whole:
     StandardInputClosed,
     ThreadNotStarted,
-    DoesNotStop,        // the load of `name`, the shown document, did not obey a stop in time
+    DoesNotStop,  // the load of `name`, the shown document, did not obey a stop in time
 };
 
 struct LoadProblem {

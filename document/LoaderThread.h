@@ -104,9 +104,9 @@ public:
     TextOptions m_options;
     // One parser per file parsed in the current load, in order.
     std::list<SetextParser> m_parsers;
-    ContentsList* m_list = nullptr;           // target of every parse; not owned
-    int m_file = kInvalidFile;                // the file the next Run parses
-    std::string m_folder;                     // where m_file lies
+    ContentsList* m_list = nullptr;  // target of every parse; not owned
+    int m_file = kInvalidFile;       // the file the next Run parses
+    std::string m_folder;            // where m_file lies
 
 private:
     // A parser of the load and what to restore when its listed file is done.
@@ -142,7 +142,7 @@ private:
         std::string folder;       // where it lies
     } m_listed;
 
-    std::string m_name;              // the file being parsed, for problems
+    std::string m_name;  // the file being parsed, for problems
     LoadProblem m_problem;
     std::vector<FileIdentity> m_chain;  // files being parsed, outermost first
     FolderListings m_listings;          // folders listed for names in another case, this load
@@ -151,10 +151,10 @@ private:
     std::map<FileVersion, const SetextParser*> m_readTexts;
     std::uint64_t m_heldBytes = 0;
     std::uint64_t m_memoryBudget = DefaultMemoryBudget();
-    int m_mappingBudget = -1;  // mapped texts in the process past which texts are read; -1: the default
-    TextArena m_arena;         // the texts read past it; cleared after m_parsers
-    mutable std::mutex m_pathsMutex;    // guards m_paths
-    std::vector<std::string> m_paths;   // FilePaths
+    int m_mappingBudget = -1;          // mapped texts in the process past which texts are read; -1: the default
+    TextArena m_arena;                 // the texts read past it; cleared after m_parsers
+    mutable std::mutex m_pathsMutex;   // guards m_paths
+    std::vector<std::string> m_paths;  // FilePaths
 };
 
 }  // namespace orvex

@@ -53,7 +53,10 @@ int MappedFileSource::Budget()
     return budget;
 }
 
-bool MappedFileSource::HasChanged() const { return RangeLostBytes(m_guard); }
+bool MappedFileSource::HasChanged() const
+{
+    return RangeLostBytes(m_guard);
+}
 
 void MappedFileSource::WillRead(std::uint32_t end)
 {

@@ -37,11 +37,11 @@ public:
     static int Budget();
 
 private:
-    int m_file;                     // not owned
-    const Byte* m_view = nullptr;   // owned mapping
-    std::uint32_t m_size = 0;       // bytes mapped
+    int m_file;                       // not owned
+    const Byte* m_view = nullptr;     // owned mapping
+    std::uint32_t m_size = 0;         // bytes mapped
     GuardedRange* m_guard = nullptr;  // keeps the mapping readable if the file shrinks
-    std::uint32_t m_prepared = 0;   // bytes mapped in by WillRead
+    std::uint32_t m_prepared = 0;     // bytes mapped in by WillRead
     LoadProblem m_problem;
     static inline std::atomic<int> s_live{0};
 };

@@ -23,8 +23,14 @@ const Byte* FindMarkupLineScalar(const Byte* from, const Byte* end, bool utf8)
 // the scalar test.
 
 #if defined(__SSE2__)
-inline __m128i At16(const Byte* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline __m128i Is16(__m128i v, Byte b) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b))); }
+inline __m128i At16(const Byte* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline __m128i Is16(__m128i v, Byte b)
+{
+    return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)));
+}
 
 template <bool utf8>
 std::uint32_t MarkupLineMask16(const Byte* p)
@@ -50,18 +56,25 @@ const Byte* FindMarkupLineSse2(const Byte* p, const Byte* end)
 
 #if defined(ORVEX_SCAN_AVX2)
 #define ORVEX_AVX2 __attribute__((target("avx2")))
-ORVEX_AVX2 inline __m256i At32(const Byte* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-ORVEX_AVX2 inline __m256i Is32(__m256i v, Byte b) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(b))); }
+ORVEX_AVX2 inline __m256i At32(const Byte* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+ORVEX_AVX2 inline __m256i Is32(__m256i v, Byte b)
+{
+    return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(b)));
+}
 
 template <bool utf8>
 ORVEX_AVX2 std::uint32_t MarkupLineMask32(const Byte* p)
 {
     const __m256i v = At32(p), before = At32(p - 1), after = At32(p + 1);
     const __m256i dots = _mm256_and_si256(Is32(v, '.'), Is32(after, '.'));
-    const __m256i triangles =
-        utf8 ? _mm256_and_si256(Is32(v, 0xE2), Is32(after, 0x96))
-             : _mm256_and_si256(Is32(v, 0x81), Is32(_mm256_or_si256(after, _mm256_set1_epi8(1)), 0xA3));
-    const __m256i markup = _mm256_or_si256(_mm256_or_si256(Is32(v, '-'), Is32(v, '=')), _mm256_or_si256(dots, triangles));
+    const __m256i triangles = utf8
+        ? _mm256_and_si256(Is32(v, 0xE2), Is32(after, 0x96))
+        : _mm256_and_si256(Is32(v, 0x81), Is32(_mm256_or_si256(after, _mm256_set1_epi8(1)), 0xA3));
+    const __m256i markup = _mm256_or_si256(_mm256_or_si256(Is32(v, '-'), Is32(v, '=')),
+                                           _mm256_or_si256(dots, triangles));
     const __m256i ended = _mm256_or_si256(Is32(before, '\n'), Is32(before, '\r'));
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(markup, ended)));
 }

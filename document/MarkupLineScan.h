@@ -7,7 +7,10 @@
 
 namespace orvex {
 
-constexpr bool IsLineEndByte(Byte b) { return b == '\n' || b == '\r'; }
+constexpr bool IsLineEndByte(Byte b)
+{
+    return b == '\n' || b == '\r';
+}
 
 // True when a line starting at `p` (< end) may hold markup: it starts with
 // "-" or "=" (an underline), "..", "▲" or "△" (81 A3, 81 A2 in Shift-JIS;

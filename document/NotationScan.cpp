@@ -59,7 +59,10 @@ std::size_t FindScalar(const Byte* line, std::size_t from, std::size_t end)
 // block; the last bytes go to the scalar test.
 
 #if defined(__SSE2__)
-inline __m128i Is16(__m128i v, Byte b) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b))); }
+inline __m128i Is16(__m128i v, Byte b)
+{
+    return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)));
+}
 
 // Bit i is set where byte i of the 16 at `p` may start a construct; reads
 // p[16] and p[17] too.
@@ -69,15 +72,14 @@ __attribute__((always_inline)) inline unsigned Mask16(const Byte* p)
     const __m128i below = _mm_set1_epi8(0x1F);
     // Unsigned v <= 0x1F is max(v, 0x1F) == 0x1F.
     const __m128i control = _mm_andnot_si128(Is16(v, '\t'), _mm_cmpeq_epi8(_mm_max_epu8(v, below), below));
-    __m128i hit = _mm_or_si128(_mm_or_si128(control, Is16(v, '*')),
-                               _mm_or_si128(_mm_or_si128(Is16(v, '$'), Is16(v, '~')),
-                                            _mm_or_si128(Is16(v, '_'), Is16(v, '`'))));
+    __m128i hit = _mm_or_si128(
+        _mm_or_si128(control, Is16(v, '*')),
+        _mm_or_si128(_mm_or_si128(Is16(v, '$'), Is16(v, '~')), _mm_or_si128(Is16(v, '_'), Is16(v, '`'))));
     const __m128i leads = _mm_or_si128(_mm_or_si128(Is16(v, 0xE2), Is16(v, 0xE3)), Is16(v, 0xEF));
     if (_mm_movemask_epi8(leads) != 0) {
         const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        const __m128i second =
-            _mm_or_si128(_mm_or_si128(_mm_or_si128(Is16(n, 0x80), Is16(n, 0x96)), Is16(n, 0x97)),
-                         _mm_or_si128(_mm_or_si128(Is16(n, 0xBC), Is16(n, 0xBD)), Is16(n, 0xBF)));
+        const __m128i second = _mm_or_si128(_mm_or_si128(_mm_or_si128(Is16(n, 0x80), Is16(n, 0x96)), Is16(n, 0x97)),
+                                            _mm_or_si128(_mm_or_si128(Is16(n, 0xBC), Is16(n, 0xBD)), Is16(n, 0xBF)));
         const __m128i pairs = _mm_and_si128(leads, second);
         if (_mm_movemask_epi8(pairs) != 0) {
             const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
@@ -114,23 +116,25 @@ std::size_t FindSse2(const Byte* line, std::size_t from, std::size_t end)
 #if defined(ORVEX_SCAN_AVX2)
 #define ORVEX_AVX2 __attribute__((target("avx2")))
 
-ORVEX_AVX2 inline __m256i Is32(__m256i v, Byte b) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(b))); }
+ORVEX_AVX2 inline __m256i Is32(__m256i v, Byte b)
+{
+    return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(b)));
+}
 
 ORVEX_AVX2 __attribute__((always_inline)) inline unsigned Mask32(const Byte* p)
 {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i below = _mm256_set1_epi8(0x1F);
-    const __m256i control =
-        _mm256_andnot_si256(Is32(v, '\t'), _mm256_cmpeq_epi8(_mm256_max_epu8(v, below), below));
-    __m256i hit = _mm256_or_si256(_mm256_or_si256(control, Is32(v, '*')),
-                                  _mm256_or_si256(_mm256_or_si256(Is32(v, '$'), Is32(v, '~')),
-                                                  _mm256_or_si256(Is32(v, '_'), Is32(v, '`'))));
+    const __m256i control = _mm256_andnot_si256(Is32(v, '\t'), _mm256_cmpeq_epi8(_mm256_max_epu8(v, below), below));
+    __m256i hit = _mm256_or_si256(
+        _mm256_or_si256(control, Is32(v, '*')),
+        _mm256_or_si256(_mm256_or_si256(Is32(v, '$'), Is32(v, '~')), _mm256_or_si256(Is32(v, '_'), Is32(v, '`'))));
     const __m256i leads = _mm256_or_si256(_mm256_or_si256(Is32(v, 0xE2), Is32(v, 0xE3)), Is32(v, 0xEF));
     if (_mm256_movemask_epi8(leads) != 0) {
         const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-        const __m256i second =
-            _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(Is32(n, 0x80), Is32(n, 0x96)), Is32(n, 0x97)),
-                            _mm256_or_si256(_mm256_or_si256(Is32(n, 0xBC), Is32(n, 0xBD)), Is32(n, 0xBF)));
+        const __m256i second = _mm256_or_si256(
+            _mm256_or_si256(_mm256_or_si256(Is32(n, 0x80), Is32(n, 0x96)), Is32(n, 0x97)),
+            _mm256_or_si256(_mm256_or_si256(Is32(n, 0xBC), Is32(n, 0xBD)), Is32(n, 0xBF)));
         const __m256i pairs = _mm256_and_si256(leads, second);
         if (_mm256_movemask_epi8(pairs) != 0) {
             const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
@@ -184,8 +188,8 @@ std::size_t FindLineEndSse2(const Byte* bytes, std::size_t at, std::size_t end)
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
     for (; at + 16 <= end; at += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        if (const unsigned mask =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))))
+        if (const unsigned mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))))
             return at + static_cast<std::size_t>(__builtin_ctz(mask));
     }
     return at;
@@ -233,10 +237,10 @@ bool IsWanted(const Byte* line, std::size_t at, std::size_t end)
         return true;
     if (end - at < 3)
         return false;
-    static constexpr Byte kWanted[][3] = {
-        {0xEF, 0xBD, 0x9C}, {0xE3, 0x80, 0x8A}, {0xEF, 0xBC, 0xBB}, {0xE2, 0x80, 0xBB}, {0xE2, 0x96, 0xBC},
-        {0xE2, 0x96, 0xBD}, {0xE2, 0x97, 0x86}, {0xE3, 0x80, 0x90}, {0xE3, 0x80, 0x91}, {0xEF, 0xBF, 0xA3},
-        {0xEF, 0xBC, 0xBF}, {0xE3, 0x80, 0x94}};
+    static constexpr Byte kWanted[][3] = {{0xEF, 0xBD, 0x9C}, {0xE3, 0x80, 0x8A}, {0xEF, 0xBC, 0xBB},
+                                          {0xE2, 0x80, 0xBB}, {0xE2, 0x96, 0xBC}, {0xE2, 0x96, 0xBD},
+                                          {0xE2, 0x97, 0x86}, {0xE3, 0x80, 0x90}, {0xE3, 0x80, 0x91},
+                                          {0xEF, 0xBF, 0xA3}, {0xEF, 0xBC, 0xBF}, {0xE3, 0x80, 0x94}};
     for (const auto& w : kWanted)
         if (line[at] == w[0] && line[at + 1] == w[1] && line[at + 2] == w[2])
             return true;

@@ -34,7 +34,8 @@ std::size_t ShiftJisLength(const Byte* text, std::size_t size)
         const __m128i high = _mm_cmplt_epi8(v, zero);
         const __m128i lead = _mm_cmpeq_epi8(_mm_max_epu8(v, leadFloor), v);
         leads = _mm_add_epi64(leads, _mm_sad_epu8(_mm_and_si128(lead, one), zero));
-        continuations = _mm_add_epi64(continuations, _mm_sad_epu8(_mm_and_si128(_mm_andnot_si128(lead, high), one), zero));
+        continuations = _mm_add_epi64(continuations,
+                                      _mm_sad_epu8(_mm_and_si128(_mm_andnot_si128(lead, high), one), zero));
     }
     const __m128i net = _mm_sub_epi64(leads, continuations);
     length += static_cast<std::size_t>(_mm_cvtsi128_si64(net) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(net, net)));
@@ -49,10 +50,12 @@ std::size_t ShiftJisLength(const Byte* text, std::size_t size)
         length -= static_cast<std::size_t>((((high & ~second) >> 7) * kOnes) >> 56);
     }
     for (; i < size; ++i)
-        length += static_cast<std::size_t>(text[i] >= 0xC0) - static_cast<std::size_t>(text[i] >= 0x80 && text[i] < 0xC0);
+        length += static_cast<std::size_t>(text[i] >= 0xC0) -
+            static_cast<std::size_t>(text[i] >= 0x80 && text[i] < 0xC0);
     for (const Byte* p = text; (p = static_cast<const Byte*>(std::memchr(p, 0xEF, size - (p - text)))); ++p) {
         const std::size_t left = size - static_cast<std::size_t>(p - text);
-        if (left >= 3 && ((p[1] == 0xBD && p[2] >= 0xA1 && p[2] <= 0xBF) || (p[1] == 0xBE && p[2] >= 0x80 && p[2] <= 0x9F)))
+        if (left >= 3 &&
+            ((p[1] == 0xBD && p[2] >= 0xA1 && p[2] <= 0xBF) || (p[1] == 0xBE && p[2] >= 0x80 && p[2] <= 0x9F)))
             --length;
     }
     return length;

@@ -73,7 +73,7 @@ private:
     std::string m_decoded;  // a Shift-JIS line in UTF-8
     std::function<bool()> m_innerShiftJis;
     std::size_t m_undecoded = 0;
-    std::size_t m_size = 0;  // translated bytes at Data
+    std::size_t m_size = 0;      // translated bytes at Data
     std::size_t m_done = 0;      // inner bytes translated
     std::size_t m_searched = 0;  // a line still arriving has no line end before this
     const WakeEvent* m_stop;

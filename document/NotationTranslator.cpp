@@ -82,7 +82,10 @@ const Words& W()
     return words;
 }
 
-Code One(const Codes& c) { return c.empty() ? 0 : c[0]; }
+Code One(const Codes& c)
+{
+    return c.empty() ? 0 : c[0];
+}
 
 bool Contains(const Codes& s, const Codes& word)
 {
@@ -169,8 +172,18 @@ CharClass ClassOf(Code c)
 bool IsInlineMarker(Code c)
 {
     switch (c) {
-    case '*': case '~': case '_': case '`': case '$':
-    case U'▽': case U'▼': case U'◆': case U'【': case U'】': case U'￣': case U'＿':
+    case '*':
+    case '~':
+    case '_':
+    case '`':
+    case '$':
+    case U'▽':
+    case U'▼':
+    case U'◆':
+    case U'【':
+    case U'】':
+    case U'￣':
+    case U'＿':
         return true;
     default:
         return false;
@@ -218,9 +231,9 @@ std::string InlineMarker(Byte kind, int value)
 // shape's number plus one); 0 for the plain 傍点, drawn by the setext marker.
 int DotsValue(const Codes& note)
 {
-    static const std::pair<const char*, int> kShapes[] = {
-        {"白ゴマ傍点", 2}, {"白丸傍点", 4}, {"二重丸傍点", 7}, {"丸傍点", 3}, {"黒三角傍点", 5},
-        {"白三角傍点", 6}, {"蛇の目傍点", 8}, {"ばつ傍点", 9}};
+    static const std::pair<const char*, int> kShapes[] = {{"白ゴマ傍点", 2}, {"白丸傍点", 4},   {"二重丸傍点", 7},
+                                                          {"丸傍点", 3},     {"黒三角傍点", 5}, {"白三角傍点", 6},
+                                                          {"蛇の目傍点", 8}, {"ばつ傍点", 9}};
     for (const auto& [word, value] : kShapes)
         if (EndsWith(note, FromUtf8(word)))
             return value;
@@ -703,9 +716,10 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
         for (long i = static_cast<long>(note.size()) - 2; i > 0; --i)
             if (note[i] == One(w.quoteClose) &&
                 (note[i + 1] == One(w.ni) || note[i + 1] == One(w.ha) ||
-                 std::equal(w.leftOf.begin(), w.leftOf.end(), note.begin() + i + 1,
-                            note.begin() + std::min<long>(i + 1 + static_cast<long>(w.leftOf.size()),
-                                                          static_cast<long>(note.size()))))) {
+                 std::equal(
+                     w.leftOf.begin(), w.leftOf.end(), note.begin() + i + 1,
+                     note.begin() +
+                         std::min<long>(i + 1 + static_cast<long>(w.leftOf.size()), static_cast<long>(note.size()))))) {
                 close = i;
                 break;
             }
@@ -896,8 +910,8 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
     if (m_nameLines >= 0 && !(empty && hadNotes))
         TakeNameLine(PlainText(0, textEnd), empty);
     const Indent indent = m_lineIndented ? m_lineIndent : m_blockIndent;
-    const bool marked =
-        std::any_of(m_marks.begin(), m_marks.end(), [](const Mark& mark) { return mark.kind != MarkKind::Escape; });
+    const bool marked = std::any_of(m_marks.begin(), m_marks.end(),
+                                    [](const Mark& mark) { return mark.kind != MarkKind::Escape; });
     if (m_heading == 0 && m_blockHeading != 0) {
         if (!empty) {
             // A line of a block heading: kept until the block ends, a few
@@ -1068,7 +1082,7 @@ bool NotationTranslator::WriteTitle(std::string plain, int level, const std::str
         width += c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) || c >= kRawByte ? 1 : 2;
     }
     out += title + (lineEnd.empty() ? std::string("\r\n") : lineEnd) + std::string(width, level == 1 ? '=' : '-') +
-           lineEnd;
+        lineEnd;
     m_titleWritten = true;
     return true;
 }
@@ -1125,9 +1139,11 @@ std::size_t NotationTranslator::AccentAt(std::size_t at)
             return npos;  // not Latin text: ordinary brackets
         const Byte next = p + 1 < close ? m_in[p + 1] : 0;
         const Byte after = p + 2 < close ? m_in[p + 2] : 0;
-        static const struct { const char* from; const char* to; } kWhole[] = {
-            {"ae&", "æ"}, {"AE&", "Æ"}, {"oe&", "œ"}, {"OE&", "Œ"}, {"s&", "ß"}, {"o/", "ø"}, {"O/", "Ø"},
-            {"d/", "đ"}, {"D/", "Đ"}, {"l/", "ł"}, {"L/", "Ł"}};
+        static const struct {
+            const char* from;
+            const char* to;
+        } kWhole[] = {{"ae&", "æ"}, {"AE&", "Æ"}, {"oe&", "œ"}, {"OE&", "Œ"}, {"s&", "ß"}, {"o/", "ø"},
+                      {"O/", "Ø"},  {"d/", "đ"},  {"D/", "Đ"},  {"l/", "ł"},  {"L/", "Ł"}};
         bool whole = false;
         for (const auto& w : kWhole) {
             const std::size_t n = std::strlen(w.from);
@@ -1144,15 +1160,32 @@ std::size_t NotationTranslator::AccentAt(std::size_t at)
         const char* mark = nullptr;
         if (letter(b)) {
             switch (next) {
-            case '\'': mark = "\xCC\x81"; break;
-            case '`': mark = "\xCC\x80"; break;
-            case '^': mark = "\xCC\x82"; break;
-            case ':': mark = "\xCC\x88"; break;
-            case '~': mark = "\xCC\x83"; break;
-            case '_': mark = "\xCC\x84"; break;
-            case '&': mark = b == 'a' || b == 'A' || b == 'u' || b == 'U' ? "\xCC\x8A" : nullptr; break;
-            case ',': mark = (b == 'c' || b == 'C') && !(after == ' ') ? "\xCC\xA7" : nullptr; break;
-            default: break;
+            case '\'':
+                mark = "\xCC\x81";
+                break;
+            case '`':
+                mark = "\xCC\x80";
+                break;
+            case '^':
+                mark = "\xCC\x82";
+                break;
+            case ':':
+                mark = "\xCC\x88";
+                break;
+            case '~':
+                mark = "\xCC\x83";
+                break;
+            case '_':
+                mark = "\xCC\x84";
+                break;
+            case '&':
+                mark = b == 'a' || b == 'A' || b == 'u' || b == 'U' ? "\xCC\x8A" : nullptr;
+                break;
+            case ',':
+                mark = (b == 'c' || b == 'C') && !(after == ' ') ? "\xCC\xA7" : nullptr;
+                break;
+            default:
+                break;
             }
         }
         text += static_cast<char>(b);
@@ -1282,7 +1315,7 @@ std::size_t NotationTranslator::Step(std::size_t at)
     const std::size_t next = at + static_cast<std::size_t>(length);
     const bool noteHere = c == One(w.noteOpen) && next < m_length && codeAt(next) == One(w.sharp);
     const bool gaiji = c == One(w.mark) && next + kMarkLength < m_length && codeAt(next) == One(w.noteOpen) &&
-                       codeAt(next + kMarkLength) == One(w.sharp);
+        codeAt(next + kMarkLength) == One(w.sharp);
     if (c == 0xFEFF && m_lineNumber == 1 && at == 0)
         return next;  // a byte-order mark
     if (noteHere || gaiji) {
@@ -1340,7 +1373,8 @@ bool NotationTranslator::TranslateLine(const Byte* bytes, std::size_t length, co
     } else if (m_legendPending && length > 0) {
         m_legendPending = false;
         std::size_t start = 0;
-        while (start < length && (bytes[start] == ' ' || (length - start >= 3 && std::memcmp(bytes + start, kWideSpace, 3) == 0)))
+        while (start < length &&
+               (bytes[start] == ' ' || (length - start >= 3 && std::memcmp(bytes + start, kWideSpace, 3) == 0)))
             start += bytes[start] == ' ' ? 1 : 3;
         const std::string_view first(reinterpret_cast<const char*>(bytes + start), length - start);
         bool legend = false;

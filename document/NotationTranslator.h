@@ -153,11 +153,11 @@ private:
     // State of the text.
     bool m_titleWritten = false;
     std::string m_name;
-    int m_nameLines = 0;  // lines taken into m_name; -1 once it is whole
-    int m_headerRows = 0;   // rows of hyphens seen at the text's start
-    bool m_legendPending = false;   // a first row was seen; the next line says if a legend follows
+    int m_nameLines = 0;           // lines taken into m_name; -1 once it is whole
+    int m_headerRows = 0;          // rows of hyphens seen at the text's start
+    bool m_legendPending = false;  // a first row was seen; the next line says if a legend follows
     bool m_titleBeforeLegend = false;
-    int m_blockHeading = 0;  // inside ここから…見出し: its level
+    int m_blockHeading = 0;           // inside ここから…見出し: its level
     bool m_blockHeadingEnds = false;  // its end came on the line being translated
     // The lines of a block heading so far: they make one heading, written
     // when the block ends.
@@ -183,21 +183,21 @@ private:
     std::string m_line;
     std::vector<Mark> m_marks;  // in the order of m_line
     std::size_t m_markBytes = 0;
-    std::size_t m_bar = npos;         // offset of a "｜" that no ruby has taken yet
-    std::size_t m_lastEscape = npos;  // offset of the last escape byte value in m_line
-    std::size_t m_baseFloor = 0;      // no ruby base found later starts before this
-    bool m_nonSpace = false;          // a character other than the full-width space was put
+    std::size_t m_bar = npos;                       // offset of a "｜" that no ruby has taken yet
+    std::size_t m_lastEscape = npos;                // offset of the last escape byte value in m_line
+    std::size_t m_baseFloor = 0;                    // no ruby base found later starts before this
+    bool m_nonSpace = false;                        // a character other than the full-width space was put
     std::size_t m_gaiji = npos, m_gaijiEnd = npos;  // the gaiji last put, while nothing follows it
     bool m_gaijiKanji = false;                      // that gaiji is a kanji, described as 「…」
-    int m_heading = 0;      // 1 title, 2 subhead
-    std::size_t m_runInStart = npos;  // where a paired run-in or window heading began
-    std::size_t m_warichuStart = npos;  // where ［＃割り注］ stood
-    const std::string* m_lineEnd = nullptr;  // of the line being translated
+    int m_heading = 0;                              // 1 title, 2 subhead
+    std::size_t m_runInStart = npos;                // where a paired run-in or window heading began
+    std::size_t m_warichuStart = npos;              // where ［＃割り注］ stood
+    const std::string* m_lineEnd = nullptr;         // of the line being translated
     std::string* m_out = nullptr;
     Indent m_lineIndent;
     bool m_lineIndented = false;
     int m_lineAlign = -1;
-    int m_pageBreak = 0;    // blank lines after the line
+    int m_pageBreak = 0;  // blank lines after the line
     bool m_hadNotes = false;
 
     // What is known of m_in past the point reached.
@@ -205,12 +205,12 @@ private:
     // The ruby texts that end at m_close, from m_rubyFrom: the last character
     // kept in them, and the last "】" their kept bytes show.
     std::size_t m_rubyFrom = npos, m_rubyTo = npos, m_rubyLastKept = npos, m_rubyLastClose = npos;
-    std::size_t m_rubyEmptyFrom = npos;  // the ruby text from here to m_rubyTo is empty once read
+    std::size_t m_rubyEmptyFrom = npos;                     // the ruby text from here to m_rubyTo is empty once read
     std::size_t m_accentFrom = npos, m_accentClose = npos;  // the first 〕 at or after m_accentFrom, or npos
-    std::size_t m_notesTo = 0;               // brackets are matched up to here
-    std::vector<std::size_t> m_noteOpens;     // "［" found, in order
-    std::vector<std::size_t> m_noteCloses;    // the "］" of each, or npos
-    std::vector<std::size_t> m_noteStack;     // opens not closed yet (indexes)
+    std::size_t m_notesTo = 0;                              // brackets are matched up to here
+    std::vector<std::size_t> m_noteOpens;                   // "［" found, in order
+    std::vector<std::size_t> m_noteCloses;                  // the "］" of each, or npos
+    std::vector<std::size_t> m_noteStack;                   // opens not closed yet (indexes)
     std::size_t m_noteLookup = 0;
 };
 

@@ -40,12 +40,12 @@ public:
 
 private:
     ReservedBuffer m_buffer;
-    int m_pipe;                  // not owned
+    int m_pipe;  // not owned
     std::size_t m_limit;
-    bool m_ended = false;        // the writer closed the stream
-    bool m_truncated = false;    // bytes past the limit were dropped
-    int m_readError = 0;         // errno of the read that failed
-    const WakeEvent* m_wake;     // not owned
+    bool m_ended = false;      // the writer closed the stream
+    bool m_truncated = false;  // bytes past the limit were dropped
+    int m_readError = 0;       // errno of the read that failed
+    const WakeEvent* m_wake;   // not owned
 };
 
 }  // namespace orvex

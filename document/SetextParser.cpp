@@ -417,16 +417,18 @@ ParseResult SetextParser::Finish()
                 continue;
             bool ok = true;
             if (!grouped) {
-                ok = m_sink->OnEntry(*this, {PlaceholderTitle(Placeholder::Notes), EntryKind::Notes, Placeholder::Notes});
+                ok = m_sink->OnEntry(*this,
+                                     {PlaceholderTitle(Placeholder::Notes), EntryKind::Notes, Placeholder::Notes});
                 grouped = true;
             }
             if (ok && record.m_kind == LinkKind::NoteSection)
                 ok = m_sink->OnEntry(
                     *this, {record.m_name, EntryKind::NoteSection, Placeholder::None, record.m_text, record.m_length});
             else if (ok)
-                ok = m_sink->OnEntry(*this, {record.m_name, EntryKind::NoteText, Placeholder::None,
-                                             reinterpret_cast<const Byte*>(record.m_target.data()),
-                                             static_cast<int>(record.m_target.size())});
+                ok = m_sink->OnEntry(*this,
+                                     {record.m_name, EntryKind::NoteText, Placeholder::None,
+                                      reinterpret_cast<const Byte*>(record.m_target.data()),
+                                      static_cast<int>(record.m_target.size())});
             if (!ok) {
                 m_sink->OnFailure({LoadFault::EntryNotAdded});
                 return ParseResult::Failed;

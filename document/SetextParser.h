@@ -166,9 +166,9 @@ private:
     std::string m_folder;
     LinkTable m_links;
     mutable DecodedBodies m_decodedBodies;
-    ParseSink* m_sink = nullptr;  // from Parse on
+    ParseSink* m_sink = nullptr;                   // from Parse on
     const std::atomic<int>* m_stopFlag = nullptr;  // the sink's
-    int m_file = -1;  // owned; closed when the parse ends
+    int m_file = -1;                               // owned; closed when the parse ends
     const Byte* m_cursor = nullptr;
     const Byte* m_begin = nullptr;
     const Byte* m_end = nullptr;

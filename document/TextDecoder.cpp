@@ -10,7 +10,10 @@ namespace orvex {
 
 namespace {
 
-bool InRange(Byte b, Byte low, Byte high) { return b >= low && b <= high; }
+bool InRange(Byte b, Byte low, Byte high)
+{
+    return b >= low && b <= high;
+}
 
 // Copies the ASCII run at the start of [p, end) eight bytes at a time and
 // returns its length.
@@ -146,61 +149,59 @@ DecodeResult DecodeSequences(const Byte* in, std::size_t size, Byte* out, Step s
 
 DecodeResult CheckUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
 {
-    return DecodeSequences(
-        in, size, out, [final](Utf8Writer& w, const Byte* p, const Byte* end) -> std::size_t {
-            const int length = Utf8SequenceLength(*p);
-            if (length == 0) {
-                w.Geta();
-                return 1;
-            }
-            const int present = PresentBytes(p, end, length, [](Byte t) { return (t & 0xC0) == 0x80; });
-            if (present < length) {
-                if (p + present == end && !final)
-                    return 0;  // the rest may come with the next piece
-                w.Geta();
-                return static_cast<std::size_t>(present);
-            }
-            char32_t c = *p & (0x7F >> length);
-            for (int i = 1; i < length; ++i)
-                c = c << 6 | (p[i] & 0x3F);
-            if (c < Utf8SequenceMinimum(length) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-                w.Geta();
-            else
-                w.Bytes(p, static_cast<std::size_t>(length));
-            return static_cast<std::size_t>(length);
-        });
+    return DecodeSequences(in, size, out, [final](Utf8Writer& w, const Byte* p, const Byte* end) -> std::size_t {
+        const int length = Utf8SequenceLength(*p);
+        if (length == 0) {
+            w.Geta();
+            return 1;
+        }
+        const int present = PresentBytes(p, end, length, [](Byte t) { return (t & 0xC0) == 0x80; });
+        if (present < length) {
+            if (p + present == end && !final)
+                return 0;  // the rest may come with the next piece
+            w.Geta();
+            return static_cast<std::size_t>(present);
+        }
+        char32_t c = *p & (0x7F >> length);
+        for (int i = 1; i < length; ++i)
+            c = c << 6 | (p[i] & 0x3F);
+        if (c < Utf8SequenceMinimum(length) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            w.Geta();
+        else
+            w.Bytes(p, static_cast<std::size_t>(length));
+        return static_cast<std::size_t>(length);
+    });
 }
 
 DecodeResult EucJpToUtf8(const Byte* in, std::size_t size, bool final, Byte* out)
 {
     const char32_t* table = Cp932ToUnicodeTable();
-    return DecodeSequences(
-        in, size, out, [table, final](Utf8Writer& w, const Byte* p, const Byte* end) -> std::size_t {
-            w.ZeroIsGeta();
-            const Byte b = *p;
-            if (!(b == 0x8E || b == 0x8F || InRange(b, 0xA1, 0xFE))) {
-                w.Geta();
-                return 1;
-            }
-            const int length = b == 0x8F ? 3 : 2;
-            const int present = PresentBytes(p, end, length, [](Byte t) { return InRange(t, 0xA1, 0xFE); });
-            if (present < length) {
-                if (p + present == end && !final)
-                    return 0;
-                w.Geta();
-                return static_cast<std::size_t>(present);
-            }
-            if (b == 0x8E) {
-                w.Put(InRange(p[1], 0xA1, 0xDF) ? 0xFF61 + (p[1] - 0xA1) : 0);  // half-width katakana
-            } else if (b == 0x8F) {
-                w.Put(EucJpSupplementToUnicode(p[1], p[2]));
-            } else {
-                Byte lead, trail;
-                JisToShiftJis(b - 0xA0, p[1] - 0xA0, lead, trail);
-                w.Put(IsCp932Pair(lead, trail) ? table[lead << 8 | trail] : 0);
-            }
-            return static_cast<std::size_t>(length);
-        });
+    return DecodeSequences(in, size, out, [table, final](Utf8Writer& w, const Byte* p, const Byte* end) -> std::size_t {
+        w.ZeroIsGeta();
+        const Byte b = *p;
+        if (!(b == 0x8E || b == 0x8F || InRange(b, 0xA1, 0xFE))) {
+            w.Geta();
+            return 1;
+        }
+        const int length = b == 0x8F ? 3 : 2;
+        const int present = PresentBytes(p, end, length, [](Byte t) { return InRange(t, 0xA1, 0xFE); });
+        if (present < length) {
+            if (p + present == end && !final)
+                return 0;
+            w.Geta();
+            return static_cast<std::size_t>(present);
+        }
+        if (b == 0x8E) {
+            w.Put(InRange(p[1], 0xA1, 0xDF) ? 0xFF61 + (p[1] - 0xA1) : 0);  // half-width katakana
+        } else if (b == 0x8F) {
+            w.Put(EucJpSupplementToUnicode(p[1], p[2]));
+        } else {
+            Byte lead, trail;
+            JisToShiftJis(b - 0xA0, p[1] - 0xA0, lead, trail);
+            w.Put(IsCp932Pair(lead, trail) ? table[lead << 8 | trail] : 0);
+        }
+        return static_cast<std::size_t>(length);
+    });
 }
 
 DecodeResult Utf16ToUtf8(bool bigEndian, const Byte* in, std::size_t size, bool final, Byte* out)
@@ -208,9 +209,7 @@ DecodeResult Utf16ToUtf8(bool bigEndian, const Byte* in, std::size_t size, bool 
     Utf8Writer w(out);
     const Byte* p = in;
     const Byte* end = in + size;
-    auto unit = [bigEndian](const Byte* q) -> char32_t {
-        return bigEndian ? (q[0] << 8 | q[1]) : (q[1] << 8 | q[0]);
-    };
+    auto unit = [bigEndian](const Byte* q) -> char32_t { return bigEndian ? (q[0] << 8 | q[1]) : (q[1] << 8 | q[0]); };
     while (end - p >= 2) {
         const char32_t u = unit(p);
         if (u >= 0xD800 && u <= 0xDBFF) {

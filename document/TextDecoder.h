@@ -17,7 +17,10 @@ struct DecodeResult {
 
 // The most bytes DecodeToUtf8 writes for `size` input bytes: a byte that
 // starts no character becomes a mark of three.
-constexpr std::size_t MaxUtf8DecodedSize(std::size_t size) { return 3 * size + 4; }
+constexpr std::size_t MaxUtf8DecodedSize(std::size_t size)
+{
+    return 3 * size + 4;
+}
 
 // Converts the whole characters of `size` bytes at `in` to UTF-8 at `out`,
 // which has room for MaxUtf8DecodedSize(size) bytes. A sequence cut off at

@@ -73,7 +73,10 @@ struct Fit {
     long Score(int weight) const { return typical * weight - invalid * 16; }
 };
 
-bool InRange(Byte b, Byte low, Byte high) { return b >= low && b <= high; }
+bool InRange(Byte b, Byte low, Byte high)
+{
+    return b >= low && b <= high;
+}
 
 // One reading's rules, as the guess needs them: how many bytes the
 // sequence a byte at or above 0x80 leads takes (0 when it leads none), and

@@ -26,7 +26,7 @@ char32_t CompatibleChar(const std::string& utf8)
 // the half-width katakana map to their other form; the voiced pairs of
 // half-width kana map to the composed full-width kana.
 struct WidthFolding {
-    std::array<char32_t, 0x100> single{};   // [c - 0xFF00], and the space at 0
+    std::array<char32_t, 0x100> single{};     // [c - 0xFF00], and the space at 0
     std::array<char32_t, 0x40 * 2> voiced{};  // [(c - 0xFF60) * 2 + (0: U+FF9E, 1: U+FF9F)]
 
     WidthFolding()

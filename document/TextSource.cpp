@@ -33,7 +33,8 @@ EncodingGuess GuessArrived(ByteSource& raw)
             guessed = size;
         }
         if (!raw.HasWaitingBytes()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until -
+                                                                                    std::chrono::steady_clock::now());
             if (left.count() <= 0 || !raw.WaitForInput(static_cast<int>(left.count())))
                 return GuessEncoding(raw.Data(), raw.Size(), false);
         }
@@ -43,8 +44,8 @@ EncodingGuess GuessArrived(ByteSource& raw)
 
 }  // namespace
 
-TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size_t rawLimit,
-                       const TextOptions& options, const WakeEvent* stop)
+TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size_t rawLimit, const TextOptions& options,
+                       const WakeEvent* stop)
 {
     if (!raw || !raw->IsValid()) {
         m_source = std::move(raw);
@@ -78,8 +79,8 @@ TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size
         m_utf8 = true;
         m_source = std::move(raw);
     } else {
-        auto decoder = std::unique_ptr<DecodingSource>(
-            new (std::nothrow) DecodingSource(std::move(raw), choice, rawLimit, rawWhole));
+        auto decoder = std::unique_ptr<DecodingSource>(new (std::nothrow)
+                                                           DecodingSource(std::move(raw), choice, rawLimit, rawWhole));
         m_decoder = decoder.get();
         m_source = std::move(decoder);
         rawLimit = DecodingSource::MostBytes(rawLimit);
@@ -93,8 +94,7 @@ TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size
         // what a pipe has brought so far.
         if (m_source->Size() == 0)
             m_source->ReadMore();
-        while (m_source->Size() < 0x10000 && m_source->HasWaitingBytes() && m_source->ReadMore()) {
-        }
+        while (m_source->Size() < 0x10000 && m_source->HasWaitingBytes() && m_source->ReadMore()) {}
         const Byte* data = m_source->Data() + std::min<std::size_t>(m_skip, m_source->Size());
         const std::size_t size = m_source->Size() - std::min<std::size_t>(m_skip, m_source->Size());
         if (HoldsUtf8()) {
@@ -131,8 +131,8 @@ std::unique_ptr<TextSource> TextSource::Sharing(const TextSource& first)
         return nullptr;
     text->m_first = &first;
     const ByteSource* bytes = first.Get();
-    text->m_source.reset(new (std::nothrow) MemorySource(
-        std::string_view(reinterpret_cast<const char*>(bytes->Data()), bytes->Size())));
+    text->m_source.reset(
+        new (std::nothrow) MemorySource(std::string_view(reinterpret_cast<const char*>(bytes->Data()), bytes->Size())));
     return text->m_source ? std::move(text) : nullptr;
 }
 
@@ -162,7 +162,8 @@ bool TextSource::HoldsUtf8() const
 std::size_t TextSource::DecodedLength(const Byte* text, std::size_t length) const
 {
     const Byte* data = m_decoder->Data();
-    if (!text || text < data || length > m_decoder->Size() || static_cast<std::size_t>(text - data) > m_decoder->Size() - length)
+    if (!text || text < data || length > m_decoder->Size() ||
+        static_cast<std::size_t>(text - data) > m_decoder->Size() - length)
         return length;
     return m_decoder->SourceLength(static_cast<std::size_t>(text - data), length);
 }

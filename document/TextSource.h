@@ -67,11 +67,11 @@ private:
     std::size_t DecodedLength(const Byte* text, std::size_t length) const;
 
     std::unique_ptr<ByteSource> m_source;
-    const DecodingSource* m_decoder = nullptr;  // inside m_source, when converting
-    const NotationSource* m_notation = nullptr; // m_source, when translating
-    const TextSource* m_first = nullptr;        // whose bytes are shared, when sharing
+    const DecodingSource* m_decoder = nullptr;   // inside m_source, when converting
+    const NotationSource* m_notation = nullptr;  // m_source, when translating
+    const TextSource* m_first = nullptr;         // whose bytes are shared, when sharing
     TextEncoding m_encoding = TextEncoding::ShiftJis;
-    bool m_utf8 = false;      // m_source is the raw text, in UTF-8
+    bool m_utf8 = false;  // m_source is the raw text, in UTF-8
     std::size_t m_skip = 0;
 };
 

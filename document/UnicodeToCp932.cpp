@@ -141,10 +141,7 @@ public:
     const std::uint16_t* FromUnicodeTable() const { return m_fromUnicode.data(); }
     const char32_t* ToUnicodeTable() const { return m_toUnicode.data(); }
     const Cp932Utf8* ToUtf8Table() const { return m_toUtf8.data(); }
-    bool IsPair(Byte lead, Byte trail) const
-    {
-        return (m_pairs[(lead << 8 | trail) >> 3] >> (trail & 7)) & 1;
-    }
+    bool IsPair(Byte lead, Byte trail) const { return (m_pairs[(lead << 8 | trail) >> 3] >> (trail & 7)) & 1; }
 
 private:
     // Several codes can show one character (the NEC-selected and the IBM

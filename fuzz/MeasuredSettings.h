@@ -7,7 +7,10 @@
 
 // The font configuration the settings are measured with lives as long as
 // the process; it is no leak of the code under test.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 namespace orvex::fuzz {
 

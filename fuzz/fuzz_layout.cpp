@@ -37,7 +37,10 @@ namespace {
 
 using namespace orvex;
 
-[[noreturn]] void Fail() { std::abort(); }
+[[noreturn]] void Fail()
+{
+    std::abort();
+}
 
 struct Text {
     const Byte* begin;
@@ -86,8 +89,16 @@ void CheckTokens(const std::vector<MarkupToken>& tokens, Text* texts, std::size_
                 CheckRange(t.p1, t.p2, texts, count);
             CheckRange(t.p3, t.p4, texts, count);
             break;
-        case TokenKind::LineNormal: case TokenKind::LineQuote: case TokenKind::LineBullet: case TokenKind::LineTitle: case TokenKind::LineSub:
-        case TokenKind::Link: case TokenKind::Bold: case TokenKind::Italic: case TokenKind::Underline: case TokenKind::Emphasis:
+        case TokenKind::LineNormal:
+        case TokenKind::LineQuote:
+        case TokenKind::LineBullet:
+        case TokenKind::LineTitle:
+        case TokenKind::LineSub:
+        case TokenKind::Link:
+        case TokenKind::Bold:
+        case TokenKind::Italic:
+        case TokenKind::Underline:
+        case TokenKind::Emphasis:
             if (t.p1 != nullptr || t.p2 != nullptr || t.p3 != nullptr || t.p4 != nullptr)
                 Fail();
             break;
@@ -97,7 +108,10 @@ void CheckTokens(const std::vector<MarkupToken>& tokens, Text* texts, std::size_
     }
 }
 
-bool IsLineBreak(Byte b) { return b == '\n' || b == '\r'; }
+bool IsLineBreak(Byte b)
+{
+    return b == '\n' || b == '\r';
+}
 
 void AppendShown(std::string& out, const Byte* p1, const Byte* p2)
 {
@@ -137,9 +151,8 @@ int MarkerAdvance(const LayoutLine& line)
     return FixedMetricsDevice::FixedWidth(run.Start, static_cast<int>(run.End - run.Start));
 }
 
-
-void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tokens, Text* texts,
-                 std::size_t count, bool twoByteMarkers, int vertical, int widths, int classic)
+void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tokens, Text* texts, std::size_t count,
+                 bool twoByteMarkers, int vertical, int widths, int classic)
 {
     DisplaySettings& settings = fuzz::MeasuredSettings();
     settings.Vertical = vertical;
@@ -193,7 +206,6 @@ void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tok
 }
 
 }  // namespace
-
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

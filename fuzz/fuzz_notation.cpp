@@ -33,10 +33,8 @@ using namespace orvex;
 // `bytes` read as UTF-8, or as Shift-JIS decoded a line at a time.
 std::string Translated(const std::string& bytes, std::size_t chunk, bool shiftJis = false)
 {
-    NotationSource source(std::make_unique<test::ChunkSource>(bytes, chunk), nullptr,
-                          [shiftJis] { return shiftJis; });
-    while (source.ReadMore()) {
-    }
+    NotationSource source(std::make_unique<test::ChunkSource>(bytes, chunk), nullptr, [shiftJis] { return shiftJis; });
+    while (source.ReadMore()) {}
     // Nothing short of 2 GiB is cut off, however much the notes add.
     if (source.IsTruncated())
         std::abort();
@@ -91,7 +89,7 @@ const char* const kPieces[] = {
     "＝",
     "𠮷",
     "\xE3\x80",  // a character cut short
-    "\xBF",  // a lone continuation byte
+    "\xBF",      // a lone continuation byte
     "に白丸傍点",
     "ばつ傍点",
     "蛇の目傍点終わり",
@@ -110,7 +108,17 @@ const char* const kPieces[] = {
     "ここから横組み",
     "太字",
     "ここで斜体終わり",
-    "T", "*", "_", "-", "a", "\x1F", "\x1D", "\x01", "\n", "\r\n", "\r",
+    "T",
+    "*",
+    "_",
+    "-",
+    "a",
+    "\x1F",
+    "\x1D",
+    "\x01",
+    "\n",
+    "\r\n",
+    "\r",
 };
 
 // The text the bytes pick: each byte one piece, or (0xF0 and up) the
@@ -143,7 +151,10 @@ std::string g_path;
 
 }  // namespace
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -159,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::size_t chunk = 1 + data[0] % 7;
     const std::string text = (data[0] & 0x80) != 0 ? Pieces(data + 1, size - 1)
-                                                  : std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+                                                   : std::string(reinterpret_cast<const char*>(data + 1), size - 1);
     if (Translated(text, text.size() + 1) != Translated(text, chunk))
         std::abort();
     if (Translated(text, text.size() + 1, true) != Translated(text, chunk, true))

@@ -56,9 +56,7 @@ bool ValidUtf8WithoutControls(const std::string& s)
     return true;
 }
 
-
 }  // namespace
-
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -118,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (from > hit.charStart || to < hit.charEnd)
                 Fail();
             // Copying splits at any place a point hits.
-            if (CopiedText(entry, begin, hit.place, twoByteMarkers) + CopiedText(entry, hit.place, end, twoByteMarkers) !=
+            if (CopiedText(entry, begin, hit.place, twoByteMarkers) +
+                    CopiedText(entry, hit.place, end, twoByteMarkers) !=
                 all)
                 Fail();
         }

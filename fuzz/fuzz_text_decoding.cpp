@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string pieces(MaxUtf8DecodedSize(size), '\0');
         Byte* out = reinterpret_cast<Byte*>(pieces.data());
         const DecodeResult first = DecodeToUtf8(encoding, data, cut, false, out);
-        const DecodeResult rest =
-            DecodeToUtf8(encoding, data + first.consumed, size - first.consumed, true, out + first.written);
+        const DecodeResult rest = DecodeToUtf8(encoding, data + first.consumed, size - first.consumed, true,
+                                               out + first.written);
         pieces.resize(first.written + rest.written);
         if (pieces != whole)
             std::abort();
@@ -64,10 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The stream: once decided, its text is the converter's from that point.
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    DecodingSource source(std::make_unique<test::ChunkSource>(bytes, chunk, true), EncodingChoice{false, encoding}, size,
-                          false);
-    while (source.ReadMore()) {
-    }
+    DecodingSource source(std::make_unique<test::ChunkSource>(bytes, chunk, true), EncodingChoice{false, encoding},
+                          size, false);
+    while (source.ReadMore()) {}
     std::string streamed(reinterpret_cast<const char*>(source.Data()), source.Size());
     std::size_t skip = 0;
     if (encoding == TextEncoding::Utf8 && size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
@@ -76,15 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (utf16 && size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
         skip = 2;
     const std::string expected = source.HoldsUtf8()
-                                     ? DecodeWhole(source.Encoding(), data + skip, size - skip)
-                                     : std::string(reinterpret_cast<const char*>(data) + skip, size - skip);
+        ? DecodeWhole(source.Encoding(), data + skip, size - skip)
+        : std::string(reinterpret_cast<const char*>(data) + skip, size - skip);
     if (streamed != expected)
         std::abort();
 
     // Detecting as it streams never loses or invents bytes of plain ASCII.
     DecodingSource guessing(std::make_unique<test::ChunkSource>(bytes, chunk, true), EncodingChoice{}, size, false);
-    while (guessing.ReadMore()) {
-    }
+    while (guessing.ReadMore()) {}
     if (guessing.Size() > MaxUtf8DecodedSize(size))
         std::abort();
     return 0;

@@ -14,7 +14,10 @@ namespace {
 
 constexpr Byte kEmphasisMark[] = {0xE3, 0x83, 0xBB};  // "・"
 
-const Byte* Bytes(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+const Byte* Bytes(const std::string& s)
+{
+    return reinterpret_cast<const Byte*>(s.data());
+}
 
 std::string Copy(const Byte* bytes, int length)
 {
@@ -170,8 +173,8 @@ int RubyRun::DrawPlaced(TextPainter& painter, const DisplaySettings& settings, i
     const int advance = (Style & kKanbunMark) ? BaseWidth : std::max(BaseWidth, RubyWidth);
     if (!Base.empty()) {
         const int extra = (Style & kRubyOtherSide) && RubyWidth > BaseWidth
-                              ? (RubyWidth - BaseWidth) / CountChars(Bytes(Base), static_cast<int>(Base.size()))
-                              : 0;
+            ? (RubyWidth - BaseWidth) / CountChars(Bytes(Base), static_cast<int>(Base.size()))
+            : 0;
         DrawSpread(painter, vertical ? x : x + start + extra / 2, vertical ? y + start + extra / 2 : y, Base, extra);
         DrawSideLine(painter, settings, Style, x, y, start, advance, baseHeight);
         // Emphasis where it stands on plain text: this ruby is not on that side.
@@ -233,7 +236,8 @@ int RubyRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, 
     painter.ApplyRunStyle(Style, settings);
     // How far the base's em box lies inside its cell on the ruby side.
     const int baseInset = (painter.CurrentMetrics.height -
-                           std::min(painter.CurrentMetrics.maxCharWidth, painter.CurrentMetrics.height)) / 2;
+                           std::min(painter.CurrentMetrics.maxCharWidth, painter.CurrentMetrics.height)) /
+        2;
     const int baseChars = CountChars(Bytes(Base), static_cast<int>(Base.size()));
     int offset = 0;
     int between = 0;

@@ -59,9 +59,10 @@ struct ShiftJisClasses {
         std::fill(std::begin(single), std::end(single), CharClass::Other);
         std::fill(std::begin(dual), std::end(dual), CharClass::Other);
         for (int b = 0x21; b <= 0x7E; ++b)
-            single[static_cast<std::size_t>(b)] =
-                (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? CharClass::Latin
-                                                                                              : CharClass::LatinSign;
+            single[static_cast<std::size_t>(b)] = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') ||
+                    (b >= 'a' && b <= 'z')
+                ? CharClass::Latin
+                : CharClass::LatinSign;
         single[static_cast<unsigned char>('-')] = CharClass::LatinHyphen;
         single[static_cast<unsigned char>('/')] = CharClass::LatinHyphen;
         single[static_cast<unsigned char>(' ')] = CharClass::Space;

@@ -29,7 +29,7 @@ enum class CharClass : std::uint8_t {
     Hiragana,
     Katakana,
     Ideograph,
-    Digit,      // full-width digits (a run of them is one number)
+    Digit,        // full-width digits (a run of them is one number)
     Latin,        // half-width letters and digits: a run of them is one word
     LatinSign,    // other half-width signs, which stay with the letters around them
     LatinHyphen,  // "-" and "/": a word may break after them
@@ -63,7 +63,10 @@ struct CharClassTable {
     }
 };
 
-inline CharClass ClassOf(const Byte* c, const Byte* end) { return CharClassTable::Get().Of(c, end); }
+inline CharClass ClassOf(const Byte* c, const Byte* end)
+{
+    return CharClassTable::Get().Of(c, end);
+}
 
 // A line may not start with it (unless it stands alone on the line).
 constexpr bool NeverStartsLine(CharClass c)
@@ -86,10 +89,16 @@ constexpr bool NeverStartsLine(CharClass c)
 }
 
 // A line broken after it would end with it: it moves to the next line.
-constexpr bool NeverEndsLine(CharClass c) { return c == CharClass::Opening; }
+constexpr bool NeverEndsLine(CharClass c)
+{
+    return c == CharClass::Opening;
+}
 
 // May hang beyond the measure at a line end.
-constexpr bool MayHang(CharClass c) { return c == CharClass::FullStop || c == CharClass::Comma; }
+constexpr bool MayHang(CharClass c)
+{
+    return c == CharClass::FullStop || c == CharClass::Comma;
+}
 
 // Two characters of these classes may not be separated by a line break.
 constexpr bool Inseparable(CharClass a, CharClass b)
@@ -119,10 +128,7 @@ struct InseparablePairs {
             for (int b = 0; b < kCharClassCount; ++b)
                 pair[a][b] = Inseparable(static_cast<CharClass>(a), static_cast<CharClass>(b));
     }
-    constexpr bool operator()(CharClass a, CharClass b) const
-    {
-        return pair[static_cast<int>(a)][static_cast<int>(b)];
-    }
+    constexpr bool operator()(CharClass a, CharClass b) const { return pair[static_cast<int>(a)][static_cast<int>(b)]; }
 };
 inline constexpr InseparablePairs kInseparable;
 

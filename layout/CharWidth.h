@@ -10,10 +10,16 @@ class TextPainter;
 
 // Bytes of the character at `p` (1 to 4, never reaching `end`). `p` must
 // lie before `end`.
-inline int CharLength(const Byte* p, const Byte* end) { return Utf8CharLength(p, end); }
+inline int CharLength(const Byte* p, const Byte* end)
+{
+    return Utf8CharLength(p, end);
+}
 
 // Characters in `length` bytes.
-inline int CountChars(const Byte* bytes, int length) { return CountUtf8Chars(bytes, length); }
+inline int CountChars(const Byte* bytes, int length)
+{
+    return CountUtf8Chars(bytes, length);
+}
 
 // Advance of a byte string in the painter's current font: the width of its
 // extent, or the height when the font gives its advance as height.

@@ -171,8 +171,8 @@ private:
     long long m_to;
     std::vector<long long>* m_places;  // not owned; null unless asked for
     bool m_warichu = false;            // the next ruby is warichu
-    long long m_lastEnd = kNoOffset;  // where the last text from the entry ended
-    std::string m_out;  // UTF-8
+    long long m_lastEnd = kNoOffset;   // where the last text from the entry ended
+    std::string m_out;                 // UTF-8
 };
 
 // Whether the scanner starts a line at `p` (before the text's end): after

@@ -32,7 +32,7 @@ constexpr char kPMincho[] = "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9";
 
 // untranslated: settings sections, keys and stored face names
 constexpr StyleDefault kStyleDefaults[] = {
-    {"Title", 22, kPGothic}, {"Sub", 20, kPGothic}, {"Normal", 16, kMincho},
+    {"Title", 22, kPGothic},  {"Sub", 20, kPGothic}, {"Normal", 16, kMincho},
     {"Bullet", 16, kPMincho}, {"Mono", 16, kMincho}, {"Ruby", 12, kMincho},
 };
 

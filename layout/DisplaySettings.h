@@ -97,7 +97,7 @@ public:
     // The desktop's high-contrast theme: 0 none, 1 dark on light, 2 light on
     // dark; it replaces the page's colours. The desktop's, never stored.
     int Contrast = 0;
-    int Theme = 0;  // a PageTheme: the page's colours
+    int Theme = 0;            // a PageTheme: the page's colours
     std::string Burasage;     // UTF-8
     std::string Oidashi;      // UTF-8
     std::string CommandLine;  // Shift-JIS bytes; its first "%" stands for the URL

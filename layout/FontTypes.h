@@ -11,9 +11,9 @@ namespace orvex {
 // What a font is asked for. The family and size are kept as the settings
 // store them; the device resolves them.
 struct FontSpec {
-    std::string family;     // Shift-JIS bytes; empty: the device's default face
-    int pixelSize = 0;      // >0 cell height (ascent + descent), <0 em height, 0 the default
-    int weight = 400;       // 100 to 1000; 0 and below mean normal
+    std::string family;  // Shift-JIS bytes; empty: the device's default face
+    int pixelSize = 0;   // >0 cell height (ascent + descent), <0 em height, 0 the default
+    int weight = 400;    // 100 to 1000; 0 and below mean normal
     bool italic = false;
     bool vertical = false;  // text runs downward; CJK stands upright in its vertical forms
 
@@ -25,13 +25,13 @@ constexpr std::size_t kMaxFamilyBytes = 31;
 
 // Measured metrics of a realised font, in pixels.
 struct FontMetrics {
-    int height = 0;            // ascent + descent
+    int height = 0;  // ascent + descent
     int ascent = 0;
     int descent = 0;
     int averageCharWidth = 0;  // advance of a one-byte character ("x")
     int maxCharWidth = 0;      // advance of a two-byte one; proportional: or of "W" if wider
     bool fixedPitch = false;
-    bool scalable = true;      // false for a bitmap face
+    bool scalable = true;  // false for a bitmap face
 };
 
 // Measures a font as one kind of paint device does, without the device:

@@ -23,7 +23,10 @@ const HyphenDict* English()
     return dict.get();
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace
 
@@ -48,8 +51,9 @@ bool HyphenationPoints(std::string_view word, std::vector<bool>& after)
     int* cut = nullptr;
     // The library takes a mutable dictionary but only reads it. The letters
     // kept before and after a hyphen are the dictionary's own minimums.
-    const int failed = hnj_hyphen_hyphenate3(const_cast<HyphenDict*>(dict), lower.data(), static_cast<int>(lower.size()),
-                                             hyphens.data(), nullptr, &rep, &pos, &cut, 2, 3, 2, 3);
+    const int failed = hnj_hyphen_hyphenate3(const_cast<HyphenDict*>(dict), lower.data(),
+                                             static_cast<int>(lower.size()), hyphens.data(), nullptr, &rep, &pos, &cut,
+                                             2, 3, 2, 3);
     if (rep) {
         for (std::size_t i = 0; i < lower.size(); ++i)
             std::free(rep[i]);

@@ -34,9 +34,9 @@ public:
     // the page x of the column's right edge less the layout's PositionShift.
     int Position = 0;
     std::shared_ptr<const LineImage> Image;  // the picture of a picture line, shared with the document's other lines
-    std::string ImageName;             // a picture line's file name as the text shows it (UTF-8)
-    RunList Runs;                      // owns its runs
-    std::vector<LinkSpan> Links;       // in the order the links closed
+    std::string ImageName;                   // a picture line's file name as the text shows it (UTF-8)
+    RunList Runs;                            // owns its runs
+    std::vector<LinkSpan> Links;             // in the order the links closed
     LineBegan Began = LineBegan::Line;
 
     // Length along, from the margin: Offset plus the advance of the runs.

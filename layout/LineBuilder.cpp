@@ -22,7 +22,10 @@ namespace {
 const Byte kQuoteMarker[] = {0xD8, 0x20};
 const Byte kBulletMarker[] = {0x6C, 0x20};
 
-bool IsLineBreak(Byte b) { return b == '\n' || b == '\r'; }
+bool IsLineBreak(Byte b)
+{
+    return b == '\n' || b == '\r';
+}
 
 // Steps over the one line break (CR LF, lone CR or lone LF) at `p`.
 const Byte* SkipLineBreak(const Byte* p, const Byte* end)
@@ -53,8 +56,7 @@ RunStyle OpeningStyle(TokenKind kind)
 
 LineBuilder::LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
                          const std::vector<MarkupToken>& tokens, PictureSource* pictures,
-                         const PictureFailureHook& onPictureFailure, std::string folder,
-                         const ContentsEntry* entry)
+                         const PictureFailureHook& onPictureFailure, std::string folder, const ContentsEntry* entry)
     : m_lines(lines), m_painter(painter), m_settings(settings), m_tokens(tokens), m_pictures(pictures),
       m_folder(std::move(folder)), m_entry(entry), m_onPictureFailure(onPictureFailure),
       m_setter(settings, [this](RunStyle style) -> LayoutLine& { return AppendWrapLine(style); })
@@ -113,8 +115,8 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
         const MarkupToken& t = m_tokens[index];
         AppendLine(LineBegan::Image, 0);
         // The name as the text stores it, as every name in a document is looked up.
-        const std::string name = StoredForm(m_entry, std::string_view(reinterpret_cast<const char*>(t.p1),
-                                                                      static_cast<std::size_t>(t.p2 - t.p1)));
+        const std::string name = StoredForm(
+            m_entry, std::string_view(reinterpret_cast<const char*>(t.p1), static_cast<std::size_t>(t.p2 - t.p1)));
         m_line->ImageName.assign(reinterpret_cast<const char*>(t.p1), static_cast<std::size_t>(t.p2 - t.p1));
         const PictureFault fault = m_line->AttachImage(name, m_pictures, m_folder);
         if (fault == PictureFault::None)
@@ -332,7 +334,8 @@ void LineBuilder::PlaceRuby(const MarkupToken& t, RunStyle style)
     } else if (style & kWarichu) {
         // As wide as the longer of its two lines; nothing to overhang.
         const int first = WarichuSplit(t.p3, rubyLength);
-        rubyWidth = std::max(TextAdvance(m_painter, t.p3, first), TextAdvance(m_painter, t.p3 + first, rubyLength - first));
+        rubyWidth = std::max(TextAdvance(m_painter, t.p3, first),
+                             TextAdvance(m_painter, t.p3 + first, rubyLength - first));
         rubyCharWidth = 0;
     }
     m_painter.ApplyRunStyle(style, m_settings);
@@ -388,7 +391,7 @@ const Byte* LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle st
             const int w = CharWidth(m_painter, pos, end);
             const int total = m_line->Length() + runWidth + w;
             const bool fits = total <= m_settings.WidthNormal ||
-                              (total <= m_settings.WidthMax && whole && m_settings.IsBurasage(c));
+                (total <= m_settings.WidthMax && whole && m_settings.IsBurasage(c));
             if (pos != start && !fits) {
                 m_line->Runs.AddRun(std::make_unique<TextRun>(style, start, pos), runWidth);
                 BreakLine(style);

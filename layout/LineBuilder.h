@@ -99,14 +99,14 @@ private:
     LayoutLine* m_line = nullptr;  // the line being filled: the list's last
     int m_indent = 0;              // Offset of the source line's continuation lines
     int m_linkStart = 0;           // where the open link began on the current line
-    std::string m_linkTarget;    // the open link's target
+    std::string m_linkTarget;      // the open link's target
     bool m_newLinePending = false;
     // The refined rules (Classic 0) set each paragraph through the setter.
     ParagraphSetter m_setter;
-    RunStyle m_placing = kPlainStyle;                     // the style the painter holds while placing
-    std::vector<std::pair<RunStyle, int>> m_extents;   // line extent by style, measured once per pass
-    int m_alignEnd = -1;            // room left at the end of an aligned source line, or -1
-    RunStyle m_rubyPlacement = 0;   // kRubyOtherSide, kKanbunMark or kWarichu for the next ruby
+    RunStyle m_placing = kPlainStyle;                 // the style the painter holds while placing
+    std::vector<std::pair<RunStyle, int>> m_extents;  // line extent by style, measured once per pass
+    int m_alignEnd = -1;                              // room left at the end of an aligned source line, or -1
+    RunStyle m_rubyPlacement = 0;                     // kRubyOtherSide, kKanbunMark or kWarichu for the next ruby
 };
 
 }  // namespace orvex

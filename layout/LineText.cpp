@@ -123,8 +123,14 @@ std::string TextOf(const LayoutLine& line, bool rubies)
 
 }  // namespace
 
-std::string LineTextUtf8(const LayoutLine& line) { return TextOf(line, true); }
+std::string LineTextUtf8(const LayoutLine& line)
+{
+    return TextOf(line, true);
+}
 
-std::string LineBaseTextUtf8(const LayoutLine& line) { return TextOf(line, false); }
+std::string LineBaseTextUtf8(const LayoutLine& line)
+{
+    return TextOf(line, false);
+}
 
 }  // namespace orvex

@@ -9,11 +9,11 @@ namespace orvex {
 // What the hit test needs to know of the view at the moment of the test.
 struct LinkHitGeometry {
     bool Vertical = false;  // the settings' writing direction
-    int Left = 0;         // margins of the settings
+    int Left = 0;           // margins of the settings
     int Top = 0;
-    int ScrollX = 0;      // current scroll position, pixels
+    int ScrollX = 0;  // current scroll position, pixels
     int ScrollY = 0;
-    int ViewWidth = 0;  // width of the pane as shown
+    int ViewWidth = 0;    // width of the pane as shown
     int TotalExtent = 0;  // the page's extent across lines
 };
 

@@ -22,8 +22,14 @@ constexpr std::string_view kMarkRubyClose = "\u3011";      // "】"
 constexpr std::string_view kMarkEmphasis = "\uFFE3";       // "￣"
 constexpr std::string_view kMarkWideUnderline = "\uFF3F";  // "＿"
 
-constexpr bool IsBlank(Byte b) { return b <= 0x20; }
-constexpr bool IsLineBreak(Byte b) { return b == '\n' || b == '\r'; }
+constexpr bool IsBlank(Byte b)
+{
+    return b <= 0x20;
+}
+constexpr bool IsLineBreak(Byte b)
+{
+    return b == '\n' || b == '\r';
+}
 
 }  // namespace
 
@@ -250,7 +256,7 @@ bool MarkupScanner::IsWordBoundary(const Byte* p) const
 bool MarkupScanner::Matches(std::string_view marker) const
 {
     return static_cast<std::size_t>(m_scanEnd - m_pos) >= marker.size() &&
-           std::memcmp(m_pos, marker.data(), marker.size()) == 0;
+        std::memcmp(m_pos, marker.data(), marker.size()) == 0;
 }
 
 void MarkupScanner::Advance(std::size_t n)

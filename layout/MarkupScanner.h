@@ -101,8 +101,8 @@ private:
     void Advance(std::size_t n);
     void ConsumeLineBreak();
     void Flush();
-    void Append(TokenKind kind, const Byte* p1 = nullptr, const Byte* p2 = nullptr,
-                const Byte* p3 = nullptr, const Byte* p4 = nullptr);
+    void Append(TokenKind kind, const Byte* p1 = nullptr, const Byte* p2 = nullptr, const Byte* p3 = nullptr,
+                const Byte* p4 = nullptr);
     // Appends a toggle token after flushing, steps over the marker and starts
     // a new run behind it.
     void Toggle(TokenKind kind, std::size_t markerLength);

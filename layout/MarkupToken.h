@@ -8,21 +8,21 @@
 namespace orvex {
 
 enum class TokenKind {
-    LineNormal = 1,  // start of a normal body line
-    LineQuote = 2,   // start of a "> " line
-    LineBullet = 3,  // start of a "* " line
-    LineTitle = 4,   // title line of a title entry
-    LineSub = 5,     // title line of any other entry
-    FileRef = 6,     // p1..p2: file name of a picture line
-    Text = 7,        // p1..p2: text
-    Ruby = 8,        // p1..p2: base, p3..p4: ruby text
-    Link = 9,        // link on or off
-    Bold = 10,       // "**"
-    Italic = 11,     // "~"
-    Underline = 12,  // "_" at a word edge, or the full-width underline
-    Emphasis = 13,   // emphasis dots on or off
-    LineLayout = 14, // p1: a line marker of a translated text (InternalMarkup.h), after the line's start
-    Inline = 15,     // p1: an inline marker of a translated text (InternalMarkup.h)
+    LineNormal = 1,   // start of a normal body line
+    LineQuote = 2,    // start of a "> " line
+    LineBullet = 3,   // start of a "* " line
+    LineTitle = 4,    // title line of a title entry
+    LineSub = 5,      // title line of any other entry
+    FileRef = 6,      // p1..p2: file name of a picture line
+    Text = 7,         // p1..p2: text
+    Ruby = 8,         // p1..p2: base, p3..p4: ruby text
+    Link = 9,         // link on or off
+    Bold = 10,        // "**"
+    Italic = 11,      // "~"
+    Underline = 12,   // "_" at a word edge, or the full-width underline
+    Emphasis = 13,    // emphasis dots on or off
+    LineLayout = 14,  // p1: a line marker of a translated text (InternalMarkup.h), after the line's start
+    Inline = 15,      // p1: an inline marker of a translated text (InternalMarkup.h)
 };
 
 struct MarkupToken {

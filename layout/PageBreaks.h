@@ -73,7 +73,7 @@ private:
     bool m_vertical = false;
     int m_room = 1;
     std::deque<Page> m_pages;
-    Line m_last;                  // the last line taken; valid while m_taken
+    Line m_last;  // the last line taken; valid while m_taken
     bool m_taken = false;
     std::int64_t m_far = 0;  // the farthest side of the last page's lines
 };

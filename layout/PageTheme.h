@@ -18,7 +18,7 @@ struct ThemeColours {
     Rgb page;
     Rgb text;
     Rgb link;
-    Rgb frame;  // around pictures
+    Rgb frame;      // around pictures
     Rgb selection;  // under selected text, which keeps the text and link colours
 };
 

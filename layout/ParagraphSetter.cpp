@@ -23,7 +23,10 @@ constexpr bool IsLatinWord(CharClass c)
     return c == CharClass::Latin || c == CharClass::LatinSign || c == CharClass::LatinHyphen;
 }
 
-constexpr bool IsExclamation(char32_t c) { return c == U'！' || c == U'？'; }
+constexpr bool IsExclamation(char32_t c)
+{
+    return c == U'！' || c == U'？';
+}
 
 // The bytes at `pos` (character `c` of `n` bytes) that vertical writing
 // sets upright across the line by themselves, or 0: a number of up to
@@ -84,7 +87,7 @@ std::string ShownForm(const Byte* text, int length)
         p += n;
     }
     return shown == std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)) ? std::string()
-                                                                                                         : shown;
+                                                                                                       : shown;
 }
 
 // Takes `amount` out of the places in `at` (indexes into `leads`), each at
@@ -114,7 +117,10 @@ long long TakeOut(long long amount, std::vector<int>& leads, std::vector<std::pa
 
 }  // namespace
 
-const Byte* BreakHyphen() { return kHyphen; }
+const Byte* BreakHyphen()
+{
+    return kHyphen;
+}
 
 ParagraphSetter::ParagraphSetter(const DisplaySettings& settings, NewLine newLine)
     : m_settings(settings), m_classes(CharClassTable::Get()), m_newLine(std::move(newLine))
@@ -186,7 +192,8 @@ const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle 
         } else if (vertical) {
             const bool afterWord = prevChar && prevEnd == pos && IsLatinWord(prevCls);
             const char32_t before = prevChar && prevEnd == pos ? m_items.back().code : 0;
-            if (const int group = UprightLength(pos, end, c, n, m_settings.UprightDigits, afterWord, before, m_classes)) {
+            if (const int group = UprightLength(pos, end, c, n, m_settings.UprightDigits, afterWord, before,
+                                                m_classes)) {
                 n = group;
                 form = Form::Across;
             } else if (c == U'“' || c == U'”') {
@@ -495,8 +502,8 @@ void ParagraphSetter::Decide(std::size_t k)
     const Item& over = m_items[k];
     const bool hasNext = k + 1 < m_items.size();
     // One full stop or comma hangs, when the line can end after it.
-    if (!over.IsRuby() && MayHang(over.cls) && over.code != 0 &&
-        Measure() + over.width - over.gap <= MaxMeasure() && (!hasNext || CanBreak(k, k + 1))) {
+    if (!over.IsRuby() && MayHang(over.cls) && over.code != 0 && Measure() + over.width - over.gap <= MaxMeasure() &&
+        (!hasNext || CanBreak(k, k + 1))) {
         SetLine(k + 1, true, false);
         return;
     }
@@ -507,7 +514,7 @@ void ParagraphSetter::Decide(std::size_t k)
     // Otherwise the characters after the last allowed break move along,
     // unless that leaves one character alone before a word.
     const bool word = !over.IsRuby() &&
-                      (over.cls == CharClass::Latin || over.cls == CharClass::LatinSign || over.cls == CharClass::LatinHyphen);
+        (over.cls == CharClass::Latin || over.cls == CharClass::LatinSign || over.cls == CharClass::LatinHyphen);
     for (std::size_t e = k; e > m_head; --e) {
         if (CanBreak(e - 1, e)) {
             if (e > m_head + 1 || !word) {
@@ -621,8 +628,9 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last, int hyphen
                 begins[i - h] = static_cast<int>(pen + lead);
                 ends[i - h] = static_cast<int>(pen + lead + width);
             }
-            line.Runs.AddRun(std::make_unique<UprightRun>(it.style, it.text, it.text + it.length, ShownForm(it.text, it.length),
-                                                          it.form == Form::Across, width, lead),
+            line.Runs.AddRun(std::make_unique<UprightRun>(it.style, it.text, it.text + it.length,
+                                                          ShownForm(it.text, it.length), it.form == Form::Across, width,
+                                                          lead),
                              lead + width);
             pen += lead + width;
             ++i;

@@ -71,12 +71,12 @@ private:
         Substitute,  // as another character, its vertical form
     };
     struct Item {
-        const Byte* text = nullptr;  // a character, or a ruby's base
-        int width = 0;               // advance; a ruby's is the larger of base and ruby
-        int gap = 0;                 // taken out between the item before and this one on one line
-        int length = 0;              // bytes of the character or the base
-        char32_t code = 0;           // the character; 0 for a ruby, or a byte that starts no character
-        int ruby = -1;               // index into m_rubies, or -1 for a character
+        const Byte* text = nullptr;    // a character, or a ruby's base
+        int width = 0;                 // advance; a ruby's is the larger of base and ruby
+        int gap = 0;                   // taken out between the item before and this one on one line
+        int length = 0;                // bytes of the character or the base
+        char32_t code = 0;             // the character; 0 for a ruby, or a byte that starts no character
+        int ruby = -1;                 // index into m_rubies, or -1 for a character
         std::int16_t blankBefore = 0;  // a full-width punctuation mark's blanks, in pixels
         std::int16_t blankAfter = 0;
         RunStyle style = 0;
@@ -139,7 +139,7 @@ private:
     int m_indent = 0;
     int m_firstUsed = 0;  // what the first line held at Begin
 
-    std::vector<Item> m_items;  // from the paragraph's item m_base on
+    std::vector<Item> m_items;       // from the paragraph's item m_base on
     std::vector<RubyText> m_rubies;  // the paragraph's rubies
     std::int64_t m_base = 0;
     std::size_t m_head = 0;  // first item of the line being decided

@@ -78,7 +78,7 @@ bool ReaderText::IsAnnotation(int offset) const
         return false;
     const long long place = PlaceOf(offset);
     return (offset > 0 && PlaceOf(offset - 1) == place) ||
-           (offset + 1 < CharacterCount() && PlaceOf(offset + 1) == place);
+        (offset + 1 < CharacterCount() && PlaceOf(offset + 1) == place);
 }
 
 }  // namespace orvex

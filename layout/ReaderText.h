@@ -47,8 +47,8 @@ private:
     void IndexBytes();
 
     std::string m_utf8;
-    std::vector<std::size_t> m_bytes;   // where each character starts, then the size
-    std::vector<long long> m_places;    // each character's place
+    std::vector<std::size_t> m_bytes;  // where each character starts, then the size
+    std::vector<long long> m_places;   // each character's place
     long long m_end = 0;
 };
 

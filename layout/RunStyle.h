@@ -52,7 +52,10 @@ constexpr RunStyle kPlainStyle = 2;
 // The word the ruby text is drawn with: style Ruby, no flag.
 constexpr RunStyle kRubyStyle = 5;
 
-constexpr int StyleKindOf(RunStyle style) { return style & kStyleKindMask; }
+constexpr int StyleKindOf(RunStyle style)
+{
+    return style & kStyleKindMask;
+}
 
 constexpr EmphasisShape EmphasisShapeOf(RunStyle style)
 {

@@ -19,7 +19,7 @@ constexpr std::string_view kSuppressedTriangle = "\u25B3";  // "△"
 constexpr std::string_view kQuotePrefix = "> ";
 constexpr std::string_view kBulletPrefix = "* ";
 constexpr std::string_view kFileRefMarker = "\u203B\u30D5\u30A1\u30A4\u30EB\u53C2\u7167";  // "※ファイル参照"
-constexpr std::string_view kWideSpace = "\u3000";  // "　"
+constexpr std::string_view kWideSpace = "\u3000";                                          // "　"
 
 bool StartsWith(const Byte* p, const Byte* end, std::string_view prefix)
 {
@@ -31,8 +31,7 @@ bool StartsWith(const Byte* p, const Byte* end, std::string_view prefix)
 bool MarkupScanner::ScanEntry(const ContentsEntry& entry)
 {
     BeginEntry(entry);
-    while (!ScanMore(SIZE_MAX)) {
-    }
+    while (!ScanMore(SIZE_MAX)) {}
     return true;
 }
 

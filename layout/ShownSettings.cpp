@@ -57,7 +57,8 @@ bool FitShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeig
         // (Left and Right), its text between Top and Bottom: the larger pair
         // is kept clear.
         const long long sides = static_cast<long long>(stored.Left) + stored.Right;
-        const long long margins = vertical ? std::max(sides, static_cast<long long>(stored.Top) + stored.Bottom) : sides;
+        const long long margins = vertical ? std::max(sides, static_cast<long long>(stored.Top) + stored.Bottom)
+                                           : sides;
         // At least one body character a line, whatever the pane.
         const long long least = std::max(1, std::abs(shown.Styles[Normal].Font.pixelSize));
         const long long room = pane - margins - allowance;
@@ -74,8 +75,7 @@ bool FitShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeig
                 left = static_cast<int>(std::min<long long>(INT_MAX, left + slack / 2));
         }
     }
-    const bool changed = shown.WidthNormal != normal || shown.WidthMax != max || shown.Left != left ||
-                         shown.Top != top;
+    const bool changed = shown.WidthNormal != normal || shown.WidthMax != max || shown.Left != left || shown.Top != top;
     shown.WidthNormal = normal;
     shown.WidthMax = max;
     shown.Left = left;
@@ -94,7 +94,8 @@ void DeriveShownSettings(const DisplaySettings& stored, int paneWidth, int paneH
             FontSpec font = stored.Styles[style].Font;
             // 0 is the default size, which is not scaled.
             if (font.pixelSize != 0)
-                font.pixelSize = Scale(font.pixelSize, zoom) != 0 ? Scale(font.pixelSize, zoom) : (font.pixelSize > 0 ? 1 : -1);
+                font.pixelSize = Scale(font.pixelSize, zoom) != 0 ? Scale(font.pixelSize, zoom)
+                                                                  : (font.pixelSize > 0 ? 1 : -1);
             shown.SetStyleFont(style, font, device);
         }
         shown.DeriveSymbolStyles(device);

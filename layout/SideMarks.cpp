@@ -19,9 +19,9 @@ struct ShapeInfo {
 };
 
 constexpr ShapeInfo kShapes[kEmphasisShapeCount] = {
-    {"\uFE45", "sesame"},          {"\uFE46", "white-sesame"},   {"\u25CF", "black-circle"},
-    {"\u25CB", "white-circle"},    {"\u25B2", "black-triangle"}, {"\u25B3", "white-triangle"},
-    {"\u25CE", "bullseye"},        {"\u25C9", "fisheye"},        {"\u00D7", "saltire"},
+    {"\uFE45", "sesame"},       {"\uFE46", "white-sesame"},   {"\u25CF", "black-circle"},
+    {"\u25CB", "white-circle"}, {"\u25B2", "black-triangle"}, {"\u25B3", "white-triangle"},
+    {"\u25CE", "bullseye"},     {"\u25C9", "fisheye"},        {"\u00D7", "saltire"},
 };
 
 const ShapeInfo& Shape(EmphasisShape shape)
@@ -30,13 +30,22 @@ const ShapeInfo& Shape(EmphasisShape shape)
     return kShapes[index < kEmphasisShapeCount ? index : 0];
 }
 
-const Byte* Bytes(std::string_view s) { return reinterpret_cast<const Byte*>(s.data()); }
+const Byte* Bytes(std::string_view s)
+{
+    return reinterpret_cast<const Byte*>(s.data());
+}
 
 }  // namespace
 
-std::string_view EmphasisMarkText(EmphasisShape shape) { return Shape(shape).text; }
+std::string_view EmphasisMarkText(EmphasisShape shape)
+{
+    return Shape(shape).text;
+}
 
-const char* EmphasisShapeName(EmphasisShape shape) { return Shape(shape).name; }
+const char* EmphasisShapeName(EmphasisShape shape)
+{
+    return Shape(shape).name;
+}
 
 const char* SideLineName(SideLine line, bool left)
 {

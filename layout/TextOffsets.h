@@ -23,8 +23,14 @@ inline long long TitleLength(const ContentsEntry& entry)
 }
 
 // The first place of the entry (its title's first byte) and one past its last.
-inline long long EntryBegin(const ContentsEntry& entry) { return -(TitleLength(entry) + 1); }
-inline long long EntryEnd(const ContentsEntry& entry) { return static_cast<long long>(TextOf(entry).body.size()); }
+inline long long EntryBegin(const ContentsEntry& entry)
+{
+    return -(TitleLength(entry) + 1);
+}
+inline long long EntryEnd(const ContentsEntry& entry)
+{
+    return static_cast<long long>(TextOf(entry).body.size());
+}
 
 // The offset of `p`, a byte of the entry's body or title or one past either's
 // end; kNoOffset for any other byte.

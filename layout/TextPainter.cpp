@@ -7,7 +7,6 @@ namespace orvex {
 
 namespace {
 
-
 // A rotated bitmap face reports its extents turned: the advance is the height.
 int AdvanceFromHeight(bool rotated, const FontMetrics& metrics)
 {

@@ -43,8 +43,8 @@ public:
     int BaseRotated = 0;
 
 private:
-    FontSpec m_savedFont;          // the device's font at Begin
-    bool m_baseCurrent = false;    // the base font is the device's font
+    FontSpec m_savedFont;        // the device's font at Begin
+    bool m_baseCurrent = false;  // the base font is the device's font
     // The base font's metrics and flags, measured at its first plain run.
     bool m_baseMeasured = false;
     FontMetrics m_baseMetrics;

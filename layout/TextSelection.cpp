@@ -32,8 +32,9 @@ int TextRunCells(const TextRun& run, TextPainter& painter, const DisplaySettings
         int before = 0;
         for (const Byte* p = run.Start; p < run.End;) {
             const Byte* next = p + CharLength(p, run.End);
-            const int after = next < run.End ? std::min(total, before + TextAdvance(painter, p, static_cast<int>(next - p)))
-                                             : total;
+            const int after = next < run.End
+                ? std::min(total, before + TextAdvance(painter, p, static_cast<int>(next - p)))
+                : total;
             cells.push_back({p, next, pen + before, pen + after});
             before = after;
             p = next;
@@ -55,8 +56,14 @@ int TextRunCells(const TextRun& run, TextPainter& painter, const DisplaySettings
 }
 
 // The place of a cell's start and end; kNoOffset when it is not the entry's.
-long long StartOf(const ContentsEntry& entry, const CharCell& cell) { return OffsetOf(entry, cell.start); }
-long long EndOf(const ContentsEntry& entry, const CharCell& cell) { return OffsetOf(entry, cell.end); }
+long long StartOf(const ContentsEntry& entry, const CharCell& cell)
+{
+    return OffsetOf(entry, cell.start);
+}
+long long EndOf(const ContentsEntry& entry, const CharCell& cell)
+{
+    return OffsetOf(entry, cell.end);
+}
 
 // The entry's cells of a line.
 std::vector<CharCell> EntryCells(const LayoutLine& line, PaintDevice& device, const DisplaySettings& settings,
@@ -165,7 +172,10 @@ std::vector<WordUnit> LineUnits(const LayoutLine& line, const ContentsEntry& ent
     return units;
 }
 
-bool InWord(int kind, int word) { return word != kAlone && (kind == word || kind == kJoins); }
+bool InWord(int kind, int word)
+{
+    return word != kAlone && (kind == word || kind == kJoins);
+}
 
 }  // namespace
 
@@ -181,7 +191,8 @@ std::vector<CharCell> LineCells(const LayoutLine& line, PaintDevice& device, con
     for (const auto& run : line.Runs.Items()) {
         if (const auto* upright = dynamic_cast<const UprightRun*>(run.get())) {
             // One cell for the characters set together.
-            cells.push_back({upright->Start, upright->End, pen + upright->Lead, pen + upright->Lead + upright->Width, true});
+            cells.push_back(
+                {upright->Start, upright->End, pen + upright->Lead, pen + upright->Lead + upright->Width, true});
             pen += upright->Lead + upright->Width;
         } else if (run->IsText()) {
             pen += TextRunCells(static_cast<const TextRun&>(*run), painter, settings, pen, cells);
@@ -246,9 +257,8 @@ TextHit TextAt(const BodyLayout::LineList& lines, LineIterator searchEnd, const 
     hit.line = line;
     // The nearest place: before the first character whose middle lies
     // beyond the point.
-    auto past = std::find_if(cells.begin(), cells.end(), [&](const CharCell& cell) {
-        return along < cell.begin + (cell.finish - cell.begin) / 2;
-    });
+    auto past = std::find_if(cells.begin(), cells.end(),
+                             [&](const CharCell& cell) { return along < cell.begin + (cell.finish - cell.begin) / 2; });
     hit.place = past == cells.end() ? EndOf(entry, cells.back()) : StartOf(entry, *past);
     auto under = std::find_if(cells.begin(), cells.end(), [&](const CharCell& cell) { return along < cell.finish; });
     if (under == cells.end())
@@ -315,8 +325,8 @@ std::pair<long long, long long> WordAt(const BodyLayout::LineList& lines, const 
 }
 
 std::vector<PageBox> SelectionBoxes(const BodyLayout& layout, PaintDevice& device, const DisplaySettings& settings,
-                                    const ContentsEntry& entry, long long from, long long to,
-                                    const PageBox& visible, int shift)
+                                    const ContentsEntry& entry, long long from, long long to, const PageBox& visible,
+                                    int shift)
 {
     std::vector<PageBox> boxes;
     if (from >= to)

@@ -82,7 +82,7 @@ struct PageBox {
 // vertical columns right as painting does (PageShift plus the layout's
 // PositionShift).
 std::vector<PageBox> SelectionBoxes(const BodyLayout& layout, PaintDevice& device, const DisplaySettings& settings,
-                                    const ContentsEntry& entry, long long from, long long to,
-                                    const PageBox& visible, int shift);
+                                    const ContentsEntry& entry, long long from, long long to, const PageBox& visible,
+                                    int shift);
 
 }  // namespace orvex

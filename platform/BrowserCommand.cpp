@@ -124,7 +124,8 @@ private:
         if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
             return text;
         // A program speaks the locale's character set.
-        if (gchar* converted = g_locale_to_utf8(text.data(), static_cast<gssize>(text.size()), nullptr, nullptr, nullptr)) {
+        if (gchar* converted = g_locale_to_utf8(text.data(), static_cast<gssize>(text.size()), nullptr, nullptr,
+                                                nullptr)) {
             std::string result = converted;
             g_free(converted);
             return result;
@@ -158,8 +159,7 @@ bool IsBrowsableUrl(std::string_view url)
         return false;
     const std::string_view scheme = url.substr(0, colon);
     for (const std::string_view allowed : kBrowsableSchemes)
-        if (scheme.size() == allowed.size() &&
-            g_ascii_strncasecmp(scheme.data(), allowed.data(), allowed.size()) == 0)
+        if (scheme.size() == allowed.size() && g_ascii_strncasecmp(scheme.data(), allowed.data(), allowed.size()) == 0)
             return true;
     return false;
 }
@@ -189,7 +189,8 @@ LaunchResult StartBrowserCommand(const std::string& commandLine, const std::stri
     argv.push_back(nullptr);
     // Standard input stays ours, which may be the pipe a document is still
     // being read from; standard error comes to us, to tell a failure by.
-    auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_DO_NOT_REAP_CHILD);
+    auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL |
+                                          G_SPAWN_DO_NOT_REAP_CHILD);
     GPid pid = 0;
     int errorPipe = -1;
     if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, nullptr, nullptr,

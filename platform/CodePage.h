@@ -12,7 +12,10 @@ namespace orvex {
 using Byte = unsigned char;
 
 // True for the first byte of a two-byte character (0x81-0x9F, 0xE0-0xFC).
-constexpr bool IsLeadByte(Byte b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool IsLeadByte(Byte b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // Start of the character before `p`, never before `start` (CharPrev rules:
 // walks forward from `start`, so a trail byte that looks like a lead byte is

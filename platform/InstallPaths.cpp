@@ -40,7 +40,8 @@ std::string ProgramPath()
 {
     char path[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
-    return n > 0 && n < static_cast<ssize_t>(sizeof path) ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+    return n > 0 && n < static_cast<ssize_t>(sizeof path) ? std::string(path, static_cast<std::size_t>(n))
+                                                          : std::string();
 }
 
 std::string FindDataFolder(const std::string& programPath)

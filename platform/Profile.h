@@ -112,9 +112,9 @@ private:
     std::optional<std::string> Stored(const char* section, const char* key) const;
 
     std::string m_path;
-    SettingsText m_view;   // the file as last read or saved, with this program's changes
-    SettingsText m_seen;   // what this program has read and written: a write equal to it is no change
-    std::vector<Change> m_changes;  // not saved yet, in the order made
+    SettingsText m_view;             // the file as last read or saved, with this program's changes
+    SettingsText m_seen;             // what this program has read and written: a write equal to it is no change
+    std::vector<Change> m_changes;   // not saved yet, in the order made
     std::vector<Change> m_inFlight;  // handed to the saver, not known to be saved yet
     SettingsStatus m_readStatus;
     SettingsStatus m_saveStatus;

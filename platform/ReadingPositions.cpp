@@ -15,10 +15,17 @@ std::string Escape(std::string_view text)
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -36,10 +43,17 @@ bool Unescape(std::string_view text, std::string& out)
         if (++i == text.size())
             return false;
         switch (text[i]) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        default: return false;
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -106,7 +120,7 @@ std::string ReadingPositions::Format(const std::vector<ReadingPosition>& positio
     std::string out;
     for (const ReadingPosition& p : positions)
         out += std::to_string(p.entry) + '\t' + std::to_string(p.scrollX) + '\t' + std::to_string(p.scrollY) + '\t' +
-               Escape(p.path) + '\t' + Escape(p.title) + '\n';
+            Escape(p.path) + '\t' + Escape(p.title) + '\n';
     return out;
 }
 

@@ -20,8 +20,8 @@
 namespace orvex {
 
 struct ReadingPosition {
-    std::string path;   // absolute, in the file system's encoding
-    int entry = -1;     // serial of the shown entry
+    std::string path;  // absolute, in the file system's encoding
+    int entry = -1;    // serial of the shown entry
     int scrollX = 0;
     int scrollY = 0;
     std::string title;  // the entry's title as stored (Shift-JIS), for menus

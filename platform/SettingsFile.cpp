@@ -220,7 +220,7 @@ SettingsStatus SettingsLock::Prepare(const std::string& bytes, Replacement& repl
     // Locked before it has the name, so whoever opens the name after the
     // rename waits for this lock to be released.
     const bool done = flock(file, LOCK_EX | LOCK_NB) == 0 && fchmod(file, old.st_mode & 07777) == 0 &&
-                      WriteAll(file, bytes);
+        WriteAll(file, bytes);
     const int error = done ? 0 : errno;
     if (done && fchown(file, old.st_uid, old.st_gid) != 0)
         errno = 0;

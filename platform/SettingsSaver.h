@@ -45,11 +45,11 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::unique_ptr<SettingsLock> m_lock;  // held while saves are pending
+    std::unique_ptr<SettingsLock> m_lock;                      // held while saves are pending
     std::unique_ptr<SettingsLock::Replacement> m_replacement;  // the next to commit
-    std::string m_latest;                  // the bytes handed over last
-    bool m_newer = false;                  // m_latest is not prepared yet
-    bool m_busy = false;                   // the worker holds the lock
+    std::string m_latest;                                      // the bytes handed over last
+    bool m_newer = false;                                      // m_latest is not prepared yet
+    bool m_busy = false;                                       // the worker holds the lock
     bool m_quit = false;
     SettingsStatus m_fault;
     std::thread m_worker;  // started with the first save

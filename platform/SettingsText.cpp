@@ -8,7 +8,10 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view TrimBlanks(std::string_view s)
 {
@@ -104,9 +107,9 @@ std::optional<std::string> SettingsText::Value(std::string_view group, std::stri
 std::string SettingsText::LineEnd() const
 {
     return !m_lines.empty() && m_lines.front().hasNewline && !m_lines.front().text.empty() &&
-                   m_lines.front().text.back() == '\r'
-               ? "\r\n"
-               : "\n";
+            m_lines.front().text.back() == '\r'
+        ? "\r\n"
+        : "\n";
 }
 
 void SettingsText::SetValue(std::string_view group, std::string_view key, std::string_view stored)

@@ -37,7 +37,7 @@ public:
 private:
     enum class Kind { Other, Group, Key };
     struct Line {
-        std::string text;   // without the line feed; a CR before it stays
+        std::string text;  // without the line feed; a CR before it stays
         bool hasNewline = true;
         Kind kind = Kind::Other;
         std::string group;  // Group and Key lines: the group's name

@@ -62,6 +62,9 @@ void AppendUtf8(std::string& out, char32_t c);
 // A character that Shift-JIS writes in one byte: ASCII and the half-width
 // katakana. Fixed-pitch faces give it the narrow cell, every other character
 // the wide one.
-constexpr bool IsNarrowChar(char32_t c) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F); }
+constexpr bool IsNarrowChar(char32_t c)
+{
+    return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F);
+}
 
 }  // namespace orvex

@@ -12,14 +12,29 @@ constexpr std::uint32_t kCoreHeaderSize = 12;  // the old header with 16-bit siz
 enum Compression { kNone = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
 // Little-endian fields; the caller has checked that they lie inside the bytes.
-std::uint32_t U16(const Byte* p) { return p[0] | p[1] << 8; }
-std::uint32_t U32(const Byte* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
-std::int32_t I32(const Byte* p) { return static_cast<std::int32_t>(U32(p)); }
+std::uint32_t U16(const Byte* p)
+{
+    return p[0] | p[1] << 8;
+}
+std::uint32_t U32(const Byte* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+std::int32_t I32(const Byte* p)
+{
+    return static_cast<std::int32_t>(U32(p));
+}
 
 bool KnownHeaderSize(std::uint32_t size)
 {
     switch (size) {
-    case 12: case 40: case 52: case 56: case 64: case 108: case 124:
+    case 12:
+    case 40:
+    case 52:
+    case 56:
+    case 64:
+    case 108:
+    case 124:
         return true;
     default:
         return false;

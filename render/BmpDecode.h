@@ -22,9 +22,9 @@ constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 25;  // 32 Mpixel,
 
 struct BmpInfo {
     int width = 0;
-    int height = 0;           // positive: rows stored bottom-up
+    int height = 0;  // positive: rows stored bottom-up
     int bitCount = 0;
-    int compression = 0;      // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
+    int compression = 0;           // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
     std::uint32_t dataOffset = 0;  // where the pixels start in the file
     std::uint32_t headerSize = 0;  // of the information header at offset 14
 };

@@ -51,7 +51,7 @@ const Coverage& Faces()
 bool IsNeverDrawn(char32_t c)
 {
     return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) ||
-           (c >= 0x180B && c <= 0x180F) || (c >= 0xE0000 && c <= 0xE007F) || pango_is_zero_width(c);
+        (c >= 0x180B && c <= 0x180F) || (c >= 0xE0000 && c <= 0xE007F) || pango_is_zero_width(c);
 }
 
 // Calls `faceless(at, length)` for each character of `utf8` no installed

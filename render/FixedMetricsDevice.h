@@ -32,10 +32,10 @@ public:
         Rgb color;                  // text colour at the time of the call; a frame's own
         bool filled = true;         // text background at the time of the call
         bool underline = false;
-        FontSpec font;              // the current font
-        int width = 0;              // pictures, frames and fills only (the rectangle inside a frame)
+        FontSpec font;  // the current font
+        int width = 0;  // pictures, frames and fills only (the rectangle inside a frame)
         int height = 0;
-        double scale = 1;           // ShowScaledText: the squeeze along the baseline
+        double scale = 1;  // ShowScaledText: the squeeze along the baseline
     };
 
     static constexpr int kSingleWidth = 10;

@@ -122,9 +122,15 @@ void SetUpFontConfiguration()
     ConfigWithAliases();
 }
 
-PangoContext* HorizontalTextContext() { return Contexts().horizontal; }
+PangoContext* HorizontalTextContext()
+{
+    return Contexts().horizontal;
+}
 
-PangoContext* VerticalTextContext() { return Contexts().vertical; }
+PangoContext* VerticalTextContext()
+{
+    return Contexts().vertical;
+}
 
 PangoLayout* SharedLayout(bool vertical)
 {

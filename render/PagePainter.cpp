@@ -20,8 +20,7 @@ struct Rect {
     int left, top, right, bottom;
 };
 
-void DrawFrame(PaintDevice& device, const DisplaySettings& settings, const LayoutLine& line, int shift,
-               Rgb colour)
+void DrawFrame(PaintDevice& device, const DisplaySettings& settings, const LayoutLine& line, int shift, Rgb colour)
 {
     int width = 0, height = 0, x = 0, y = 0;
     line.Image->Size(width, height);
@@ -87,8 +86,8 @@ void PaintPage(PaintDevice& device, const BodyLayout& layout, const DisplaySetti
     const int scrollX = settings.Vertical && pageShift > 0 ? 0 : view.ScrollX;
     const Rect r{scrollX, view.ScrollY, scrollX + view.ViewWidth, view.ScrollY + view.ViewHeight};
     // The columns of a vertical page laid out in steps stand PositionShift further right.
-    const int shift = static_cast<int>(std::clamp<long long>(static_cast<long long>(pageShift) + layout.PositionShift(),
-                                                             INT_MIN, INT_MAX));
+    const int shift = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(pageShift) + layout.PositionShift(), INT_MIN, INT_MAX));
     auto reaches = [&](const LayoutLine& line) {
         return settings.Vertical ? line.Position + shift <= r.right : line.Position >= r.top;
     };

@@ -17,7 +17,7 @@ bool HasBmpName(const std::string& name)
 }  // namespace
 
 std::shared_ptr<const LineImage> PictureCache::Find(const std::string& fileName, const std::string& folder,
-                                                     PictureFault& fault)
+                                                    PictureFault& fault)
 {
     const std::pair<std::string, std::string> key{folder, fileName};
     auto known = m_answers.find(key);

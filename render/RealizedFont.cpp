@@ -152,7 +152,7 @@ int MatchedLargeCell(const FontSpec& font)
             if (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix)
                 scale = matrix->yy;
             cell = PANGO_PIXELS(PANGO_UNITS_CEIL(static_cast<int>(extents.ascender * scale))) +
-                   PANGO_PIXELS(PANGO_UNITS_CEIL(static_cast<int>(-extents.descender * scale)));
+                PANGO_PIXELS(PANGO_UNITS_CEIL(static_cast<int>(-extents.descender * scale)));
         }
         hb_font_destroy(large);
         hb_face_destroy(face);
@@ -268,7 +268,8 @@ void RealizedFont::Resolve(const FontSpec& font)
     int em = ClampPixels(height < 0 ? -height : height);
     if (height > 0) {
         if (int cell = LargeCellHeight(font, m_description); cell > 0)
-            em = ClampPixels(std::llround(static_cast<double>(std::min<long long>(height, 1LL << 30)) * kMaxPixelSize / cell));
+            em = ClampPixels(
+                std::llround(static_cast<double>(std::min<long long>(height, 1LL << 30)) * kMaxPixelSize / cell));
     }
     pango_font_description_set_absolute_size(m_description, em * PANGO_SCALE);
     FaceFacts facts = ReadFaceFacts(m_description);
@@ -384,8 +385,8 @@ ShapedLine RealizedFont::Shape(const Byte* bytes, int count) const
     GList* items = pango_itemize(context, text.data(), 0, static_cast<int>(text.size()), attributes, nullptr);
     pango_attr_list_unref(attributes);
     // Positions rounded to whole pixels, as the layout shapes them.
-    const PangoShapeFlags flags =
-        pango_context_get_round_glyph_positions(context) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
+    const PangoShapeFlags flags = pango_context_get_round_glyph_positions(context) ? PANGO_SHAPE_ROUND_POSITIONS
+                                                                                   : PANGO_SHAPE_NONE;
     shaped.m_valid = true;
     for (GList* item = items; item; item = item->next) {
         auto* piece = static_cast<PangoItem*>(item->data);
@@ -424,8 +425,9 @@ PangoLayout* RealizedFont::PrepareLayout(const Byte* bytes, int count, bool unde
         // In vertical writing the line goes on the right of the column, as
         // side lines do in a book: the glyph tops face right there, so that is
         // an overline of the rotated text.
-        pango_attr_list_insert(attributes, m_vertical ? pango_attr_overline_new(PANGO_OVERLINE_SINGLE)
-                                                       : pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        pango_attr_list_insert(attributes,
+                               m_vertical ? pango_attr_overline_new(PANGO_OVERLINE_SINGLE)
+                                          : pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         pango_layout_set_attributes(layout, attributes);
         pango_attr_list_unref(attributes);
     } else if (pango_layout_get_attributes(layout)) {

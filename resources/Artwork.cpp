@@ -87,8 +87,14 @@ void DrawPanes(cairo_t* cr, bool textWins)
     // The arrow.
     const double dir = textWins ? -1 : 1;
     const double cx = textWins ? 12.5 : 11.5;
-    Polygon(cr, {{cx - dir * 6, 13.5 - 1.5}, {cx + dir * 1, 13.5 - 1.5}, {cx + dir * 1, 9.5}, {cx + dir * 6, 13.5},
-                 {cx + dir * 1, 17.5}, {cx + dir * 1, 13.5 + 1.5}, {cx - dir * 6, 13.5 + 1.5}});
+    Polygon(cr,
+            {{cx - dir * 6, 13.5 - 1.5},
+             {cx + dir * 1, 13.5 - 1.5},
+             {cx + dir * 1, 9.5},
+             {cx + dir * 6, 13.5},
+             {cx + dir * 1, 17.5},
+             {cx + dir * 1, 13.5 + 1.5},
+             {cx - dir * 6, 13.5 + 1.5}});
     FillAndStroke(cr, 0x2E9A3A, 0x145A1C, 1);
 }
 
@@ -126,8 +132,14 @@ void DrawRememberBookmark(cairo_t* cr)
 void DrawArrow(cairo_t* cr, int direction)
 {
     const double d = -direction;  // the tip at 12 - d * 9
-    Polygon(cr, {{12 - d * 9, 12}, {12 - d * 1, 4.5}, {12 - d * 1, 8.5}, {12 + d * 8.5, 8.5}, {12 + d * 8.5, 15.5},
-                 {12 - d * 1, 15.5}, {12 - d * 1, 19.5}});
+    Polygon(cr,
+            {{12 - d * 9, 12},
+             {12 - d * 1, 4.5},
+             {12 - d * 1, 8.5},
+             {12 + d * 8.5, 8.5},
+             {12 + d * 8.5, 15.5},
+             {12 - d * 1, 15.5},
+             {12 - d * 1, 19.5}});
     FillAndStroke(cr, 0x3A7BD5, 0x1A3F78, 1);
 }
 
@@ -151,14 +163,29 @@ void DrawToolbarPicture(cairo_t* cr, int picture, int size)
     cairo_scale(cr, size / 24.0, size / 24.0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     switch (picture) {
-    case picOpen: DrawOpen(cr); break;
-    case picMaximizeText: DrawPanes(cr, true); break;
-    case picMaximizeTree: DrawPanes(cr, false); break;
-    case picReturnBookmark: DrawReturnBookmark(cr); break;
-    case picRememberBookmark: DrawRememberBookmark(cr); break;
-    case picBack: DrawArrow(cr, -1); break;
-    case picForward: DrawArrow(cr, +1); break;
-    default: break;
+    case picOpen:
+        DrawOpen(cr);
+        break;
+    case picMaximizeText:
+        DrawPanes(cr, true);
+        break;
+    case picMaximizeTree:
+        DrawPanes(cr, false);
+        break;
+    case picReturnBookmark:
+        DrawReturnBookmark(cr);
+        break;
+    case picRememberBookmark:
+        DrawRememberBookmark(cr);
+        break;
+    case picBack:
+        DrawArrow(cr, -1);
+        break;
+    case picForward:
+        DrawArrow(cr, +1);
+        break;
+    default:
+        break;
     }
     cairo_restore(cr);
 }

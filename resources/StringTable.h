@@ -17,10 +17,10 @@ enum class TextId {
     PictureTooLarge,
     PictureDamaged,
     TooManyFiles,
-    FileChanged,  // %1 the file's name
-    CannotOpen,   // %1 the file, %2 the system's reason
-    CannotStart,  // %1 the command, %2 the system's reason
-    UrlRefused,   // %1 the link's target
+    FileChanged,    // %1 the file's name
+    CannotOpen,     // %1 the file, %2 the system's reason
+    CannotStart,    // %1 the command, %2 the system's reason
+    UrlRefused,     // %1 the link's target
     BrowserFailed,  // %1 the command, %2 the last line it wrote on standard error
     AppTitle,
     Untitled,

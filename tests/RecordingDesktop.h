@@ -20,15 +20,13 @@ namespace orvex::test {
 class RecordingDesktop {
 public:
     // `dir` exists; the program, the log and the desktop's files go in it.
-    explicit RecordingDesktop(const std::string& dir)
-        : m_program(dir + "/bin/rec"), m_log(dir + "/log")
+    explicit RecordingDesktop(const std::string& dir) : m_program(dir + "/bin/rec"), m_log(dir + "/log")
     {
         for (const char* sub : {"/bin", "/data", "/data/applications", "/config"})
             mkdir((dir + sub).c_str(), 0755);
         Write(m_program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" + m_log + "'\n");
         chmod(m_program.c_str(), 0755);
-        if (symlink("/usr/share/mime", (dir + "/data/mime").c_str()) != 0) {
-        }
+        if (symlink("/usr/share/mime", (dir + "/data/mime").c_str()) != 0) {}
         // Quoted: the folder may hold a blank.
         Write(dir + "/data/applications/orvex-test-recorder.desktop",
               "[Desktop Entry]\nType=Application\nName=Recorder\nExec=\"" + m_program +

@@ -38,7 +38,8 @@ void ShowAboutDialog(Gtk::Window* owner)
     dialog->set_default_response(Gtk::RESPONSE_OK);
 
     cairo_surface_t* surface = MakeAppIconSurface(kIconSize);
-    auto* icon = Gtk::manage(new Gtk::Image(Glib::wrap(gdk_pixbuf_get_from_surface(surface, 0, 0, kIconSize, kIconSize))));
+    auto* icon = Gtk::manage(
+        new Gtk::Image(Glib::wrap(gdk_pixbuf_get_from_surface(surface, 0, 0, kIconSize, kIconSize))));
     cairo_surface_destroy(surface);
     auto* texts = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6));
     for (const char* text : {_("Orvex Version 0.03"), _("A reader for Japanese setext texts and collections."),

@@ -4,7 +4,7 @@
 namespace Gtk {
 class Dialog;
 class Window;
-}
+}  // namespace Gtk
 
 namespace orvex {
 

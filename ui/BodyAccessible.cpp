@@ -57,10 +57,22 @@ AtkObject* body_link_get_object(AtkHyperlink* link, gint i)
     return i == 0 ? self->text : nullptr;
 }
 
-gint body_link_get_start_index(AtkHyperlink* link) { return reinterpret_cast<BodyLink*>(link)->link->from; }
-gint body_link_get_end_index(AtkHyperlink* link) { return reinterpret_cast<BodyLink*>(link)->link->to; }
-gint body_link_get_n_anchors(AtkHyperlink*) { return 1; }
-gboolean body_link_is_valid(AtkHyperlink* link) { return reinterpret_cast<BodyLink*>(link)->text != nullptr; }
+gint body_link_get_start_index(AtkHyperlink* link)
+{
+    return reinterpret_cast<BodyLink*>(link)->link->from;
+}
+gint body_link_get_end_index(AtkHyperlink* link)
+{
+    return reinterpret_cast<BodyLink*>(link)->link->to;
+}
+gint body_link_get_n_anchors(AtkHyperlink*)
+{
+    return 1;
+}
+gboolean body_link_is_valid(AtkHyperlink* link)
+{
+    return reinterpret_cast<BodyLink*>(link)->text != nullptr;
+}
 
 void body_link_class_init(BodyLinkClass* klass)
 {
@@ -74,7 +86,10 @@ void body_link_class_init(BodyLinkClass* klass)
     link->is_valid = body_link_is_valid;
 }
 
-gint body_link_get_n_actions(AtkAction*) { return 1; }
+gint body_link_get_n_actions(AtkAction*)
+{
+    return 1;
+}
 
 gboolean body_link_do_action(AtkAction* action, gint i)
 {
@@ -83,7 +98,10 @@ gboolean body_link_do_action(AtkAction* action, gint i)
     return i == 0 && body && body->FollowLink(*self->link);
 }
 
-const gchar* body_link_get_action_name(AtkAction*, gint i) { return i == 0 ? "activate" : nullptr; }
+const gchar* body_link_get_action_name(AtkAction*, gint i)
+{
+    return i == 0 ? "activate" : nullptr;
+}
 
 void body_link_action_init(AtkActionIface* iface)
 {
@@ -137,7 +155,10 @@ void body_picture_finalize(GObject* object)
     G_OBJECT_CLASS(body_picture_parent_class)->finalize(object);
 }
 
-gint body_picture_get_index_in_parent(AtkObject* object) { return reinterpret_cast<BodyPicture*>(object)->index; }
+gint body_picture_get_index_in_parent(AtkObject* object)
+{
+    return reinterpret_cast<BodyPicture*>(object)->index;
+}
 
 AtkStateSet* body_picture_ref_state_set(AtkObject* object)
 {
@@ -204,7 +225,10 @@ ReadableBody* BodyOf(AtkObject* accessible)
     return area ? area->Body() : nullptr;
 }
 
-ReadableBody* BodyOf(gpointer accessible) { return BodyOf(static_cast<AtkObject*>(accessible)); }
+ReadableBody* BodyOf(gpointer accessible)
+{
+    return BodyOf(static_cast<AtkObject*>(accessible));
+}
 
 const ReaderText& NoText()
 {
@@ -218,7 +242,9 @@ const ReaderText& TextOf(gpointer accessible)
     return body ? body->Text() : NoText();
 }
 
-void body_accessible_init(BodyAccessible*) {}
+void body_accessible_init(BodyAccessible*)
+{
+}
 
 void body_accessible_initialize(AtkObject* object, gpointer data)
 {
@@ -243,7 +269,10 @@ std::vector<ReadablePicture> PicturesOf(AtkObject* accessible)
     return body ? body->Pictures() : std::vector<ReadablePicture>();
 }
 
-gint body_accessible_get_n_children(AtkObject* object) { return static_cast<gint>(PicturesOf(object).size()); }
+gint body_accessible_get_n_children(AtkObject* object)
+{
+    return static_cast<gint>(PicturesOf(object).size());
+}
 
 // The picture objects made so far, kept with the accessible until the text
 // changes, so a reader asking twice meets the same object.
@@ -301,7 +330,10 @@ gchar* body_get_text(AtkText* self, gint from, gint to)
     return Copy(text, from, to);
 }
 
-gint body_get_character_count(AtkText* self) { return TextOf(self).CharacterCount(); }
+gint body_get_character_count(AtkText* self)
+{
+    return TextOf(self).CharacterCount();
+}
 
 gunichar body_get_character_at_offset(AtkText* self, gint offset)
 {
@@ -320,11 +352,13 @@ gboolean body_set_caret_offset(AtkText* self, gint offset)
     return body && body->PutCaret(offset);
 }
 
-bool IsWordCharacter(gunichar c) { return g_unichar_isalnum(c) || g_unichar_type(c) == G_UNICODE_OTHER_LETTER; }
+bool IsWordCharacter(gunichar c)
+{
+    return g_unichar_isalnum(c) || g_unichar_type(c) == G_UNICODE_OTHER_LETTER;
+}
 
 // The stretch of one granularity around `offset`.
-void Around(ReadableBody& body, const ReaderText& text, int offset, AtkTextGranularity granularity, int& from,
-            int& to)
+void Around(ReadableBody& body, const ReaderText& text, int offset, AtkTextGranularity granularity, int& from, int& to)
 {
     const int count = text.CharacterCount();
     offset = std::clamp(offset, 0, count);
@@ -364,8 +398,7 @@ void Around(ReadableBody& body, const ReaderText& text, int offset, AtkTextGranu
     }
 }
 
-gchar* body_get_string_at_offset(AtkText* self, gint offset, AtkTextGranularity granularity, gint* start,
-                                 gint* end)
+gchar* body_get_string_at_offset(AtkText* self, gint offset, AtkTextGranularity granularity, gint* start, gint* end)
 {
     ReadableBody* body = BodyOf(self);
     const ReaderText& text = TextOf(self);
@@ -610,7 +643,8 @@ AtkHyperlink* body_get_link(AtkHypertext* self, gint i)
     auto* made = static_cast<GPtrArray*>(g_object_get_data(G_OBJECT(self), "orvex-links"));
     if (!made) {
         made = g_ptr_array_new_with_free_func(g_object_unref);
-        g_object_set_data_full(G_OBJECT(self), "orvex-links", made, reinterpret_cast<GDestroyNotify>(g_ptr_array_unref));
+        g_object_set_data_full(G_OBJECT(self), "orvex-links", made,
+                               reinterpret_cast<GDestroyNotify>(g_ptr_array_unref));
     }
     AtkHyperlink* link = NewLink(ATK_OBJECT(self), links[static_cast<std::size_t>(i)]);
     g_ptr_array_add(made, link);
@@ -682,8 +716,7 @@ void body_picture_image_init(AtkImageIface* iface)
     iface->get_image_size = body_picture_get_image_size;
 }
 
-void body_picture_get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
-                              AtkCoordType coords)
+void body_picture_get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords)
 {
     GdkRectangle box{0, 0, 0, 0};
     PictureBox(ATK_OBJECT(component), coords, box);

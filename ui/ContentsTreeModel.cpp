@@ -24,9 +24,15 @@ void TitleStoreModelInit(GtkTreeModelIface* iface);
 G_DEFINE_TYPE_WITH_CODE(TitleStore, title_store, G_TYPE_OBJECT,
                         G_IMPLEMENT_INTERFACE(GTK_TYPE_TREE_MODEL, TitleStoreModelInit))
 
-GType TitleStoreType() { return title_store_get_type(); }
+GType TitleStoreType()
+{
+    return title_store_get_type();
+}
 
-TitleStore* Store(GtkTreeModel* model) { return reinterpret_cast<TitleStore*>(model); }
+TitleStore* Store(GtkTreeModel* model)
+{
+    return reinterpret_cast<TitleStore*>(model);
+}
 
 void title_store_init(TitleStore* self)
 {
@@ -72,9 +78,15 @@ TitleNode* ChildAt(TitleNode* parent, int n)
     return parent->children[n].get();
 }
 
-GtkTreeModelFlags GetFlags(GtkTreeModel*) { return GTK_TREE_MODEL_ITERS_PERSIST; }
+GtkTreeModelFlags GetFlags(GtkTreeModel*)
+{
+    return GTK_TREE_MODEL_ITERS_PERSIST;
+}
 
-gint GetNColumns(GtkTreeModel*) { return static_cast<gint>(ContentsTreeModel::Column::Count); }
+gint GetNColumns(GtkTreeModel*)
+{
+    return static_cast<gint>(ContentsTreeModel::Column::Count);
+}
 
 GType GetColumnType(GtkTreeModel*, gint column)
 {
@@ -177,8 +189,7 @@ void TitleStoreModelInit(GtkTreeModelIface* iface)
 
 }  // namespace
 
-ContentsTreeModel::ContentsTreeModel()
-    : m_model(GTK_TREE_MODEL(g_object_new(TitleStoreType(), nullptr)))
+ContentsTreeModel::ContentsTreeModel() : m_model(GTK_TREE_MODEL(g_object_new(TitleStoreType(), nullptr)))
 {
 }
 

@@ -20,12 +20,12 @@ struct ContentsEntry;
 // (MakeNode) and owned by the caller until Append links it into the model,
 // which owns it from then on.
 struct TitleNode {
-    TitleNode* parent = nullptr;                      // null only for the invisible root
-    int index = 0;                                    // position among the parent's children
+    TitleNode* parent = nullptr;  // null only for the invisible root
+    int index = 0;                // position among the parent's children
     std::vector<std::unique_ptr<TitleNode>> children;
-    ContentsEntry* entry = nullptr;                   // not owned
-    std::string title;                                // UTF-8
-    bool expanded = false;                            // shown open whenever it can be
+    ContentsEntry* entry = nullptr;  // not owned
+    std::string title;               // UTF-8
+    bool expanded = false;           // shown open whenever it can be
 };
 
 class ContentsTreeModel {

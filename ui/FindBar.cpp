@@ -191,7 +191,7 @@ ContentsEntry* FindBar::End(bool forward) const
 }
 
 long long FindBar::ScanEntry(const ContentsEntry& entry, long long from, long long to,
-                            const std::function<bool(long long place, std::size_t length)>& found) const
+                             const std::function<bool(long long place, std::size_t length)>& found) const
 {
     bool go = true;
     if (from < 0) {
@@ -215,11 +215,10 @@ long long FindBar::ScanEntry(const ContentsEntry& entry, long long from, long lo
     const long long stop = std::min(to, SearchEnd(entry));
     if (from >= stop)
         return to;
-    const std::size_t at = m_matcher->Scan(BodyBytes(entry), Body(entry).size(),
-                                           static_cast<std::size_t>(from), static_cast<std::size_t>(stop), kStepBytes,
-                                           [&](const TextMatcher::Match& m) {
-                                               return go = found(static_cast<long long>(m.offset), m.length);
-                                           });
+    const std::size_t at = m_matcher->Scan(
+        BodyBytes(entry), Body(entry).size(), static_cast<std::size_t>(from), static_cast<std::size_t>(stop),
+        kStepBytes,
+        [&](const TextMatcher::Match& m) { return go = found(static_cast<long long>(m.offset), m.length); });
     return go && static_cast<long long>(at) >= stop ? to : static_cast<long long>(at);
 }
 

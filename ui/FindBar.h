@@ -86,12 +86,12 @@ private:
     // The search under way.
     std::unique_ptr<TextMatcher> m_matcher;
     bool m_forward = true;
-    ContentsEntry* m_at = nullptr;      // the entry being scanned
+    ContentsEntry* m_at = nullptr;  // the entry being scanned
     // Places in m_at as TextOffsets.h counts them: the title's bytes are
     // negative, the body's from 0.
-    long long m_offset = 0;             // forward: the next byte to look at; backward: look before it
-    long long m_scanned = 0;            // backward: how far the scan up to m_offset got
-    bool m_hasCandidate = false;        // backward: the last match so far in m_at
+    long long m_offset = 0;       // forward: the next byte to look at; backward: look before it
+    long long m_scanned = 0;      // backward: how far the scan up to m_offset got
+    bool m_hasCandidate = false;  // backward: the last match so far in m_at
     long long m_candidateOffset = 0;
     std::size_t m_candidateLength = 0;
     ContentsEntry* m_startEntry = nullptr;

@@ -57,7 +57,7 @@ private:
         unsigned long property = 0;   // the property the pieces go through
         unsigned long type = 0;       // the target asked for
         Text text;
-        std::size_t sent = 0;  // bytes sent so far
+        std::size_t sent = 0;   // bytes sent so far
         long previousMask = 0;  // the events selected on the receiver's window before
         bool taken = false;     // the receiver took the last piece: the next one is due
         std::chrono::steady_clock::time_point lastPiece;

@@ -255,8 +255,8 @@ void MainWindow::ShowPageAlone(bool alone)
     }
     if (!m_hiddenForFullScreen.empty() || !m_textView.get_visible())
         return;  // already alone, or the tree has the whole width: it stays
-    for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{&m_menuBar, &m_toolBar, &m_treeView, &m_progress.Slider(),
-                                                                    &m_statusBar})
+    for (Gtk::Widget* widget :
+         std::initializer_list<Gtk::Widget*>{&m_menuBar, &m_toolBar, &m_treeView, &m_progress.Slider(), &m_statusBar})
         if (widget->get_visible()) {
             widget->hide();
             m_hiddenForFullScreen.push_back(widget);
@@ -391,7 +391,8 @@ void MainWindow::AddActions(Gtk::Application& application)
         {kShortcuts, [this] { ShowShortcuts(); }},
         {kLineDown, [this] { m_textView.ScrollByLines(+1); }},
         {kLineUp, [this] { m_textView.ScrollByLines(-1); }},
-        {kPageDown, [this] {
+        {kPageDown,
+         [this] {
              // While the split bar is moved with the keyboard, Enter ends the move.
              gboolean handled = FALSE;
              if (m_splitter.has_focus())
@@ -494,18 +495,23 @@ void MainWindow::BuildToolBar()
         int picture;
     };
     using namespace command;
-    const Button buttons[] = {{kOpen, picOpen},          {nullptr, 0},
-                              {kMaximizeText, picMaximizeText}, {kMaximizeTree, picMaximizeTree},
-                              {nullptr, 0},              {kReturnBookmark, picReturnBookmark},
-                              {kRememberBookmark, picRememberBookmark}, {nullptr, 0},
-                              {kGoBack, picBack},        {kGoForward, picForward}};
+    const Button buttons[] = {{kOpen, picOpen},
+                              {nullptr, 0},
+                              {kMaximizeText, picMaximizeText},
+                              {kMaximizeTree, picMaximizeTree},
+                              {nullptr, 0},
+                              {kReturnBookmark, picReturnBookmark},
+                              {kRememberBookmark, picRememberBookmark},
+                              {nullptr, 0},
+                              {kGoBack, picBack},
+                              {kGoForward, picForward}};
     for (const Button& button : buttons) {
         if (!button.action) {
             m_toolBar.append(*Gtk::manage(new Gtk::SeparatorToolItem));
             continue;
         }
-        auto* image = Gtk::manage(new Gtk::Image(TakePicture(MakeToolbarSurface(button.picture, kToolbarPictureSize),
-                                                             kToolbarPictureSize)));
+        auto* image = Gtk::manage(
+            new Gtk::Image(TakePicture(MakeToolbarSurface(button.picture, kToolbarPictureSize), kToolbarPictureSize)));
         auto* tool = Gtk::manage(new Gtk::ToolButton(*image));
         // The picture alone says nothing to a screen reader: the tool tip
         // is the button's name too.
@@ -547,10 +553,8 @@ void MainWindow::BuildStatusBar()
     SetMessageText({});
     // The keymap outlives the window, which disconnects when it goes.
     if (GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default()))
-        m_keymapHandler = g_signal_connect_swapped(keymap, "state-changed", G_CALLBACK(+[](MainWindow* frame) {
-                                                        frame->UpdateLockIndicators();
-                                                    }),
-                                                    this);
+        m_keymapHandler = g_signal_connect_swapped(
+            keymap, "state-changed", G_CALLBACK(+[](MainWindow* frame) { frame->UpdateLockIndicators(); }), this);
     UpdateLockIndicators();
 }
 

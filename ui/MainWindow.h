@@ -187,8 +187,8 @@ private:
     Profile& m_profile;
 
     Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};
-    Gtk::MenuBar m_menuBar;                  // built from the menu model
-    Glib::RefPtr<Gio::Menu> m_recentSection;  // the File menu's recent files
+    Gtk::MenuBar m_menuBar;                     // built from the menu model
+    Glib::RefPtr<Gio::Menu> m_recentSection;    // the File menu's recent files
     Glib::RefPtr<Gio::Menu> m_bookmarkSection;  // the Bookmarks menu's five slots
     Gtk::Toolbar m_toolBar;
     Gtk::InfoBar m_changeBar;
@@ -197,7 +197,7 @@ private:
     Gtk::Paned m_splitter{Gtk::ORIENTATION_HORIZONTAL};
     TitlePane m_treeView;
     TextBodyView m_textView;
-    Document m_document;  // after the views that observe it
+    Document m_document;                 // after the views that observe it
     std::unique_ptr<FindBar> m_findBar;  // see Finder
     ProgressReadout m_progress{m_document, m_treeView, m_textView};
     Gtk::Box m_statusBar{Gtk::ORIENTATION_HORIZONTAL};
@@ -209,14 +209,14 @@ private:
     PageLookActions m_pageLook;
     WindowTheme m_windowTheme{m_treeView.Tree()};
     ReadingHistory m_history;
-    std::vector<Gtk::Widget*> m_hiddenForFullScreen;  // what full screen hid, to show again
-    bool m_historyMoving = false;  // a change of entry that is no step: history, reading on
+    std::vector<Gtk::Widget*> m_hiddenForFullScreen;        // what full screen hid, to show again
+    bool m_historyMoving = false;                           // a change of entry that is no step: history, reading on
     Glib::RefPtr<Gtk::GestureMultiPress> m_historyButtons;  // the mouse's back and forward buttons
     unsigned m_loadsShown = 0;
-    bool m_outcomeShown = false;      // the load pane tells the last load's outcome
-    std::size_t m_entryUnshown = 0;   // geta marks of the shown entry's decoded text, and its characters no face has
-    FacelessCount m_facelessCount;    // of the shown entry
-    Gtk::Label m_capsIndicator;  // Caps Lock, Num Lock and Scroll Lock
+    bool m_outcomeShown = false;     // the load pane tells the last load's outcome
+    std::size_t m_entryUnshown = 0;  // geta marks of the shown entry's decoded text, and its characters no face has
+    FacelessCount m_facelessCount;   // of the shown entry
+    Gtk::Label m_capsIndicator;      // Caps Lock, Num Lock and Scroll Lock
     Gtk::Label m_numIndicator;
     Gtk::Label m_scrollIndicator;
     gulong m_keymapHandler = 0;  // the lock indicators follow the keyboard

@@ -27,9 +27,9 @@ inline constexpr char kZoomOut[] = "zoom-out";
 inline constexpr char kZoomReset[] = "zoom-reset";
 inline constexpr char kDirection[] = "direction";  // a string state: "vertical" or "horizontal"
 inline constexpr char kSwitchDirection[] = "switch-direction";
-inline constexpr char kTheme[] = "theme";  // a string state: "light", "sepia" or "dark"
+inline constexpr char kTheme[] = "theme";             // a string state: "light", "sepia" or "dark"
 inline constexpr char kFullScreen[] = "full-screen";  // a boolean state
-inline constexpr char kReading[] = "reading";  // a string state: "pages" or "scroll"
+inline constexpr char kReading[] = "reading";         // a string state: "pages" or "scroll"
 }  // namespace command
 
 // The zoom one step larger (+1) or smaller (-1) than `percent`, within the

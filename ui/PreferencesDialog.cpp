@@ -38,10 +38,16 @@ void PreferencesDialog::Show(const DisplaySettings& settings)
 bool PreferencesDialog::ReadPage(int number)
 {
     switch (number) {
-    case 0: return m_stylePage.Read();
-    case 1: m_kinsokuPage.Read(); return true;
-    case 2: m_urlPage.Read(); return true;
-    default: return true;
+    case 0:
+        return m_stylePage.Read();
+    case 1:
+        m_kinsokuPage.Read();
+        return true;
+    case 2:
+        m_urlPage.Read();
+        return true;
+    default:
+        return true;
     }
 }
 
@@ -73,23 +79,23 @@ PreferencesDialog* EditPreferences(Gtk::Window* parent, DisplaySettings& setting
 {
     auto* sheet = new PreferencesDialog(parent);
     sheet->Show(settings);
-    sheet->signal_response().connect([sheet, &settings, &profile, showEntry = std::move(showEntry),
-                                      done = std::move(done)](int response) {
-        const bool ok = response == Gtk::RESPONSE_OK;
-        if (ok && !sheet->ReadActivePage())
-            return;  // a field that does not read keeps the sheet up; a message said why
-        sheet->hide();
-        if (ok) {
-            sheet->ApplyTo(settings);
-            settings.SaveSettings(profile);
-            if (showEntry)
-                showEntry();
-        }
-        // Deleted from the main loop, once its own signal has returned.
-        Glib::signal_idle().connect_once([sheet] { delete sheet; });
-        if (done)
-            done(ok);
-    });
+    sheet->signal_response().connect(
+        [sheet, &settings, &profile, showEntry = std::move(showEntry), done = std::move(done)](int response) {
+            const bool ok = response == Gtk::RESPONSE_OK;
+            if (ok && !sheet->ReadActivePage())
+                return;  // a field that does not read keeps the sheet up; a message said why
+            sheet->hide();
+            if (ok) {
+                sheet->ApplyTo(settings);
+                settings.SaveSettings(profile);
+                if (showEntry)
+                    showEntry();
+            }
+            // Deleted from the main loop, once its own signal has returned.
+            Glib::signal_idle().connect_once([sheet] { delete sheet; });
+            if (done)
+                done(ok);
+        });
     sheet->show();
     return sheet;
 }

@@ -68,8 +68,7 @@ void ProgressReadout::Update()
     const long long whole = vertical ? content.width : content.height;
     const long long along = std::max(0LL, vertical ? whole - extent - scroll.x : scroll.y);
     const bool atEnd = m_text.IsLaidOut() && along + extent >= whole;
-    int pages =
-        m_text.IsLaidOut() ? static_cast<int>(std::max(0LL, whole - extent + step - 1) / step + 1) : 0;
+    int pages = m_text.IsLaidOut() ? static_cast<int>(std::max(0LL, whole - extent + step - 1) / step + 1) : 0;
     int page = static_cast<int>(along / step) + 1;
     if (pages > 0)
         page = atEnd ? pages : std::min(page, pages);
@@ -88,8 +87,7 @@ void ProgressReadout::Update()
     m_progress.ReadAt(place, g_get_monotonic_time());
     const long long total = m_progress.Total();
     const int percent = total > 0 ? static_cast<int>(place * 100 / total) : 100;
-    const std::string text =
-        ProgressText(page, pages, percent, m_progress.MinutesLeft(place), m_document.IsLoading());
+    const std::string text = ProgressText(page, pages, percent, m_progress.MinutesLeft(place), m_document.IsLoading());
     if (m_readout.get_text() != text)
         m_readout.set_text(text);
     m_slider.ShowPlace(place, total);

@@ -13,7 +13,7 @@ constexpr char kFormatAction[] = "text-format";
 // they are.
 constexpr std::pair<const char*, const char*> kEncodings[] = {
     {N_("_Automatic"), "auto"}, {"_Shift-JIS", "shift-jis"}, {"_UTF-8", "utf-8"},  // untranslated: names
-    {"_EUC-JP", "euc-jp"},  {"UTF-_16", "utf-16"},
+    {"_EUC-JP", "euc-jp"},      {"UTF-_16", "utf-16"},
 };
 constexpr std::pair<const char*, const char*> kFormats[] = {
     {N_("_Automatic"), "auto"}, {"_setext", "setext"}, {N_("_e-text notation"), "etext"}};

@@ -23,14 +23,17 @@ std::unique_ptr<Gtk::Window> MakeShortcutsWindow(Gtk::Window& parent, const std:
             group = shortcut.group;
             open = true;
             // untranslated: the window's description for GtkBuilder
-            ui += "<child><object class='GtkShortcutsGroup'><property name='visible'>1</property>"
-                  "<property name='title'>" + Glib::Markup::escape_text(group).raw() + "</property>";
+            ui +=
+                "<child><object class='GtkShortcutsGroup'><property name='visible'>1</property>"
+                "<property name='title'>" +
+                Glib::Markup::escape_text(group).raw() + "</property>";
         }
         // untranslated: the window's description for GtkBuilder
-        ui += "<child><object class='GtkShortcutsShortcut'><property name='visible'>1</property>"
-              "<property name='title'>" + Glib::Markup::escape_text(shortcut.title).raw() +
-              "</property><property name='accelerator'>" + Glib::Markup::escape_text(shortcut.accelerators).raw() +
-              "</property></object></child>";
+        ui +=
+            "<child><object class='GtkShortcutsShortcut'><property name='visible'>1</property>"
+            "<property name='title'>" +
+            Glib::Markup::escape_text(shortcut.title).raw() + "</property><property name='accelerator'>" +
+            Glib::Markup::escape_text(shortcut.accelerators).raw() + "</property></object></child>";
     }
     if (open)
         ui += "</object></child>";

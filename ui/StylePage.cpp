@@ -95,8 +95,9 @@ StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18)
     AddNumberRow(7, _("_Bottom Margin:"), Number::Bottom, _("Pixels"), margin);
     m_classicCheck.set_label(_("_Classic typesetting"));
     m_classicCheck.set_use_underline(true);
-    m_classicCheck.set_tooltip_text(_("Set lines by the rules of earlier versions: no justification, no "
-                                      "punctuation spacing, ruby and emphasis placed as before"));
+    m_classicCheck.set_tooltip_text(
+        _("Set lines by the rules of earlier versions: no justification, no "
+          "punctuation spacing, ruby and emphasis placed as before"));
     m_numberGrid.attach(m_classicCheck, 0, 8, 3, 1);
     m_fitCheck.set_label(_("_Fit to window"));
     m_fitCheck.set_use_underline(true);
@@ -243,7 +244,7 @@ bool StylePage::IsFixedPitchFamily(PangoFontFamily* family)
 std::unique_ptr<Gtk::FontChooserDialog> StylePage::MakeFontChooser(int style)
 {
     // The button's text without its mnemonic and dots names the style.
-    Gtk::Button* buttons[] = {&m_titleFontButton, &m_subFontButton, &m_normalFontButton,
+    Gtk::Button* buttons[] = {&m_titleFontButton,  &m_subFontButton,  &m_normalFontButton,
                               &m_bulletFontButton, &m_monoFontButton, &m_rubyFontButton};
     std::string title = buttons[FontIndex(style)]->get_label();
     title.erase(std::remove(title.begin(), title.end(), '_'), title.end());
@@ -257,14 +258,17 @@ std::unique_ptr<Gtk::FontChooserDialog> StylePage::MakeFontChooser(int style)
         chooser = std::make_unique<Gtk::FontChooserDialog>(title);
     GtkFontChooser* c = GTK_FONT_CHOOSER(chooser->gobj());
     // Family, style and size only: no features or variations.
-    gtk_font_chooser_set_level(c, static_cast<GtkFontChooserLevel>(GTK_FONT_CHOOSER_LEVEL_FAMILY |
-                                                                   GTK_FONT_CHOOSER_LEVEL_STYLE |
-                                                                   GTK_FONT_CHOOSER_LEVEL_SIZE));
+    gtk_font_chooser_set_level(c,
+                               static_cast<GtkFontChooserLevel>(GTK_FONT_CHOOSER_LEVEL_FAMILY |
+                                                                GTK_FONT_CHOOSER_LEVEL_STYLE |
+                                                                GTK_FONT_CHOOSER_LEVEL_SIZE));
     // The reader's text is Japanese: show what a face does with it.
-    gtk_font_chooser_set_preview_text(c, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe6\x96\x87\xe7\xab\xa0 Aa 123");
+    gtk_font_chooser_set_preview_text(
+        c, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe6\x96\x87\xe7\xab\xa0 Aa 123");
     if (style == Mono)
         gtk_font_chooser_set_filter_func(
-            c, [](const PangoFontFamily* family, const PangoFontFace*, gpointer) -> gboolean {
+            c,
+            [](const PangoFontFamily* family, const PangoFontFace*, gpointer) -> gboolean {
                 return IsFixedPitchFamily(const_cast<PangoFontFamily*>(family));
             },
             nullptr, nullptr);

@@ -76,8 +76,8 @@ private:
     // Copies of the display settings, as shown or read last.
     int m_numbers[static_cast<int>(Number::Count)] = {};
     bool m_vertical = false;
-    bool m_classic = false;  // the classic typesetting rules instead of the refined ones
-    bool m_fit = false;      // the measure follows the window
+    bool m_classic = false;      // the classic typesetting rules instead of the refined ones
+    bool m_fit = false;          // the measure follows the window
     FontSpec m_fonts[Ruby + 1];  // by style number
 
     // Controls, in tab order.
@@ -92,9 +92,9 @@ private:
     Gtk::Button m_monoFontButton;
     Gtk::Button m_bulletFontButton;
 
-    Gtk::Grid m_numberGrid;   // left column
-    Gtk::Grid m_fontButtons;  // right column: each style's button and its face and size
-    Gtk::Label m_fontNames[Ruby + 1];  // by style number
+    Gtk::Grid m_numberGrid;                                 // left column
+    Gtk::Grid m_fontButtons;                                // right column: each style's button and its face and size
+    Gtk::Label m_fontNames[Ruby + 1];                       // by style number
     std::unique_ptr<Gtk::FontChooserDialog> m_fontChooser;  // while it is up
 };
 

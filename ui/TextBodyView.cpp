@@ -87,8 +87,8 @@ TextBodyView::TextBodyView(Profile& profile) : m_profile(profile)
 
     TextArea& area = Area();
     area.SetBody(&m_caret);
-    area.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |
-                    Gdk::SCROLL_MASK | Gdk::KEY_PRESS_MASK | Gdk::FOCUS_CHANGE_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    area.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::SCROLL_MASK |
+                    Gdk::KEY_PRESS_MASK | Gdk::FOCUS_CHANGE_MASK | Gdk::LEAVE_NOTIFY_MASK);
     area.signal_key_press_event().connect(sigc::mem_fun(*this, &TextBodyView::OnKeyPress), false);
     area.signal_button_press_event().connect(sigc::mem_fun(*this, &TextBodyView::OnButtonPress), false);
     area.signal_button_release_event().connect(sigc::mem_fun(*this, &TextBodyView::OnButtonRelease), false);
@@ -176,7 +176,7 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     FitShownSettings(m_stored, ViewSize().width, ViewSize().height, m_settings);
     m_measure = std::move(device);
     m_layout.AttachSettings(&m_settings);
-        m_pictureFailures.clear();
+    m_pictureFailures.clear();
     // What the pane shows first; the rest in slices.
     const int shown = m_settings.Vertical ? ViewSize().width : ViewSize().height;
     DiscardLines();
@@ -406,7 +406,8 @@ void TextBodyView::UpdateScrollSizes()
     // is at least one pixel.
     // A page may stand first anywhere, the last one too: past the end
     // there is room for a whole view.
-    const ScrollSize slack = Paged() ? ScrollSize{m_settings.Vertical ? w : 0, m_settings.Vertical ? 0 : h} : ScrollSize{};
+    const ScrollSize slack = Paged() ? ScrollSize{m_settings.Vertical ? w : 0, m_settings.Vertical ? 0 : h}
+                                     : ScrollSize{};
     if (m_settings.Vertical)
         m_area.SetContent({t, a}, {std::max(1, w - step), std::max(1, h * 7 / 8)}, {step, std::max(1, h / 8)}, slack);
     else
@@ -536,8 +537,8 @@ long long TextBodyView::FirstVisibleOffset(ScrollPoint scroll, ScrollSize client
         return -1;
     if (Paged() && m_pages.Count() > 0)
         return m_pages.First(m_page) == m_layout.Lines().begin()
-                   ? -1
-                   : FirstOffsetFrom(m_pages.First(m_page), m_layout.Lines().end(), TextOf(*m_entry).body);
+            ? -1
+            : FirstOffsetFrom(m_pages.First(m_page), m_layout.Lines().end(), TextOf(*m_entry).body);
     // At the page's start the start stays in view, title and all.
     if (m_settings.Vertical ? scroll.x + client.width >= ContentSize().width : scroll.y <= 0)
         return -1;
@@ -574,7 +575,7 @@ void TextBodyView::TakeAnchor()
     ScrollPoint p = ScrollPosition();
     if (m_settings.Vertical) {
         const long long right = static_cast<long long>(found->Position) +
-                                PageShift(m_layout, m_settings, ViewSize().width) + m_layout.PositionShift();
+            PageShift(m_layout, m_settings, ViewSize().width) + m_layout.PositionShift();
         p.x = static_cast<int>(std::clamp<long long>(right - ViewSize().width, 0, INT_MAX));
     } else {
         p.y = found->Position;
@@ -614,8 +615,7 @@ void TextBodyView::ScrollBySteps(int n, ScrollSize step, bool readOn)
     // A step that cannot move reads on into the next (previous) entry; the
     // end of a page still being laid out is not its end yet.
     const ScrollPoint after = ScrollPosition();
-    if (readOn && n != 0 && after.x == before.x && after.y == before.y && m_entry &&
-        (n < 0 || m_layout.IsComplete()))
+    if (readOn && n != 0 && after.x == before.x && after.y == before.y && m_entry && (n < 0 || m_layout.IsComplete()))
         m_readPast.emit(n > 0 ? +1 : -1);
 }
 
@@ -655,8 +655,7 @@ void TextBodyView::ScrollToEnd()
 
 void TextBodyView::ScrollToPoint(int x, int y)
 {
-    if (m_entry && !m_layout.IsComplete() &&
-        (m_settings.Vertical || m_layout.TotalExtent() < y + ViewSize().height)) {
+    if (m_entry && !m_layout.IsComplete() && (m_settings.Vertical || m_layout.TotalExtent() < y + ViewSize().height)) {
         SetPendingScroll({x, y});
         return;
     }
@@ -727,7 +726,7 @@ void TextBodyView::ShowPage(int page)
     ScrollPoint p = ScrollPosition();
     if (m_settings.Vertical) {
         const long long right = static_cast<long long>(first.Position) +
-                                PageShift(m_layout, m_settings, ViewSize().width) + m_layout.PositionShift();
+            PageShift(m_layout, m_settings, ViewSize().width) + m_layout.PositionShift();
         p.x = static_cast<int>(std::clamp<long long>(right - ViewSize().width + m_settings.Right, INT_MIN, INT_MAX));
         p.y = 0;
     } else {
@@ -756,8 +755,7 @@ void TextBodyView::TurnPages(int n, bool readOn)
     }
     // The next page is known once a line past it is laid out.
     while (wanted >= m_pages.Count() - (m_pages.IsForwardComplete() ? 0 : 1) && !m_layout.IsComplete() &&
-           GrowLayout(kSliceMicroseconds)) {
-    }
+           GrowLayout(kSliceMicroseconds)) {}
     // The pages before the anchor need not be known to read on past the last.
     if (wanted < m_pages.Count())
         ShowPage(wanted);
@@ -772,9 +770,9 @@ void TextBodyView::SnapToPage()
     const ScrollPoint p = ScrollPosition();
     const ScrollSize view = ViewSize();
     // The first line whose near side lies within the page's room.
-    const long long edge = m_settings.Vertical ? static_cast<long long>(p.x) + view.width - m_settings.Right -
-                                                     PageShift(m_layout, m_settings, view.width)
-                                               : static_cast<long long>(p.y) + m_settings.Top;
+    const long long edge = m_settings.Vertical
+        ? static_cast<long long>(p.x) + view.width - m_settings.Right - PageShift(m_layout, m_settings, view.width)
+        : static_cast<long long>(p.y) + m_settings.Top;
     auto line = m_layout.FirstLineReaching(m_settings.Vertical ? edge : edge - 1);
     auto inView = [&](const LayoutLine& l) {
         return m_settings.Vertical ? l.Position + m_layout.PositionShift() <= edge : l.Position >= edge;
@@ -797,9 +795,8 @@ void TextBodyView::ShowPageAt(int x, int y)
     if (!m_entry || m_pages.Count() == 0)
         return;
     const ScrollSize view = ViewSize();
-    const long long edge = m_settings.Vertical
-                               ? static_cast<long long>(x) - PageShift(m_layout, m_settings, view.width)
-                               : y;
+    const long long edge = m_settings.Vertical ? static_cast<long long>(x) - PageShift(m_layout, m_settings, view.width)
+                                               : y;
     auto line = m_layout.FirstLineReaching(edge);
     if (line == m_layout.Lines().end())
         ShowPage(m_pages.Count() - 1);
@@ -817,7 +814,8 @@ PageBox TextBodyView::PageClip() const
         return {p.x, static_cast<int>(top), view.width, static_cast<int>(std::max<long long>(0, to - top))};
     }
     // Along a vertical page is leftward: x = shift - along.
-    const long long shift = static_cast<long long>(PageShift(m_layout, m_settings, view.width)) + m_layout.PositionShift();
+    const long long shift = static_cast<long long>(PageShift(m_layout, m_settings, view.width)) +
+        m_layout.PositionShift();
     const long long left = shift - to;
     const long long right = std::min<long long>(shift - from, static_cast<long long>(p.x) + view.width);
     return {static_cast<int>(left), p.y, static_cast<int>(std::max<long long>(0, right - left)), view.height};
@@ -1062,17 +1060,15 @@ std::vector<PageBox> TextBodyView::SelectionInView() const
     const ScrollPoint scroll = ScrollPosition();
     const ScrollSize client = ViewSize();
     const int pageShift = PageShift(m_layout, m_settings, client.width);
-    const int shift = static_cast<int>(std::clamp<long long>(
-        static_cast<long long>(pageShift) + m_layout.PositionShift(), INT_MIN, INT_MAX));
+    const int shift = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(pageShift) + m_layout.PositionShift(), INT_MIN, INT_MAX));
     // A shifted page does not scroll along x (as PaintPage draws it).
-    const PageBox visible{m_settings.Vertical && pageShift > 0 ? 0 : scroll.x, scroll.y, client.width,
-                          client.height};
-    return SelectionBoxes(m_layout, *m_measuringDevice, m_settings, *m_entry, m_selectionFrom, m_selectionTo,
-                          visible, shift);
+    const PageBox visible{m_settings.Vertical && pageShift > 0 ? 0 : scroll.x, scroll.y, client.width, client.height};
+    return SelectionBoxes(m_layout, *m_measuringDevice, m_settings, *m_entry, m_selectionFrom, m_selectionTo, visible,
+                          shift);
 }
 
-void TextBodyView::PaintSelection(const Cairo::RefPtr<Cairo::Context>& cr, const std::vector<PageBox>& boxes,
-                                  bool over)
+void TextBodyView::PaintSelection(const Cairo::RefPtr<Cairo::Context>& cr, const std::vector<PageBox>& boxes, bool over)
 {
     if (boxes.empty())
         return;
@@ -1350,7 +1346,7 @@ bool TextBodyView::OnButtonRelease(GdkEventButton* event)
     Glib::RefPtr<Gdk::Window> window = Area().get_window();
     if (window && Cursors::Arrow())
         window->set_cursor(LinkAt(static_cast<int>(event->x), static_cast<int>(event->y)) ? Cursors::Link()
-                                                                                            : Cursors::Arrow());
+                                                                                          : Cursors::Arrow());
     return false;
 }
 

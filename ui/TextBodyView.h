@@ -89,8 +89,8 @@ public:
     void SetReadingMode(Reading reading);
     // Where the reader is in page mode.
     struct PageReadout {
-        int page = 0;          // in the entry, from 1; 0 in scroll mode, without an entry or while not yet known
-        int count = 0;         // the entry's pages; 0 until it is laid out to its end
+        int page = 0;           // in the entry, from 1; 0 in scroll mode, without an entry or while not yet known
+        int count = 0;          // the entry's pages; 0 until it is laid out to its end
         long long offset = -1;  // the body offset of the page's first character, as FirstVisibleOffset
         bool operator==(const PageReadout&) const = default;
     };
@@ -207,7 +207,7 @@ public:
     sigc::signal<void(int direction)>& signal_read_past() { return m_readPast; }
 
     ContentsEntry* m_entry = nullptr;  // the shown entry, in the list or m_worded; not owned
-    Document* m_doc = nullptr;        // not owned
+    Document* m_doc = nullptr;         // not owned
     BodyLayout m_layout;
     PictureCache m_pictures;  // the shown document's, cleared with its body
     std::unique_ptr<PangoDevice> m_measuringDevice = CreateMeasuringDevice();  // measures m_settings' fonts
@@ -330,7 +330,7 @@ private:
     // Relayout for a reader who saw the page at `scroll` in `client`.
     void Relayout(ScrollPoint scroll, ScrollSize client);
 
-    std::unique_ptr<PangoDevice> m_measure;  // measures the slices; while laying out only
+    std::unique_ptr<PangoDevice> m_measure;   // measures the slices; while laying out only
     sigc::connection m_layoutSlices;          // the idle source of the slices
     ScrollPoint m_pendingScroll;              // where to scroll once laid out that far
     const LinkSpan* m_hoveredLink = nullptr;  // under the pointer; one of m_layout's lines' spans
@@ -360,8 +360,8 @@ private:
     // built once per selection, off the main loop when long.
     SelectionText m_selectionText;
     SelectionText::Text m_builtText;  // of [m_selectionFrom, m_selectionTo); null until built
-    bool m_copyWanted = false;     // the clipboard takes the text being built
-    bool m_primaryWanted = false;  // so does the primary selection
+    bool m_copyWanted = false;        // the clipboard takes the text being built
+    bool m_primaryWanted = false;     // so does the primary selection
     // Builds the selection's text, or takes the one built, for the
     // clipboard and/or the primary selection.
     void OfferText(bool clipboard, bool primary);
@@ -378,9 +378,9 @@ private:
     TextCaret m_caret{*this};
 
     Reading m_reading = Reading::Pages;
-    PageBreaks m_pages;  // over m_layout's lines, in page mode
-    int m_page = 0;      // the shown page of m_pages
-    bool m_endPending = false;  // the last page is shown once the entry is laid out
+    PageBreaks m_pages;           // over m_layout's lines, in page mode
+    int m_page = 0;               // the shown page of m_pages
+    bool m_endPending = false;    // the last page is shown once the entry is laid out
     sigc::connection m_pageWalk;  // the idle source that finds the pages before the anchor
     PageReadout m_readout;
     sigc::signal<void(const PageReadout&)> m_pageChanged;

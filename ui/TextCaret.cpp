@@ -20,7 +20,9 @@ constexpr gint64 kSliceMicroseconds = 6000;
 
 }  // namespace
 
-TextCaret::TextCaret(TextBodyView& view) : m_view(view) {}
+TextCaret::TextCaret(TextBodyView& view) : m_view(view)
+{
+}
 
 TextCaret::~TextCaret() = default;
 
@@ -381,8 +383,8 @@ std::vector<ReadableLink> TextCaret::Links()
 int TextCaret::DrawShift() const
 {
     const int pageShift = PageShift(m_view.m_layout, m_view.m_settings, m_view.ViewSize().width);
-    return static_cast<int>(std::clamp<long long>(
-        static_cast<long long>(pageShift) + m_view.m_layout.PositionShift(), INT_MIN, INT_MAX));
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(pageShift) + m_view.m_layout.PositionShift(), INT_MIN, INT_MAX));
 }
 
 std::vector<ReadablePicture> TextCaret::Pictures()
@@ -557,8 +559,8 @@ void TextCaret::ShowCaret()
         const int x = p.x + box.x;
         const int y = p.y + box.y;
         const bool shown = box.x >= 0 && box.x + box.width <= client.width && box.y >= 0 &&
-                           box.y + box.height <= client.height && x >= clip.x && x + box.width <= clip.x + clip.width &&
-                           y >= clip.y && y + box.height <= clip.y + clip.height;
+            box.y + box.height <= client.height && x >= clip.x && x + box.width <= clip.x + clip.width && y >= clip.y &&
+            y + box.height <= clip.y + clip.height;
         if (!shown)
             m_view.ShowPageAt(p.x + box.x + box.width / 2, p.y + box.y + box.height / 2);
         return;

@@ -101,9 +101,9 @@ private:
     std::shared_ptr<const ReaderText> m_text;  // of the shown entry; made when first asked for
     WorkerBuild<ReaderText> m_textBuild;       // m_text of a long entry
     bool m_tellReader = false;                 // a reader waits to hear of the text being made
-    int m_offset = 0;                    // the caret, in characters of m_text
-    int m_anchor = -1;                   // where Shift+arrows select from; -1 not set
-    bool m_selecting = false;            // the caret is changing the selection
+    int m_offset = 0;                          // the caret, in characters of m_text
+    int m_anchor = -1;                         // where Shift+arrows select from; -1 not set
+    bool m_selecting = false;                  // the caret is changing the selection
     bool m_browsing = false;
 };
 

@@ -159,7 +159,8 @@ bool TitlePane::SelectEntryWithText(int direction)
     // items passed over, not the size of the tree.
     TitleNode* found = selected;
     do
-        found = direction > 0 ? ContentsTreeModel::NextInTreeOrder(found) : ContentsTreeModel::PreviousInTreeOrder(found);
+        found = direction > 0 ? ContentsTreeModel::NextInTreeOrder(found)
+                              : ContentsTreeModel::PreviousInTreeOrder(found);
     while (found && !(found->entry && HasBodyText(*found->entry)));
     if (!found)
         return false;

@@ -90,21 +90,21 @@ private:
     Gtk::ScrolledWindow m_scroller;
     TitleTree m_tree;
 
-    ContentsList* m_list = nullptr;      // not owned
-    int m_linked = 0;                    // entries linked into the model, by serial from 0
-    unsigned m_clears = 0;               // times the tree was emptied
-    std::atomic<bool> m_ended{false};    // the load has ended and that is not yet told
-    std::mutex m_serveMutex;             // guards m_serveScheduled and m_serveSource
+    ContentsList* m_list = nullptr;    // not owned
+    int m_linked = 0;                  // entries linked into the model, by serial from 0
+    unsigned m_clears = 0;             // times the tree was emptied
+    std::atomic<bool> m_ended{false};  // the load has ended and that is not yet told
+    std::mutex m_serveMutex;           // guards m_serveScheduled and m_serveSource
     bool m_serveScheduled = false;
     unsigned m_serveSource = 0;
-    TitleNode* m_toSelect = nullptr;          // the opening Link chose in this batch
+    TitleNode* m_toSelect = nullptr;  // the opening Link chose in this batch
     sigc::signal<void()> m_entriesLinked;
     sigc::signal<void()> m_loadEnded;
     sigc::signal<void(const TitleNode& node)> m_choose;
     TextBodyView* m_textView = nullptr;  // the window's text pane; not owned
-    bool m_clearing = false;         // the tree empties: selection changes are not the reader's
-    bool m_choosingOpening = false;  // see KeepSelection
-    bool m_selecting = false;        // the pane itself selects
+    bool m_clearing = false;             // the tree empties: selection changes are not the reader's
+    bool m_choosingOpening = false;      // see KeepSelection
+    bool m_selecting = false;            // the pane itself selects
 };
 
 }  // namespace orvex

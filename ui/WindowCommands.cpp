@@ -96,13 +96,21 @@ struct MenuEntry {
 };
 
 constexpr MenuEntry kMenuEntries[] = {
-    {N_("_Open..."), command::kOpen},          {N_("E_xit"), command::kQuit},
-    {N_("_Preferences..."), command::kPreferences}, {N_("_Toolbar"), command::kShowToolbar},
-    {N_("_Status Bar"), command::kShowStatusBar}, {N_("S_plit"), command::kSplit},
-    {N_("_Keyboard Shortcuts"), command::kShortcuts}, {N_("_About Orvex..."), command::kAbout},
-    {N_("_Copy"), command::kCopy}, {N_("Select _All"), command::kSelectAll},
-    {N_("_Find..."), command::kFind}, {N_("Find _Next"), command::kFindNext}, {N_("Find _Previous"), command::kFindPrevious},
-    {N_("_Remember Bookmark"), command::kRememberBookmark}, {N_("Return to _Last Bookmark"), command::kReturnBookmark},
+    {N_("_Open..."), command::kOpen},
+    {N_("E_xit"), command::kQuit},
+    {N_("_Preferences..."), command::kPreferences},
+    {N_("_Toolbar"), command::kShowToolbar},
+    {N_("_Status Bar"), command::kShowStatusBar},
+    {N_("S_plit"), command::kSplit},
+    {N_("_Keyboard Shortcuts"), command::kShortcuts},
+    {N_("_About Orvex..."), command::kAbout},
+    {N_("_Copy"), command::kCopy},
+    {N_("Select _All"), command::kSelectAll},
+    {N_("_Find..."), command::kFind},
+    {N_("Find _Next"), command::kFindNext},
+    {N_("Find _Previous"), command::kFindPrevious},
+    {N_("_Remember Bookmark"), command::kRememberBookmark},
+    {N_("Return to _Last Bookmark"), command::kReturnBookmark},
 };
 
 // Bookmark items name their document after this; recent files do not.
@@ -168,23 +176,36 @@ std::vector<CommandShortcut> CommandShortcuts()
     using namespace command;
     static const Group kGroups[] = {
         {N_("Documents and window"),
-         {{kOpen, "", nullptr}, {kQuit, "", nullptr}, {kShortcuts, "", nullptr}, {kFullScreen, "", nullptr},
-          {kNextPane, "", nullptr}, {kPreviousPane, "", nullptr}}},
+         {{kOpen, "", nullptr},
+          {kQuit, "", nullptr},
+          {kShortcuts, "", nullptr},
+          {kFullScreen, "", nullptr},
+          {kNextPane, "", nullptr},
+          {kPreviousPane, "", nullptr}}},
         {N_("Reading"),
-         {{kLineDown, "", nullptr}, {kLineUp, "", nullptr}, {kPageDown, "Page_Down", nullptr},
+         {{kLineDown, "", nullptr},
+          {kLineUp, "", nullptr},
+          {kPageDown, "Page_Down", nullptr},
           {kPageUp, "Page_Up", nullptr},
-          {"", "Home", N_("To the start of the entry")},  // untranslated: key names
-          {"", "End", N_("To the end of the entry")},     // untranslated: key names
+          {"", "Home", N_("To the start of the entry")},                   // untranslated: key names
+          {"", "End", N_("To the end of the entry")},                      // untranslated: key names
           {"", "Left Right Up Down", N_("Scroll by a line or a column")},  // untranslated: key names
-          {"", "F7", N_("Caret browsing")}}},  // untranslated: key names
+          {"", "F7", N_("Caret browsing")}}},                              // untranslated: key names
         {N_("Titles and panes"),
-         {{kNextTitle, "", nullptr}, {kPreviousTitle, "", nullptr}, {kMaximizeTree, "", nullptr},
+         {{kNextTitle, "", nullptr},
+          {kPreviousTitle, "", nullptr},
+          {kMaximizeTree, "", nullptr},
           {kMaximizeText, "", nullptr}}},
         {N_("Bookmarks"),
-         {{kReturnBookmark, "", nullptr}, {kRememberBookmark, "", nullptr}, {kGoBack, "", nullptr},
+         {{kReturnBookmark, "", nullptr},
+          {kRememberBookmark, "", nullptr},
+          {kGoBack, "", nullptr},
           {kGoForward, "", nullptr}}},
         {N_("Find and copy"),
-         {{kFind, "", nullptr}, {kFindNext, "", nullptr}, {kFindPrevious, "", nullptr}, {kCopy, "", nullptr},
+         {{kFind, "", nullptr},
+          {kFindNext, "", nullptr},
+          {kFindPrevious, "", nullptr},
+          {kCopy, "", nullptr},
           {kSelectAll, "", nullptr}}},
         {N_("Zoom"),
          {{kZoomIn, "", nullptr}, {kZoomOut, "", nullptr}, {kZoomReset, "", nullptr}, {kSwitchDirection, "", nullptr}}},

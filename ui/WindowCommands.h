@@ -21,12 +21,12 @@ namespace orvex {
 // Action names, without the "win." prefix.
 namespace command {
 inline constexpr char kOpen[] = "open";
-inline constexpr char kOpenRecent[] = "open-recent";  // an int32 parameter: the index in the list
+inline constexpr char kOpenRecent[] = "open-recent";       // an int32 parameter: the index in the list
 inline constexpr char kNoRecentFile[] = "no-recent-file";  // the placeholder of an empty list; never enabled
 inline constexpr char kQuit[] = "quit";
 inline constexpr char kPreferences[] = "preferences";
-inline constexpr char kShowToolbar[] = "show-toolbar";      // a boolean state
-inline constexpr char kShowStatusBar[] = "show-status-bar"; // a boolean state
+inline constexpr char kShowToolbar[] = "show-toolbar";       // a boolean state
+inline constexpr char kShowStatusBar[] = "show-status-bar";  // a boolean state
 inline constexpr char kSplit[] = "split";
 inline constexpr char kAbout[] = "about";
 inline constexpr char kShortcuts[] = "shortcuts";
@@ -45,10 +45,10 @@ inline constexpr char kRememberBookmark[] = "remember-bookmark";
 inline constexpr char kFind[] = "find";
 inline constexpr char kFindNext[] = "find-next";
 inline constexpr char kFindPrevious[] = "find-previous";
-inline constexpr char kCopy[] = "copy";              // enabled while text is selected
+inline constexpr char kCopy[] = "copy";  // enabled while text is selected
 inline constexpr char kSelectAll[] = "select-all";
-inline constexpr char kGoBack[] = "go-back";        // enabled while there is a place to go back to
-inline constexpr char kGoForward[] = "go-forward";  // enabled after going back
+inline constexpr char kGoBack[] = "go-back";               // enabled while there is a place to go back to
+inline constexpr char kGoForward[] = "go-forward";         // enabled after going back
 inline constexpr char kGoToBookmark[] = "go-to-bookmark";  // an int32 parameter: the slot, 0 the newest
 }  // namespace command
 

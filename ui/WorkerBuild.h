@@ -24,7 +24,10 @@ public:
     using Work = std::function<Result(std::stop_token stop)>;
     using Ready = std::function<void(const Result& result)>;
 
-    WorkerBuild() { m_finished.connect([this] { Finished(); }); }
+    WorkerBuild()
+    {
+        m_finished.connect([this] { Finished(); });
+    }
     ~WorkerBuild() { Cancel(); }
     WorkerBuild(const WorkerBuild&) = delete;
     WorkerBuild& operator=(const WorkerBuild&) = delete;

@@ -239,7 +239,7 @@ inline bool Loaded(Application& app)
 {
     MainWindow* frame = app.CurrentWindow();
     return frame && frame->CurrentDocument() && !frame->CurrentDocument()->m_loader.IsRunning() &&
-           !frame->TreeView().HasQueuedInsertions();
+        !frame->TreeView().HasQueuedInsertions();
 }
 
 // The application of a window test, started by RunWindowTests.
@@ -324,7 +324,9 @@ inline void CollectWidgets(GtkWidget* widget, std::vector<GtkWidget*>& found)
     if (GTK_IS_CONTAINER(widget))
         gtk_container_forall(
             GTK_CONTAINER(widget),
-            [](GtkWidget* child, gpointer data) { CollectWidgets(child, *static_cast<std::vector<GtkWidget*>*>(data)); },
+            [](GtkWidget* child, gpointer data) {
+                CollectWidgets(child, *static_cast<std::vector<GtkWidget*>*>(data));
+            },
             &found);
 }
 

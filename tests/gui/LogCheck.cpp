@@ -20,7 +20,8 @@ std::string Field(const GLogField* fields, gsize count, const char* key)
         if (g_strcmp0(fields[i].key, key) != 0 || !fields[i].value)
             continue;
         const char* value = static_cast<const char*>(fields[i].value);
-        return fields[i].length < 0 ? std::string(value) : std::string(value, static_cast<std::size_t>(fields[i].length));
+        return fields[i].length < 0 ? std::string(value)
+                                    : std::string(value, static_cast<std::size_t>(fields[i].length));
     }
     return {};
 }

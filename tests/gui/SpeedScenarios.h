@@ -130,9 +130,7 @@ inline void LoadLargeDocument(LoadFigures& figures)
     const int paintsBefore = text.m_paints;
     ASSERT_TRUE(PumpUntil([&] { return text.m_entry && text.m_paints > paintsBefore; }));
     figures.firstPaint = (g_get_monotonic_time() - started) / 1000.0;
-    ASSERT_TRUE(PumpUntil([&] {
-        return !document.m_loader.IsRunning() && !frame.TreeView().HasQueuedInsertions();
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return !document.m_loader.IsRunning() && !frame.TreeView().HasQueuedInsertions(); }));
     figures.treeComplete = (g_get_monotonic_time() - started) / 1000.0;
     figures.loading = LongestBlock(watch);
     EXPECT_EQ(frame.TreeView().Model().Count(), kHeadings + 1);
@@ -182,9 +180,10 @@ inline void PaintWhileScrolling(PaintFigures (&figures)[2])
 // One entry of `mebibytes` MiB of Japanese prose, then a short one.
 inline std::string LargeEntryText(std::size_t mebibytes = 8)
 {
-    const std::string line = Utf8ToCp932("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
-                                         "何でも薄暗いじめじめした所で泣いていた事だけは記憶している。") +
-                             "\r\n";
+    const std::string line = Utf8ToCp932(
+                                 "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
+                                 "何でも薄暗いじめじめした所で泣いていた事だけは記憶している。") +
+        "\r\n";
     std::string text = "Long\r\n====\r\n";
     text.reserve((mebibytes << 20) + 1024);
     while (text.size() < (mebibytes << 20))
@@ -290,8 +289,8 @@ inline void ShowLargeEntry(LargeEntryFigures (&figures)[2])
 }
 
 struct ResizeFigures {
-    Block resizing;        // four resizes in a row, until laid out again
-    double settled = 0;    // ms from the first resize to laid out again
+    Block resizing;      // four resizes in a row, until laid out again
+    double settled = 0;  // ms from the first resize to laid out again
 };
 
 // One entry of 1 MiB of Japanese prose: the window resized while it is

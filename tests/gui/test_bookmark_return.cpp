@@ -56,8 +56,7 @@ protected:
         // Start each test from an empty stack.
         if (Frame()) {
             BookmarkRecord r;
-            while (g_app->Bookmarks().Pop(r)) {
-            }
+            while (g_app->Bookmarks().Pop(r)) {}
         }
     }
     TempFolder m_folder;
@@ -100,9 +99,7 @@ TEST_F(Bookmarks, RememberingAndReturningAreSavedAtOnce)
     OpenAndLoad(path);
     ReadAt(2, 40);
     PressRemember();
-    const auto savedEntry = [] {
-        return Profile(std::getenv("ORVEX_PROFILE")).ReadInt("BM0", "I", -1);
-    };
+    const auto savedEntry = [] { return Profile(std::getenv("ORVEX_PROFILE")).ReadInt("BM0", "I", -1); };
     EXPECT_EQ(Profile(std::getenv("ORVEX_PROFILE")).ReadPath("BM0", "F", ""), path);
     EXPECT_EQ(savedEntry(), 2);
     PressReturn();

@@ -15,7 +15,8 @@ void Search(const std::string& text)
     ASSERT_TRUE(PumpUntil([&] { return bar.Entry().has_focus(); }));
     bar.Entry().set_text(text);
     // The entry tells of a change after a short pause.
-    ASSERT_TRUE(PumpUntil([&] { return bar.IsSearching() || !bar.StatusText().empty() || Frame()->TextView().HasMatch(); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return bar.IsSearching() || !bar.StatusText().empty() || Frame()->TextView().HasMatch(); }));
     ASSERT_TRUE(PumpUntil([&] { return !bar.IsSearching(); }));
     WaitUntil([] { return Frame()->TextView().IsLaidOut(); });
 }
@@ -58,8 +59,7 @@ TEST_F(Find, FindsAcrossEntriesWhileTheTextLoadsAndMarksTheMatch)
     ASSERT_NE(Frame()->TextView().m_entry, nullptr);
     EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Late");
     // Counted over the whole document once the load has ended.
-    EXPECT_TRUE(PumpUntil([] { return Frame()->Finder().StatusText() == "1 of 2"; }))
-        << Frame()->Finder().StatusText();
+    EXPECT_TRUE(PumpUntil([] { return Frame()->Finder().StatusText() == "1 of 2"; })) << Frame()->Finder().StatusText();
     EXPECT_TRUE(Frame()->TextView().HasMatch());
     ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().MarkedInLastPaint() > 0; }));
     EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), TreeItem(Frame()->TextView().m_entry->m_serial));
@@ -84,7 +84,8 @@ TEST_F(Find, ClosingTheBarGivesTheKeyboardBackToTheText)
 
 TEST_F(Find, NextAndPreviousGoAcrossEntriesAndRoundTheDocument)
 {
-    OpenAndLoad(m_folder.Write("a.etx", "One\n===\nfind me here\n\nTwo\n===\nnothing\n\nThree\n=====\nfind me, find me\n\n"));
+    OpenAndLoad(
+        m_folder.Write("a.etx", "One\n===\nfind me here\n\nTwo\n===\nnothing\n\nThree\n=====\nfind me, find me\n\n"));
     Search("find me");
     const int one = ShownSerial();
     EXPECT_EQ(Frame()->TextView().m_entry->m_title, "One");
@@ -111,14 +112,16 @@ TEST_F(Find, NextAndPreviousGoAcrossEntriesAndRoundTheDocument)
 
 TEST_F(Find, NotFoundAndWidthFormsInBothDirections)
 {
-    OpenAndLoad(m_folder.Write("w.etx", SetextText(4, 3) + "Kana\n====\n\x83\x4a\x83\x5e " "\xb6\xc0\xb6\xc5\n\n"));
+    OpenAndLoad(m_folder.Write("w.etx",
+                               SetextText(4, 3) +
+                                   "Kana\n====\n\x83\x4a\x83\x5e "
+                                   "\xb6\xc0\xb6\xc5\n\n"));
     Search("\xe3\x82\xab\xe3\x82\xbf\xe3\x82\xab\xe3\x83\x8a");  // カタカナ; only ｶﾀｶﾅ is there
     EXPECT_EQ(Frame()->Finder().StatusText(), "Not found");
     EXPECT_FALSE(Frame()->TextView().HasMatch());
     Frame()->Finder().WidthCheck().set_active(true);
     Settle();
-    EXPECT_TRUE(PumpUntil([] { return Frame()->Finder().StatusText() == "1 of 1"; }))
-        << Frame()->Finder().StatusText();
+    EXPECT_TRUE(PumpUntil([] { return Frame()->Finder().StatusText() == "1 of 1"; })) << Frame()->Finder().StatusText();
     EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Kana");
     ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().MarkedInLastPaint() > 0; }));
 
@@ -141,9 +144,10 @@ TEST_F(Find, TitlesAndSubheadsOnThePageAreSearchedToo)
     std::string filler;
     for (int line = 0; line < 200; ++line)
         filler += "filler line\n";
-    OpenAndLoad(m_folder.Write("t.etx", "One\n===\nfirst body\n\nA needle\n========\n" + filler +
-                                            "body with a needle\n\nThree\n=====\nnothing\n\n"
-                                            "Sub needle\n----------\nplain\n\n"));
+    OpenAndLoad(m_folder.Write("t.etx",
+                               "One\n===\nfirst body\n\nA needle\n========\n" + filler +
+                                   "body with a needle\n\nThree\n=====\nnothing\n\n"
+                                   "Sub needle\n----------\nplain\n\n"));
     struct Stop {
         const char* title;
         bool inTitle;
@@ -170,7 +174,8 @@ TEST_F(Find, TitlesAndSubheadsOnThePageAreSearchedToo)
     // to its title, round the start to the subhead.
     ASSERT_EQ(Frame()->TextView().m_entry->m_title, "A needle");
     ASSERT_FALSE(bar.MatchPlace() < 0);
-    const Stop backward[] = {{"A needle", true, "1 of 3"}, {"Sub needle", true, "3 of 3"}, {"A needle", false, "2 of 3"}};
+    const Stop backward[] = {
+        {"A needle", true, "1 of 3"}, {"Sub needle", true, "3 of 3"}, {"A needle", false, "2 of 3"}};
     for (const Stop& stop : backward) {
         SCOPED_TRACE(stop.title);
         Frame()->activate_action("find-previous");

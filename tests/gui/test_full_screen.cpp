@@ -34,7 +34,7 @@ bool ManagerRuns()
     unsigned char* data = nullptr;
     const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
                                           &format, &items, &after, &data) == Success &&
-                       type == XA_WINDOW && items == 1;
+        type == XA_WINDOW && items == 1;
     if (data)
         XFree(data);
     XCloseDisplay(display);
@@ -104,7 +104,10 @@ Gdk::Rectangle Placed(MainWindow& frame)
     return {x, y, frame.get_window()->get_width(), frame.get_window()->get_height()};
 }
 
-bool IsFullScreen(MainWindow& frame) { return (frame.get_window()->get_state() & Gdk::WINDOW_STATE_FULLSCREEN) != 0; }
+bool IsFullScreen(MainWindow& frame)
+{
+    return (frame.get_window()->get_state() & Gdk::WINDOW_STATE_FULLSCREEN) != 0;
+}
 
 // Opens a text of `titles` entries with `lines` lines each in a 700×500
 // window smaller than the screen, once the manager has placed it.
@@ -136,7 +139,7 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
     auto covers = [&] {
         const Gdk::Rectangle now = Placed(frame);
         return now.get_x() == screen.get_x() && now.get_y() == screen.get_y() &&
-               now.get_width() == screen.get_width() && now.get_height() == screen.get_height();
+            now.get_width() == screen.get_width() && now.get_height() == screen.get_height();
     };
     ASSERT_FALSE(fullScreen());
     SendKey(frame, GDK_KEY_F11);
@@ -163,10 +166,13 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
 
     // Esc leaves full screen: the window has its size again.
     SendKey(frame, GDK_KEY_Escape);
-    ASSERT_TRUE(PumpUntil([&] {
-        const Gdk::Rectangle now = Placed(frame);
-        return !fullScreen() && now.get_width() == before.get_width() && now.get_height() == before.get_height();
-    }, 5000)) << Placed(frame).get_width() << "x" << Placed(frame).get_height();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const Gdk::Rectangle now = Placed(frame);
+            return !fullScreen() && now.get_width() == before.get_width() && now.get_height() == before.get_height();
+        },
+        5000))
+        << Placed(frame).get_width() << "x" << Placed(frame).get_height();
     WaitUntil([&] { return view.ViewSize().width == paneBefore; });
     EXPECT_EQ(view.ViewSize().width, paneBefore);
     // Everything is back as it was.
@@ -209,8 +215,7 @@ TEST(FullScreen, ZoomThenFullScreenAndBackLeavesNoHorizontalBar)
     auto noBar = [&] {
         const ScrollSize client = view.ViewSize();
         return !ShowsHorizontalBar(view) && view.ContentSize().width <= client.width &&
-               view.Area().get_allocated_width() == client.width &&
-               view.Area().get_allocated_height() == client.height;
+            view.Area().get_allocated_width() == client.width && view.Area().get_allocated_height() == client.height;
     };
     ASSERT_TRUE(noBar());
     SendKey(frame, GDK_KEY_plus, GDK_CONTROL_MASK);

@@ -45,9 +45,9 @@ std::vector<std::string> EnglishWords(const std::vector<std::string>& texts)
 {
     static const Glib::RefPtr<Glib::Regex> word = Glib::Regex::create("[A-Za-z]{2,}");
     static const Glib::RefPtr<Glib::Regex> command = Glib::Regex::create("\\S*/\\S*");
-    const std::vector<std::string> kept = {"Orvex", "setext", "URL", "etx", "ctt", "JIS", "UTF", "EUC", "JP",
-                                           "Ctrl", "Shift", "Tab", "Enter", "Esc",
-                                           "IPA"};  // names (of fonts too), and keys' names
+    const std::vector<std::string> kept = {
+        "Orvex", "setext", "URL",   "etx", "ctt",   "JIS", "UTF", "EUC",
+        "JP",    "Ctrl",   "Shift", "Tab", "Enter", "Esc", "IPA"};  // names (of fonts too), and keys' names
     std::vector<std::string> found;
     for (const std::string& shown : texts) {
         const Glib::ustring text = command->replace(shown, 0, " ", Glib::RegexMatchFlags(0));
@@ -80,7 +80,9 @@ TEST(Japanese, MenusStatusBarAndMessagesAreJapanese)
     for (Gtk::Widget* child : bar->get_children())
         if (auto* item = dynamic_cast<Gtk::MenuItem*>(child))
             titles.push_back(item->get_label());
-    EXPECT_EQ(titles, (std::vector<std::string>{"ファイル(_F)", "編集(_E)", "オプション(_O)", "表示(_V)", "しおり(_B)", "ヘルプ(_H)"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"ファイル(_F)", "編集(_E)", "オプション(_O)", "表示(_V)", "しおり(_B)",
+                                        "ヘルプ(_H)"}));
 
     std::vector<std::string> texts;
     CollectTexts(*Frame(), texts);

@@ -55,7 +55,8 @@ const std::string kLinks =
     ".. _missing file:missing.txt\n"
     ".. _both http://both.example/\n"
     "\n"
-    "\x81\xa3" "both\n"  // "▲both": a note section with the same name
+    "\x81\xa3"
+    "both\n"  // "▲both": a note section with the same name
     "The note called both.\n";
 
 // Client point of the hot zone named `target` on the shown page: the given
@@ -186,7 +187,7 @@ TEST_F(Links, HostileUrlStartsOneProgramWithTheUrlAsOneArgument)
 {
     const std::string p = m_folder.Path() + "/pwned";
     const std::string url = "http://x.example/?q=1;touch '" + p + "1' && touch \"" + p + "2\" $(touch " + p +
-                            "3) `touch " + p + "4` | touch " + p + "5";
+        "3) `touch " + p + "4` | touch " + p + "5";
     OpenLinks(url);
     LinkRecord record;
     ASSERT_TRUE(FindLinkDefinition(View().m_entry->m_parser, "site", record));
@@ -230,8 +231,9 @@ TEST_F(Links, TargetsThatAreNoWebAddressReachNoBrowser)
         g_messages.clear();
         OpenLinks(target, {}, "hostile" + std::to_string(++text) + ".etx");
         ClickLink("site");
-        EXPECT_EQ(g_messages, std::vector<std::string>{std::string("The link is not opened: ") + target +
-                                                       " is not a web address (http, https, ftp, mailto or file)."});
+        EXPECT_EQ(g_messages,
+                  std::vector<std::string>{std::string("The link is not opened: ") + target +
+                                           " is not a web address (http, https, ftp, mailto or file)."});
         // Refused before anything is started.
         EXPECT_FALSE(Exists(g_desktop->Log())) << target;
     }
@@ -244,9 +246,10 @@ TEST_F(Links, ABrowserCommandThatFailsAtOnceIsToldWithItsLastWords)
     View().m_settings.CommandLine = commandLine;
     ClickLink("site");  // started: the failure is told when the child has ended
     ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }));
-    EXPECT_EQ(g_messages, std::vector<std::string>{"The browser command sh -c 'echo trying >&2; echo no method available "
-                                                   "for opening $0 >&2; exit 3' http://x.example/ failed: no method "
-                                                   "available for opening http://x.example/"});
+    EXPECT_EQ(g_messages,
+              std::vector<std::string>{"The browser command sh -c 'echo trying >&2; echo no method available "
+                                       "for opening $0 >&2; exit 3' http://x.example/ failed: no method "
+                                       "available for opening http://x.example/"});
 }
 
 TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)

@@ -37,7 +37,7 @@ protected:
             return {line.Position - p.y, static_cast<long long>(line.Position) + line.Extent - p.y};
         const int width = view.ViewSize().width;
         const long long right = static_cast<long long>(line.Position) + view.m_layout.PositionShift() +
-                                PageShift(view.m_layout, view.m_settings, width) - p.x;
+            PageShift(view.m_layout, view.m_settings, width) - p.x;
         return {width - right, width - right + line.Extent};
     }
 
@@ -95,8 +95,8 @@ TEST_F(Pages, PageDownTurnsExactlyOnePageInBothDirections)
         EXPECT_EQ(pages.back().front(), 0);
         EXPECT_EQ(view.Readout().page, 1);
         TextBodyView::PageReadout told;
-        sigc::connection watch =
-            view.signal_page_changed().connect([&](const TextBodyView::PageReadout& now) { told = now; });
+        sigc::connection watch = view.signal_page_changed().connect(
+            [&](const TextBodyView::PageReadout& now) { told = now; });
         for (int turn = 1; turn <= 20; ++turn) {
             SendKey(*Frame(), GDK_KEY_Page_Down);
             pages.push_back(ShownLines());

@@ -35,7 +35,8 @@ std::vector<std::string> BookmarkMenuLabels()
 {
     std::vector<std::string> labels;
     MainWindow& frame = *Frame();
-    for (Gtk::Widget* child : static_cast<Gtk::MenuShell*>(frame.FileMenu().get_attach_widget()->get_parent())->get_children()) {
+    for (Gtk::Widget* child :
+         static_cast<Gtk::MenuShell*>(frame.FileMenu().get_attach_widget()->get_parent())->get_children()) {
         auto* item = dynamic_cast<Gtk::MenuItem*>(child);
         if (!item || item->get_label() != "_Bookmarks")
             continue;
@@ -51,8 +52,7 @@ protected:
     void SetUp() override
     {
         BookmarkRecord r;
-        while (g_app->Bookmarks().Pop(r)) {
-        }
+        while (g_app->Bookmarks().Pop(r)) {}
     }
     TempFolder m_folder;
 };
@@ -76,7 +76,8 @@ TEST_F(Positions, ADocumentOpenedAgainReturnsToItsEntryAndScrollAlsoAfterARestar
     Frame()->close();
     ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
     ReadingPosition saved;
-    WaitUntil([&] { return ReadingPositions(std::string(g_get_user_state_dir()) + "/orvex/positions").Find(a, saved); });
+    WaitUntil(
+        [&] { return ReadingPositions(std::string(g_get_user_state_dir()) + "/orvex/positions").Find(a, saved); });
     ASSERT_TRUE(ReadingPositions(std::string(g_get_user_state_dir()) + "/orvex/positions").Find(a, saved));
     EXPECT_EQ(saved, (ReadingPosition{a, 5, 0, 12345, "Long 4"}));
     OpenAndSettle(a);
@@ -102,8 +103,8 @@ TEST_F(Positions, AnEntryThatIsGoneOpensQuietlyAndAPipeIsNeverRecorded)
     ReadAt(2, 0);
     OpenAndSettle(a);
     gchar* bytes = nullptr;
-    ASSERT_TRUE(g_file_get_contents((std::string(g_get_user_state_dir()) + "/orvex/positions").c_str(), &bytes,
-                                    nullptr, nullptr));
+    ASSERT_TRUE(g_file_get_contents((std::string(g_get_user_state_dir()) + "/orvex/positions").c_str(), &bytes, nullptr,
+                                    nullptr));
     EXPECT_EQ(std::string(bytes).find("stdin:"), std::string::npos);
     g_free(bytes);
 }
@@ -141,9 +142,13 @@ TEST_F(Positions, TheBookmarksMenuNamesTheFiveAndAChoiceReturnsThere)
     ReadAt(1, 0);
 
     const std::vector<std::string> labels = BookmarkMenuLabels();
-    const std::vector<std::string> expected = {"_Remember Bookmark", "Return to _Last Bookmark",
-                                               "_1 Beta 2 \u2014 beta.etx", "_2 Alpha 1 \u2014 alpha.etx",
-                                               "_3 (empty)", "_4 (empty)", "_5 (empty)"};
+    const std::vector<std::string> expected = {"_Remember Bookmark",
+                                               "Return to _Last Bookmark",
+                                               "_1 Beta 2 \u2014 beta.etx",
+                                               "_2 Alpha 1 \u2014 alpha.etx",
+                                               "_3 (empty)",
+                                               "_4 (empty)",
+                                               "_5 (empty)"};
     EXPECT_EQ(labels, expected);
 
     // The older one, in the other document: opened, entry and scroll back,

@@ -53,8 +53,8 @@ protected:
                              const std::function<void(PreferencesDialog&)>& action)
     {
         std::optional<bool> applied;
-        PreferencesDialog* sheet =
-            EditPreferences(nullptr, settings, m_profile, std::move(showEntry), [&](bool ok) { applied = ok; });
+        PreferencesDialog* sheet = EditPreferences(nullptr, settings, m_profile, std::move(showEntry),
+                                                   [&](bool ok) { applied = ok; });
         EXPECT_TRUE(sheet->get_visible());
         EXPECT_TRUE(sheet->get_modal());
         action(*sheet);
@@ -143,23 +143,23 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
     DisplaySettings settings{*CreateMeasuringDevice()};
     int shown = 0;
     ASSERT_EQ(Edit(
-        settings, [&] { ++shown; },
-        [](PreferencesDialog& sheet) {
-        StylePage& s = sheet.Style();
-        s.NumberEntry(StylePage::Number::Right).set_text("-5");
-        s.NumberEntry(StylePage::Number::LineSpace).set_text("200");
-        s.VerticalCheck().set_active(true);
-        s.ClassicCheck().set_active(true);
-        FontSpec normal = s.FontOf(Normal);
-        normal.family = "IPAGothic";
-        normal.pixelSize = -20;
-        s.SetFont(Normal, normal);
-        // The URL page is read when OK is pressed on it.
-        sheet.Pages().set_current_page(2);
-        sheet.Browser().CommandLineEntry().set_text("my-browser --tab %");
-        sheet.response(Gtk::RESPONSE_OK);
-    }),
-        true);
+                  settings, [&] { ++shown; },
+                  [](PreferencesDialog& sheet) {
+                      StylePage& s = sheet.Style();
+                      s.NumberEntry(StylePage::Number::Right).set_text("-5");
+                      s.NumberEntry(StylePage::Number::LineSpace).set_text("200");
+                      s.VerticalCheck().set_active(true);
+                      s.ClassicCheck().set_active(true);
+                      FontSpec normal = s.FontOf(Normal);
+                      normal.family = "IPAGothic";
+                      normal.pixelSize = -20;
+                      s.SetFont(Normal, normal);
+                      // The URL page is read when OK is pressed on it.
+                      sheet.Pages().set_current_page(2);
+                      sheet.Browser().CommandLineEntry().set_text("my-browser --tab %");
+                      sheet.response(Gtk::RESPONSE_OK);
+                  }),
+              true);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(settings.Right, -5);
     EXPECT_EQ(settings.LineSpace, 200);
@@ -192,9 +192,8 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
     settings.OidashiSet.bmp.set(U'j');
     int shown = 0;
     ASSERT_EQ(Edit(
-        settings, [&] { ++shown; },
-        [](PreferencesDialog& sheet) { sheet.response(Gtk::RESPONSE_OK); }),
-        true);
+                  settings, [&] { ++shown; }, [](PreferencesDialog& sheet) { sheet.response(Gtk::RESPONSE_OK); }),
+              true);
     EXPECT_EQ(shown, 1);
     for (int style = 0; style < kStyleCount; ++style) {
         EXPECT_GT(settings.Styles[style].Metrics().height, 0) << style;
@@ -211,8 +210,8 @@ TEST_F(Preferences, OkWithAFieldThatDoesNotReadKeepsTheSheetUpUntilItDoes)
     DisplaySettings settings{*CreateMeasuringDevice()};
     int shown = 0;
     std::optional<bool> applied;
-    PreferencesDialog* sheet =
-        EditPreferences(nullptr, settings, m_profile, [&] { ++shown; }, [&](bool ok) { applied = ok; });
+    PreferencesDialog* sheet = EditPreferences(
+        nullptr, settings, m_profile, [&] { ++shown; }, [&](bool ok) { applied = ok; });
     sheet->Style().NumberEntry(StylePage::Number::LineSpace).set_text("20");
     sheet->response(Gtk::RESPONSE_OK);
     Pump();
@@ -233,16 +232,16 @@ TEST_F(Preferences, CancelChangesNothing)
     const DisplaySettings before{*CreateMeasuringDevice()};
     int shown = 0;
     EXPECT_EQ(Edit(
-        settings, [&] { ++shown; },
-        [](PreferencesDialog& sheet) {
-        sheet.Style().NumberEntry(StylePage::Number::Left).set_text("40");
-        FontSpec title = sheet.Style().FontOf(Title);
-        title.family = "IPAGothic";
-        sheet.Style().SetFont(Title, title);
-        sheet.Kinsoku().OidashiEntry().set_text("");
-        sheet.response(Gtk::RESPONSE_CANCEL);
-    }),
-        false);
+                  settings, [&] { ++shown; },
+                  [](PreferencesDialog& sheet) {
+                      sheet.Style().NumberEntry(StylePage::Number::Left).set_text("40");
+                      FontSpec title = sheet.Style().FontOf(Title);
+                      title.family = "IPAGothic";
+                      sheet.Style().SetFont(Title, title);
+                      sheet.Kinsoku().OidashiEntry().set_text("");
+                      sheet.response(Gtk::RESPONSE_CANCEL);
+                  }),
+              false);
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(settings.Left, before.Left);
     EXPECT_EQ(settings.Styles[Title].Font.family, before.Styles[Title].Font.family);
@@ -253,15 +252,14 @@ TEST_F(Preferences, CancelChangesNothing)
 TEST_F(Preferences, EmptyKinsokuFieldsGiveEmptySets)
 {
     DisplaySettings settings{*CreateMeasuringDevice()};
-    ASSERT_EQ(Edit(
-        settings, nullptr,
-        [](PreferencesDialog& sheet) {
-        sheet.Pages().set_current_page(1);
-        sheet.Kinsoku().OidashiEntry().set_text("");
-        sheet.Kinsoku().BurasageEntry().set_text("");
-        sheet.response(Gtk::RESPONSE_OK);
-    }),
-        true);
+    ASSERT_EQ(Edit(settings, nullptr,
+                   [](PreferencesDialog& sheet) {
+                       sheet.Pages().set_current_page(1);
+                       sheet.Kinsoku().OidashiEntry().set_text("");
+                       sheet.Kinsoku().BurasageEntry().set_text("");
+                       sheet.response(Gtk::RESPONSE_OK);
+                   }),
+              true);
     EXPECT_EQ(settings.Burasage, "");
     EXPECT_EQ(settings.Oidashi, "");
     EXPECT_EQ(settings.BurasageSet, CharSet{});
@@ -329,7 +327,7 @@ TEST_F(Preferences, ChooserStartsAtTheFaceThatStandsInForAStoredName)
     const DisplaySettings defaults{*CreateMeasuringDevice()};
     StylePage page;
     page.SetFont(Normal, defaults.Styles[Normal].Font);  // "ＭＳ 明朝", 16 pixels
-    page.SetFont(Title, defaults.Styles[Title].Font);  // "ＭＳ Ｐゴシック", 22 pixels
+    page.SetFont(Title, defaults.Styles[Title].Font);    // "ＭＳ Ｐゴシック", 22 pixels
     // The chooser shows sizes in the pixels the page and the settings use.
     EXPECT_EQ(std::string(page.MakeFontChooser(Normal)->get_font()), "IPAMincho 16");
     EXPECT_EQ(std::string(page.MakeFontChooser(Title)->get_font()), "IPAPGothic 22");

@@ -40,7 +40,7 @@ protected:
         const int pages = (whole - extent + step - 1) / step + 1;
         const long long minutes = static_cast<long long>(std::ceil((total - place) / 1000.0));
         return "Page " + std::to_string(page) + " of " + std::to_string(pages) + " \u00B7 " +
-               std::to_string(place * 100 / total) + "% \u00B7 " + std::to_string(minutes) + " min left";
+            std::to_string(place * 100 / total) + "% \u00B7 " + std::to_string(minutes) + " min left";
     }
 
     // The serial of the entry titled `title`, or -1.
@@ -92,7 +92,8 @@ TEST_F(Progress, WhileTheTextLoadsTheFiguresAreOfWhatIsLoaded)
     ASSERT_TRUE(pipe.IsOpen());
     pipe.Feed(SetextText(2, 200, "Early"));
     ASSERT_TRUE(StartAsStandardInput(pipe.Path()));
-    ASSERT_TRUE(PumpUntil([] { return Document() && Document()->m_contents.Count() >= 2 && Frame()->TextView().m_entry; }));
+    ASSERT_TRUE(
+        PumpUntil([] { return Document() && Document()->m_contents.Count() >= 2 && Frame()->TextView().m_entry; }));
     EXPECT_TRUE(PumpUntil([&] { return Text().find("% of what is loaded") != std::string::npos; })) << Text();
     const double loaded = Readout().Slider().get_adjustment()->get_upper();
     pipe.Feed(SetextText(2, 200, "Late"));

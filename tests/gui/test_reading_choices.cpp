@@ -79,7 +79,8 @@ TEST_F(ReadingChoices, AnotherEncodingOrFormatReadsTheDocumentAgainAtTheSameEntr
     // Japanese in UTF-8.
     std::string text;
     for (const char* title : {"One", "Two", "Six"})
-        text += std::string(title) + "\n===\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x9C\xAC\xE6\x96\x87\n";
+        text += std::string(title) +
+            "\n===\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x9C\xAC\xE6\x96\x87\n";
     OpenAndShow(m_folder.Write("three.etx", text));
     Frame()->TreeView().Tree().SelectNode(TreeItem(2));
     WaitUntil([] { return ShownSerial() == 2; });

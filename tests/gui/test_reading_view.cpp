@@ -167,8 +167,9 @@ TEST_F(ReadingView, PagingReadsOnAcrossEntries)
 // entry's end or start passes over the blank ones.
 TEST_F(ReadingView, BlankEntriesAreNotReadInto)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenLaidOut("blanks.etx", "Blank\n=====\n\n  \n\t\n\nOne\n===\ntext one\n\nGap\n===\n\n\n"
-                                                          "Two\n===\ntext two\n"));
+    ASSERT_NO_FATAL_FAILURE(OpenLaidOut("blanks.etx",
+                                        "Blank\n=====\n\n  \n\t\n\nOne\n===\ntext one\n\nGap\n===\n\n\n"
+                                        "Two\n===\ntext two\n"));
     TextBodyView& view = View();
     MainWindow& frame = *Frame();
     EXPECT_EQ(ShownTitle(), "One");
@@ -275,8 +276,8 @@ TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
     constexpr std::uint32_t kPicture = 0xC82896;  // no theme's colour
     constexpr int kWidth = 40, kHeight = 30;
     WriteSolidBmp(m_folder.Path() + "/frame.bmp", kWidth, kHeight, kPicture);
-    OpenAndLoad(m_folder.Write("framed.etx", "Framed\n======\nbefore\n" + Utf8ToCp932("※ファイル参照 ") +
-                                                 "frame.bmp\nafter\n"));
+    OpenAndLoad(m_folder.Write("framed.etx",
+                               "Framed\n======\nbefore\n" + Utf8ToCp932("※ファイル参照 ") + "frame.bmp\nafter\n"));
     TextBodyView& view = View();
     MainWindow& frame = *Frame();
     const char* names[] = {"light", "sepia", "dark"};
@@ -289,8 +290,8 @@ TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
             // Laid out and drawn at the pane's size: the picture is read within it.
             WaitUntil([&] {
                 return view.m_stored.Theme == theme && view.IsLaidOut() &&
-                       view.Area().get_allocated_width() >= view.ViewSize().width &&
-                       view.Area().get_allocated_height() >= view.ViewSize().height;
+                    view.Area().get_allocated_width() >= view.ViewSize().width &&
+                    view.Area().get_allocated_height() >= view.ViewSize().height;
             });
             Snapshot shot(view.Area());
             // The picture's pixels: exactly its size, all of them there.

@@ -83,7 +83,8 @@ protected:
     {
         const ContentsList& list = Document()->m_contents;
         for (int i = 0; i < list.Count(); ++i)
-            if (const ContentsEntry* entry = list.FindBySerial(i); entry && entry->m_title.substr(0, title.size()) == title)
+            if (const ContentsEntry* entry = list.FindBySerial(i);
+                entry && entry->m_title.substr(0, title.size()) == title)
                 return i;
         ADD_FAILURE() << "no title " << title;
         return 0;
@@ -99,8 +100,8 @@ protected:
         const int columns = view.m_layout.PositionShift();
         int originX = 0;
         int originY = 0;
-        gtk_widget_translate_coordinates(GTK_WIDGET(view.Area().gobj()), GTK_WIDGET(Frame()->gobj()), 0, 0,
-                                         &originX, &originY);
+        gtk_widget_translate_coordinates(GTK_WIDGET(view.Area().gobj()), GTK_WIDGET(Frame()->gobj()), 0, 0, &originX,
+                                         &originY);
         for (const LayoutLine& line : view.m_layout.Lines()) {
             for (const CharCell& cell : LineCells(line, *view.m_measuringDevice, view.m_settings)) {
                 if (OffsetOf(*view.m_entry, cell.start) != place)
@@ -120,10 +121,11 @@ protected:
     // The caret offsets the accessible told of, from now on.
     void RecordCarets()
     {
-        m_caretsTold = g_signal_connect(Text(), "text-caret-moved", G_CALLBACK(+[](AtkText*, gint offset, gpointer data) {
-                             static_cast<std::vector<int>*>(data)->push_back(offset);
-                         }),
-                         &m_carets);
+        m_caretsTold = g_signal_connect(Text(), "text-caret-moved",
+                                        G_CALLBACK(+[](AtkText*, gint offset, gpointer data) {
+                                            static_cast<std::vector<int>*>(data)->push_back(offset);
+                                        }),
+                                        &m_carets);
     }
 
     void Key(guint keyval, guint state = 0) { SendKey(*Frame(), keyval, state); }
@@ -328,8 +330,7 @@ TEST_F(ScreenReader, CharacterExtentsAreWhereTheCharacterIsDrawn)
             EXPECT_NEAR(height, drawn.height, 1) << what << " vertical " << vertical;
             EXPECT_GT(width, 0);
             // The point in its middle hits it.
-            EXPECT_EQ(atk_text_get_offset_at_point(text, x + width / 2, y + height / 2, ATK_XY_WINDOW), offset)
-                << what;
+            EXPECT_EQ(atk_text_get_offset_at_point(text, x + width / 2, y + height / 2, ATK_XY_WINDOW), offset) << what;
         }
     }
 }
@@ -343,8 +344,8 @@ TEST_F(ScreenReader, EnterOnALinkFollowsItWithTheCaret)
     // The window's own handler is held while this one listens.
     for (auto& slot : view.signal_follow_link().slots())
         slot.block();
-    sigc::connection listening =
-        view.signal_follow_link().connect([&](const LinkSpan& span) { followed.push_back(span.Target); });
+    sigc::connection listening = view.signal_follow_link().connect(
+        [&](const LinkSpan& span) { followed.push_back(span.Target); });
     TextCaret& caret = view.Caret();
     caret.SetBrowsing(true);
     const std::vector<ReadableLink> links = caret.Links();
@@ -446,8 +447,8 @@ TEST_F(ScreenReader, PicturesAreImagesDescribedByTheirFileNames)
 {
     std::ifstream dot(std::string(ORVEX_FIXTURES) + "/layout/dot.bmp", std::ios::binary);
     m_folder.Write("harbour-map.bmp", std::string(std::istreambuf_iterator<char>(dot), {}));
-    OpenAndLoad(m_folder.Write("map.etx", "Map\n===\nThe harbour:\n" + Utf8ToCp932("※ファイル参照 ") +
-                                              "harbour-map.bmp\nAfter the map.\n"));
+    OpenAndLoad(m_folder.Write(
+        "map.etx", "Map\n===\nThe harbour:\n" + Utf8ToCp932("※ファイル参照 ") + "harbour-map.bmp\nAfter the map.\n"));
     ShowTitle(SerialOf("Map"));
     for (const bool vertical : {false, true}) {
         SCOPED_TRACE(vertical ? "vertical" : "horizontal");
@@ -500,9 +501,9 @@ TEST_F(ScreenReader, ShiftArrowsSelectWhatCtrlCCopies)
         SetVertical(vertical);
         AtkText* text = Text();
         std::vector<int> selections;
-        const gulong changed = g_signal_connect(text, "text-selection-changed",
-                                                G_CALLBACK(+[](AtkText*, gpointer data) { ++*static_cast<int*>(data); }),
-                                                &selections.emplace_back(0));
+        const gulong changed = g_signal_connect(
+            text, "text-selection-changed", G_CALLBACK(+[](AtkText*, gpointer data) { ++*static_cast<int*>(data); }),
+            &selections.emplace_back(0));
         Key(GDK_KEY_F7);
         atk_text_set_caret_offset(text, 11);  // 灯
         const guint next = vertical ? GDK_KEY_Down : GDK_KEY_Right;
@@ -546,7 +547,9 @@ void CollectUnnamed(GtkWidget* widget, std::vector<std::string>& unnamed)
     if (GTK_IS_CONTAINER(widget) && !GTK_IS_COMBO_BOX(widget))  // a combo box's inner button is the box itself
         gtk_container_forall(
             GTK_CONTAINER(widget),
-            [](GtkWidget* child, gpointer data) { CollectUnnamed(child, *static_cast<std::vector<std::string>*>(data)); },
+            [](GtkWidget* child, gpointer data) {
+                CollectUnnamed(child, *static_cast<std::vector<std::string>*>(data));
+            },
             &unnamed);
 }
 

@@ -152,7 +152,8 @@ TEST_F(Selection, CtrlASelectsTheEntryAndTheEditMenuCopiesIt)
     const std::string copied = ClipboardText(GDK_SELECTION_CLIPBOARD);
     EXPECT_EQ(copied.rfind("Lighthouse\n" + kFirstLine + "\nLine 0 of the keeper's long night by the sea.\n", 0), 0u)
         << copied.substr(0, 200);
-    EXPECT_EQ(copied.size() - copied.rfind("Line 79 "), std::string("Line 79 of the keeper's long night by the sea.\n").size());
+    EXPECT_EQ(copied.size() - copied.rfind("Line 79 "),
+              std::string("Line 79 of the keeper's long night by the sea.\n").size());
     // Source lines stay lines; the layout's own wraps are not copied.
     EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 82);
 }
@@ -218,7 +219,7 @@ TEST_F(Selection, VerticalDragAcrossColumnsSelectsInReadingOrder)
     const long long next = At("Line 0");
     const Gdk::Point a = PointOf(first);
     const Gdk::Point b = PointOf(next + 3, true);  // the "e" of "Line"
-    ASSERT_GT(a.get_x(), b.get_x());  // columns run right to left
+    ASSERT_GT(a.get_x(), b.get_x());               // columns run right to left
     ShiftDrag(b, a);
     EXPECT_EQ(view.SelectedText(), "灯台へ。\nLine");
     ShiftDrag(a, b);

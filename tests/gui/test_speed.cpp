@@ -96,7 +96,8 @@ std::optional<std::string> PasteElsewhere(const test::TempFolder& folder, const 
 TEST(Speed, ActionsOnAHugeEntryFollowTheView)
 {
     // Under a sanitizer the 8 MiB entry alone: the larger ones take minutes there.
-    const std::vector<std::size_t> sizes = kSlower > 1 ? std::vector<std::size_t>{8} : std::vector<std::size_t>{8, 16, 64};
+    const std::vector<std::size_t> sizes = kSlower > 1 ? std::vector<std::size_t>{8}
+                                                       : std::vector<std::size_t>{8, 16, 64};
     std::vector<std::pair<TextBodyView::Reading, std::size_t>> runs;
     for (const TextBodyView::Reading reading : {TextBodyView::Reading::Scroll, TextBodyView::Reading::Pages})
         for (std::size_t mebibytes : sizes)
@@ -110,15 +111,14 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
         frame.resize(1000, 760);
         TextBodyView& view = frame.TextView();
         view.SetReadingMode(reading);
-        ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.m_entry->m_serial == 1 && view.IsLaidOut(); },
-                              60000));
+        ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.m_entry->m_serial == 1 && view.IsLaidOut(); }, 60000));
         view.Area().grab_focus();
         test::SendKey(frame, GDK_KEY_End);
         auto atEnd = [&] {
             if (paged)
                 return view.Readout().count > 1 && view.Readout().page == view.Readout().count;
             return view.ScrollPosition().y > 0 &&
-                   view.ScrollPosition().y == view.ContentSize().height - view.ViewSize().height;
+                view.ScrollPosition().y == view.ContentSize().height - view.ViewSize().height;
         };
         ASSERT_TRUE(PumpUntil(atEnd));
 
@@ -206,9 +206,10 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
                     {"zoom in and out", zoom},
                     {"a find mark near the end while laid out anew", mark}};
         for (const auto& row : rows) {
-            std::printf("%zu MiB entry, %s, %s: main loop blocked at most %.1f ms (goal 16; at most %.1f ms of "
-                        "processor time)\n",
-                        mebibytes, mode, row.what, row.block.wall, row.block.busy);
+            std::printf(
+                "%zu MiB entry, %s, %s: main loop blocked at most %.1f ms (goal 16; at most %.1f ms of "
+                "processor time)\n",
+                mebibytes, mode, row.what, row.block.wall, row.block.busy);
         }
         std::printf("%zu MiB entry, %s: a paint with all selected took at most %.1f ms\n", mebibytes, mode, worstPaint);
         // The window's own processor time per block, well above the goal:

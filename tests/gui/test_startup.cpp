@@ -30,7 +30,8 @@ std::vector<std::string> ProgramEnvironment(const TempFolder& home, const std::v
     // settings go along, so the program is checked, and found if it is left
     // behind, like the tests.
     const auto setByExtra = [&extra](const std::string& name) {
-        return std::any_of(extra.begin(), extra.end(), [&name](const std::string& e) { return e.starts_with(name + "="); });
+        return std::any_of(extra.begin(), extra.end(),
+                           [&name](const std::string& e) { return e.starts_with(name + "="); });
     };
     for (const char* name : {"DISPLAY", "PATH", "HOME", "XAUTHORITY", "ORVEX_TEST_RUN", "DBUS_SESSION_BUS_ADDRESS",
                              "GIO_USE_VFS", "GSETTINGS_BACKEND", "NO_AT_BRIDGE", "ASAN_OPTIONS", "LSAN_OPTIONS",
@@ -218,8 +219,8 @@ public:
     SessionBus()
     {
         gchar* output = nullptr;
-        const char* argv[] = {"dbus-daemon", "--session", "--fork", "--nopidfile", "--print-address=1",
-                              "--print-pid=1", nullptr};
+        const char* argv[] = {"dbus-daemon",       "--session",     "--fork", "--nopidfile",
+                              "--print-address=1", "--print-pid=1", nullptr};
         if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &output,
                           nullptr, nullptr, nullptr))
             return;
@@ -265,8 +266,8 @@ TEST(Startup, AFileOpenedWhileTheProgramRunsGoesToTheRunningWindow)
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
     GPid running = 0;
-    ASSERT_TRUE(g_spawn_async(nullptr, argv.data(), envp.data(), G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
-                              &running, nullptr));
+    ASSERT_TRUE(g_spawn_async(nullptr, argv.data(), envp.data(), G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &running,
+                              nullptr));
     const bool firstOpen = PumpUntil([&] { return RecentFirst(home) == first; }, 10000);
     // The second start hands its file over and ends at once.
     const ProgramRun handOver = firstOpen ? RunProgram(home, {second}, {}, {}, session) : ProgramRun{};

@@ -45,9 +45,9 @@ TEST_F(ToolbarAndHelp, EveryToolbarButtonHasATipAndAName)
         EXPECT_EQ(AccessibleName(button), name) << actions.back();
         g_free(tip);
     }
-    EXPECT_EQ(actions, (std::vector<std::string>{"win.open", "win.maximize-text", "win.maximize-tree",
-                                                 "win.return-bookmark", "win.remember-bookmark", "win.go-back",
-                                                 "win.go-forward"}));
+    EXPECT_EQ(actions,
+              (std::vector<std::string>{"win.open", "win.maximize-text", "win.maximize-tree", "win.return-bookmark",
+                                        "win.remember-bookmark", "win.go-back", "win.go-forward"}));
 }
 
 TEST_F(ToolbarAndHelp, EveryButtonOfTheBarsHasAName)
@@ -67,8 +67,8 @@ TEST_F(ToolbarAndHelp, EveryButtonOfTheBarsHasAName)
         if (!GTK_IS_BUTTON(widget) || !gtk_widget_is_visible(widget))
             continue;
         ++buttons;
-        EXPECT_NE(AccessibleName(widget), "") << G_OBJECT_TYPE_NAME(widget) << " in "
-                                              << G_OBJECT_TYPE_NAME(gtk_widget_get_parent(widget));
+        EXPECT_NE(AccessibleName(widget), "")
+            << G_OBJECT_TYPE_NAME(widget) << " in " << G_OBJECT_TYPE_NAME(gtk_widget_get_parent(widget));
     }
     EXPECT_GE(buttons, 5 + 4);  // the toolbar's, Reload and three close buttons at least
     Frame()->ChangeBar().hide();

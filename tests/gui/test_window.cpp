@@ -88,10 +88,12 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     const bool partial = Document()->m_loader.IsRunning() || tree.HasQueuedInsertions();
     EXPECT_TRUE(partial) << "the load ended before the tree could be seen growing";
     pipe.End();
-    ASSERT_TRUE(PumpUntil([&] {
-        pipe.Feed();
-        return !Document()->m_loader.IsRunning() && !tree.HasQueuedInsertions();
-    }, 30000));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            pipe.Feed();
+            return !Document()->m_loader.IsRunning() && !tree.HasQueuedInsertions();
+        },
+        30000));
     // Every entry, in serial order; the selection did not move.
     const std::vector<int> serials = TreeSerials();
     ASSERT_EQ(serials.size(), 60001u);  // "(No Contents)" and the titles
@@ -131,8 +133,9 @@ TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
 // passes over the items without text to the next or previous with text.
 TEST_F(Window, StepsThroughTheTreeInItsOrderFromAnyItem)
 {
-    OpenAndLoad(m_folder.Write("nested.etx", "S0\n--\ntext\nT1\n==\n\nS1\n--\ntext\nS2\n--\n\nT2\n==\n"
-                                             "text\n"));
+    OpenAndLoad(m_folder.Write("nested.etx",
+                               "S0\n--\ntext\nT1\n==\n\nS1\n--\ntext\nS2\n--\n\nT2\n==\n"
+                               "text\n"));
     ContentsTreeModel& model = Frame()->TreeView().Model();
     std::vector<int> forward, back;
     TitleNode* last = nullptr;
@@ -264,8 +267,7 @@ TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
     const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
     const int maxX = view.ContentSize().width - client.width;
     ASSERT_GT(maxX, 4 * client.width);
-    EXPECT_EQ(view.ContentSize().height,
-              view.m_settings.WidthMax + view.m_settings.Left + view.m_settings.Right);
+    EXPECT_EQ(view.ContentSize().height, view.m_settings.WidthMax + view.m_settings.Left + view.m_settings.Right);
     EXPECT_EQ(view.LineStep().width, step);
     EXPECT_EQ(view.PageStep().width, client.width - step);
     // The text begins at the right edge.
@@ -303,10 +305,13 @@ TEST_F(Window, PageDownGoesForwardEvenInAWindowShorterThanALine)
     view.m_settings.LineSpace = 500;  // tall lines, so a small window is shorter than one
     view.ShowEntry(nullptr);
     frame.resize(width, 1);  // as small as the other bars allow
-    ASSERT_TRUE(PumpUntil([&] {
-        const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
-        return view.ViewSize().height < step;
-    }, 3000)) << "client height " << view.ViewSize().height;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
+            return view.ViewSize().height < step;
+        },
+        3000))
+        << "client height " << view.ViewSize().height;
     EXPECT_GE(view.PageStep().height, 1);
     SendKey(frame, GDK_KEY_Page_Down);
     const int after = view.ScrollPosition().y;
@@ -332,8 +337,10 @@ TEST_F(Window, DraggingMovesThePageWithThePointer)
         // can scroll along.
         const ScrollSize total = view.ContentSize();
         const ScrollSize client = view.ViewSize();
-        const int expectX = total.width > client.width ? std::clamp(before.x - 50, 0, total.width - client.width) : before.x;
-        const int expectY = total.height > client.height ? std::clamp(before.y + 50, 0, total.height - client.height) : before.y;
+        const int expectX = total.width > client.width ? std::clamp(before.x - 50, 0, total.width - client.width)
+                                                       : before.x;
+        const int expectY = total.height > client.height ? std::clamp(before.y + 50, 0, total.height - client.height)
+                                                         : before.y;
         EXPECT_EQ(after.x, expectX) << "vertical " << vertical;
         EXPECT_EQ(after.y, expectY) << "vertical " << vertical;
         EXPECT_NE(vertical ? after.x : after.y, vertical ? before.x : before.y);
@@ -456,7 +463,8 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
     const auto menuLabels = [] {
         std::vector<std::string> labels;
         for (Gtk::Widget* child : Frame()->FileMenu().get_children())
-            if (auto* item = dynamic_cast<Gtk::MenuItem*>(child); item && item->get_visible() && !item->get_label().empty())
+            if (auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+                item && item->get_visible() && !item->get_label().empty())
                 labels.push_back(item->get_label());
         return labels;
     };
@@ -482,8 +490,8 @@ TEST_F(Window, LockKeyChangeAfterAWindowClosedReachesOnlyTheOpenWindow)
     Pump(50);  // the closed frame is deleted
     // Asked before another window is made, which may take the same address.
     GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
-    EXPECT_EQ(g_signal_handler_find(keymap, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, const_cast<MainWindow*>(closed)),
-              0u)
+    EXPECT_EQ(
+        g_signal_handler_find(keymap, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, const_cast<MainWindow*>(closed)), 0u)
         << "the keyboard still calls the deleted window";
     OpenAndLoad(a);
     ASSERT_NE(Frame(), nullptr);
@@ -808,8 +816,9 @@ TEST_F(Window, PointerTurnsIntoTheHandOverHotTextAndIntoTheDragCursorWhileDraggi
 
 TEST_F(Window, DroppedFilesOpenTheLastLocalOne)
 {
-    EXPECT_EQ(MainWindow::DroppedFilePath({"file:///tmp/a.etx", "http://example.invalid/b.etx", "file:///tmp/c%20d.ctt"}),
-              "/tmp/c d.ctt");
+    EXPECT_EQ(
+        MainWindow::DroppedFilePath({"file:///tmp/a.etx", "http://example.invalid/b.etx", "file:///tmp/c%20d.ctt"}),
+        "/tmp/c d.ctt");
     EXPECT_EQ(MainWindow::DroppedFilePath({"http://example.invalid/b.etx"}), "");
 }
 
@@ -963,7 +972,8 @@ TEST_F(Window, TitleAndRecentFileMenuShowAFileNameWithAnyCharactersIntact)
         const std::string path = m_folder.Write(c.name, SetextText(1, 1));
         OpenAndLoad(path);
         EXPECT_EQ(Frame()->get_title(), std::string(c.shown) + " - Orvex");
-        ASSERT_TRUE(PumpUntil([&] { return g_app->RecentFiles().Count() > 0 && g_app->RecentFiles().Path(0) == path; }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return g_app->RecentFiles().Count() > 0 && g_app->RecentFiles().Path(0) == path; }));
         std::string newest;
         ASSERT_TRUE(PumpUntil([&] {
             for (Gtk::Widget* child : Frame()->FileMenu().get_children())
@@ -991,8 +1001,9 @@ TEST_F(Window, ANamedPipeIsRefusedAndTheShownDocumentStays)
     pipe.Feed(SetextText(2, 2, "Piped"));
     EXPECT_FALSE(g_app->Open(pipe.Path()));
     Pump(20);  // a negative check: the shown document would have been let go by now
-    EXPECT_EQ(g_messages,
-              std::vector<std::string>{pipe.Path() + " is a named pipe: a pipe is read only as standard input (stdin:)"});
+    EXPECT_EQ(
+        g_messages,
+        std::vector<std::string>{pipe.Path() + " is a named pipe: a pipe is read only as standard input (stdin:)"});
     EXPECT_FALSE(Document()->m_loader.IsRunning());
     EXPECT_EQ(Document()->Path(), kept);
     EXPECT_EQ(Frame()->get_title(), "kept.etx - Orvex");

@@ -22,8 +22,7 @@ public:
         if (m_path.empty())
             return;
         std::string command = "rm -rf '" + m_path + "'";
-        if (std::system(command.c_str()) != 0) {
-        }
+        if (std::system(command.c_str()) != 0) {}
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

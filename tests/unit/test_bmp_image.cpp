@@ -65,7 +65,10 @@ Bytes MakeBmp(int width, int height, std::int32_t storedWidth, std::int32_t stor
     return b;
 }
 
-Bytes MakeBmp(int width, int height) { return MakeBmp(width, height, width, height); }
+Bytes MakeBmp(int width, int height)
+{
+    return MakeBmp(width, height, width, height);
+}
 
 // An 8-bit BMP with a two-colour palette: the top row palette entry 1 (green).
 Bytes MakePaletteBmp(int width, int height)
@@ -81,8 +84,8 @@ Bytes MakePaletteBmp(int width, int height)
     Put32(b, 22, height);
     Put16(b, 26, 1);
     Put16(b, 28, 8);
-    Put32(b, 46, 2);                    // colours used
-    b[54 + 4 + 1] = 0xFF;               // entry 1: green (B G R 0)
+    Put32(b, 46, 2);       // colours used
+    b[54 + 4 + 1] = 0xFF;  // entry 1: green (B G R 0)
     for (int col = 0; col < width; ++col)
         b[offset + (height - 1) * rowBytes + col] = 1;
     return b;
@@ -120,7 +123,13 @@ TEST_F(BmpImageTest, GoodPicturesLoadWithTheirHeaderSize)
         {"wide.BMP", MakeBmp(120, 80), 120, 80},
         {"palette.bmp", MakePaletteBmp(5, 3), 5, 3},
         {"core.bmp", MakeBmp(4, 3, 4, 3, 12), 4, 3},
-        {"extra.bmp", [] { Bytes b = MakeBmp(2, 2); b.resize(b.size() + 100, 7); return b; }(), 2, 2},
+        {"extra.bmp",
+         [] {
+             Bytes b = MakeBmp(2, 2);
+             b.resize(b.size() + 100, 7);
+             return b;
+         }(),
+         2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,16 +151,26 @@ TEST_F(BmpImageTest, AShiftJisNameFindsThePictureStoredUnderItsUtf8Name)
     image.Size(width, height);
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
-    EXPECT_EQ(image.Load(m_folder.Path() + "/\x8a\x48.bmp"), PictureFault::NotFound);  // no such picture under either name
+    EXPECT_EQ(image.Load(m_folder.Path() + "/\x8a\x48.bmp"),
+              PictureFault::NotFound);  // no such picture under either name
 }
 
 TEST_F(BmpImageTest, BadFilesShowNothingAndSayWhy)
 {
     Bytes good = MakeBmp(4, 4);
     auto cut = [&](std::size_t n) { return Bytes(good.begin(), good.begin() + n); };
-    auto with32 = [&](std::size_t at, std::uint32_t v) { Bytes b = good; Put32(b, at, v); return b; };
-    auto with16 = [&](std::size_t at, std::uint32_t v) { Bytes b = good; Put16(b, at, v); return b; };
-    const PictureFault notBmp = PictureFault::NotBmp, tooLarge = PictureFault::TooLarge, damaged = PictureFault::Damaged;
+    auto with32 = [&](std::size_t at, std::uint32_t v) {
+        Bytes b = good;
+        Put32(b, at, v);
+        return b;
+    };
+    auto with16 = [&](std::size_t at, std::uint32_t v) {
+        Bytes b = good;
+        Put16(b, at, v);
+        return b;
+    };
+    const PictureFault notBmp = PictureFault::NotBmp, tooLarge = PictureFault::TooLarge,
+                       damaged = PictureFault::Damaged;
     struct Case {
         const char* why;
         Bytes bytes;
@@ -168,23 +187,42 @@ TEST_F(BmpImageTest, BadFilesShowNothingAndSayWhy)
         {"negative width", with32(18, static_cast<std::uint32_t>(-4)), damaged},
         {"top-down (negative height)", with32(22, static_cast<std::uint32_t>(-4)), notBmp},
         {"wider than any picture", with32(18, 20000), tooLarge},
-        {"width times height too large, compressed", [&] {
+        {"width times height too large, compressed",
+         [&] {
              Bytes b = with32(18, 16000);
              Put32(b, 22, 16000);
              Put16(b, 28, 8);
              Put32(b, 30, 1);  // RLE8: no row check, the size limit still holds
              return b;
-         }(), tooLarge},
+         }(),
+         tooLarge},
         {"pixel offset past the end", with32(10, 100000), damaged},
         {"pixel offset inside the headers", with32(10, 20), damaged},
         {"unknown header size", with32(14, 41), notBmp},
         {"header size past the end", with32(14, 124), damaged},
         {"JPEG inside", with32(30, 4), notBmp},
         {"odd bit count", with16(28, 7), notBmp},
-        {"RLE with the wrong bit count", [&] { Bytes b = with32(30, 1); return b; }(), notBmp},
-        {"more colours than the bit depth has", [] { Bytes b = MakePaletteBmp(4, 4); Put32(b, 46, 257); return b; }(), damaged},
+        {"RLE with the wrong bit count",
+         [&] {
+             Bytes b = with32(30, 1);
+             return b;
+         }(),
+         notBmp},
+        {"more colours than the bit depth has",
+         [] {
+             Bytes b = MakePaletteBmp(4, 4);
+             Put32(b, 46, 257);
+             return b;
+         }(),
+         damaged},
         {"colour count the file cannot hold", with32(46, 0xFFFFFFFF), damaged},
-        {"colour table running into the pixels", [] { Bytes b = MakePaletteBmp(4, 4); Put32(b, 46, 3); return b; }(), damaged},
+        {"colour table running into the pixels",
+         [] {
+             Bytes b = MakePaletteBmp(4, 4);
+             Put32(b, 46, 3);
+             return b;
+         }(),
+         damaged},
         {"not a BMP", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, notBmp},
         {"text", Bytes(200, 'B'), notBmp},
     };

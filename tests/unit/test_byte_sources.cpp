@@ -168,12 +168,10 @@ PipeRun ReadThroughPipe(std::size_t bytes, std::size_t limit = PipeSource::kLimi
     {
         PipeSource source(fds[0], nullptr, limit);
         run.valid = source.IsValid();
-        while (source.ReadMore()) {
-        }
+        while (source.ReadMore()) {}
         // Drain what the writer still has, so that it can finish.
         char sink[4096];
-        while (::read(fds[0], sink, sizeof sink) > 0) {
-        }
+        while (::read(fds[0], sink, sizeof sink) > 0) {}
         run.size = source.Size();
         run.ended = source.HasEnded();
         run.truncated = source.IsTruncated();

@@ -10,12 +10,17 @@
 namespace orvex {
 namespace {
 
-const Byte* B(const char* s) { return reinterpret_cast<const Byte*>(s); }
+const Byte* B(const char* s)
+{
+    return reinterpret_cast<const Byte*>(s);
+}
 
 TEST(CodePage, CharPrevWalksFromTheStart)
 {
     // "あ" is 82 A0; "\x82\x82" pairs look alike in either position.
-    const char* s = "a\x82\xa0\x82\x82" "b";
+    const char* s =
+        "a\x82\xa0\x82\x82"
+        "b";
     const Byte* start = B(s);
     EXPECT_EQ(CharPrev(start, start + 6) - start, 5);  // before "b"
     EXPECT_EQ(CharPrev(start, start + 5) - start, 3);  // the two-byte 82 82
@@ -44,11 +49,13 @@ TEST(CodePage, AppendsUtf8AfterWhatIsThere)
         std::string sjis, utf8;
     } cases[] = {
         {"ab", "ab"},
-        {"\xb1\xb1", "\xef\xbd\xb1\xef\xbd\xb1"},              // ｱｱ, one byte to three
-        {"\x81\x98x\x81\x98", "\xc2\xa7x\xc2\xa7"},              // §x§, two bytes to two
-        {"\x93\xfa\x93\xfa", "\xe6\x97\xa5\xe6\x97\xa5"},      // 日日
-        {"a\x81\nb", "a\xef\xbf\xbd" "b"},                       // the line end goes with the bad pair
-        {"\x93\xfa\x82", "\xe6\x97\xa5\xef\xbf\xbd"},         // a lead byte at the end
+        {"\xb1\xb1", "\xef\xbd\xb1\xef\xbd\xb1"},          // ｱｱ, one byte to three
+        {"\x81\x98x\x81\x98", "\xc2\xa7x\xc2\xa7"},        // §x§, two bytes to two
+        {"\x93\xfa\x93\xfa", "\xe6\x97\xa5\xe6\x97\xa5"},  // 日日
+        {"a\x81\nb",
+         "a\xef\xbf\xbd"
+         "b"},                                         // the line end goes with the bad pair
+        {"\x93\xfa\x82", "\xe6\x97\xa5\xef\xbf\xbd"},  // a lead byte at the end
         {std::string("\x93\xfa\0z", 4), std::string("\xe6\x97\xa5\0z", 5)},
     };
     for (const auto& c : cases) {

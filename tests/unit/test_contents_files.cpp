@@ -14,7 +14,7 @@ using Rows = std::vector<std::string>;
 struct ContentsCase {
     const char* name;
     std::vector<std::pair<const char*, std::string>> files;  // written into one folder; the first is opened
-    Rows expected;                                            // "@" stands for the folder
+    Rows expected;                                           // "@" stands for the folder
     ParseResult result;
     const char* reason;  // "@" stands for the folder
 };
@@ -53,67 +53,70 @@ const std::pair<const char*, std::string> kC{"c.etx", "C\n=\nz\n"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContentsFiles,
-    testing::Values(
-        ContentsCase{"Nested",
-                     {{"top.ctt", "Title: Coll\na.etx; Group A\nsub.ctt;\tGroup S\n"},
-                      {"sub.ctt", "Title: Sub\nb.etx;Group B\n"},
-                      kA,
-                      kB},
-                     {"0 0 -1 0 Group A", "1 1 0 2 A", "2 0 -1 0 Group S", "3 0 -1 0 Group B", "4 1 3 2 B"},
-                     ParseResult::Done,
-                     ""},
-        ContentsCase{"MissingFileEndsTheList",
-                     {{"top.ctt", "Title: C\na.etx; G\nmissing.etx ; M\nb.etx; B\n"}, kA, kB},
-                     {"0 0 -1 0 G", "1 1 0 2 A", "2 0 -1 0 M", "3 1 2 0 File Not Found: @/missing.etx"},
-                     ParseResult::Failed,
-                     "cannot open missing.etx: No such file or directory"},
-        // The inner list's names are its own folder's, whatever the outer list's.
-        ContentsCase{"NamesResolveInTheFolderOfTheList",
-                     {{"top.ctt", "Title: T\nsub/inner.ctt; S\n"},
-                      {"sub/inner.ctt", "Title: I\nb.etx; B\nmissing.etx; M\n"},
-                      {"sub/b.etx", "Inner\n=====\ny\n"},
-                      kB},
-                     {"0 0 -1 0 S", "1 0 -1 0 B", "2 1 1 2 Inner", "3 0 -1 0 M",
-                      "4 1 3 0 File Not Found: @/sub/missing.etx"},
-                     ParseResult::Failed,
-                     "cannot open missing.etx: No such file or directory"},
-        ContentsCase{"QuotedSemicolonBelongsToTheName",
-                     {{"top.ctt", "Title: C\n\"x;y.etx\"; Q\n"}, {"x;y.etx", "Q\n=\nq\n"}},
-                     {"0 0 -1 0 Q", "1 1 0 2 Q"},
-                     ParseResult::Done,
-                     ""},
-        ContentsCase{"EmptyLineEndsTheList",
-                     {{"top.ctt", "Title: C\na.etx; A\r\nb.etx; B\r\n\r\nc.etx; C\r\n"}, kA, kB, kC},
-                     {"0 0 -1 0 A", "1 1 0 2 A", "2 0 -1 0 B", "3 1 2 2 B"},
-                     ParseResult::Done,
-                     ""},
-        ContentsCase{"TrailingBlanksAndFullStopsIgnored",
-                     {{"top.ctt", "Title: C\na.etx. . ;\n"}, kA},
-                     {"0 0 -1 7 (No Contents)", "1 1 0 2 A"},
-                     ParseResult::Done,
-                     ""},
-        ContentsCase{"ShiftJisNameOpensUtf8File",
-                     {{"top.ctt", "Title: C\n\x93\xfa\x96\x7b.etx; J\n"}, {"\xe6\x97\xa5\xe6\x9c\xac.etx", "J\n=\nj\n"}},
-                     {"0 0 -1 0 J", "1 1 0 2 J"},
-                     ParseResult::Done,
-                     ""},
-        ContentsCase{"ListsItself",
-                     {{"self.ctt", "Title: S\nself.ctt; Again\na.etx; A\n"}, kA},
-                     {"0 0 -1 0 Again"},
-                     ParseResult::Failed,
-                     "self.ctt is already being read: a contents file lists itself"},
-        ContentsCase{"ListEachOther",
-                     {{"p.ctt", "Title: P\nq.ctt; Q\n"}, {"q.ctt", "Title: Q\np.ctt; P\n"}},
-                     {"0 0 -1 0 Q", "1 0 -1 0 P"},
-                     ParseResult::Failed,
-                     "p.ctt is already being read: a contents file lists itself"},
-        ContentsCase{"NothingAfterTitle", {{"top.ctt", "Title:  "}}, {}, ParseResult::Failed,
-                     "@/top.ctt has nothing after \"Title:\""},
-        ContentsCase{"EmptyListedFileFails",
-                     {{"top.ctt", "Title: C\ne.etx; E\na.etx; A\n"}, {"e.etx", ""}, kA},
-                     {"0 0 -1 0 E"},
-                     ParseResult::Failed,
-                     "e.etx is empty"}),
+    testing::Values(ContentsCase{"Nested",
+                                 {{"top.ctt", "Title: Coll\na.etx; Group A\nsub.ctt;\tGroup S\n"},
+                                  {"sub.ctt", "Title: Sub\nb.etx;Group B\n"},
+                                  kA,
+                                  kB},
+                                 {"0 0 -1 0 Group A", "1 1 0 2 A", "2 0 -1 0 Group S", "3 0 -1 0 Group B", "4 1 3 2 B"},
+                                 ParseResult::Done,
+                                 ""},
+                    ContentsCase{"MissingFileEndsTheList",
+                                 {{"top.ctt", "Title: C\na.etx; G\nmissing.etx ; M\nb.etx; B\n"}, kA, kB},
+                                 {"0 0 -1 0 G", "1 1 0 2 A", "2 0 -1 0 M", "3 1 2 0 File Not Found: @/missing.etx"},
+                                 ParseResult::Failed,
+                                 "cannot open missing.etx: No such file or directory"},
+                    // The inner list's names are its own folder's, whatever the outer list's.
+                    ContentsCase{"NamesResolveInTheFolderOfTheList",
+                                 {{"top.ctt", "Title: T\nsub/inner.ctt; S\n"},
+                                  {"sub/inner.ctt", "Title: I\nb.etx; B\nmissing.etx; M\n"},
+                                  {"sub/b.etx", "Inner\n=====\ny\n"},
+                                  kB},
+                                 {"0 0 -1 0 S", "1 0 -1 0 B", "2 1 1 2 Inner", "3 0 -1 0 M",
+                                  "4 1 3 0 File Not Found: @/sub/missing.etx"},
+                                 ParseResult::Failed,
+                                 "cannot open missing.etx: No such file or directory"},
+                    ContentsCase{"QuotedSemicolonBelongsToTheName",
+                                 {{"top.ctt", "Title: C\n\"x;y.etx\"; Q\n"}, {"x;y.etx", "Q\n=\nq\n"}},
+                                 {"0 0 -1 0 Q", "1 1 0 2 Q"},
+                                 ParseResult::Done,
+                                 ""},
+                    ContentsCase{"EmptyLineEndsTheList",
+                                 {{"top.ctt", "Title: C\na.etx; A\r\nb.etx; B\r\n\r\nc.etx; C\r\n"}, kA, kB, kC},
+                                 {"0 0 -1 0 A", "1 1 0 2 A", "2 0 -1 0 B", "3 1 2 2 B"},
+                                 ParseResult::Done,
+                                 ""},
+                    ContentsCase{"TrailingBlanksAndFullStopsIgnored",
+                                 {{"top.ctt", "Title: C\na.etx. . ;\n"}, kA},
+                                 {"0 0 -1 7 (No Contents)", "1 1 0 2 A"},
+                                 ParseResult::Done,
+                                 ""},
+                    ContentsCase{"ShiftJisNameOpensUtf8File",
+                                 {{"top.ctt", "Title: C\n\x93\xfa\x96\x7b.etx; J\n"},
+                                  {"\xe6\x97\xa5\xe6\x9c\xac.etx", "J\n=\nj\n"}},
+                                 {"0 0 -1 0 J", "1 1 0 2 J"},
+                                 ParseResult::Done,
+                                 ""},
+                    ContentsCase{"ListsItself",
+                                 {{"self.ctt", "Title: S\nself.ctt; Again\na.etx; A\n"}, kA},
+                                 {"0 0 -1 0 Again"},
+                                 ParseResult::Failed,
+                                 "self.ctt is already being read: a contents file lists itself"},
+                    ContentsCase{"ListEachOther",
+                                 {{"p.ctt", "Title: P\nq.ctt; Q\n"}, {"q.ctt", "Title: Q\np.ctt; P\n"}},
+                                 {"0 0 -1 0 Q", "1 0 -1 0 P"},
+                                 ParseResult::Failed,
+                                 "p.ctt is already being read: a contents file lists itself"},
+                    ContentsCase{"NothingAfterTitle",
+                                 {{"top.ctt", "Title:  "}},
+                                 {},
+                                 ParseResult::Failed,
+                                 "@/top.ctt has nothing after \"Title:\""},
+                    ContentsCase{"EmptyListedFileFails",
+                                 {{"top.ctt", "Title: C\ne.etx; E\na.etx; A\n"}, {"e.etx", ""}, kA},
+                                 {"0 0 -1 0 E"},
+                                 ParseResult::Failed,
+                                 "e.etx is empty"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ContentsFiles, ACollectionWrittenOnWindowsLoadsFully)
@@ -125,11 +128,13 @@ TEST(ContentsFiles, ACollectionWrittenOnWindowsLoadsFully)
     dir.Write("Part/one.etx", "One\r\n===\r\nfirst\r\n");
     dir.Write("Part/\xe8\xa1\xa8.etx", "Two\r\n===\r\nsecond\r\n");
     dir.Write("THREE.etx", "Three\r\n=====\r\nthird\r\nSub\r\n---\r\nmore\r\n");
-    const std::string list = dir.Write("win.ctt", "Title: Win\r\nPART\\ONE.ETX; G1\r\npart\\\x95\x5C.ETX; G2\r\n"
-                                                  "three.etx; G3\r\n");
+    const std::string list = dir.Write("win.ctt",
+                                       "Title: Win\r\nPART\\ONE.ETX; G1\r\npart\\\x95\x5C.ETX; G2\r\n"
+                                       "three.etx; G3\r\n");
     test::LoadedText text;
-    EXPECT_EQ(text.Load(list), (Rows{"0 0 -1 0 G1", "1 1 0 7 One", "2 0 -1 0 G2", "3 1 2 8 Two", "4 0 -1 0 G3",
-                                     "5 1 4 7 Three", "6 2 5 6 Sub"}));
+    EXPECT_EQ(text.Load(list),
+              (Rows{"0 0 -1 0 G1", "1 1 0 7 One", "2 0 -1 0 G2", "3 1 2 8 Two", "4 0 -1 0 G3", "5 1 4 7 Three",
+                    "6 2 5 6 Sub"}));
     EXPECT_EQ(text.result, ParseResult::Done);
     EXPECT_EQ(LoadProblemText(text.loader.Problem()), "");
 }
@@ -185,7 +190,8 @@ TEST(ContentsFiles, ATextListedManyTimesIsReadOnceAndShared)
     test::TempDir dir;
     std::string text = "Big\n===\n";
     while (text.size() < (8u << 20))
-        text += "\xe5\x90\xbe\xe8\xbc\xa9\xe3\x81\xaf\xe7\x8c\xab\xe3\x81\xa7\xe3\x81\x82\xe3\x82\x8b\xe3\x80\x82\n";  // 吾輩は猫である。
+        text +=
+            "\xe5\x90\xbe\xe8\xbc\xa9\xe3\x81\xaf\xe7\x8c\xab\xe3\x81\xa7\xe3\x81\x82\xe3\x82\x8b\xe3\x80\x82\n";  // 吾輩は猫である。
     dir.Write("big.etx", text);
     // What one listing of it takes, measured in this run (a sanitizer's
     // shadow memory grows both alike).
@@ -230,7 +236,8 @@ TEST(ContentsFiles, ACollectionPastItsMemoryBudgetStopsWithTheReason)
     const std::string list = dir.Write("list.ctt", "Title: L\na.etx; A\na.etx; Again\nb.etx; B\n");
     test::LoadedText loaded;
     loaded.loader.SetMemoryBudget(100000);
-    EXPECT_EQ(loaded.Load(list), (Rows{"0 0 -1 0 A", "1 1 0 60000 A", "2 0 -1 0 Again", "3 1 2 60000 A", "4 0 -1 0 B"}));
+    EXPECT_EQ(loaded.Load(list),
+              (Rows{"0 0 -1 0 A", "1 1 0 60000 A", "2 0 -1 0 Again", "3 1 2 60000 A", "4 0 -1 0 B"}));
     EXPECT_EQ(loaded.result, ParseResult::Failed);
     EXPECT_EQ(LoadProblemText(loaded.loader.Problem()),
               "b.etx is not read: the texts of the collection would take more than half of the memory");

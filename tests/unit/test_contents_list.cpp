@@ -49,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"G", EntryKind::Top}, {"T", EntryKind::Title}, {"S", EntryKind::Subhead}},
                    {"0 0 -1 4 G", "1 1 0 4 T", "2 2 1 4 S"}},
         AppendCase{"NotesGroupTakesItsNotes",
-                   {{"T", EntryKind::Title}, {"(Notes)", EntryKind::Notes}, {"N", EntryKind::NoteText}, {"M", EntryKind::NoteSection}},
+                   {{"T", EntryKind::Title},
+                    {"(Notes)", EntryKind::Notes},
+                    {"N", EntryKind::NoteText},
+                    {"M", EntryKind::NoteSection}},
                    {"0 0 -1 7 (No Contents)", "1 1 0 4 T", "2 3 0 4 (Notes)", "3 4 2 4 N", "4 5 2 4 M"}},
         // A new group keeps the previous group's title as the parent of a
         // leading subhead.

@@ -25,7 +25,10 @@ std::string Read(const std::string& path)
     return text;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 class DesktopRegistration : public ::testing::Test {
 protected:
@@ -53,7 +56,8 @@ TEST_F(DesktopRegistration, WritesEntryTypesAndIconOnceAndOnlyAgainWhenTheyDiffe
 {
     // An entry under the program's old file name is replaced by the new one.
     ASSERT_EQ(g_mkdir_with_parents((m_home + "/applications").c_str(), 0755), 0);
-    ASSERT_TRUE(g_file_set_contents((m_home + "/applications/orvex.desktop").c_str(), "[Desktop Entry]\n", -1, nullptr));
+    ASSERT_TRUE(
+        g_file_set_contents((m_home + "/applications/orvex.desktop").c_str(), "[Desktop Entry]\n", -1, nullptr));
 
     EXPECT_EQ(RegisterDocumentTypes("/opt/orvex/bin/orvex", m_home), 3);
     const std::string entry = Read(m_home + "/applications/org.orvex.Reader.desktop");
@@ -78,12 +82,13 @@ TEST_F(DesktopRegistration, WritesEntryTypesAndIconOnceAndOnlyAgainWhenTheyDiffe
 
 TEST_F(DesktopRegistration, ProgramPathIsQuotedForTheDesktopEntry)
 {
-    const std::string entry =
-        DesktopEntryText("[Desktop Entry]\nName=Orvex\nExec=orvex %f\nIcon=orvex\n", "/home/my files/$HOME/a\"b\\c%d/orvex");
+    const std::string entry = DesktopEntryText("[Desktop Entry]\nName=Orvex\nExec=orvex %f\nIcon=orvex\n",
+                                               "/home/my files/$HOME/a\"b\\c%d/orvex");
     // Quote rules (\" \$ \\ and %%), then the string rule doubling backslashes;
     // the other lines stay as they were.
-    EXPECT_EQ(entry, "[Desktop Entry]\nName=Orvex\nExec=\"/home/my files/\\\\$HOME/a\\\\\"b\\\\\\\\c%%d/orvex\" %f\n"
-                     "Icon=orvex\n");
+    EXPECT_EQ(entry,
+              "[Desktop Entry]\nName=Orvex\nExec=\"/home/my files/\\\\$HOME/a\\\\\"b\\\\\\\\c%%d/orvex\" %f\n"
+              "Icon=orvex\n");
 }
 
 TEST_F(DesktopRegistration, UnwritableFolderOrMissingDataIsReportedNotFatal)

@@ -21,7 +21,10 @@
 namespace orvex {
 namespace {
 
-const Byte* Bytes(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+const Byte* Bytes(const std::string& s)
+{
+    return reinterpret_cast<const Byte*>(s.data());
+}
 
 // A set's characters in code order.
 std::u32string Members(const CharSet& set)
@@ -42,7 +45,6 @@ std::u32string Narrow(const CharSet& set)
             narrow += c;
     return narrow;
 }
-
 
 // The fonts of the six stored styles are equal, field for field.
 bool SameStoredFonts(const DisplaySettings& a, const DisplaySettings& b)
@@ -133,8 +135,8 @@ TEST_F(DisplaySettingsTest, RefinedTypesettingHasItsOwnDefaultsAndKeepsStoredVal
         std::vector<std::pair<std::string, int>> stored;  // "Section/Key", value
         int classic, margin, ruby;
     } cases[] = {
-        {"empty", {}, 0, 16, 8},                                       // one body em; half the body size
-        {"classic", {{"Stl/Classic", 1}}, 1, 8, 12},                   // today's numbers
+        {"empty", {}, 0, 16, 8},                      // one body em; half the body size
+        {"classic", {{"Stl/Classic", 1}}, 1, 8, 12},  // today's numbers
         {"larger_body", {{"Normal/Sz", 24}}, 0, 24, 12},
         {"stored_kept", {{"Ruby/Sz", 11}, {"Stl/Left", 3}}, 0, 16, 11},  // Left 3, the others 16
     };
@@ -215,7 +217,8 @@ TEST_F(DisplaySettingsTest, StoredFlagsReadAsSetUnlessZeroAndSaveAsZeroOrOne)
     const struct {
         const char* key;
         bool DisplaySettings::*flag;
-    } flags[] = {{"Vertical", &DisplaySettings::Vertical}, {"Classic", &DisplaySettings::Classic},
+    } flags[] = {{"Vertical", &DisplaySettings::Vertical},
+                 {"Classic", &DisplaySettings::Classic},
                  {"Fit", &DisplaySettings::Fit}};
     for (const auto& f : flags)
         for (const auto& [stored, set] : {std::pair{0, false}, {1, true}, {2, true}, {-1, true}}) {
@@ -412,9 +415,8 @@ TEST(DisplaySettings, MembershipComparesWholeCharacters)
         char32_t c;
         bool burasage;
     } cases[] = {
-        {U'!', true},   {U'a', false}, {U'、', true}, {U'ａ', true},  // 82 81 is "ａ"
-        {U'＝', false},
-        {U'。', false}, {0, false},
+        {U'!', true},   {U'a', false},  {U'、', true}, {U'ａ', true},  // 82 81 is "ａ"
+        {U'＝', false}, {U'。', false}, {0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.c));
@@ -516,8 +518,8 @@ TEST(DisplaySettings, LinePitchTruncatesTowardZero)
     struct Case {
         int space, extent, pitch;
     } cases[] = {
-        {150, 16, 24}, {150, 15, 22}, {150, -15, -22}, {100, 17, 17}, {0, 40, 0},
-        {INT_MAX, 1000, INT_MAX},  // an absurd spacing saturates instead of overflowing
+        {150, 16, 24}, {150, 15, 22}, {150, -15, -22},
+        {100, 17, 17}, {0, 40, 0},    {INT_MAX, 1000, INT_MAX},  // an absurd spacing saturates instead of overflowing
     };
     for (const Case& c : cases) {
         settings.LineSpace = c.space;

@@ -69,7 +69,8 @@ TEST(DocumentName, ListingsReadEachFolderOnceForAnyNumberOfNames)
     FolderListings listings;
     for (int round = 0; round < 3; ++round)
         for (int i = 0; i < 300; ++i)
-            ASSERT_EQ(listings.Find(dir.Path(), "NAME" + std::to_string(i) + ".ETX", true), "Name" + std::to_string(i) + ".etx");
+            ASSERT_EQ(listings.Find(dir.Path(), "NAME" + std::to_string(i) + ".ETX", true),
+                      "Name" + std::to_string(i) + ".etx");
     EXPECT_EQ(listings.ListingsRead(), 1u);
     EXPECT_EQ(listings.Find(dir.Path(), "nosuch.etx", true), "");
     const std::string twice = listings.Find(dir.Path(), "TWICE.ETX", true);

@@ -33,9 +33,15 @@ const Form kForms[] = {
     {"utf-16le bom", [](const std::string& s) { return "\xFF\xFE" + Recode(s, "UTF-16LE", "CP932"); }},
 };
 
-std::string Sample(const char* name) { return ReadFile(std::string(ORVEX_SOURCE_DIR) + "/samples/" + name); }
+std::string Sample(const char* name)
+{
+    return ReadFile(std::string(ORVEX_SOURCE_DIR) + "/samples/" + name);
+}
 
-std::string FromUtf8(const std::string& text) { return Recode(text, "CP932", "UTF-8"); }
+std::string FromUtf8(const std::string& text)
+{
+    return Recode(text, "CP932", "UTF-8");
+}
 
 // A --toc listing without its LENGTH column (the fourth).
 std::string WithoutLength(const std::string& listing)
@@ -73,13 +79,17 @@ std::vector<std::pair<std::string, std::string>> Texts()
     std::string late;
     for (int i = 0; late.size() < 40000; ++i)
         late += "plain ASCII line " + std::to_string(i) + " of the long English preface\r\n";
-    late += FromUtf8("第一章\r\n======\r\n吾輩は猫である。名前はまだ無い。\r\n小見出し\r\n--------\r\nｶﾀｶﾅと①㈱髙。\r\n");
+    late += FromUtf8(
+        "第一章\r\n======\r\n吾輩は猫である。名前はまだ無い。\r\n小見出し\r\n--------\r\nｶﾀｶﾅと①㈱髙。\r\n");
     const std::string marked = FromUtf8(
         "題\r\n==\r\n◆漢字【かんじ】と￣強調￣、**太字**、▽リンク▽。\r\n"
         "> 引用の行です。\r\n* 箇条の行\r\n.. 猫 ネコ科の動物\r\n");
-    return {{"essay", Sample("essay.etx")}, {"guide", Sample("guide.etx")}, {"notes", Sample("notes.etx")},
+    return {{"essay", Sample("essay.etx")},
+            {"guide", Sample("guide.etx")},
+            {"notes", Sample("notes.etx")},
             {"lighthouse", Sample("lighthouse.etx")},
-            {"late", late}, {"marked", marked}};
+            {"late", late},
+            {"marked", marked}};
 }
 
 TEST(EncodedTexts, EveryEncodingGivesTheSameListingAndLinesFromAFileAndAPipe)
@@ -214,9 +224,9 @@ TEST(EncodedTexts, EachListedFileIsJudgedOnItsOwn)
     const Outcome expected = RunProgram(dir, "ORVEX --toc '" + dir.Path() + "/orvex.ctt'");
     ASSERT_EQ(expected.status, 0) << expected.err;
 
-    dir.Write("orvex.ctt", kForms[1].make(list));          // UTF-8
-    dir.Write("guide.etx", kForms[3].make(Sample("guide.etx")));  // EUC-JP
-    dir.Write("essay.etx", kForms[4].make(Sample("essay.etx")));  // UTF-16
+    dir.Write("orvex.ctt", kForms[1].make(list));                           // UTF-8
+    dir.Write("guide.etx", kForms[3].make(Sample("guide.etx")));            // EUC-JP
+    dir.Write("essay.etx", kForms[4].make(Sample("essay.etx")));            // UTF-16
     dir.Write("lighthouse.etx", kForms[2].make(Sample("lighthouse.etx")));  // UTF-8 with a mark
     const Outcome mixed = RunProgram(dir, "ORVEX --toc '" + dir.Path() + "/orvex.ctt'");
     EXPECT_EQ(mixed.status, 0) << mixed.err;
@@ -277,7 +287,8 @@ TEST(EncodedTexts, CharactersShiftJisLacksAreShownAsThemselvesAndWrongChoicesAsG
         EXPECT_EQ(toc.err, "");
         const Outcome lines = RunProgram(dir, "ORVEX --lines --entry 1 '" + path + "'");
         EXPECT_EQ(lines.status, 0);
-        EXPECT_NE(lines.out.find("\tline\t𠮷野家で𩸽を食べた。剝がす。Søren, café, Dvořák, Müller. 丂\n"), std::string::npos)
+        EXPECT_NE(lines.out.find("\tline\t𠮷野家で𩸽を食べた。剝がす。Søren, café, Dvořák, Müller. 丂\n"),
+                  std::string::npos)
             << lines.out;
         EXPECT_EQ(lines.out.find("〓"), std::string::npos);
         EXPECT_EQ(lines.err, "");
@@ -288,14 +299,19 @@ TEST(EncodedTexts, CharactersShiftJisLacksAreShownAsThemselvesAndWrongChoicesAsG
     EXPECT_EQ(eucLines.err, "");
     // A character no installed face has (an Egyptian hieroglyph) is drawn as
     // the geta mark and counted; the line text keeps it as it is.
-    const std::string faceless = dir.Write("f.etx", "One\n===\na\xF0\x93\x80\x80" "b\n");
+    const std::string faceless = dir.Write("f.etx",
+                                           "One\n===\na\xF0\x93\x80\x80"
+                                           "b\n");
     const std::string png = faceless.substr(0, faceless.size() - 3) + "png";
     for (const std::string& mode : {std::string("--lines"), "--render '" + png + "'"}) {
         const Outcome outcome = RunProgram(dir, "ORVEX " + mode + " --entry 1 '" + faceless + "'");
         EXPECT_EQ(outcome.status, 0) << mode;
         EXPECT_EQ(outcome.err, "orvex: 1 character could not be shown\n") << mode;
         if (mode == "--lines") {
-            EXPECT_NE(outcome.out.find("\tline\ta\xF0\x93\x80\x80" "b\n"), std::string::npos) << outcome.out;
+            EXPECT_NE(outcome.out.find("\tline\ta\xF0\x93\x80\x80"
+                                       "b\n"),
+                      std::string::npos)
+                << outcome.out;
         }
     }
 

@@ -11,7 +11,10 @@
 namespace orvex {
 namespace {
 
-const Byte* B(const char* s) { return reinterpret_cast<const Byte*>(s); }
+const Byte* B(const char* s)
+{
+    return reinterpret_cast<const Byte*>(s);
+}
 
 FontSpec Font(const char* family, int size, bool vertical = false)
 {
@@ -31,7 +34,7 @@ TEST(FixedMetricsDevice, MetricsFollowTheFaceAndSize)
         bool fixedPitch;
         bool scalable;
     } rows[] = {
-        {"Serif", 0, 16, false, true},      {"Serif", -24, 24, false, true}, {"Serif", 18, 18, false, true},
+        {"Serif", 0, 16, false, true},      {"Serif", -24, 24, false, true},     {"Serif", 18, 18, false, true},
         {"Sans Mono", -12, 12, true, true}, {"Bitmap Mono", 0, 16, true, false}, {"Bitmap", 0, 16, false, false},
     };
     for (const Row& r : rows) {
@@ -52,7 +55,9 @@ TEST(FixedMetricsDevice, MeasuresTenAndTwentyAndTurnsVerticalBitmapFonts)
     dev.SetFont(Font("Serif", -20));
     EXPECT_EQ(dev.Font(), Font("Serif", -20));
     // "a", "あ" (82 A0), a lone lead byte at the end counts as one byte.
-    TextExtent e = dev.MeasureText(B("a\x82\xa0" "b\x82"), 5);
+    TextExtent e = dev.MeasureText(B("a\x82\xa0"
+                                     "b\x82"),
+                                   5);
     EXPECT_EQ(e.width, 10 + 20 + 10 + 10);
     EXPECT_EQ(e.height, 20);
     EXPECT_EQ(dev.MeasureText(B("\x82\xa0"), 1).width, 10);  // cut in the middle
@@ -76,7 +81,7 @@ TEST(FixedMetricsDevice, CharactersShiftJisLacksTakeTheirOwnWidth)
         const char* text;
         int width;
     } rows[] = {
-        {"a", 10}, {"ｱ", 10}, {"é", 10}, {"ø", 10}, {"ř", 10}, {"ü", 10}, {"Søren", 50},
+        {"a", 10},  {"ｱ", 10}, {"é", 10}, {"ø", 10},  {"ř", 10},  {"ü", 10},  {"Søren", 50},
         {"あ", 20}, {"α", 20}, {"Д", 20}, {"ａ", 20}, {"剝", 20}, {"𠮷", 20}, {"〓", 20},
     };
     for (const Row& r : rows) {

@@ -62,8 +62,9 @@ TEST(HeadlessLines, PrintsEveryLineOfTheFirstTextEntry)
         EXPECT_GE(std::stoi(row[0]), position);  // downward
         position = std::stoi(row[0]);
     }
-    EXPECT_EQ(began, (std::vector<std::string>{"line", "line", "line", "line", "wrap", "line", "line", "image",
-                                               "image", "line", "line"}));
+    EXPECT_EQ(began,
+              (std::vector<std::string>{"line", "line", "line", "line", "wrap", "line", "line", "image", "image",
+                                        "line", "line"}));
     EXPECT_EQ(texts[0], "組版の見本");
     // The base text alone; the ruby and the emphasis marks in fields, along the line.
     EXPECT_EQ(texts[2], "漢字に読みを振り、ここに圏点を打つ。");
@@ -137,7 +138,9 @@ TEST(HeadlessLines, ControlBytesPrintAsTheSpacesTheyAreDrawnAs)
     // the terminal as it stood. A lone CR ends a line, as in the drawing.
     TempDir scratch;
     const std::string path = scratch.Path() + "/controls.etx";
-    const char text[] = "Head\n====\na\0b\nc\td\ne\rf\ng\x1b" "h\n";
+    const char text[] =
+        "Head\n====\na\0b\nc\td\ne\rf\ng\x1b"
+        "h\n";
     std::ofstream(path, std::ios::binary) << std::string(text, sizeof text - 1);
     const Outcome r = RunOrvex(scratch, "--lines --horizontal '" + path + "'");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -184,8 +187,8 @@ TEST(HeadlessLines, ASettingsFileThatCannotBeReadIsToldAndLeftAlone)
     const Outcome r = RunOrvex(scratch, "--lines --horizontal '" + kRich + "'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(r.out.empty());
-    const std::string told =
-        "orvex: The settings in " + ini + " could not be read: it is not a settings file. They are not saved this time.\n";
+    const std::string told = "orvex: The settings in " + ini +
+        " could not be read: it is not a settings file. They are not saved this time.\n";
     EXPECT_EQ(r.err.find(told), 0u) << r.err;
     EXPECT_EQ(r.err.find(told, 1), std::string::npos) << r.err;
     EXPECT_EQ(ReadFile(ini), bytes);
@@ -220,8 +223,14 @@ struct Picture {
     }
 };
 
-bool Ink(int r, int g, int b) { return r < 128 && g < 128 && b < 128; }
-bool Green(int r, int g, int b) { return g > 100 && r < 60 && b < 60; }
+bool Ink(int r, int g, int b)
+{
+    return r < 128 && g < 128 && b < 128;
+}
+bool Green(int r, int g, int b)
+{
+    return g > 100 && r < 60 && b < 60;
+}
 
 TEST(HeadlessRender, DrawsTheWholePageInBothDirections)
 {
@@ -237,9 +246,9 @@ TEST(HeadlessRender, DrawsTheWholePageInBothDirections)
         ASSERT_TRUE(page.pixbuf);
         EXPECT_EQ(page.Width(), 640);
         EXPECT_GT(page.Height(), 200);
-        EXPECT_GT(page.Count(0, 0, 640, 40, Ink), 50);                              // the title
-        EXPECT_GT(page.Count(0, 0, page.Width(), page.Height(), Green), 20);        // link and picture
-        EXPECT_EQ(page.Count(0, 0, 8, page.Height(), Ink), 0);                      // the left margin
+        EXPECT_GT(page.Count(0, 0, 640, 40, Ink), 50);                        // the title
+        EXPECT_GT(page.Count(0, 0, page.Width(), page.Height(), Green), 20);  // link and picture
+        EXPECT_EQ(page.Count(0, 0, 8, page.Height(), Ink), 0);                // the left margin
     }
     // Vertical: as high as that, the first column at the right.
     r = RunOrvex(scratch, "--render '" + png + "' --vertical '" + kRich + "'");
@@ -250,7 +259,7 @@ TEST(HeadlessRender, DrawsTheWholePageInBothDirections)
         EXPECT_EQ(page.Height(), 640);
         EXPECT_GT(page.Width(), 200);
         EXPECT_GT(page.Count(page.Width() - 40, 0, page.Width(), 640, Ink), 50);
-        EXPECT_EQ(page.Count(page.Width() - 8, 0, page.Width(), 640, Ink), 0);      // the right margin
+        EXPECT_EQ(page.Count(page.Width() - 8, 0, page.Width(), 640, Ink), 0);  // the right margin
     }
 }
 
@@ -269,7 +278,7 @@ TEST(HeadlessRender, AJisX0213PageShowsEveryCharacterInBothDirections)
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out.find("\xE3\x80\x93"), std::string::npos);  // no "〓"
-        std::string shown;  // the body's lines, after the title line
+        std::string shown;                                         // the body's lines, after the title line
         const auto rows = Rows(r.out);
         for (std::size_t i = 1; i < rows.size(); ++i)
             if (rows[i].size() >= 6)
@@ -333,7 +342,7 @@ TEST(HeadlessRender, SizeShowsTheStartAsTheWindowWould)
         for (int x = 0; x < 120; x += 3) {
             const guchar* p = gdk_pixbuf_get_pixels(a.pixbuf) + y * stride + (a.Width() - 120 + x) * channels;
             const guchar* q = gdk_pixbuf_get_pixels(b.pixbuf) + y * gdk_pixbuf_get_rowstride(b.pixbuf) +
-                              x * gdk_pixbuf_get_n_channels(b.pixbuf);
+                x * gdk_pixbuf_get_n_channels(b.pixbuf);
             ASSERT_EQ(p[1], q[1]) << x << "," << y;
         }
     // A window wider than the page puts the page against its right edge.

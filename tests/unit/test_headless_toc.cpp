@@ -17,11 +17,11 @@ using test::RunProgram;
 const std::string kSampleToc =
     "0\t0\t-1\t7\t(No Contents)\n"
     "1\t1\t0\t30\t(Top)\n"
-    "2\t1\t0\t20\t\xe7\xac\xac\xe4\xb8\x80\xe7\xab\xa0\n"   // 第一章
-    "3\t2\t2\t63\t\xe4\xb8\x80\xe7\xaf\x80\n"               // 一節
+    "2\t1\t0\t20\t\xe7\xac\xac\xe4\xb8\x80\xe7\xab\xa0\n"  // 第一章
+    "3\t2\t2\t63\t\xe4\xb8\x80\xe7\xaf\x80\n"              // 一節
     "4\t3\t0\t0\t(Notes)\n"
-    "5\t4\t4\t10\t\xe7\x8c\xab\n"                           // 猫
-    "6\t5\t4\t12\t\xe6\xb3\xa8\xe4\xb8\x80\n";              // 注一
+    "5\t4\t4\t10\t\xe7\x8c\xab\n"               // 猫
+    "6\t5\t4\t12\t\xe6\xb3\xa8\xe4\xb8\x80\n";  // 注一
 
 TEST(HeadlessToc, ListsTheSampleFromAFileAndFromStandardInput)
 {
@@ -120,8 +120,7 @@ TEST(HeadlessToc, ReadAndWriteErrorsFailTheRunWithTheSystemsReason)
     struct Case {
         std::string command, out, err;
     } cases[] = {
-        {"ORVEX --toc stdin: <&" + std::to_string(pair[0]),
-         "0\t0\t-1\t7\t(No Contents)\n1\t1\t0\t5\tTitle\n",
+        {"ORVEX --toc stdin: <&" + std::to_string(pair[0]), "0\t0\t-1\t7\t(No Contents)\n1\t1\t0\t5\tTitle\n",
          "orvex: stdin: cannot be read: Connection reset by peer\n"},
         {"sh -c 'exec \"$0\" --toc \"$1\" >/dev/full' ORVEX '" + sample + "'", "",
          "orvex: cannot write the output: No space left on device\n"},

@@ -30,7 +30,10 @@
 namespace orvex {
 namespace {
 
-std::string Sjis(const std::string& utf8) { return Utf8ToCp932(utf8); }
+std::string Sjis(const std::string& utf8)
+{
+    return Utf8ToCp932(utf8);
+}
 
 std::string Repeat(const std::string& utf8, int n)
 {
@@ -122,7 +125,10 @@ struct KinsokuCase {
     int classic = 1;
 };
 
-void PrintTo(const KinsokuCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KinsokuCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Kinsoku : public testing::TestWithParam<KinsokuCase> {};
 
@@ -162,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         KinsokuCase{"style_change_at_full_line", A30 + "、**いう**\r\n", {A30 + "、い", "う"}, {640, 20}},
         // One-byte text: 60 characters fit, "!" hangs, "(" moves.
         KinsokuCase{"single_bytes", std::string(60, 'a') + "!b\r\n", {std::string(60, 'a') + "!", "b"}, {610, 10}},
-        KinsokuCase{"single_byte_bracket", std::string(59, 'a') + "(bc\r\n", {std::string(59, 'a'), "(bc"},
-                    {590, 30}},
+        KinsokuCase{"single_byte_bracket", std::string(59, 'a') + "(bc\r\n", {std::string(59, 'a'), "(bc"}, {590, 30}},
         // A line whose only content is an opening bracket keeps it.
         KinsokuCase{"lone_bracket_stays", "「あ\r\n", {"「", "あ"}, {20, 20}, 20, 20},
         // A ruby moves whole even from an empty line, which stays behind.
@@ -279,9 +284,10 @@ TEST(LineBuilder, StylesFollowTheTogglesAndResetAtEveryLine)
     std::vector<RunStyle> styles;
     for (const auto& run : lines[0]->Runs.Items())
         styles.push_back(run->Style);
-    EXPECT_EQ(styles, (std::vector<RunStyle>{Normal, Normal | kBold, Normal | kBold | kItalic,
-                                             Normal | kBold | kItalic | kUnderline, Normal | kBold | kItalic,
-                                             Normal | kBold | kItalic | kEmphasis}));
+    EXPECT_EQ(
+        styles,
+        (std::vector<RunStyle>{Normal, Normal | kBold, Normal | kBold | kItalic, Normal | kBold | kItalic | kUnderline,
+                               Normal | kBold | kItalic, Normal | kBold | kItalic | kEmphasis}));
     EXPECT_EQ(lines[1]->Runs.Items()[0]->Style, Normal);
 }
 
@@ -413,7 +419,7 @@ TEST(LayoutLine, AttachImageTakesTheSharedPictureOrSaysWhyNot)
         {path + "x", &pictures, PictureFault::NotFound},
         {"bmp", &pictures, PictureFault::NotFound},
         {dir.path + "/none.bmp", &pictures, PictureFault::NotFound},
-        {gif, &pictures, PictureFault::NotBmp},  // there, but only .bmp names are pictures
+        {gif, &pictures, PictureFault::NotBmp},   // there, but only .bmp names are pictures
         {path, nullptr, PictureFault::NotFound},  // no source of pictures
     };
     for (const Case& c : cases) {
@@ -435,7 +441,10 @@ struct PositionCase {
     int total;
 };
 
-void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PositionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Positions : public testing::TestWithParam<PositionCase> {};
 
@@ -466,17 +475,16 @@ TEST_P(Positions, AreAssignedAcrossThePage)
     EXPECT_EQ(layout.TotalExtent(), c.total);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BodyLayout, Positions,
-    testing::Values(PositionCase{"horizontal", 0, 150, {16, 16, 16}, {8, 32, 56}, 88},
-                    PositionCase{"vertical", 1, 150, {16, 16, 16}, {80, 56, 32}, 88},
-                    PositionCase{"picture_horizontal", 0, 150, {16, -100, 16}, {8, 32, 132}, 214},
-                    PositionCase{"picture_vertical", 1, 150, {16, -100, 16}, {206, 182, 82}, 214},
-                    PositionCase{"truncated_step", 0, 150, {15, 15}, {8, 30}, 60},
-                    PositionCase{"no_lines", 1, 150, {}, {}, 16},
-                    PositionCase{"zero_line_space", 0, 0, {16, 16}, {8, 8}, 16},
-                    PositionCase{"negative_line_space", 0, -100, {16, 16}, {8, -8}, -16}),
-    [](const testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BodyLayout, Positions,
+                         testing::Values(PositionCase{"horizontal", 0, 150, {16, 16, 16}, {8, 32, 56}, 88},
+                                         PositionCase{"vertical", 1, 150, {16, 16, 16}, {80, 56, 32}, 88},
+                                         PositionCase{"picture_horizontal", 0, 150, {16, -100, 16}, {8, 32, 132}, 214},
+                                         PositionCase{"picture_vertical", 1, 150, {16, -100, 16}, {206, 182, 82}, 214},
+                                         PositionCase{"truncated_step", 0, 150, {15, 15}, {8, 30}, 60},
+                                         PositionCase{"no_lines", 1, 150, {}, {}, 16},
+                                         PositionCase{"zero_line_space", 0, 0, {16, 16}, {8, 8}, 16},
+                                         PositionCase{"negative_line_space", 0, -100, {16, 16}, {8, -8}, -16}),
+                         [](const testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
 
 TEST(BodyLayout, WithoutSettingsNothingIsLaidOut)
 {
@@ -543,9 +551,9 @@ std::vector<std::string> Describe(const BodyLayout& layout)
 {
     std::vector<std::string> rows;
     for (const LayoutLine& line : layout.Lines()) {
-        std::string row = std::to_string(line.Position + layout.PositionShift()) + ' ' + std::to_string(line.Extent) + ' ' +
-                          std::to_string(line.Offset) + ' ' + std::to_string(line.Runs.Advance) + ' ' +
-                          std::to_string(static_cast<int>(line.Began)) + ' ' + LineTextUtf8(line);
+        std::string row = std::to_string(line.Position + layout.PositionShift()) + ' ' + std::to_string(line.Extent) +
+            ' ' + std::to_string(line.Offset) + ' ' + std::to_string(line.Runs.Advance) + ' ' +
+            std::to_string(static_cast<int>(line.Began)) + ' ' + LineTextUtf8(line);
         for (const LinkSpan& span : line.Links)
             row += " [" + std::to_string(span.Begin) + ' ' + std::to_string(span.End) + ' ' + span.Target + ']';
         rows.push_back(row);
@@ -558,9 +566,9 @@ TEST(BodyLayout, LaidOutInStepsAsAtOnce)
     // Whole documents as bodies: titles, notes, links, ruby, quotes,
     // bullets, pictures and "$$"; also as a note's verbatim text.
     std::vector<std::string> bodies;
-    for (const std::string& path : {std::string(ORVEX_SOURCE_DIR) + "/samples/guide.etx",
-                                    std::string(ORVEX_SOURCE_DIR) + "/samples/essay.etx",
-                                    std::string(ORVEX_FIXTURES) + "/layout/rich.etx"}) {
+    for (const std::string& path :
+         {std::string(ORVEX_SOURCE_DIR) + "/samples/guide.etx", std::string(ORVEX_SOURCE_DIR) + "/samples/essay.etx",
+          std::string(ORVEX_FIXTURES) + "/layout/rich.etx"}) {
         std::ifstream in(path, std::ios::binary);
         bodies.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         ASSERT_FALSE(bodies.back().empty()) << path;
@@ -602,8 +610,8 @@ TEST(BodyLayout, LaidOutInStepsAsAtOnce)
                             }
                         }
                         EXPECT_EQ(Describe(steps.layout), Describe(whole.layout))
-                            << "kind " << static_cast<int>(kind) << " classic " << classic << " vertical " << vertical << " steps of "
-                            << bytes;
+                            << "kind " << static_cast<int>(kind) << " classic " << classic << " vertical " << vertical
+                            << " steps of " << bytes;
                         EXPECT_EQ(steps.layout.TotalExtent(), whole.layout.TotalExtent());
                         EXPECT_EQ(steps.messages, whole.messages);
                         steps.messages.clear();
@@ -622,8 +630,11 @@ TEST(LineBuilder, OddGeometryNeitherHangsNorLosesText)
         int widthNormal, widthMax, lineSpace, margin;
     };
     const Geometry cases[] = {
-        {0, 0, 150, 8},          {-5, -5, 150, 8},           {600, -1, 0, -50},
-        {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+        {0, 0, 150, 8},
+        {-5, -5, 150, 8},
+        {600, -1, 0, -50},
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
     };
     const std::string text = "* 「あい」、◆漢字【かんじ】▽link▽ **b** text\r\n> q\r\n";
     for (const Geometry& g : cases) {
@@ -674,33 +685,71 @@ INSTANTIATE_TEST_SUITE_P(
         // one longer than the line breaks where the line is full, and leaves
         // no character alone on the line before it.
         KinsokuCase{"word_moves_whole", A28 + "words\r\n", {A28, "words"}, {600, 50}, 600, 624, 0},
-        KinsokuCase{"word_longer_than_line", "\xe3\x81\x82" + std::string(70, 'x') + "\r\n",
-                    {"\xe3\x81\x82" + std::string(58, 'x'), std::string(12, 'x')}, {600, 120}, 600, 624, 0},
+        KinsokuCase{"word_longer_than_line",
+                    "\xe3\x81\x82" + std::string(70, 'x') + "\r\n",
+                    {"\xe3\x81\x82" + std::string(58, 'x'), std::string(12, 'x')},
+                    {600, 120},
+                    600,
+                    624,
+                    0},
         // A word may break after a hyphen.
-        KinsokuCase{"break_after_hyphen", Repeat("あ", 26) + "ab-strength\r\n", {Repeat("あ", 26) + "ab-", "strength"},
-                    {600, 80}, 600, 624, 0},
+        KinsokuCase{"break_after_hyphen",
+                    Repeat("あ", 26) + "ab-strength\r\n",
+                    {Repeat("あ", 26) + "ab-", "strength"},
+                    {600, 80},
+                    600,
+                    624,
+                    0},
         // An English word breaks at its last hyphenation point that fits,
         // with a hyphen, rather than leave its line spaced out by 100.
-        KinsokuCase{"word_hyphenated", Repeat("あ", 25) + "hyphenation\r\n", {Repeat("あ", 25) + "hyphen-", "ation"},
-                    {600, 50}, 600, 624, 0},
+        KinsokuCase{"word_hyphenated",
+                    Repeat("あ", 25) + "hyphenation\r\n",
+                    {Repeat("あ", 25) + "hyphen-", "ation"},
+                    {600, 50},
+                    600,
+                    624,
+                    0},
         // No lone character before a word that does not fit: with a point
         // the word breaks there, without one where the line is full.
-        KinsokuCase{"no_lone_character_hyphenated", "い" "internationalization\r\n",
-                    {"いinternationaliza-", "tion"}, {200, 40}, 200, 200, 0},
-        KinsokuCase{"no_lone_character_full", "い" + std::string(22, 'x') + "\r\n",
-                    {"い" + std::string(18, 'x'), "xxxx"}, {200, 40}, 200, 200, 0},
+        KinsokuCase{"no_lone_character_hyphenated",
+                    "い"
+                    "internationalization\r\n",
+                    {"いinternationaliza-", "tion"},
+                    {200, 40},
+                    200,
+                    200,
+                    0},
+        KinsokuCase{"no_lone_character_full",
+                    "い" + std::string(22, 'x') + "\r\n",
+                    {"い" + std::string(18, 'x'), "xxxx"},
+                    {200, 40},
+                    200,
+                    200,
+                    0},
         // The last line of a paragraph may hold one character.
-        KinsokuCase{"lone_last_character", A29 + "い" "internationalization\r\n",
-                    {A29 + "い", "internationalization"}, {600, 200}, 600, 624, 0},
+        KinsokuCase{"lone_last_character",
+                    A29 +
+                        "い"
+                        "internationalization\r\n",
+                    {A29 + "い", "internationalization"},
+                    {600, 200},
+                    600,
+                    624,
+                    0},
         // A word broken where the line is full never puts a hyphen at the
         // start of the next line: the letter before it goes along.
-        KinsokuCase{"no_hyphen_at_line_start", std::string(60, 'x') + "-and-more-letters\r\n",
-                    {std::string(59, 'x'), "x-and-more-letters"}, {600, 180}, 600, 624, 0},
+        KinsokuCase{"no_hyphen_at_line_start",
+                    std::string(60, 'x') + "-and-more-letters\r\n",
+                    {std::string(59, 'x'), "x-and-more-letters"},
+                    {600, 180},
+                    600,
+                    624,
+                    0},
         // First compress: the blanks of "」" shrink so that "）" fits, and
         // the line-end "。" is set in half its cell instead of "あ）。"
         // going down.
-        KinsokuCase{"compress_to_fit", "」あ」" + A27 + "）。い\r\n", {"」あ」" + A27 + "）。", "い"}, {600, 20}, 600,
-                    624, 0},
+        KinsokuCase{
+            "compress_to_fit", "」あ」" + A27 + "）。い\r\n", {"」あ」" + A27 + "）。", "い"}, {600, 20}, 600, 624, 0},
         // The paragraph's last line too: shrunk to the measure, not spread.
         KinsokuCase{"last_line_compressed", "」あ」" + A27 + "）。\r\n", {"」あ」" + A27 + "）。"}, {600}, 600, 624, 0},
         // Words break at a space, which takes no room at the line end.
@@ -709,8 +758,8 @@ INSTANTIATE_TEST_SUITE_P(
         KinsokuCase{"leader_pair", A29 + "……\r\n", {A29, "……"}, {600, 40}, 600, 624, 0},
         KinsokuCase{"number_and_unit", A28 + "２５℃\r\n", {A28, "２５℃"}, {600, 60}, 600, 624, 0},
         // A ruby still moves whole; on its new line it reaches 10 over "で".
-        KinsokuCase{"ruby_moves_whole", A28 + "◆漢字【かんじ】です\r\n", {A28, "漢字《かんじ》です"}, {600, 90}, 600,
-                    624, 0}),
+        KinsokuCase{
+            "ruby_moves_whole", A28 + "◆漢字【かんじ】です\r\n", {A28, "漢字《かんじ》です"}, {600, 90}, 600, 624, 0}),
     [](const testing::TestParamInfo<KinsokuCase>& info) { return std::string(info.param.name); });
 
 TEST(Refined, AdjacentPunctuationSharesOneBlank)
@@ -765,8 +814,8 @@ TEST(Refined, JustifiedLinesCompressFirstThenSpreadRoomEvenly)
     const JustifyCase cases[] = {
         // 590 of 600 without punctuation: the 10 pixels go to the first ten
         // of the 29 places between characters.
-        {"no_punctuation", "a" + A30, 600,
-         {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"no_punctuation", "a" + A30, 600, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0,
+                                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         // "」「" is 30 and the line 590: the blank taken out stays out and
         // the 10 pixels are spread like the others, one to each of the first
         // ten places ("「" 10 early by one less).
@@ -779,13 +828,15 @@ TEST(Refined, JustifiedLinesCompressFirstThenSpreadRoomEvenly)
              return v;
          }()},
         // The line full with the blank taken out: it stays out.
-        {"blank_stays_out", "」「" + A27 + "aaaい", 600, [] {
+        {"blank_stays_out", "」「" + A27 + "aaaい", 600,
+         [] {
              std::vector<int> v(32, 0);
              v[1] = -10;
              return v;
          }()},
         // 15 to spare: one to each of the first fifteen places.
-        {"blank_then_spacing", "」「" + A28 + "いい", 605, [] {
+        {"blank_then_spacing", "」「" + A28 + "いい", 605,
+         [] {
              std::vector<int> v(30, 0);
              v[1] = -9;
              for (int i = 2; i <= 15; ++i)
@@ -795,7 +846,8 @@ TEST(Refined, JustifiedLinesCompressFirstThenSpreadRoomEvenly)
         // 620 natural: the three blanks that may shrink (after each "」"
         // and the line-end "。") give 10 each; "）。" keep the blank between
         // them, and nothing is spread.
-        {"compressed", "」あ」" + A27 + "）。い", 600, [] {
+        {"compressed", "」あ」" + A27 + "）。い", 600,
+         [] {
              std::vector<int> v(32, 0);
              v[1] = -10;
              v[3] = -10;
@@ -854,7 +906,8 @@ std::string FormsOf(const LayoutLine& line)
         const std::string own = DrawnTextUtf8(text.Start, static_cast<std::size_t>(text.End - text.Start));
         if (const auto* upright = dynamic_cast<const UprightRun*>(run.get())) {
             const std::string shown = upright->Shown.empty() ? own : upright->Shown;
-            out += (upright->Across ? "[" + shown + "]" : "<" + shown + ">") + std::to_string(upright->Lead + upright->Width);
+            out += (upright->Across ? "[" + shown + "]" : "<" + shown + ">") +
+                std::to_string(upright->Lead + upright->Width);
         } else {
             out += own;
         }
@@ -939,9 +992,9 @@ TEST(Refined, UprightCharactersAreDrawnAcrossTheColumnInTheirRoom)
 struct RubyCase {
     const char* name;
     std::string body;
-    int length;        // of the line
-    int rubyAt;        // where the ruby text is drawn, along
-    int baseAt;        // where the base is drawn, along
+    int length;  // of the line
+    int rubyAt;  // where the ruby text is drawn, along
+    int baseAt;  // where the base is drawn, along
 };
 
 TEST(Refined, RubyOverhangsKanaButNotKanji)
@@ -1096,8 +1149,11 @@ TEST(Marks, EachMarkSpansItsCharactersAndRubiesTakeTheirRoom)
     // Emphasis and side lines span their text; a ruby on the other side
     // takes the larger width as a ruby does, a kanbun mark no room beyond
     // its base, warichu the longer of its two lines (3 characters of 5).
-    const std::string text = "あ\x1D" "d3見た\x1D" "d0\x1Dl9い\x1Dl0\x1Du0◆灯台【とうだい】\x1Dk0◆学【二】"
-                             "\x1Dw0◆【あいうえお】";
+    const std::string text =
+        "あ\x1D"
+        "d3見た\x1D"
+        "d0\x1Dl9い\x1Dl0\x1Du0◆灯台【とうだい】\x1Dk0◆学【二】"
+        "\x1Dw0◆【あいうえお】";
     for (int vertical : {0, 1}) {
         for (int classic : {0, 1}) {
             SCOPED_TRACE(std::to_string(vertical) + " " + std::to_string(classic));

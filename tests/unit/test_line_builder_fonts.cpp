@@ -27,15 +27,14 @@ char32_t CharAt(const Byte* p)
     return Utf8CharAt(p, p + 4, length);
 }
 
-
 // Paragraphs of prose in which the characters of both kinsoku sets come
 // often, also in runs ("、」", "（「"), with some Latin and digits. No markup.
 std::string MakeText(unsigned seed, std::size_t bytes)
 {
-    const char* pieces[] = {"漢字", "かな", "カタカナ", "、", "。", "「", "」", "（", "）", "『", "』", "・",
-                            "ー", "っ", "ゃ", "？", "！", "、」", "（「", "」。", "〕", "〔", "Orvex ",
-                            "text", "1998", "読書", "文章を組む", "行末", "行頭", "ぶら下げ", "追い出し",
-                            "$", "(", ")", ",", "."};
+    const char* pieces[] = {"漢字", "かな", "カタカナ", "、",       "。",     "「",   "」",   "（",   "）",
+                            "『",   "』",   "・",       "ー",       "っ",     "ゃ",   "？",   "！",   "、」",
+                            "（「", "」。", "〕",       "〔",       "Orvex ", "text", "1998", "読書", "文章を組む",
+                            "行末", "行頭", "ぶら下げ", "追い出し", "$",      "(",    ")",    ",",    "."};
     std::string utf8;
     while (utf8.size() < bytes) {
         seed = seed * 1103515245u + 12345u;
@@ -75,7 +74,7 @@ TEST_P(RealFonts, KinsokuHoldsAndNothingIsLostOrDoubled)
         entry.m_length = static_cast<int>(body.size());
         BodyLayout layout;
         layout.AttachSettings(&settings);
-                ASSERT_TRUE(layout.LayOutEntry(entry, *device));
+        ASSERT_TRUE(layout.LayOutEntry(entry, *device));
 
         std::string all;
         int wraps = 0;
@@ -115,10 +114,9 @@ TEST_P(RealFonts, KinsokuHoldsAndNothingIsLostOrDoubled)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LineBuilder, RealFonts, testing::Values(0, 1),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(info.param ? "vertical" : "horizontal");
-                         });
+INSTANTIATE_TEST_SUITE_P(LineBuilder, RealFonts, testing::Values(0, 1), [](const testing::TestParamInfo<int>& info) {
+    return std::string(info.param ? "vertical" : "horizontal");
+});
 
 // What the refined rules promise, counted over a laid-out entry.
 struct Violations {
@@ -128,7 +126,7 @@ struct Violations {
     int brokenWords = 0;  // a word of half-width letters broken, though it fits on a line
     int wraps = 0;
     int hanging = 0;
-    std::string text;     // all lines together
+    std::string text;  // all lines together
 };
 
 std::string LineBytes(const LayoutLine& line)
@@ -169,7 +167,7 @@ Violations Check(const BodyLayout& layout, const DisplaySettings& settings)
         if (NeverEndsLine(ClassOf(last, end)) || settings.IsOidashi(CharAt(last)))
             ++v.ends;
         const bool hangs = it->Length() > settings.WidthNormal && it->Length() <= settings.WidthMax &&
-                           MayHang(ClassOf(last, end));
+            MayHang(ClassOf(last, end));
         v.hanging += hangs;
         if (!hangs && std::abs(it->Length() - settings.WidthNormal) > 1)
             ++v.unfilled;
@@ -177,7 +175,7 @@ Violations Check(const BodyLayout& layout, const DisplaySettings& settings)
         // or at a hyphenation point, where the line ends with a hyphen.
         const auto& runs = it->Runs.Items();
         const bool hyphenated = !runs.empty() && runs.back()->IsText() &&
-                                static_cast<const TextRun&>(*runs.back()).Start == BreakHyphen();
+            static_cast<const TextRun&>(*runs.back()).Start == BreakHyphen();
         const Byte* first = reinterpret_cast<const Byte*>(nextText.data());
         if (!hyphenated && !nextText.empty() && ClassOf(last, end) == CharClass::Latin &&
             ClassOf(first, first + nextText.size()) == CharClass::Latin) {
@@ -197,7 +195,7 @@ BodyLayout& LayOut(BodyLayout& layout, const DisplaySettings& settings, const st
     entry.m_text = reinterpret_cast<const Byte*>(body.data());
     entry.m_length = static_cast<int>(body.size());
     layout.AttachSettings(&settings);
-        auto device = CreateImageDevice(1, 1);
+    auto device = CreateImageDevice(1, 1);
     EXPECT_TRUE(device && layout.LayOutEntry(entry, *device));
     return layout;
 }

@@ -31,12 +31,11 @@ TEST(LinkHit, HorizontalBoundariesAlongTheLine)
         int x, y;
         const char* hit;
     } cases[] = {
-        {47, 10, "-"}, {48, 10, "a"}, {97, 10, "a"}, {98, 10, "-"},
-        {60, 8, "a"},            // the line's top edge
-        {60, 31, "a"},           // the spacing below a line belongs to it
-        {60, 32, "-"},           // the next line has no span there
-        {60, 7, "-"},            // above the first line
-        {8, 56, "c"}, {17, 900, "c"}, {18, 900, "-"},  // far below: the last line
+        {47, 10, "-"}, {48, 10, "a"},  {97, 10, "a"},  {98, 10, "-"}, {60, 8, "a"},  // the line's top edge
+        {60, 31, "a"},                                  // the spacing below a line belongs to it
+        {60, 32, "-"},                                  // the next line has no span there
+        {60, 7, "-"},                                   // above the first line
+        {8, 56, "c"},  {17, 900, "c"}, {18, 900, "-"},  // far below: the last line
     };
     for (auto& c : cases)
         EXPECT_EQ(Hit(lines, view, c.x, c.y), c.hit) << c.x << "," << c.y;
@@ -62,10 +61,9 @@ TEST(LinkHit, VerticalBoundariesAndRightAlignment)
         int x, y;
         const char* hit;
     } cases[] = {
-        {392, 8, "first"}, {392, 37, "first"}, {392, 7, "-"}, {392, 38, "-"},
-        {393, 20, "-"},        // right of the first column
-        {369, 20, "first"}, {368, 20, "second"},
-        {0, 20, "last"},       // left of the last column belongs to it
+        {392, 8, "first"},  {392, 37, "first"},  {392, 7, "-"},
+        {392, 38, "-"},     {393, 20, "-"},                        // right of the first column
+        {369, 20, "first"}, {368, 20, "second"}, {0, 20, "last"},  // left of the last column belongs to it
     };
     for (auto& c : cases)
         EXPECT_EQ(Hit(lines, view, c.x, c.y), c.hit) << c.x << "," << c.y;

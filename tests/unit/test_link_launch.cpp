@@ -96,7 +96,7 @@ TEST(BrowserCommand, HostileUrlStartsOneProgramWithOneArgumentAndRunsNothingElse
     std::remove(s.log.c_str());
     std::string pwned = s.dir + "/pwned";
     std::string url = "http://x.example/?q=1;touch '" + pwned + "1' && touch \"" + pwned + "2\" $(touch " + pwned +
-                      "3) `touch " + pwned + "4` | touch " + pwned + "5 \\\" '";
+        "3) `touch " + pwned + "4` | touch " + pwned + "5 \\\" '";
     std::string commandLine = "'" + s.recorder + "' --first %";
     EXPECT_TRUE(StartBrowserCommand(commandLine, url).Started());
     auto runs = s.Runs();
@@ -140,11 +140,21 @@ TEST(BrowserCommand, OnlyWebAddressesAreHandedOn)
         const char* url;
         bool passed;
     } cases[] = {
-        {"http://a.example/", true},       {"HTTPS://a.example/", true}, {"ftp://a.example/f", true},
-        {"mailto:someone@a.example", true}, {"file:///tmp/x.html", true}, {"Https:x", true},
-        {"--gpu-launcher=touch PWNED", false}, {"-x http://a.example/", false}, {"javascript:alert(1)", false},
-        {"httpx://a.example/", false},     {"http", false},              {" http://a.example/", false},
-        {"www.a.example", false},          {"", false},                  {"data:text/html,x", false},
+        {"http://a.example/", true},
+        {"HTTPS://a.example/", true},
+        {"ftp://a.example/f", true},
+        {"mailto:someone@a.example", true},
+        {"file:///tmp/x.html", true},
+        {"Https:x", true},
+        {"--gpu-launcher=touch PWNED", false},
+        {"-x http://a.example/", false},
+        {"javascript:alert(1)", false},
+        {"httpx://a.example/", false},
+        {"http", false},
+        {" http://a.example/", false},
+        {"www.a.example", false},
+        {"", false},
+        {"data:text/html,x", false},
         {"ht%tp://a.example/", false},
     };
     Scratch& s = TheScratch();
@@ -169,8 +179,8 @@ BrowserExit RunBrowserScript(const std::string& script)
 {
     std::optional<BrowserExit> exit;
     const std::string commandLine = "sh -c '" + script + "' %";
-    const LaunchResult result =
-        StartBrowserCommand(commandLine, "http://a.example/", [&](const BrowserExit& e) { exit = e; });
+    const LaunchResult result = StartBrowserCommand(commandLine, "http://a.example/",
+                                                    [&](const BrowserExit& e) { exit = e; });
     EXPECT_TRUE(result.Started()) << result.reason;
     const gint64 end = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
     while (result.Started() && !exit && g_get_monotonic_time() < end)
@@ -190,7 +200,7 @@ TEST(BrowserCommand, AFailureSoonAfterTheStartCarriesTheLastLineOfStandardError)
          "no method available for opening http://a.example/"},
         {"printf \"first\\nno newline at the end\" >&2; exit 1", true, "no newline at the end"},
         {"echo said >&2; echo >&2; echo \"   \" >&2; exit 4", true, "said"},  // blank lines after it
-        {"exit 2", true, "Child process exited with code 2"},                    // nothing said: the status
+        {"exit 2", true, "Child process exited with code 2"},                 // nothing said: the status
         {"kill -TERM $$", true, "Child process killed by signal 15"},
         {"echo chatter >&2; exit 0", false, "chatter"},
         // Far more than a pipe holds: read as it comes, so the child never blocks.

@@ -287,7 +287,8 @@ TEST(LoaderThread, AListedNameThatIsNotARegularFileIsRefusedWithoutWaiting)
         std::string problem;
     } cases[] = {
         {fifo.dir.Write("list.ctt", "Title: L\none.etx; One\nfifo.etx; Pipe\n"),
-         {"0 0 -1 0 One", "1 1 0 2 One", "2 0 -1 0 Pipe"}, "fifo.etx is a named pipe: a pipe is read only as standard input (stdin:)"},
+         {"0 0 -1 0 One", "1 1 0 2 One", "2 0 -1 0 Pipe"},
+         "fifo.etx is a named pipe: a pipe is read only as standard input (stdin:)"},
         {fifo.dir.Write("folder.ctt", "Title: L\nsub; Folder\n"), {"0 0 -1 0 Folder"}, "sub is not a regular file"},
     };
     for (const Case& c : cases) {

@@ -56,7 +56,10 @@ bool DiedOfBusError(int status)
 }
 constexpr const char* kBusReport = "";
 #else
-bool DiedOfBusError(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS; }
+bool DiedOfBusError(int status)
+{
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS;
+}
 constexpr const char* kBusReport = "";
 #endif
 

@@ -13,7 +13,7 @@ namespace {
 // second bytes of markers, so that near misses are as common as hits.
 std::string MixedBytes(std::size_t size, unsigned seed)
 {
-    static const char alphabet[] = {'\n', '\r', '-',    '=',    '.',    ' ',    'x',
+    static const char alphabet[] = {'\n',   '\r',   '-',    '=',    '.',    ' ',    'x',
                                     '\x81', '\xa2', '\xa3', '\xa4', '\x40', '\xe2', '\x96'};
     std::mt19937 random(seed);
     std::string bytes(size, 'x');
@@ -56,13 +56,26 @@ TEST(MarkupLineScan, FindsLinesThatMayHoldMarkup)
         bool utf8 = false;
     };
     const Case cases[] = {
-        {"a\n-x", 2},           {"a\r=x", 2},         {"a\n..", 2},          {"a\n. x\n..x", 6},
-        {"a\n\x81\xa3", 2},     {"a\n\x81\xa2", 2},   {"a\n\x81\x40\n-", 5}, {"a-\n=", 3},
+        {"a\n-x", 2},
+        {"a\r=x", 2},
+        {"a\n..", 2},
+        {"a\n. x\n..x", 6},
+        {"a\n\x81\xa3", 2},
+        {"a\n\x81\xa2", 2},
+        {"a\n\x81\x40\n-", 5},
+        {"a-\n=", 3},
         {"a\n\x81", 2},  // the second byte is not read yet
-        {"a\n.", 2},            {"ab-=.\x81", -1},    {"a\r\n-", 3},         {"a\nx\n\x81\xa4", -1},
+        {"a\n.", 2},
+        {"ab-=.\x81", -1},
+        {"a\r\n-", 3},
+        {"a\nx\n\x81\xa4", -1},
         // The triangles in UTF-8: E2 96 and then B2 or B3.
-        {"a\n\xe2\x96\xb2", 2, true}, {"a\n\xe2\x96\xb3", 2, true}, {"a\n\xe2", 2, true},
-        {"a\n\xe2\x80\x94\n-", 6, true}, {"a\n\x81\xa3\n-", 5, true}, {"a\n\xe2\x96\xb2\n-", 6},
+        {"a\n\xe2\x96\xb2", 2, true},
+        {"a\n\xe2\x96\xb3", 2, true},
+        {"a\n\xe2", 2, true},
+        {"a\n\xe2\x80\x94\n-", 6, true},
+        {"a\n\x81\xa3\n-", 5, true},
+        {"a\n\xe2\x96\xb2\n-", 6},
     };
     for (const Case& c : cases) {
         for (int width : {1, 16, 32}) {

@@ -38,7 +38,7 @@ std::string Escaped(const Byte* p1, const Byte* p2)
 // quotes, the constants as Space and LF.
 std::string Print(const MarkupToken& t)
 {
-    static const char* const names[] = {"?",    "Normal", "Quote", "Bullet", "Title", "Sub",   "File",  "Text",
+    static const char* const names[] = {"?",    "Normal", "Quote", "Bullet", "Title", "Sub",  "File",  "Text",
                                         "Ruby", "Link",   "Bold",  "Italic", "Under", "Emph", "Layout"};
     const int kind = static_cast<int>(t.kind);
     const char* name = kind >= 1 && kind <= 14 ? names[kind] : names[0];
@@ -55,7 +55,7 @@ std::string Print(const MarkupToken& t)
         return "File(" + Escaped(t.p1, t.p2) + ")";
     case TokenKind::Ruby:
         return "Ruby(" + Escaped(t.p1, t.p2) + "|" +
-               (t.p3 == kSingleSpace ? std::string("Space") : Escaped(t.p3, t.p4)) + ")";
+            (t.p3 == kSingleSpace ? std::string("Space") : Escaped(t.p3, t.p4)) + ")";
     default:
         return name;
     }
@@ -138,11 +138,17 @@ TEST(ScanLine, InlineMarkersAreTokensBeforeWhatTheyMark)
     // Three bytes each, the rest of the line read as ever; a marker cut by
     // the line's end or a line break is dropped and the break kept.
     const Case cases[] = {
-        {"あ\x1D" "d3見た\x1D" "d0い", "Normal \"あ\" Inline(d3) \"見た\" Inline(d0) \"い\""},
+        {"あ\x1D"
+         "d3見た\x1D"
+         "d0い",
+         "Normal \"あ\" Inline(d3) \"見た\" Inline(d0) \"い\""},
         {"\x1Dl9細い\x1Dl0", "Normal Inline(l9) \"細い\" Inline(l0)"},
-        {"\x1Du0◆灯台【とうだい】と\x1Dk0◆学【二】", "Normal Inline(u0) Ruby(灯台|とうだい) \"と\" Inline(k0) Ruby(学|二)"},
+        {"\x1Du0◆灯台【とうだい】と\x1Dk0◆学【二】",
+         "Normal Inline(u0) Ruby(灯台|とうだい) \"と\" Inline(k0) Ruby(学|二)"},
         {"本文\x1Dw0◆【注の文】", "Normal \"本文\" Inline(w0) Ruby(|注の文)"},
-        {"あ\x1D" "d", "Normal \"あ\" \"d\""},
+        {"あ\x1D"
+         "d",
+         "Normal \"あ\" \"d\""},
         {"あ\x1D\nい", "Normal \"あ\" \"\\n\""},
     };
     for (const Case& c : cases)
@@ -197,8 +203,9 @@ TEST(ScanLine, EndOfTextAndCharacterSet)
 
     // Without the two-byte markers they are plain text; the ASCII ones work.
     EXPECT_EQ(ScanOneLine("◆漢【か】▽x▽**b** ~i~ _u_ `l`", true, false),
-              "Normal \"" + std::string("◆漢【か】▽x▽") + "\" Bold \"b\" Bold \" \" Italic \"i\" Italic \" \" Under "
-              "\"u\" Under \" `l`\"");
+              "Normal \"" + std::string("◆漢【か】▽x▽") +
+                  "\" Bold \"b\" Bold \" \" Italic \"i\" Italic \" \" Under "
+                  "\"u\" Under \" `l`\"");
     // Markup off: everything is text.
     EXPECT_EQ(ScanOneLine("**a_ ◆b【c】", false), "Normal \"**a_ ◆b【c】\"");
 }
@@ -209,7 +216,10 @@ TEST(ScanLine, ReadingAWordAgainAlwaysEnds)
     // "_" would otherwise be read again forever.
     const Case cases[] = {
         {"▽a b▽c_ d", "Normal Link \"a \" Link \"b\" Link \"c_ d\""},
-        {"a_\x01" "b_ ", "Normal Link \"a\" Link \"\x01" "b_ \""},
+        {"a_\x01"
+         "b_ ",
+         "Normal Link \"a\" Link \"\x01"
+         "b_ \""},
         {"＿x y＿z_ ", "Normal Under \"x \" Link \"y\" Under \"z\" Link \" \""},
     };
     for (const Case& c : cases)
@@ -225,7 +235,7 @@ struct EntryScan {
 
 std::string ScanBody(const char* utf8Body, EntryKind kind = EntryKind::Subhead, const char* utf8Title = "T")
 {
-    static EntryScan scan;  // keeps the bytes alive while the tokens are printed
+    static EntryScan scan;   // keeps the bytes alive while the tokens are printed
     scan.title = utf8Title;  // titles are kept in UTF-8
     scan.body = Utf8ToCp932(utf8Body);
     ContentsEntry entry;
@@ -248,10 +258,8 @@ TEST(ScanEntry, LineLevelMarkup)
         {"> **a** b_\n", "Sub \"T\" LF Quote \"**a** b_\\n\""},
         {"* item\n*item\n**bold**\n",
          "Sub \"T\" LF Bullet \"item\\n\" Normal \"*item\\n\" Normal Bold \"bold\" Bold \"\\n\""},
-        {"※ファイル参照 picture.bmp  \nnext",
-         "Sub \"T\" LF File(picture.bmp  ) Normal \"next\""},
-        {"※ファイル参照\t　\r\n  picture.bmp\r\nnext",
-         "Sub \"T\" LF File(  picture.bmp) Normal \"next\""},
+        {"※ファイル参照 picture.bmp  \nnext", "Sub \"T\" LF File(picture.bmp  ) Normal \"next\""},
+        {"※ファイル参照\t　\r\n  picture.bmp\r\nnext", "Sub \"T\" LF File(  picture.bmp) Normal \"next\""},
         {"※ファイル参照   ", "Sub \"T\" LF"},
         {"※ファイル参照", "Sub \"T\" LF"},
         // Fewer than three bytes left: never a prefix.

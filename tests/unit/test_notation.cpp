@@ -18,7 +18,10 @@
 namespace orvex {
 namespace {
 
-const Byte* Bytes(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+const Byte* Bytes(const std::string& s)
+{
+    return reinterpret_cast<const Byte*>(s.data());
+}
 
 // Translates `text` (UTF-8, lines split at LF) after a first line that
 // becomes the title, and returns the rest in UTF-8.
@@ -60,7 +63,8 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"｜《あ》", "｜《あ》"},
         {"猫［＃「猫」に「ねこ」のルビ］", "◆猫【ねこ】"},
         // A base without ｜ of each class: digits, Greek, Cyrillic and Latin in either width.
-        {"８《エイト》とγ《ガンマ》とｅ《イー》とДа《ダー》と12《じゅうに》", "◆８【エイト】と◆γ【ガンマ】と◆ｅ【イー】と◆Да【ダー】と◆12【じゅうに】"},
+        {"８《エイト》とγ《ガンマ》とｅ《イー》とДа《ダー》と12《じゅうに》",
+         "◆８【エイト】と◆γ【ガンマ】と◆ｅ【イー】と◆Да【ダー】と◆12【じゅうに】"},
         // A gaiji is a base: a kanji one (described as 「…」) with the kanji run before it, any
         // other alone; gaiji inside ruby become characters, other notes there are hidden.
         {"を※［＃「てへん＋掌」、第4水準2-13-47］《ささ》えて", "を◆撑【ささ】えて"},
@@ -71,12 +75,20 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"灯《［＃注］》", "灯《》"},
         // Emphasis and the other styles on the text just before the note.
         {"じっと見た［＃「見た」に傍点］。", "じっと￣見た￣。"},
-        {"灯台《とうだい》［＃「灯台」に丸傍点］", "\x1D" "d3◆灯台【とうだい】\x1D" "d0"},
+        {"灯台《とうだい》［＃「灯台」に丸傍点］",
+         "\x1D"
+         "d3◆灯台【とうだい】\x1D"
+         "d0"},
         {"見た。［＃「見た」に傍点］", "見た。"},
         {"［＃傍点］あ\nい［＃傍点終わり］う", "￣あ￣\n￣い￣う"},
         {"強い［＃「強い」は太字］と細い［＃「細い」に傍線］", "**強い**と\x1Dl1細い\x1Dl0"},
         // Block forms of each, across lines; a forward form inside a block returns to the block's shape.
-        {"［＃白丸傍点］あ\nい［＃白丸傍点終わり］う", "\x1D" "d4あ\x1D" "d0\n\x1D" "d4い\x1D" "d0う"},
+        {"［＃白丸傍点］あ\nい［＃白丸傍点終わり］う",
+         "\x1D"
+         "d4あ\x1D"
+         "d0\n\x1D"
+         "d4い\x1D"
+         "d0う"},
         {"［＃傍線］あい［＃「い」に波線］う［＃傍線終わり］", "\x1Dl1あ\x1Dl5い\x1Dl1う\x1Dl0"},
         {"［＃左に二重傍線］あ［＃左に二重傍線終わり］", "\x1Dl:あ\x1Dl0"},
         {"［＃太字］あ［＃太字終わり］い［＃斜体］う［＃斜体終わり］", "**あ**い~う~"},
@@ -112,7 +124,8 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"［＃ここから中見出し］\n第一章\n［＃ここで中見出し終わり］\n本文", "第一章\n------\n本文"},
         {"［＃ここから大見出し］\n序\n［＃ここで大見出し終わり］", "序\n==\n"},
         // The lines of a block heading make one heading, their text joined; the end may close a line.
-        {"［＃ここから２字下げ］\n［＃ここから中見出し］\n春の歌\n　　（朝の部）\n［＃ここで中見出し終わり］\n［＃ここで字下げ終わり］\n本文",
+        {"［＃ここから２字下げ］\n［＃ここから中見出し］\n春の歌\n　　（朝の部）\n［＃ここで中見出し終わり］\n［＃ここ"
+         "で字下げ終わり］\n本文",
          "春の歌　（朝の部）\n------------------\n\x1Eh22春の歌　　　（朝の部）\n本文"},
         {"［＃ここから小見出し］\n序［＃ここで小見出し終わり］\n本文", "序\n--\n本文"},
         {"一月一日［＃「一月一日」は同行小見出し］晴れ。富士《ふじ》を見た。\n",
@@ -129,18 +142,33 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"［＃ここから２字下げ、折り返して３字下げ］\nあ\n\nい\n［＃ここで字下げ終わり］\nう",
          "\x1Ei23あ\n\n\x1Ei23い\nう"},
         {"［＃ここから改行天付き、折り返して十二字下げ］\nあ\n［＃ここで字下げ終わり］", "\x1Ei0<あ\n"},
-        {"［＃地付き］（了）\n［＃地から２字上げ］x", "\x1E" "e00（了）\n\x1E" "e20x"},
-        {"［＃ここから地から１字上げ］\nあ\n［＃ここで字上げ終わり］\nい", "\x1E" "e10あ\nい"},
-        {"［＃ここから地付き］\nあ\n［＃ここで地付き終わり］\nい", "\x1E" "e00あ\nい"},
+        {"［＃地付き］（了）\n［＃地から２字上げ］x",
+         "\x1E"
+         "e00（了）\n\x1E"
+         "e20x"},
+        {"［＃ここから地から１字上げ］\nあ\n［＃ここで字上げ終わり］\nい",
+         "\x1E"
+         "e10あ\nい"},
+        {"［＃ここから地付き］\nあ\n［＃ここで地付き終わり］\nい",
+         "\x1E"
+         "e00あ\nい"},
         {"［＃天から３字下げ］あ", "\x1Ei33あ"},
         // A block opened inside another replaces it, and one end closes it (as real texts write them).
         {"［＃ここから５字下げ］\nあ\n［＃ここから２字下げ］\nい\n［＃ここで字下げ終わり］\nう",
          "\x1Ei55あ\n\x1Ei22い\nう"},
         // In mid-line only the text after the note goes to the foot; at the line's start all of it.
-        {"本文［＃地付き］（了）\nx", "本文\n\x1E" "e00（了）\nx"},
-        {"［＃２字下げ］歌［＃「歌」に傍点］［＃地から１字上げ］作者\n", "\x1Ei22￣歌￣\n\x1E" "e10作者\n"},
-        {"［＃傍点］歌［＃地付き］作者［＃傍点終わり］\n", "￣歌￣\n\x1E" "e00￣作者￣\n"},
-        {"　［＃地付き］（了）\n", "\x1E" "e00　（了）\n"},
+        {"本文［＃地付き］（了）\nx",
+         "本文\n\x1E"
+         "e00（了）\nx"},
+        {"［＃２字下げ］歌［＃「歌」に傍点］［＃地から１字上げ］作者\n",
+         "\x1Ei22￣歌￣\n\x1E"
+         "e10作者\n"},
+        {"［＃傍点］歌［＃地付き］作者［＃傍点終わり］\n",
+         "￣歌￣\n\x1E"
+         "e00￣作者￣\n"},
+        {"　［＃地付き］（了）\n",
+         "\x1E"
+         "e00　（了）\n"},
         // Page breaks end the section with blank lines; no entry.
         {"あ\n［＃改ページ］\nい\n［＃改段］\nう", "あ\n\n\nい\n\nう"},
         // Gaiji: the character the note names, whether Shift-JIS has it or not.
@@ -154,14 +182,24 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"あ［＃「あ」は罫囲み］い\n［＃ここから罫囲み］\nう［＃］", "あい\nう"},
         // Characters set upright across a vertical line, between two markers;
         // the block form closes at the line's end.
-        {"12［＃「12」は縦中横］月", "\x1Dt1" "12\x1Dt0月"},
-        {"［＃縦中横］!?［＃縦中横終わり］と［＃縦中横］ab\nc", "\x1Dt1!?\x1Dt0と\x1Dt1" "ab\x1Dt0\n\x1Dt1" "c\x1Dt0"},
+        {"12［＃「12」は縦中横］月",
+         "\x1Dt1"
+         "12\x1Dt0月"},
+        {"［＃縦中横］!?［＃縦中横終わり］と［＃縦中横］ab\nc",
+         "\x1Dt1!?\x1Dt0と\x1Dt1"
+         "ab\x1Dt0\n\x1Dt1"
+         "c\x1Dt0"},
         // Setext markup in the text stays text.
-        {"**太字** ◆宝【たから】￣＿ `x` ▽y▼ $$", "\x1F*\x1F*太字\x1F*\x1F* \x1F◆宝\x1F【たから\x1F】\x1F￣\x1F＿ \x1F`x\x1F` "
-                                                  "\x1F▽y\x1F▼ \x1F$\x1F$"},
+        {"**太字** ◆宝【たから】￣＿ `x` ▽y▼ $$",
+         "\x1F*\x1F*太字\x1F*\x1F* \x1F◆宝\x1F【たから\x1F】\x1F￣\x1F＿ \x1F`x\x1F` "
+         "\x1F▽y\x1F▼ \x1F$\x1F$"},
         {"> 引用\n.. 定義\n----\n==\n▲注\n△隠\n※ファイル参照 a.bmp\n* 箇条",
          "\x1F> 引用\n\x1F.. 定義\n\x1F----\n\x1F==\n\x1F▲注\n\x1F△隠\n\x1F※ファイル参照 a.bmp\n\x1F* 箇条"},
-        {"a\x1F" "b\x1E" "c\x1D" "d", "abcd"},
+        {"a\x1F"
+         "b\x1E"
+         "c\x1D"
+         "d",
+         "abcd"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Translate(c.in), c.out) << c.in;
@@ -176,10 +214,10 @@ TEST(NotationTranslator, EachEmphasisAndSideLineHasItsOwnMarker)
         char value;  // after kCountBase
         Byte kind;
     } cases[] = {
-        {"白ゴマ傍点", 2, kDotsKind}, {"丸傍点", 3, kDotsKind},     {"白丸傍点", 4, kDotsKind},
-        {"黒三角傍点", 5, kDotsKind}, {"白三角傍点", 6, kDotsKind}, {"二重丸傍点", 7, kDotsKind},
-        {"蛇の目傍点", 8, kDotsKind}, {"ばつ傍点", 9, kDotsKind},   {"傍線", 1, kSideLineKind},
-        {"二重傍線", 2, kSideLineKind}, {"鎖線", 3, kSideLineKind}, {"破線", 4, kSideLineKind},
+        {"白ゴマ傍点", 2, kDotsKind},   {"丸傍点", 3, kDotsKind},     {"白丸傍点", 4, kDotsKind},
+        {"黒三角傍点", 5, kDotsKind},   {"白三角傍点", 6, kDotsKind}, {"二重丸傍点", 7, kDotsKind},
+        {"蛇の目傍点", 8, kDotsKind},   {"ばつ傍点", 9, kDotsKind},   {"傍線", 1, kSideLineKind},
+        {"二重傍線", 2, kSideLineKind}, {"鎖線", 3, kSideLineKind},   {"破線", 4, kSideLineKind},
         {"波線", 5, kSideLineKind},
     };
     for (const Case& c : cases) {
@@ -207,8 +245,9 @@ TEST(NotationTranslator, FirstLineIsTheTitleAndTheHeaderBlockStaysAsWritten)
 {
     NotationTranslator translator;
     std::string out;
-    const std::string text = std::string("Title: 題名\n著者\n-------------------------\n"
-                                  "《》：ルビ\n（例）灯台《とうだい》\n-------------------------\n本文《ほんぶん》");
+    const std::string text = std::string(
+        "Title: 題名\n著者\n-------------------------\n"
+        "《》：ルビ\n（例）灯台《とうだい》\n-------------------------\n本文《ほんぶん》");
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t lf = text.find('\n', at);
@@ -218,8 +257,9 @@ TEST(NotationTranslator, FirstLineIsTheTitleAndTheHeaderBlockStaysAsWritten)
         at = lf + 1;
     }
     // The title is not read as the start of a contents file.
-    EXPECT_EQ(out, "　Title: 題名\n=============\n著者\n\x1F-------------------------\n"
-                                "《》：ルビ\n（例）灯台《とうだい》\n\x1F-------------------------\n◆本文【ほんぶん】");
+    EXPECT_EQ(out,
+              "　Title: 題名\n=============\n著者\n\x1F-------------------------\n"
+              "《》：ルビ\n（例）灯台《とうだい》\n\x1F-------------------------\n◆本文【ほんぶん】");
 }
 
 // The text's name is the plain text of its first lines, up to a blank
@@ -233,7 +273,8 @@ TEST(NotationTranslator, TheFirstLinesNameTheText)
     } cases[] = {
         {"猫の記\n作者\n\n本文", "猫の記　作者"},
         {"　猫の記\n副題\n作者\n訳者\n\n本文", "猫の記　副題　作者"},
-        {"｜灯台《とうだい》の［＃「の」に傍点］猫\n［＃改ページ］\n作者\n-------------------------\n", "灯台の猫　作者"},
+        {"｜灯台《とうだい》の［＃「の」に傍点］猫\n［＃改ページ］\n作者\n-------------------------\n",
+         "灯台の猫　作者"},
         {"猫の記\n-------------------------\n【テキスト中に現れる記号について】\n", "猫の記"},
         {"\n猫の記\n作者", ""},
         {"［＃ここから２字下げ］\n猫の記\n作者\n\n", "猫の記　作者"},
@@ -267,9 +308,10 @@ TEST(NotationTranslator, OnlyTheLegendIsShownAsWritten)
 {
     EXPECT_EQ(Translate("------------\n本文《ほんぶん》\n------------\n続き"),
               "\x1F------------\n◆本文【ほんぶん】\n\x1F------------\n続き");
-    EXPECT_EQ(Translate("------------\n\n【テキスト中に現れる記号について】\n《》：ルビ《るび》\n------------\n続《つづ》き"),
-              "\x1F------------\n\n\x1F【テキスト中に現れる記号について\x1F】\n《》：ルビ《るび》\n\x1F------------\n"
-              "◆続【つづ】き");
+    EXPECT_EQ(
+        Translate("------------\n\n【テキスト中に現れる記号について】\n《》：ルビ《るび》\n------------\n続《つづ》き"),
+        "\x1F------------\n\n\x1F【テキスト中に現れる記号について\x1F】\n《》：ルビ《るび》\n\x1F------------\n"
+        "◆続【つづ】き");
 }
 
 TEST(NotationTranslator, TextsInTheNotationAreRecognised)
@@ -292,19 +334,18 @@ TEST(NotationTranslator, TextsInTheNotationAreRecognised)
 
 std::string TranslatedBy(NotationSource& source)
 {
-    while (source.ReadMore()) {
-    }
+    while (source.ReadMore()) {}
     return std::string(reinterpret_cast<const char*>(source.Data()), source.Size());
 }
 
 TEST(NotationSource, AStreamCutAnywhereTranslatesAsTheWholeText)
 {
-    const std::string text = std::string("題\r\n作者\r\n\r\n［＃「一」は大見出し］\r\n古い灯台《とうだい》\r\r\n※［＃「口＋七」、第3水準1-47-52］\r");
+    const std::string text = std::string(
+        "題\r\n作者\r\n\r\n［＃「一」は大見出し］\r\n古い灯台《とうだい》\r\r\n※［＃「口＋七」、第3水準1-47-52］\r");
     std::string whole;
     for (std::size_t step : {text.size(), std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
         NotationSource source(std::make_unique<test::ChunkSource>(text, step));
-        while (source.ReadMore()) {
-        }
+        while (source.ReadMore()) {}
         const std::string out(reinterpret_cast<const char*>(source.Data()), source.Size());
         if (whole.empty())
             whole = out;
@@ -343,10 +384,27 @@ TEST(NotationSource, LengthsAreCountedInShiftJisBytes)
 // (、 。 「 」 “ and the full-width space) are passed.
 TEST(NotationScan, EveryWidthFindsTheSameByte)
 {
-    const std::string found[] = {"\x01", "\x1F", "*", "$", "~", "_", "`", "〔", std::string("｜"), std::string("《"), std::string("［"),
-                                 std::string("※"), std::string("▼"), std::string("▽"), std::string("◆"), std::string("【"), std::string("】"), std::string("￣"),
+    const std::string found[] = {"\x01",
+                                 "\x1F",
+                                 "*",
+                                 "$",
+                                 "~",
+                                 "_",
+                                 "`",
+                                 "〔",
+                                 std::string("｜"),
+                                 std::string("《"),
+                                 std::string("［"),
+                                 std::string("※"),
+                                 std::string("▼"),
+                                 std::string("▽"),
+                                 std::string("◆"),
+                                 std::string("【"),
+                                 std::string("】"),
+                                 std::string("￣"),
                                  std::string("＿")};
-    const std::string passed[] = {"\t", "a", " ", "、", "》", "］", "漢", "ａ", "…", "\xE3", "。", "「", "」", "　", "“"};
+    const std::string passed[] = {"\t", "a",    " ",  "、", "》", "］", "漢", "ａ",
+                                  "…",  "\xE3", "。", "「", "」", "　", "“"};
     for (const std::string& hit : found) {
         for (const std::string after : {"あいx", "", "x"}) {
             for (std::size_t place = 0; place < 70; place += 3) {
@@ -437,8 +495,8 @@ TEST(NotationSource, HostileLinesTranslateInLinearTime)
 // refused.
 TEST(NotationSource, TheTranslationGrowsAsFarAsItNeeds)
 {
-    const std::string text =
-        std::string("題\n本文［＃傍点］［＃傍線］［＃太字］［＃斜体］\n") + std::string(10000, '\n') + std::string("終わり\n");
+    const std::string text = std::string("題\n本文［＃傍点］［＃傍線］［＃太字］［＃斜体］\n") +
+        std::string(10000, '\n') + std::string("終わり\n");
     NotationSource source(std::make_unique<MemorySource>(text));
     const std::string out = TranslatedBy(source);
     EXPECT_FALSE(source.IsTruncated());
@@ -481,7 +539,7 @@ std::string RunOrvex(const std::string& args, std::string* err = nullptr)
     test::TempDir dir;
     const std::string out = dir.Path() + "/out", errors = dir.Path() + "/err";
     const std::string command = "ORVEX_PROFILE='" + dir.Path() + "/p.ini' " ORVEX_BINARY " " + args + " >'" + out +
-                                "' 2>'" + errors + "'";
+        "' 2>'" + errors + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << args;
     std::ifstream o(out), e(errors);
     std::stringstream so, se;
@@ -559,8 +617,8 @@ TEST(NotationSample, BodiesShowRubyIndentsAndGaijiAndNoNotes)
     for (const char* direction : {"--horizontal", "--vertical"}) {
         std::string all;
         for (int entry = 1; entry <= 6; ++entry)
-            all += RunOrvex("--lines " + std::string(direction) + " --entry " + std::to_string(entry) + " '" +
-                            kSample + "'");
+            all += RunOrvex("--lines " + std::string(direction) + " --entry " + std::to_string(entry) + " '" + kSample +
+                            "'");
         SCOPED_TRACE(direction);
         // Notes are hidden everywhere but in the header block that explains them.
         const std::size_t headerEnd = all.rfind("-------\n");
@@ -569,11 +627,11 @@ TEST(NotationSample, BodiesShowRubyIndentsAndGaijiAndNoNotes)
         // Ruby: the base in the text, the ruby in a field of its own.
         EXPECT_NE(all.find("北の岬に、古い灯台がひとつ"), std::string::npos);
         EXPECT_NE(all.find(" みさき\truby "), std::string::npos);
-        EXPECT_NE(all.find(" よごと\n"), std::string::npos);             // ruby after ｜
-        EXPECT_NE(all.find(" white-sesame\n"), std::string::npos);      // emphasis in its shape
+        EXPECT_NE(all.find(" よごと\n"), std::string::npos);        // ruby after ｜
+        EXPECT_NE(all.find(" white-sesame\n"), std::string::npos);  // emphasis in its shape
         EXPECT_NE(all.find(" black-circle\n"), std::string::npos);
-        EXPECT_NE(all.find("山﨑という"), std::string::npos);             // gaiji Shift-JIS has
-        EXPECT_NE(all.find("は、𠮟る"), std::string::npos);               // and one it lacks
+        EXPECT_NE(all.find("山﨑という"), std::string::npos);                  // gaiji Shift-JIS has
+        EXPECT_NE(all.find("は、𠮟る"), std::string::npos);                    // and one it lacks
         EXPECT_NE(all.find("**太字**でも ◆宝【たから】"), std::string::npos);  // setext markup as text
         EXPECT_NE(all.find("\tline\t.. これは定義の行ではない\n"), std::string::npos);
         // Block indent: 2 then 3 characters of 16 pixels; aligned lines end
@@ -591,12 +649,14 @@ TEST(NotationSample, BodiesShowRubyIndentsAndGaijiAndNoNotes)
 TEST(NotationHeadings, ThePageShowsAHeadingAsItsLineIsWritten)
 {
     test::TempDir dir;
-    const std::string path = dir.Write("heading.etx", "題名\n作者\n\n"
-                                                      "［＃３字下げ］第一章　｜猫《ねこ》の話［＃「の話」に傍点］"
-                                                      "［＃「第一章　猫の話」は中見出し］\n本文です。\n"
-                                                      "二［＃「二」は中見出し］\n二の本文。\n");
-    EXPECT_EQ(RunOrvex("--toc '" + path + "'"), "0\t0\t-1\t0\t題名　作者\n1\t1\t0\t6\t題名\n"
-                                                "2\t2\t1\t44\t第一章　猫の話\n3\t2\t1\t11\t二\n");
+    const std::string path = dir.Write("heading.etx",
+                                       "題名\n作者\n\n"
+                                       "［＃３字下げ］第一章　｜猫《ねこ》の話［＃「の話」に傍点］"
+                                       "［＃「第一章　猫の話」は中見出し］\n本文です。\n"
+                                       "二［＃「二」は中見出し］\n二の本文。\n");
+    EXPECT_EQ(RunOrvex("--toc '" + path + "'"),
+              "0\t0\t-1\t0\t題名　作者\n1\t1\t0\t6\t題名\n"
+              "2\t2\t1\t44\t第一章　猫の話\n3\t2\t1\t11\t二\n");
     for (const char* direction : {"--horizontal", "--vertical"}) {
         SCOPED_TRACE(direction);
         const std::string first = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");
@@ -616,9 +676,10 @@ TEST(NotationHeadings, ThePageShowsAHeadingAsItsLineIsWritten)
 TEST(NotationLayout, AMidLineFlushAlignsOnlyTheTextAfterIt)
 {
     test::TempDir dir;
-    const std::string path = dir.Write("flush.etx", "題名\n作者\n\n一［＃「一」は中見出し］\n"
-                                                    "［＃１字下げ］短い歌［＃地付き］（了）\n"
-                                                    "本文［＃地から２字上げ］作者名\n");
+    const std::string path = dir.Write("flush.etx",
+                                       "題名\n作者\n\n一［＃「一」は中見出し］\n"
+                                       "［＃１字下げ］短い歌［＃地付き］（了）\n"
+                                       "本文［＃地から２字上げ］作者名\n");
     for (const char* direction : {"--horizontal", "--vertical"}) {
         SCOPED_TRACE(direction);
         const std::string lines = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");
@@ -658,9 +719,10 @@ TEST(NotationRealText, ADiarySetsItsDatesAtTheFoot)
 TEST(NotationRealText, APoetryCollectionKeepsItsHeadings)
 {
     const std::string path = std::string(ORVEX_SOURCE_DIR) + "/tests/fixtures/etext/haru.etx";
-    EXPECT_EQ(RunOrvex("--toc '" + path + "'"), "0\t0\t-1\t0\t『春と修羅』　宮沢賢治\n1\t1\t0\t18\t『春と修羅』\n"
-                                                "2\t1\t0\t134\t序\n3\t2\t2\t112\t屈折率\n"
-                                                "4\t2\t2\t106\t春と修羅　（mental sketch modified）\n");
+    EXPECT_EQ(RunOrvex("--toc '" + path + "'"),
+              "0\t0\t-1\t0\t『春と修羅』　宮沢賢治\n1\t1\t0\t18\t『春と修羅』\n"
+              "2\t1\t0\t134\t序\n3\t2\t2\t112\t屈折率\n"
+              "4\t2\t2\t106\t春と修羅　（mental sketch modified）\n");
     for (const char* direction : {"--horizontal", "--vertical"}) {
         SCOPED_TRACE(direction);
         const std::string preface = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");

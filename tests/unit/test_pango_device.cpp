@@ -19,9 +19,18 @@
 namespace orvex {
 namespace {
 
-std::string Sjis(const char* utf8) { return Utf8ToCp932(utf8); }
-const Byte* B(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
-int N(const std::string& s) { return static_cast<int>(s.size()); }
+std::string Sjis(const char* utf8)
+{
+    return Utf8ToCp932(utf8);
+}
+const Byte* B(const std::string& s)
+{
+    return reinterpret_cast<const Byte*>(s.data());
+}
+int N(const std::string& s)
+{
+    return static_cast<int>(s.size());
+}
 FontSpec FontOf(const char* utf8Face, int size, bool vertical = false)
 {
     FontSpec font;
@@ -128,7 +137,8 @@ std::pair<int, int> PangoAscentDescent(const std::string& family, const FontSpec
 // give what the metrics call gives, at every size, weight and slant.
 TEST(PangoDevice, MetricsMatchPangosOwnForEveryFaceAndSize)
 {
-    const char* faces[] = {"ＭＳ 明朝", "ＭＳ Ｐゴシック", "ＭＳ Ｐ明朝", "IPAGothic", "DejaVu Sans", "", "no such face", kSymbolFamily};
+    const char* faces[] = {"ＭＳ 明朝", "ＭＳ Ｐゴシック", "ＭＳ Ｐ明朝", "IPAGothic", "DejaVu Sans",
+                           "",          "no such face",    kSymbolFamily};
     const int sizes[] = {-8, -16, -37, 8, 16, 22, 61};
     for (const char* face : faces) {
         for (int size : sizes) {
@@ -143,7 +153,8 @@ TEST(PangoDevice, MetricsMatchPangosOwnForEveryFaceAndSize)
                     int em = -size;
                     if (size > 0) {
                         const auto [ascent, descent] = PangoAscentDescent(family, font, kMaxPixelSize);
-                        em = static_cast<int>(std::llround(static_cast<double>(size) * kMaxPixelSize / (ascent + descent)));
+                        em = static_cast<int>(
+                            std::llround(static_cast<double>(size) * kMaxPixelSize / (ascent + descent)));
                     }
                     auto realised = RealizedFont::Realise(font);
                     EXPECT_EQ(realised->PixelSize(), em);
@@ -161,7 +172,8 @@ TEST(PangoDevice, MetricsMatchPangosOwnForEveryFaceAndSize)
 // baseline, in both orientations.
 TEST(PangoDevice, LayoutLineAgreesWithTheWholeLayout)
 {
-    const char* texts[] = {"x", "W", "あ", "Orvex へようこそ", "漢字《かんじ》と ruby", "（丸括弧）、。", "ｱｲｳ123", "\t", "a\tb", "ー――…"};
+    const char* texts[] = {
+        "x", "W", "あ", "Orvex へようこそ", "漢字《かんじ》と ruby", "（丸括弧）、。", "ｱｲｳ123", "\t", "a\tb", "ー――…"};
     for (bool vertical : {false, true}) {
         for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐゴシック"}) {
             auto font = RealizedFont::Realise(FontOf(face, 22, vertical));
@@ -190,7 +202,7 @@ TEST(PangoDevice, FixedPitchFollowsTheFaceSpacing)
         const char* face;
         bool fixed;
     } cases[] = {
-        {"ＭＳ 明朝", true},   {"ＭＳ ゴシック", true},  {"DejaVu Sans Mono", true},
+        {"ＭＳ 明朝", true},    {"ＭＳ ゴシック", true},    {"DejaVu Sans Mono", true},
         {"ＭＳ Ｐ明朝", false}, {"ＭＳ Ｐゴシック", false}, {"DejaVu Sans", false},
     };
     std::string one = "a";
@@ -404,7 +416,7 @@ TEST(FaceCoverage, OnlyCharactersNoFaceHasAreCounted)
         {"𠮷野家で𩸽を食べた。剝がす。Søren, Dvořák 😀", 0},  // outside Shift-JIS, but some face has them
         {"a\U00013000b\uA000\U00013000", 3},
         {"葛\U000E0100 a\u200Db\uFE0F", 0},  // a variation selector and a joiner are never drawn alone
-        {"\xFF\xE3\x81", 0},                  // not UTF-8: drawn as U+FFFD, which faces have
+        {"\xFF\xE3\x81", 0},                 // not UTF-8: drawn as U+FFFD, which faces have
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CountFaceless(c.text), c.faceless) << c.text;

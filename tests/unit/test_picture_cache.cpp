@@ -29,16 +29,16 @@ std::string LargeRunLengthPicture()
     };
     b[0] = 'B';
     b[1] = 'M';
-    put32(2, 1080);     // file size
-    put32(10, 1078);    // pixels start after the colour table
-    put32(14, 40);      // information header
-    put32(18, 16384);   // width
-    put32(22, 2048);    // height
-    put16(26, 1);       // planes
-    put16(28, 8);       // bits per pixel
-    put32(30, 1);       // RLE8
-    put32(34, 2);       // pixel bytes
-    put32(46, 256);     // colours
+    put32(2, 1080);    // file size
+    put32(10, 1078);   // pixels start after the colour table
+    put32(14, 40);     // information header
+    put32(18, 16384);  // width
+    put32(22, 2048);   // height
+    put16(26, 1);      // planes
+    put16(28, 8);      // bits per pixel
+    put32(30, 1);      // RLE8
+    put32(34, 2);      // pixel bytes
+    put32(46, 256);    // colours
     for (int i = 0; i < 256; ++i)
         b[54 + 4 * i] = b[55 + 4 * i] = b[56 + 4 * i] = static_cast<char>(i);
     b[1078] = 0;
@@ -104,8 +104,8 @@ TEST(PictureCache, TwentyReferencesFitInOneGigabyteOfAddressSpace)
         text += "\x81\xa6\x83t\x83@\x83\x43\x83\x8b\x8eQ\x8f\xc6 large.bmp\r\n";  // ※ファイル参照
     const std::string etx = dir.Write("pictures.etx", text);
     const std::string command = "cd '" + dir.Path() + "' && ulimit -v 1048576 && ORVEX_PROFILE='" + dir.Path() +
-                                "/orvex.ini' '" + ORVEX_BINARY + "' --lines --horizontal '" + etx + "' >'" +
-                                dir.Path() + "/out' 2>'" + dir.Path() + "/err'";
+        "/orvex.ini' '" + ORVEX_BINARY + "' --lines --horizontal '" + etx + "' >'" + dir.Path() + "/out' 2>'" +
+        dir.Path() + "/err'";
     const int status = std::system(("bash -c \"" + command + "\"").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -39,15 +39,15 @@ TEST(ReadingPositionsFormat, ReadsBackWhatItWritesEscapesIncluded)
 TEST(ReadingPositionsFormat, SkipsLinesThatDoNotRead)
 {
     const char* damaged[] = {
-        "",                               // empty
-        "x\t0\t0\t/p\tt",                 // entry not a number
-        "-1\t0\t0\t/p\tt",                // no entry
-        "1\t0\t0\t\tt",                   // no path
-        "1\t0\t0\t/p",                    // a field short
-        "1\t0\t0\t/p\tt\textra",          // a field more
-        "1\t0\t0\t/p\\q\tt",              // unknown escape
-        "1\t0\t0\t/p\\",                  // escape cut off
-        "99999999999\t0\t0\t/p\tt",       // out of range
+        "",                          // empty
+        "x\t0\t0\t/p\tt",            // entry not a number
+        "-1\t0\t0\t/p\tt",           // no entry
+        "1\t0\t0\t\tt",              // no path
+        "1\t0\t0\t/p",               // a field short
+        "1\t0\t0\t/p\tt\textra",     // a field more
+        "1\t0\t0\t/p\\q\tt",         // unknown escape
+        "1\t0\t0\t/p\\",             // escape cut off
+        "99999999999\t0\t0\t/p\tt",  // out of range
     };
     for (const char* line : damaged) {
         const std::string bytes = std::string(line) + "\n2\t4\t6\t/good\tg\n";

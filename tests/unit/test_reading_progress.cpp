@@ -85,7 +85,7 @@ TEST(ReadingProgress, PaceIsMeasuredFromReadingNotFromJumpsOrBreaks)
     progress.ReadAt(place, now);
     ASSERT_TRUE(progress.IsPaceMeasured());
     EXPECT_DOUBLE_EQ(progress.Pace(), 2000.0);
-    EXPECT_EQ(progress.MinutesLeft(2000), 5);  // 10000 bytes left
+    EXPECT_EQ(progress.MinutesLeft(2000), 5);   // 10000 bytes left
     EXPECT_EQ(progress.MinutesLeft(11999), 1);  // rounded up
     EXPECT_EQ(progress.MinutesLeft(12000), 0);
 }

@@ -18,7 +18,10 @@
 namespace orvex {
 namespace {
 
-const Byte* B(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+const Byte* B(const std::string& s)
+{
+    return reinterpret_cast<const Byte*>(s.data());
+}
 
 using Call = FixedMetricsDevice::DrawCall;
 
@@ -264,9 +267,15 @@ TEST_F(Runs, SideLinesAreDrawnBesideTheTextInTheirShape)
         {"solid left vertical", SideLine::Solid, true, 1, {{82, 50, 1, 30}}},
         {"double", SideLine::Double, false, 0, {{100, 67, 30, 1}, {100, 69, 30, 1}}},
         {"double left vertical", SideLine::Double, true, 1, {{82, 50, 1, 30}, {80, 50, 1, 30}}},
-        {"dashed", SideLine::Dashed, false, 0,
+        {"dashed",
+         SideLine::Dashed,
+         false,
+         0,
          {{100, 67, 4, 1}, {106, 67, 4, 1}, {112, 67, 4, 1}, {118, 67, 4, 1}, {124, 67, 4, 1}}},
-        {"chain", SideLine::Chain, false, 0,
+        {"chain",
+         SideLine::Chain,
+         false,
+         0,
          {{100, 67, 8, 1}, {110, 67, 1, 1}, {113, 67, 8, 1}, {123, 67, 1, 1}, {126, 67, 4, 1}}},
     };
     const std::string text = "aあ";

@@ -63,8 +63,7 @@ TEST(Samples, CollectionLoadsAndEveryLinkAndPictureResolves)
     for (int serial = 0; serial < text.list.Count(); ++serial) {
         const ContentsEntry* entry = text.list.FindBySerial(serial);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->m_title.rfind("File Not Found: ", 0), std::string::npos)
-            << Cp932ToUtf8(entry->m_title);
+        EXPECT_EQ(entry->m_title.rfind("File Not Found: ", 0), std::string::npos) << Cp932ToUtf8(entry->m_title);
         std::vector<std::string> pictures;
         for (const std::string& name : HotTexts(*entry, pictures)) {
             ++links;
@@ -73,9 +72,8 @@ TEST(Samples, CollectionLoadsAndEveryLinkAndPictureResolves)
             const std::string stored = StoredForm(entry, name);
             bool note = IsNoteOf(text.list, entry->m_parser, stored);
             bool defined = !note && FindLinkDefinition(entry->m_parser, stored, record);
-            EXPECT_TRUE(note || defined)
-                << "hot text \"" << name << "\" in \"" << Cp932ToUtf8(entry->m_title)
-                << "\" leads nowhere";
+            EXPECT_TRUE(note || defined) << "hot text \"" << name << "\" in \"" << Cp932ToUtf8(entry->m_title)
+                                         << "\" leads nowhere";
             if (defined && record.m_kind == LinkKind::File) {
                 struct stat st;
                 EXPECT_EQ(::stat((kSamples + "/" + record.m_target).c_str(), &st), 0) << record.m_target;

@@ -27,38 +27,41 @@ TEST_P(SetextHeadings, GiveTheContentsList)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetextHeadings,
-    testing::Values(
-        TextCase{"NoHeadings", "line1\nline2\n", {kNoContents, "1 1 0 12 (Top)"}},
-        TextCase{"TitleOnFirstLine", "T\n=\nbody\n", {kNoContents, "1 1 0 5 T"}},
-        TextCase{"EmptyLineBeforeTitle", "\nT\n=\nb", {kNoContents, "1 1 0 1 (Top)", "2 1 0 1 T"}},
-        // The line after a heading is never examined, so "B" cannot be
-        // underlined by the line just after "=" ... but one line further.
-        TextCase{"TwoHeadingsInARow", "A\n=\nB\n-\n", {kNoContents, "1 1 0 0 A", "2 2 1 0 B"}},
-        TextCase{"SubheadUnderTitle", "T\n=\nx\n\nS\n-\ny\n",
-                 {kNoContents, "1 1 0 3 T", "2 2 1 2 S"}},
-        TextCase{"UnderlineTooLong", "Ab\n===\n", {kNoContents, "1 1 0 7 (Top)"}},
-        TextCase{"UnderlineTooShort", "Ab\n=\n", {kNoContents, "1 1 0 5 (Top)"}},
-        TextCase{"UnderlineMixed", "Ab\n=-\n", {kNoContents, "1 1 0 6 (Top)"}},
-        TextCase{"CrLfTitleExcludesCr", "Ab\r\n==\r\nbody\r\n", {kNoContents, "1 1 0 6 Ab"}},
-        TextCase{"CrLfUnderlineCountsNoLineEnd", "Ab\r\n===\r\n", {kNoContents, "1 1 0 9 (Top)"}},
-        TextCase{"LoneCrLineEnds", "Ab\r==\rx", {kNoContents, "1 1 0 1 Ab"}},
-        TextCase{"TitleEndsAtNul", std::string("A\0B\n=\nx", 7), {kNoContents, "1 1 0 1 A"}},
-        TextCase{"UnderlineOnFirstLine", "==\nx", {kNoContents, "1 1 0 4 (Top)"}},
-        TextCase{"JapaneseTitleNeedsByteLength", "\x93\xfa\x96\x7b\n====\n\x82\xa0",
-                 {kNoContents, "1 1 0 2 日本"}},  // the title kept in UTF-8
-        TextCase{"TwoByteLastLineWithoutLineEnd", "T\n=\n\x82\xa0", {kNoContents, "1 1 0 2 T"}},
-        TextCase{"ShorterThanSixBytes", "abc", {kNoContents, "1 1 0 3 (Top)"}},
-        TextCase{"LowerCaseTitleIsSetext", "title: x\n", {kNoContents, "1 1 0 9 (Top)"}},
-        TextCase{"NoteHeadingWithClosingTriangle", "\x81\xa3Note one\x81\xa3rest\nnb\n",
-                 {kNoContents, "1 3 0 0 (Notes)", "2 5 1 3 Note one"}},
-        TextCase{"NoteHeadingAtEndOfData", "x\n\x81\xa3N",
-                 {kNoContents, "1 1 0 2 (Top)", "2 3 0 0 (Notes)", "3 5 2 0 N"}},
-        TextCase{"DefinitionAfterUnderlineIsBody", "T\n=\n.. _n Note: x\n.. _m Note: y\n",
-                 {kNoContents, "1 1 0 28 T", "2 3 0 0 (Notes)", "3 4 2 1 m"}},
-        // A "Note:" inside a note section is recorded before the section,
-        // which is recorded only when it closes.
-        TextCase{"NotesInRecordOrder", "\x81\xa3N1\nbody\n.. _d Note: dtext\nmore\nT\n=\n",
-                 {kNoContents, "1 1 0 0 T", "2 3 0 0 (Notes)", "3 4 2 5 d", "4 5 2 28 N1"}}),
+    testing::Values(TextCase{"NoHeadings", "line1\nline2\n", {kNoContents, "1 1 0 12 (Top)"}},
+                    TextCase{"TitleOnFirstLine", "T\n=\nbody\n", {kNoContents, "1 1 0 5 T"}},
+                    TextCase{"EmptyLineBeforeTitle", "\nT\n=\nb", {kNoContents, "1 1 0 1 (Top)", "2 1 0 1 T"}},
+                    // The line after a heading is never examined, so "B" cannot be
+                    // underlined by the line just after "=" ... but one line further.
+                    TextCase{"TwoHeadingsInARow", "A\n=\nB\n-\n", {kNoContents, "1 1 0 0 A", "2 2 1 0 B"}},
+                    TextCase{"SubheadUnderTitle", "T\n=\nx\n\nS\n-\ny\n", {kNoContents, "1 1 0 3 T", "2 2 1 2 S"}},
+                    TextCase{"UnderlineTooLong", "Ab\n===\n", {kNoContents, "1 1 0 7 (Top)"}},
+                    TextCase{"UnderlineTooShort", "Ab\n=\n", {kNoContents, "1 1 0 5 (Top)"}},
+                    TextCase{"UnderlineMixed", "Ab\n=-\n", {kNoContents, "1 1 0 6 (Top)"}},
+                    TextCase{"CrLfTitleExcludesCr", "Ab\r\n==\r\nbody\r\n", {kNoContents, "1 1 0 6 Ab"}},
+                    TextCase{"CrLfUnderlineCountsNoLineEnd", "Ab\r\n===\r\n", {kNoContents, "1 1 0 9 (Top)"}},
+                    TextCase{"LoneCrLineEnds", "Ab\r==\rx", {kNoContents, "1 1 0 1 Ab"}},
+                    TextCase{"TitleEndsAtNul", std::string("A\0B\n=\nx", 7), {kNoContents, "1 1 0 1 A"}},
+                    TextCase{"UnderlineOnFirstLine", "==\nx", {kNoContents, "1 1 0 4 (Top)"}},
+                    TextCase{"JapaneseTitleNeedsByteLength",
+                             "\x93\xfa\x96\x7b\n====\n\x82\xa0",
+                             {kNoContents, "1 1 0 2 日本"}},  // the title kept in UTF-8
+                    TextCase{"TwoByteLastLineWithoutLineEnd", "T\n=\n\x82\xa0", {kNoContents, "1 1 0 2 T"}},
+                    TextCase{"ShorterThanSixBytes", "abc", {kNoContents, "1 1 0 3 (Top)"}},
+                    TextCase{"LowerCaseTitleIsSetext", "title: x\n", {kNoContents, "1 1 0 9 (Top)"}},
+                    TextCase{"NoteHeadingWithClosingTriangle",
+                             "\x81\xa3Note one\x81\xa3rest\nnb\n",
+                             {kNoContents, "1 3 0 0 (Notes)", "2 5 1 3 Note one"}},
+                    TextCase{"NoteHeadingAtEndOfData",
+                             "x\n\x81\xa3N",
+                             {kNoContents, "1 1 0 2 (Top)", "2 3 0 0 (Notes)", "3 5 2 0 N"}},
+                    TextCase{"DefinitionAfterUnderlineIsBody",
+                             "T\n=\n.. _n Note: x\n.. _m Note: y\n",
+                             {kNoContents, "1 1 0 28 T", "2 3 0 0 (Notes)", "3 4 2 1 m"}},
+                    // A "Note:" inside a note section is recorded before the section,
+                    // which is recorded only when it closes.
+                    TextCase{"NotesInRecordOrder",
+                             "\x81\xa3N1\nbody\n.. _d Note: dtext\nmore\nT\n=\n",
+                             {kNoContents, "1 1 0 0 T", "2 3 0 0 (Notes)", "3 4 2 5 d", "4 5 2 28 N1"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SetextParser, EmptyTextFailsWithoutEntries)
@@ -82,8 +85,7 @@ TEST(SetextParser, FailedInsertionEndsTheParse)
 TEST(SetextParser, ContentsFileAsksForEachListedFileInTurn)
 {
     test::ParsedText text;
-    EXPECT_EQ(text.Parse("Title: Coll\n\"x;y\".etx. ; G1\nb.etx;\n\nc.etx; after the end\n"),
-              (Rows{"0 0 -1 0 G1"}));
+    EXPECT_EQ(text.Parse("Title: Coll\n\"x;y\".etx. ; G1\nb.etx;\n\nc.etx; after the end\n"), (Rows{"0 0 -1 0 G1"}));
     EXPECT_EQ(text.result, ParseResult::Done);
     EXPECT_EQ(text.list.m_title, "Coll");
     EXPECT_EQ(text.listed, (std::vector<std::string>{"x;y.etx", "b.etx"}));
@@ -118,13 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"FileInParenthesesAndQuotes", ".. _f FILE:(\"a.etx\")\n", {"2|f|a.etx"}},
         LinkCase{"ThreeByteTargetKept", ".. _f file:(\"a\n", {"2|f|(\"a"}},
         LinkCase{"CommentRecordsNothing", ".. comment line\n", {}},
-        LinkCase{"NoTargetRecordsNothing", ".. _name   \nnext\n", {}},
-        LinkCase{"TargetTooNearTheEnd", ".. _n abc", {}},
+        LinkCase{"NoTargetRecordsNothing", ".. _name   \nnext\n", {}}, LinkCase{"TargetTooNearTheEnd", ".. _n abc", {}},
         LinkCase{"TriangleUrl", "\x81\xa2name\x81\xa2 http://u\n", {"3|name|http://u"}},
-        LinkCase{"TriangleFileAfterFullWidthSpace", "\x81\xa2n\x81\xa2\x81\x40" "File: a.etx\n", {"2|n|a.etx"}},
+        LinkCase{"TriangleFileAfterFullWidthSpace",
+                 "\x81\xa2n\x81\xa2\x81\x40"
+                 "File: a.etx\n",
+                 {"2|n|a.etx"}},
         LinkCase{"TriangleHasNoNoteForm", "\x81\xa2n\x81\xa2Note:x\n", {"3|n|Note:x"}},
-        LinkCase{"TriangleQuotedInsideBackquotes", "\x81\xa2`a\x81\xa2" "b`\x81\xa2u://v\n",
-                 {"3|`a\x81\xa2" "b`|u://v"}},
+        LinkCase{"TriangleQuotedInsideBackquotes",
+                 "\x81\xa2`a\x81\xa2"
+                 "b`\x81\xa2u://v\n",
+                 {"3|`a\x81\xa2"
+                  "b`|u://v"}},
         LinkCase{"TriangleWithoutSecondRecordsNothing", "\x81\xa2no second\nx\n", {}},
         LinkCase{"LeadByteBeforeLineEndDoesNotJoinLines", ".. _a\x82\n.. _b u://v\n", {"3|b|u://v"}}),
     [](const auto& info) { return info.param.name; });
@@ -158,8 +165,7 @@ Rows ParseTrickled(const std::string& bytes, std::size_t step)
     shiftJisSetext.encoding = EncodingChoice{false, TextEncoding::ShiftJis};
     shiftJisSetext.format = FormatChoice{false, TextFormat::Setext};
     text.result = text.parser.Parse(
-        std::make_unique<TextSource>(std::make_unique<TrickleSource>(bytes, step), false, bytes.size(),
-                                     shiftJisSetext),
+        std::make_unique<TextSource>(std::make_unique<TrickleSource>(bytes, step), false, bytes.size(), shiftJisSetext),
         text);
     return text.tree.Rows();
 }
@@ -193,8 +199,8 @@ TEST_P(PlacedMarkup, IsFoundAtAnyOffset)
             const std::string text = ordinary + markup;
             Rows expected{kNoContents};
             for (std::string row : GetParam().expected) {
-                for (auto [key, value] : {std::pair{'T', ordinary.size()}, std::pair{'X', text.size()},
-                                          std::pair{'B', 4 + end.size()}})
+                for (auto [key, value] :
+                     {std::pair{'T', ordinary.size()}, std::pair{'X', text.size()}, std::pair{'B', 4 + end.size()}})
                     if (const std::size_t at = row.find(key); at != std::string::npos && at < row.rfind(' '))
                         row.replace(at, 1, std::to_string(value));
                 expected.push_back(row);
@@ -211,14 +217,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PlacedMarkup,
     testing::Values(PlacedCase{"Title", "HdE==EbodyE", {"1 1 0 T (Top)", "2 1 0 B Hd"}},
                     PlacedCase{"Subhead", "HdE--EbodyE", {"1 1 0 T (Top)", "2 2 1 B Hd"}},
-                    PlacedCase{"NoteHeading", "\x81\xa3NEbodyE",
-                               {"1 1 0 T (Top)", "2 3 0 0 (Notes)", "3 5 2 B N"}},
+                    PlacedCase{"NoteHeading", "\x81\xa3NEbodyE", {"1 1 0 T (Top)", "2 3 0 0 (Notes)", "3 5 2 B N"}},
                     PlacedCase{"NoteDefinition", ".. _n Note: xE", {"1 1 0 X (Top)", "2 3 0 0 (Notes)", "3 4 2 1 n"}},
                     // The first of two lines that may be markup is the one.
-                    PlacedCase{"DefinitionBeforeDash", ".. _n Note: xE-E",
-                               {"1 1 0 X (Top)", "2 3 0 0 (Notes)", "3 4 2 1 n"}},
+                    PlacedCase{
+                        "DefinitionBeforeDash", ".. _n Note: xE-E", {"1 1 0 X (Top)", "2 3 0 0 (Notes)", "3 4 2 1 n"}},
                     // Lines that start like markup but are not: all body.
-                    PlacedCase{"NearMisses", "\x81\x40" "aE. bE..xE\x81\xa0" "E-E", {"1 1 0 X (Top)"}}),
+                    PlacedCase{"NearMisses",
+                               "\x81\x40"
+                               "aE. bE..xE\x81\xa0"
+                               "E-E",
+                               {"1 1 0 X (Top)"}}),
     [](const auto& info) { return info.param.name; });
 
 // Ordinary lines over a megabyte, and one line longer than that, before a
@@ -289,7 +298,8 @@ TEST(SetextParser, AUtf8TextHasTheEntriesOfItsShiftJisForm)
         }
     }
     // The widths counted: an underline of the UTF-8 byte length is none.
-    EXPECT_EQ(test::ParseBytes("漢字\n======\n"), (std::vector<std::string>{"0 0 -1 7 (No Contents)", "1 1 0 14 (Top)"}));
+    EXPECT_EQ(test::ParseBytes("漢字\n======\n"),
+              (std::vector<std::string>{"0 0 -1 7 (No Contents)", "1 1 0 14 (Top)"}));
     EXPECT_EQ(test::ParseBytes("漢字\n====\n").back(), "1 1 0 0 漢字");
 }
 

@@ -52,7 +52,8 @@ TEST_F(SettingsFileTest, FilesGKeyFileRejectsAreReadAndKeptLineForLine)
     } cases[] = {
         {"byte-order mark", "\xEF\xBB\xBF" + settings},
         {"semicolon comment", "; written by hand\n" + settings},
-        {"hash comment inside a group", "[Stl]\n# vertical\nVt=1\n[URL]\nCommandLine=firefox %s ; x\n[Mine]\nown=kept\n"},
+        {"hash comment inside a group",
+         "[Stl]\n# vertical\nVt=1\n[URL]\nCommandLine=firefox %s ; x\n[Mine]\nown=kept\n"},
         {"stray line", settings + "this line means nothing\n"},
         {"stray byte", settings + "bad=\xFF\xFE\n"},
         {"key before any group", "loose=1\n" + settings},
@@ -87,7 +88,8 @@ TEST_F(SettingsFileTest, StringsKeepTheStoredFormat)
     Profile profile(m_path);
     profile.WriteString("Kinsoku", "Burasage", " \x81\x41\x81\x42");  // leading blank, 、。
     profile.WritePath("BM0", "F", "/d\xc3\xa9j\xc3\xa0/a\\b.etx");
-    EXPECT_EQ(ReadBytes(m_path), "[Kinsoku]\nBurasage=\\s\xE3\x80\x81\xE3\x80\x82\n\n[BM0]\nF=/d\xc3\xa9j\xc3\xa0/a\\\\b.etx\n");
+    EXPECT_EQ(ReadBytes(m_path),
+              "[Kinsoku]\nBurasage=\\s\xE3\x80\x81\xE3\x80\x82\n\n[BM0]\nF=/d\xc3\xa9j\xc3\xa0/a\\\\b.etx\n");
     Profile again(m_path);
     EXPECT_EQ(again.ReadString("Kinsoku", "Burasage", ""), " \x81\x41\x81\x42");
     EXPECT_EQ(again.ReadPath("BM0", "F", ""), "/d\xc3\xa9j\xc3\xa0/a\\b.etx");
@@ -101,12 +103,39 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverWrittenOver)
         std::function<std::string(const std::string& folder)> make;  // returns the settings path
         SettingsFault fault;
     } cases[] = {
-        {"NUL bytes", [](const std::string& f) { WriteBytes(f + "/nul.ini", std::string("[Stl]\nVt=1\n\0\1", 13)); return f + "/nul.ini"; }, SettingsFault::NotText},
-        {"a folder", [](const std::string& f) { g_mkdir(f.c_str(), 0700); g_mkdir((f + "/dir.ini").c_str(), 0700); return f + "/dir.ini"; }, SettingsFault::NotRegular},
-        {"a named pipe", [](const std::string& f) { mkfifo((f + "/fifo.ini").c_str(), 0600); return f + "/fifo.ini"; }, SettingsFault::NotRegular},
+        {"NUL bytes",
+         [](const std::string& f) {
+             WriteBytes(f + "/nul.ini", std::string("[Stl]\nVt=1\n\0\1", 13));
+             return f + "/nul.ini";
+         },
+         SettingsFault::NotText},
+        {"a folder",
+         [](const std::string& f) {
+             g_mkdir(f.c_str(), 0700);
+             g_mkdir((f + "/dir.ini").c_str(), 0700);
+             return f + "/dir.ini";
+         },
+         SettingsFault::NotRegular},
+        {"a named pipe",
+         [](const std::string& f) {
+             mkfifo((f + "/fifo.ini").c_str(), 0600);
+             return f + "/fifo.ini";
+         },
+         SettingsFault::NotRegular},
         {"a device", [](const std::string&) { return std::string("/dev/null"); }, SettingsFault::NotRegular},
-        {"a loop of links", [](const std::string& f) { symlink("b.ini", (f + "/a.ini").c_str()); symlink("a.ini", (f + "/b.ini").c_str()); return f + "/a.ini"; }, SettingsFault::Unreadable},
-        {"far too large", [](const std::string& f) { WriteBytes(f + "/big.ini", "[Stl]\n" + std::string(5 << 20, '#')); return f + "/big.ini"; }, SettingsFault::TooLarge},
+        {"a loop of links",
+         [](const std::string& f) {
+             symlink("b.ini", (f + "/a.ini").c_str());
+             symlink("a.ini", (f + "/b.ini").c_str());
+             return f + "/a.ini";
+         },
+         SettingsFault::Unreadable},
+        {"far too large",
+         [](const std::string& f) {
+             WriteBytes(f + "/big.ini", "[Stl]\n" + std::string(5 << 20, '#'));
+             return f + "/big.ini";
+         },
+         SettingsFault::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +241,8 @@ TEST_F(SettingsFileTest, SavesFinishedInTheBackgroundMergeAndAreSeenByReaders)
             ASSERT_TRUE(other.WriteInt("Other", ("o" + std::to_string(i)).c_str(), i));
         }
     }
-    ASSERT_TRUE(window.Update([](Profile& latest) { latest.WriteInt("List", "n", latest.ReadInt("Other", "o15", 0)); }));
+    ASSERT_TRUE(
+        window.Update([](Profile& latest) { latest.WriteInt("List", "n", latest.ReadInt("Other", "o15", 0)); }));
     Profile read(m_path);
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(read.ReadInt("Own", ("w" + std::to_string(i)).c_str(), -1), i) << i;

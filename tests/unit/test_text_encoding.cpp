@@ -29,7 +29,10 @@ std::string Decode(TextEncoding encoding, const std::string& in, DecodeResult* t
     return out;
 }
 
-const Byte* Bytes(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+const Byte* Bytes(const std::string& s)
+{
+    return reinterpret_cast<const Byte*>(s.data());
+}
 
 // Japanese prose with kana, kanji of both levels, symbols, the wave dash,
 // half-width katakana, an NEC row-13 sign and an IBM extension kanji.
@@ -184,8 +187,7 @@ private:
 
 std::string ReadAll(ByteSource& source)
 {
-    while (source.ReadMore()) {
-    }
+    while (source.ReadMore()) {}
     return std::string(reinterpret_cast<const char*>(source.Data()), source.Size());
 }
 
@@ -228,8 +230,8 @@ TEST(DecodingSource, NeverWaitsOnAnIdleWriterToDecide)
     // The Japanese part is cut in the middle of a character, and the writer
     // pauses there: what came first is converted without waiting.
     const std::size_t cut = 4 + 8;
-    auto raw = std::make_unique<ChunkedSource>(std::vector<ChunkedSource::Chunk>{
-        {utf8.substr(0, cut), false}, {utf8.substr(cut), true}});
+    auto raw = std::make_unique<ChunkedSource>(
+        std::vector<ChunkedSource::Chunk>{{utf8.substr(0, cut), false}, {utf8.substr(cut), true}});
     ChunkedSource* rawView = raw.get();
     DecodingSource source(std::move(raw), EncodingChoice{}, 1 << 20, false);
     ASSERT_TRUE(source.ReadMore());
@@ -246,10 +248,7 @@ TEST(DecodingSource, NeverWaitsOnAnIdleWriterToDecide)
 // waiting when the one before is read, but the next comes within a moment.
 class TrickleSource : public ByteSource {
 public:
-    explicit TrickleSource(std::string bytes) : m_all(std::move(bytes))
-    {
-        m_data.reserve(m_all.size() + 1);
-    }
+    explicit TrickleSource(std::string bytes) : m_all(std::move(bytes)) { m_data.reserve(m_all.size() + 1); }
     bool ReadMore() override
     {
         if (m_data.size() == m_all.size())
@@ -315,19 +314,30 @@ TEST(TextDecoding, EveryFormDecodesToUtf8KeepingWhatShiftJisLacks)
         // What reads as no character is one geta mark each.
         {"utf-8 invalid", TextEncoding::Utf8, "a\xC3(\xED\xA0\x80z\xFF", "a〓(〓z〓", 3},
         {"utf-8 overlong", TextEncoding::Utf8, "\xC0\xAF\xE0\x80\xAF", "〓〓〓", 3},  // C0, AF, then one sequence
-        {"utf-8 broken", TextEncoding::Utf8, "\xE3\x81" "a", "〓a", 1},
+        {"utf-8 broken", TextEncoding::Utf8,
+         "\xE3\x81"
+         "a",
+         "〓a", 1},
         {"utf-16be lone low", TextEncoding::Utf16Be, std::string("\xDC\x00\x30\x42", 4), "〓あ", 1},
         {"euc-jp bad byte", TextEncoding::EucJp, "\xA4\xA2\xFF\x8E\xB1", "あ〓ｱ", 1},
         {"euc-jp cut", TextEncoding::EucJp, "\xA4", "〓", 1},
-        {"utf-16 lone surrogates", TextEncoding::Utf16Le, std::string("\x3D\xD8" "a\0" "\x00\xDC", 6), "〓a〓", 2},
+        {"utf-16 lone surrogates", TextEncoding::Utf16Le,
+         std::string("\x3D\xD8"
+                     "a\0"
+                     "\x00\xDC",
+                     6),
+         "〓a〓", 2},
         {"euc-jp undefined", TextEncoding::EucJp, "\xA9\xA1x\x8E\xE0", "〓x〓", 2},
-        {"shift-jis undefined", TextEncoding::ShiftJis, "\x85\x40" "a", "〓a", 1},
+        {"shift-jis undefined", TextEncoding::ShiftJis,
+         "\x85\x40"
+         "a",
+         "〓a", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out(MaxUtf8DecodedSize(c.bytes.size()), '\0');
-        const DecodeResult r =
-            DecodeToUtf8(c.encoding, Bytes(c.bytes), c.bytes.size(), true, reinterpret_cast<Byte*>(out.data()));
+        const DecodeResult r = DecodeToUtf8(c.encoding, Bytes(c.bytes), c.bytes.size(), true,
+                                            reinterpret_cast<Byte*>(out.data()));
         out.resize(r.written);
         EXPECT_EQ(out, c.utf8);
         EXPECT_EQ(r.unshown, c.unshown);

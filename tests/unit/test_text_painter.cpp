@@ -16,8 +16,8 @@ namespace {
 DisplaySettings MakeSettings(bool vertical)
 {
     DisplaySettings settings{*CreateMeasuringDevice(), true};
-    const char* faces[kStyleCount] = {"TitleFace", "SubFace", "NormalFace", "BulletFace",
-                                      "MonoFace", "RubyFace", "Wingdings", "Wingdings"};
+    const char* faces[kStyleCount] = {"TitleFace", "SubFace",  "NormalFace", "BulletFace",
+                                      "MonoFace",  "RubyFace", "Wingdings",  "Wingdings"};
     const int heights[kStyleCount] = {22, 20, 16, -15, 16, 12, 16, 16};
     for (int style = 0; style < kStyleCount; ++style) {
         FontSpec& font = settings.Styles[style].Font;
@@ -60,13 +60,13 @@ struct RunCase {
 TEST(TextPainter, RunStylesTakeTheirOwnFontUnderlineAndColour)
 {
     const RunCase cases[] = {
-        {0x10, 22, "TitleFace", 700, false, false, Rgb(0, 0, 0)},    // Title, bold
-        {0x12, 16, "NormalFace", 700, false, false, Rgb(0, 0, 0)},   // Normal, bold: not the base font
-        {0x102, 16, "NormalFace", 400, false, true, Rgb(0, 128, 0)}, // Normal, link
-        {0x82, 16, "NormalFace", 400, false, false, Rgb(0, 0, 0)},   // Normal, emphasis
-        {0x63, -15, "BulletFace", 400, true, true, Rgb(0, 0, 0)},    // Bullet, italic, underline
-        {0x5, 12, "RubyFace", 400, false, false, Rgb(0, 0, 0)},      // the ruby word
-        {0x0F, 16, "NormalFace", 400, false, false, Rgb(0, 0, 0)},   // no such kind: Normal
+        {0x10, 22, "TitleFace", 700, false, false, Rgb(0, 0, 0)},     // Title, bold
+        {0x12, 16, "NormalFace", 700, false, false, Rgb(0, 0, 0)},    // Normal, bold: not the base font
+        {0x102, 16, "NormalFace", 400, false, true, Rgb(0, 128, 0)},  // Normal, link
+        {0x82, 16, "NormalFace", 400, false, false, Rgb(0, 0, 0)},    // Normal, emphasis
+        {0x63, -15, "BulletFace", 400, true, true, Rgb(0, 0, 0)},     // Bullet, italic, underline
+        {0x5, 12, "RubyFace", 400, false, false, Rgb(0, 0, 0)},       // the ruby word
+        {0x0F, 16, "NormalFace", 400, false, false, Rgb(0, 0, 0)},    // no such kind: Normal
     };
     DisplaySettings settings = MakeSettings(0);
     for (const RunCase& c : cases) {

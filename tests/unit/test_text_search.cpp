@@ -2,7 +2,6 @@
 // and without matching full- and half-width forms alike, in bounded steps.
 #include "document/TextSearch.h"
 
-
 #include <gtest/gtest.h>
 
 #include <string>

@@ -20,7 +20,10 @@
 namespace orvex {
 namespace {
 
-std::string Sjis(const std::string& utf8) { return Utf8ToCp932(utf8); }
+std::string Sjis(const std::string& utf8)
+{
+    return Utf8ToCp932(utf8);
+}
 
 // An entry over a Shift-JIS body held here, as a Shift-JIS file holds its
 // text, and a title in UTF-8, as the list keeps titles; its places count in
@@ -52,13 +55,14 @@ TEST(CopiedText, VisibleTextWithRubyAndSourceLines)
 {
     // Body (setext markup): ruby with and without ◆, emphasis ￣, links ▽▼
     // and hot text, bold, a suppressed line, a bullet and a quote line.
-    Entry e("老婆は◆猫【ねこ】である。\n"
-            "じっと￣見た￣。▽灯台▽へ行く。**太く**書く\n"
-            "..隠れた行\n"
-            "* 点の行\n"
-            "> 引用の行\n"
-            "word_ here\n",
-            "題◆名【な】");
+    Entry e(
+        "老婆は◆猫【ねこ】である。\n"
+        "じっと￣見た￣。▽灯台▽へ行く。**太く**書く\n"
+        "..隠れた行\n"
+        "* 点の行\n"
+        "> 引用の行\n"
+        "word_ here\n",
+        "題◆名【な】");
     const ContentsEntry& entry = e.entry;
     const long long begin = EntryBegin(entry);
     const long long end = EntryEnd(entry);
@@ -69,7 +73,8 @@ TEST(CopiedText, VisibleTextWithRubyAndSourceLines)
         const char* copied;
     } cases[] = {
         // The whole entry: title, body lines each ending in a line feed.
-        {begin, end, "題名《な》\n老婆は猫《ねこ》である。\nじっと見た。灯台へ行く。太く書く\n点の行\n引用の行\nword here\n"},
+        {begin, end,
+         "題名《な》\n老婆は猫《ねこ》である。\nじっと見た。灯台へ行く。太く書く\n点の行\n引用の行\nword here\n"},
         {0, end, "老婆は猫《ねこ》である。\nじっと見た。灯台へ行く。太く書く\n点の行\n引用の行\nword here\n"},
         {e.At("老婆"), e.At("で"), "老婆は猫《ねこ》"},  // the whole base: with its ruby
         {cat, catEnd, "猫《ねこ》"},
@@ -80,8 +85,8 @@ TEST(CopiedText, VisibleTextWithRubyAndSourceLines)
         {e.At("。"), e.At("じっと"), "。\n"},
         {e.At("。"), e.At("じっと") - 1, "。"},
         {e.At("太く") - 2, e.At("点"), "太く書く\n"},  // the ".." line shows nothing
-        {e.At("here") - 2, end, " here\n"},  // "_" between words shows as a space
-        {-1, 0, "\n"},                         // the title's line end
+        {e.At("here") - 2, end, " here\n"},            // "_" between words shows as a space
+        {-1, 0, "\n"},                                 // the title's line end
         {begin, begin + 3, "題"},
         {cat, cat, ""},
         {end, begin, ""},
@@ -102,15 +107,15 @@ TEST(CopiedText, RangesCuttingThroughRubyAndWideCharacters)
         const char* copied;
     } cases[] = {
         {so, so + 6, "ソ表"},
-        {so + 1, so + 6, "表"},  // from inside ソ
-        {so + 4, so + 6, ""},    // only the inner bytes of 表
-        {so + 1, so + 4, "表"},  // 表's first byte is in the range
+        {so + 1, so + 6, "表"},        // from inside ソ
+        {so + 4, so + 6, ""},          // only the inner bytes of 表
+        {so + 1, so + 4, "表"},        // 表's first byte is in the range
         {base + 3, base + 9, "京都"},  // through the base: its characters, no ruby
         {base, base + 6, "東京"},
         {base, base + 9, "東京都《とうきょうと》"},
         {base - 3, e.At("】") + 3, "東京都《とうきょうと》"},  // the ◆ is markup
-        {base + 12, e.At("】"), ""},  // inside the ruby text only
-        {e.At("ソ", 1), e.At("あ"), "ソ\n"},  // CR LF copies as one line feed
+        {base + 12, e.At("】"), ""},                           // inside the ruby text only
+        {e.At("ソ", 1), e.At("あ"), "ソ\n"},                   // CR LF copies as one line feed
         {e.At("ソ", 1) + 3, e.At("あ"), "\n"},
     };
     for (const Case& c : cases)
@@ -152,7 +157,8 @@ TEST(CopiedText, NotationTextCopiesWhatItShows)
         "\n"
         "［＃２字下げ］岬《みさき》の灯台《とうだい》に｜白い猫《しろいねこ》がいた。\n"
         "猫はじっと海を見た［＃「見た」に傍点］。◆宝【たから】と書いた札。\n"
-        "潮が満ちた［＃割り注］潮見表による［＃割り注終わり］。看［＃二］海［＃「海」の左に「うみ」のルビ］［＃丸傍点］月［＃丸傍点終わり］\n");
+        "潮が満ちた［＃割り注］潮見表による［＃割り注終わり］。看［＃二］海［＃「海」の左に「うみ」のルビ］［＃丸傍点］"
+        "月［＃丸傍点終わり］\n");
     ContentsEntry* entry = nullptr;
     for (int serial = 0; serial < parsed.list.Count(); ++serial) {
         ContentsEntry* e = parsed.list.FindBySerial(serial);
@@ -223,12 +229,24 @@ TEST(TextHit, HorizontalPlacesAreExact)
         int x, y;
         long long place, charStart;
     } cases[] = {
-        {8, y, 0, 0},     {12, y, 0, 0},  {13, y, 1, 0},  {17, y, 1, 0},  {18, y, 1, 1},
-        {27, y, 2, 1},    {28, y, 2, 2},  {37, y, 2, 2},  {38, y, 5, 2},  {47, y, 5, 2},
-        {48, y, 5, 5},    {67, y, 8, 5},  {68, y, 8, 5},  {500, y, 8, 5},  // past the end: its end
-        {0, y, 0, 0},                                                         // left of the margin
+        {8, y, 0, 0},
+        {12, y, 0, 0},
+        {13, y, 1, 0},
+        {17, y, 1, 0},
+        {18, y, 1, 1},
+        {27, y, 2, 1},
+        {28, y, 2, 2},
+        {37, y, 2, 2},
+        {38, y, 5, 2},
+        {47, y, 5, 2},
+        {48, y, 5, 5},
+        {67, y, 8, 5},
+        {68, y, 8, 5},
+        {500, y, 8, 5},                           // past the end: its end
+        {0, y, 0, 0},                             // left of the margin
         {30, page.Line(2).Position + 1, 10, 10},  // the empty line: the next line's start
-        {20, page.Line(3).Position + 1, 11, 11}, {20, 100000, 11, 11},  // far below: the last line
+        {20, page.Line(3).Position + 1, 11, 11},
+        {20, 100000, 11, 11},  // far below: the last line
     };
     for (const Case& c : cases) {
         const TextHit hit = page.Hit(c.x, c.y);
@@ -255,8 +273,8 @@ TEST(TextHit, VerticalPlacesGoDownColumnsRightToLeft)
         int x, y;
         long long place, charStart;
     } cases[] = {
-        {x1, 8, 0, 0},  {x1, 17, 0, 0}, {x1, 18, 3, 0}, {x1, 28, 3, 3},
-        {x1, 38, 6, 3}, {x1, 90, 6, 3},  // below the column: its end
+        {x1, 8, 0, 0},  {x1, 17, 0, 0},  {x1, 18, 3, 0},
+        {x1, 28, 3, 3}, {x1, 38, 6, 3},  {x1, 90, 6, 3},  // below the column: its end
         {x2, 8, 6, 6},  {x2, 38, 12, 9},
     };
     for (const Case& c : cases) {
@@ -277,18 +295,17 @@ TEST(TextHit, RubyIsOneCharacterAndWordsKeepToOneKind)
     const LayoutLine& line = page.Line(1);
     const std::vector<CharCell> cells = LineCells(line, page.device, page.settings);
     // The ruby "猫" (20) under ねこ (2 x 20 in the ruby size) is one cell.
-    const auto ruby = std::find_if(cells.begin(), cells.end(), [&](const CharCell& c) {
-        return OffsetOf(entry, c.start) == page.text.At("猫");
-    });
+    const auto ruby = std::find_if(cells.begin(), cells.end(),
+                                   [&](const CharCell& c) { return OffsetOf(entry, c.start) == page.text.At("猫"); });
     ASSERT_NE(ruby, cells.end());
     EXPECT_EQ(OffsetOf(entry, ruby->end), page.text.At("猫") + 3);
     struct Case {
         const char* at;
         const char* word;
     } cases[] = {
-        {"婆", "老婆"},  {"は", "は"},          {"猫", "猫"},           {"で", "である"},
-        {"。", "。"},   {"カ", "カタカナー"},   {"ー", "カタカナー"},   {"字", "漢字々"},
-        {"Latin", "Latin99"}, {"text", "text"}, {"Ｂ", "ＡＢ１２"},
+        {"婆", "老婆"},       {"は", "は"},         {"猫", "猫"},         {"で", "である"},
+        {"。", "。"},         {"カ", "カタカナー"}, {"ー", "カタカナー"}, {"字", "漢字々"},
+        {"Latin", "Latin99"}, {"text", "text"},     {"Ｂ", "ＡＢ１２"},
     };
     for (const Case& c : cases) {
         const long long at = page.text.At(c.at);
@@ -326,8 +343,8 @@ TEST(SelectionBoxes, OneBoxALineAcrossItsExtent)
         const PageBox all{-100000, -100000, 200000, 200000};
         // From 字 (the second character of the first line) to な: the end
         // of the first line and the whole second line.
-        const auto boxes = SelectionBoxes(page.layout, page.device, page.settings, page.text.entry,
-                                          page.text.At("字"), page.text.At("な") + 2, all, 0);
+        const auto boxes = SelectionBoxes(page.layout, page.device, page.settings, page.text.entry, page.text.At("字"),
+                                          page.text.At("な") + 2, all, 0);
         ASSERT_EQ(boxes.size(), 2u);
         if (vertical) {
             EXPECT_EQ(boxes[0].x, first.Position - first.Extent);
@@ -400,7 +417,8 @@ TEST(LinesInView, FoundByPositionAsAWalkFindsThem)
                 const PageBox all{-1000000, -1000000, 2000000, 2000000};
                 const long long from = EntryBegin(e.entry);
                 const long long to = EntryEnd(e.entry);
-                const auto every = SelectionBoxes(layout, device, settings, e.entry, from, to, all, layout.PositionShift());
+                const auto every = SelectionBoxes(layout, device, settings, e.entry, from, to, all,
+                                                  layout.PositionShift());
                 for (int low = -40; low < total; low += total / 9) {
                     const PageBox view = vertical ? PageBox{low, 0, 120, 100} : PageBox{0, low, 100, 120};
                     std::vector<int> expected;
@@ -412,7 +430,8 @@ TEST(LinesInView, FoundByPositionAsAWalkFindsThem)
                             expected.push_back(a);
                     }
                     std::vector<int> got;
-                    for (const PageBox& box : SelectionBoxes(layout, device, settings, e.entry, from, to, view, layout.PositionShift()))
+                    for (const PageBox& box :
+                         SelectionBoxes(layout, device, settings, e.entry, from, to, view, layout.PositionShift()))
                         got.push_back(vertical ? box.x : box.y);
                     EXPECT_EQ(got, expected) << "view from " << low;
                 }

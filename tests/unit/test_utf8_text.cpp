@@ -9,7 +9,10 @@
 namespace orvex {
 namespace {
 
-const Byte* Bytes(const std::string& s) { return reinterpret_cast<const Byte*>(s.data()); }
+const Byte* Bytes(const std::string& s)
+{
+    return reinterpret_cast<const Byte*>(s.data());
+}
 
 TEST(Utf8Text, ReadsWholeCharactersAndOneByteForAnythingElse)
 {
@@ -92,12 +95,12 @@ TEST(ShiftJisDecoding, WhatCodePage932LacksIsOneGetaMarkEachAndCounted)
         std::string utf8;
         std::size_t unshown;
     } cases[] = {
-        {"ab\x82\xA0", "ab\xE3\x81\x82", 0},                    // あ
-        {"\x85\x40x", "\xE3\x80\x93x", 1},                      // an undefined pair
-        {"x\x82", "x\xE3\x80\x93", 1},                          // a lead byte cut off by the end
-        {"\x82\nx", "\xE3\x80\x93\nx", 1},                      // a lead byte before a line end keeps the line end
-        {"\x82 \x82\xA0", "\xE3\x80\x93 \xE3\x81\x82", 1},      // a trail byte that cannot be one is read again
-        {"\xB1\xDE", "\xEF\xBD\xB1\xEF\xBE\x9E", 0},            // ｱﾞ
+        {"ab\x82\xA0", "ab\xE3\x81\x82", 0},                // あ
+        {"\x85\x40x", "\xE3\x80\x93x", 1},                  // an undefined pair
+        {"x\x82", "x\xE3\x80\x93", 1},                      // a lead byte cut off by the end
+        {"\x82\nx", "\xE3\x80\x93\nx", 1},                  // a lead byte before a line end keeps the line end
+        {"\x82 \x82\xA0", "\xE3\x80\x93 \xE3\x81\x82", 1},  // a trail byte that cannot be one is read again
+        {"\xB1\xDE", "\xEF\xBD\xB1\xEF\xBE\x9E", 0},        // ｱﾞ
         {std::string("\0z", 2), std::string("\0z", 2), 0},
     };
     for (const Case& c : cases) {
