@@ -43,5 +43,9 @@ constexpr Byte kWarichuKind = 'w';
 // Characters from here stand upright across a vertical line, side by side
 // in one character's room: n 1, 0 ends them.
 constexpr Byte kUprightKind = 't';
+// The rest of the source line stands at the foot, n characters short of
+// the line's end: on the line the text before it ends on when it fits there
+// with a character's room between, else on a line of its own.
+constexpr Byte kAlignRestKind = 'a';
 
 }  // namespace orvex

@@ -884,11 +884,14 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
     if (align >= 0) {
         if (block) {
             m_blockAlign = align;
-        } else if (!atLineStart && m_titleWritten && m_heading == 0 && m_blockHeading == 0 && m_out) {
+        } else if (!atLineStart && m_titleWritten && m_heading == 0 && m_blockHeading == 0) {
             // In mid-line only the text after the note is aligned: the text
-            // before stays where the line starts, on a line of its own.
-            WriteLineSoFar();
-            m_lineAlign = align;
+            // before stays where the line starts, and the layout decides if
+            // the rest fits at the foot of the same line.
+            const std::string marker = InlineMarker(kAlignRestKind, align);
+            m_lastEscape = m_line.size();  // no ruby base reaches over it
+            PutMark(marker.data(), marker.size(), MarkKind::Markup);
+            m_baseFloor = m_line.size();
         } else {
             m_lineAlign = align;
         }
@@ -1017,19 +1020,6 @@ std::string NotationTranslator::LineMarker(int align, Indent indent)
         return {static_cast<char>(kLineMarker), static_cast<char>(kIndentKind),
                 static_cast<char>(kCountBase + indent.first), static_cast<char>(kCountBase + indent.rest)};
     return {};
-}
-
-void NotationTranslator::WriteLineSoFar()
-{
-    std::string& out = *m_out;
-    FlushHeading(out);
-    out += LineMarker(m_blockAlign, m_lineIndented ? m_lineIndent : m_blockIndent);
-    out += m_line;
-    for (int style = styleCount - 1; style >= 0; --style)
-        if (m_open[style])
-            out += StyleMarker(style, false);
-    out += m_lineEnd->empty() ? std::string("\r\n") : *m_lineEnd;
-    RestartLine();
 }
 
 void NotationTranslator::RestartLine()

@@ -118,9 +118,6 @@ private:
     // The marker that starts a line written with `align` (characters left
     // free at the end, or -1) or else `indent`; empty when neither moves it.
     static std::string LineMarker(int align, Indent indent);
-    // Writes the line so far as a line of its own, its styles closed, and
-    // starts the rest of the source line afresh, its styles open again.
-    void WriteLineSoFar();
     // Empties the line so far, its styles open again.
     void RestartLine();
     // Takes the plain text of a line at the text's start into m_name.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -171,6 +172,7 @@ bool LineBuilder::AppendLines()
     RunStyle style = kPlainStyle;
     std::size_t i = 0;
     m_alignEnd = -1;
+    m_beforeRest = nullptr;
     while (i < m_tokens.size()) {
         FinishSourceLine();
         i = OpenLine(i, style);
@@ -230,10 +232,15 @@ bool LineBuilder::AppendLines()
     return true;
 }
 
-void LineBuilder::ApplyLineMarker(const Byte* marker)
+int LineBuilder::WideSpaceAdvance()
 {
     static const Byte kWideSpace[] = {0xE3, 0x80, 0x80};  // "　"
-    const int wide = TextAdvance(m_painter, kWideSpace, sizeof kWideSpace);
+    return TextAdvance(m_painter, kWideSpace, sizeof kWideSpace);
+}
+
+void LineBuilder::ApplyLineMarker(const Byte* marker)
+{
+    const int wide = WideSpaceAdvance();
     const int first = std::clamp(marker[2] - kCountBase, 0, kMostCount) * wide;
     const int rest = std::clamp(marker[3] - kCountBase, 0, kMostCount) * wide;
     if ((marker[1] == kIndentKind || marker[1] == kHeadingKind) && m_line->Runs.Advance == 0) {
@@ -247,6 +254,14 @@ void LineBuilder::ApplyLineMarker(const Byte* marker)
 void LineBuilder::FinishSourceLine()
 {
     FinishParagraph();  // its lines are all made
+    if (!JoinAlignedRest())
+        AlignLastLine();
+    m_beforeRest = nullptr;
+    m_alignEnd = -1;
+}
+
+void LineBuilder::AlignLastLine()
+{
     if (m_alignEnd >= 0 && m_line && m_line->Began != LineBegan::Image) {
         // The source line's last line moves to its end, the rest being full.
         const int offset = m_settings.WidthNormal - m_line->Runs.Advance - m_alignEnd;
@@ -259,7 +274,54 @@ void LineBuilder::FinishSourceLine()
             }
         }
     }
-    m_alignEnd = -1;
+}
+
+void LineBuilder::StartAlignedRest(int room, RunStyle style)
+{
+    FinishParagraph();
+    // A second one on the line: the rest so far is settled first.
+    if (m_beforeRest && !JoinAlignedRest())
+        AlignLastLine();
+    m_alignEnd = std::clamp(room, 0, kMostCount) * WideSpaceAdvance();
+    m_beforeRest = m_line;
+    AppendWrapLine(style).Began = LineBegan::Line;  // starts a line of its own, as a source line does
+    if (!m_settings.Classic)
+        m_setter.Begin(*m_line, m_indent);
+}
+
+bool LineBuilder::JoinAlignedRest()
+{
+    LayoutLine* before = std::exchange(m_beforeRest, nullptr);
+    if (!before || m_lines.size() < 2 || &*std::prev(m_lines.end(), 2) != before)
+        return false;  // the rest took more than one line
+    LayoutLine& rest = m_lines.back();
+    if (rest.Runs.Empty() && rest.Links.empty()) {
+        // Nothing after the note: the line before ends the source line.
+        m_lines.pop_back();
+        m_line = before;
+        return true;
+    }
+    // The classic rules draw no room before a run: the rest keeps its line.
+    const int gap = m_settings.WidthNormal - m_alignEnd - before->Length() - rest.Runs.Advance;
+    if (m_settings.Classic || gap < WideSpaceAdvance() || rest.Runs.Empty())
+        return false;
+    // The room before the rest is a run of no text, so that every run
+    // keeps its place along the line.
+    const RunStyle spaceStyle = StyleKindOf(rest.Runs.Items().front()->Style);
+    auto space = std::make_unique<TextRun>(spaceStyle, nullptr, nullptr);
+    space->Leads.push_back(gap);
+    const int shift = before->Length() + gap - rest.Offset;
+    before->Runs.AddRun(std::move(space), gap);
+    before->Runs.Append(std::move(rest.Runs));
+    before->Extent = std::max(before->Extent, rest.Extent);
+    for (LinkSpan span : rest.Links) {
+        span.Begin += shift;
+        span.End += shift;
+        before->Links.push_back(std::move(span));
+    }
+    m_lines.pop_back();
+    m_line = before;
+    return true;
 }
 
 void LineBuilder::ToggleLink(std::size_t index, RunStyle& style)
@@ -307,6 +369,9 @@ void LineBuilder::ApplyInlineMarker(const Byte* marker, RunStyle& style)
         break;
     case kWarichuKind:
         m_rubyPlacement = kWarichu;
+        break;
+    case kAlignRestKind:
+        StartAlignedRest(value, style);
         break;
     case kUprightKind:
         if (!m_settings.Classic)

@@ -84,6 +84,17 @@ private:
     void ApplyLineMarker(const Byte* marker);
     // Ends a source line: moves it to the end when it is aligned there.
     void FinishSourceLine();
+    // The rest of the source line goes to the foot, `room` characters short
+    // of the line's end: set from a line of its own, which joins the line
+    // before when it fits there.
+    void StartAlignedRest(int room, RunStyle style);
+    // Joins the aligned rest to the line before it when it fits there with
+    // a character's room between; false when it does not.
+    bool JoinAlignedRest();
+    // Moves the last line to the end of the line's room, less m_alignEnd.
+    void AlignLastLine();
+    // The advance of a full-width space in the current font.
+    int WideSpaceAdvance();
     // Size across of a text line in the current font.
     int TextLineExtent();
 
@@ -106,6 +117,7 @@ private:
     RunStyle m_placing = kPlainStyle;                 // the style the painter holds while placing
     std::vector<std::pair<RunStyle, int>> m_extents;  // line extent by style, measured once per pass
     int m_alignEnd = -1;                              // room left at the end of an aligned source line, or -1
+    LayoutLine* m_beforeRest = nullptr;               // the line before an aligned rest of a source line
     RunStyle m_rubyPlacement = 0;                     // kRubyOtherSide, kKanbunMark or kWarichu for the next ruby
 };
 

@@ -12,6 +12,15 @@ void RunList::AddRun(std::unique_ptr<BodyRun> run, int advance)
     Advance += advance;
 }
 
+void RunList::Append(RunList&& other)
+{
+    for (auto& run : other.m_runs)
+        m_runs.push_back(std::move(run));
+    Advance += other.Advance;
+    other.m_runs.clear();
+    other.Advance = 0;
+}
+
 void RunList::AddCharRun(RunStyle style, const Byte* bytes, int length, int advance)
 {
     AddRun(std::make_unique<TextRun>(style, bytes, bytes + length), advance);

@@ -19,6 +19,8 @@ public:
 
     // Appends the run and adds `advance` to Advance.
     void AddRun(std::unique_ptr<BodyRun> run, int advance);
+    // Moves the runs of `other` to the end of this list, with their advance.
+    void Append(RunList&& other);
     // Appends a TextRun over `length` bytes (not copied) with that advance.
     void AddCharRun(RunStyle style, const Byte* bytes, int length, int advance);
     // Draws every run in order from (x, y), stepping along by each run's

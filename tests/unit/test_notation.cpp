@@ -3,6 +3,7 @@
 // checked through the program's headless modes.
 #include "ChunkSource.h"
 #include "DocumentTestSupport.h"
+#include "ProgramRun.h"
 #include "document/InternalMarkup.h"
 #include "document/NotationScan.h"
 #include "document/NotationSource.h"
@@ -156,16 +157,21 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         // A block opened inside another replaces it, and one end closes it (as real texts write them).
         {"［＃ここから５字下げ］\nあ\n［＃ここから２字下げ］\nい\n［＃ここで字下げ終わり］\nう",
          "\x1Ei55あ\n\x1Ei22い\nう"},
-        // In mid-line only the text after the note goes to the foot; at the line's start all of it.
+        // In mid-line only the text after the note goes to the foot (the layout
+        // decides on which line); at the line's start all of it.
         {"本文［＃地付き］（了）\nx",
-         "本文\n\x1E"
-         "e00（了）\nx"},
+         "本文\x1D"
+         "a0（了）\nx"},
         {"［＃２字下げ］歌［＃「歌」に傍点］［＃地から１字上げ］作者\n",
-         "\x1Ei22￣歌￣\n\x1E"
-         "e10作者\n"},
+         "\x1Ei22￣歌￣\x1D"
+         "a1作者\n"},
         {"［＃傍点］歌［＃地付き］作者［＃傍点終わり］\n",
-         "￣歌￣\n\x1E"
-         "e00￣作者￣\n"},
+         "￣歌\x1D"
+         "a0作者￣\n"},
+        // No ruby base or note's text reaches back over it.
+        {"｜本文［＃地付き］作者《さくしゃ》［＃「文作」に傍点］",
+         "｜本文\x1D"
+         "a0作者《さくしゃ》"},
         {"　［＃地付き］（了）\n",
          "\x1E"
          "e00　（了）\n"},
@@ -608,7 +614,7 @@ TEST(NotationSample, TheDiaryHasEveryHeadingForm)
               "7\t2\t2\t772\t第一話　霧笛の聞こえる窓\n"  // "30" upright: two markers of three bytes
               "8\t2\t2\t358\t印のいろいろ\n"
               "9\t1\t0\t2\t二月の帳面\n"
-              "10\t2\t9\t593\t第二話　娘の手紙\n");
+              "10\t2\t9\t590\t第二話　娘の手紙\n");
     EXPECT_EQ(err, "");
 }
 
@@ -670,40 +676,91 @@ TEST(NotationHeadings, ThePageShowsAHeadingAsItsLineIsWritten)
     }
 }
 
-// A mid-line 地付き or 地からN字上げ moves only the text after it to the
-// line's foot (600 pixels of room, 16-pixel characters); the text before
-// stays at the line's start, with its indentation.
-TEST(NotationLayout, AMidLineFlushAlignsOnlyTheTextAfterIt)
+// The rows of --lines output whose TEXT is `text`, from OFFSET on, without
+// the POSITION that differs by direction.
+std::string RowsOf(const std::string& rows, const std::string& text)
+{
+    std::istringstream in(rows);
+    std::string row, found;
+    while (std::getline(in, row)) {
+        std::vector<std::string> fields;
+        std::istringstream cells(row);
+        for (std::string cell; std::getline(cells, cell, '\t');)
+            fields.push_back(cell);
+        if (fields.size() < 6 || fields[5] != text)
+            continue;
+        std::string kept;
+        for (std::size_t i = 2; i < fields.size(); ++i)
+            kept += (i == 2 ? "" : "\t") + fields[i];
+        found += (found.empty() ? "" : "\n") + kept;
+    }
+    return found;
+}
+
+// A mid-line 地付き or 地からN字上げ sets only the text after it at the foot
+// (600 pixels of room, 16-pixel characters): on the same line when it fits
+// there with a character's room between, as a book sets it, else on a line
+// of its own. The text before keeps the line's start and its indentation;
+// the rest keeps its ruby and emphasis. The classic rules draw no room
+// inside a line, so there the rest always takes a line of its own.
+TEST(NotationLayout, AMidLineFlushSetsTheRestAtTheFoot)
 {
     test::TempDir dir;
     const std::string path = dir.Write("flush.etx",
                                        "題名\n作者\n\n一［＃「一」は中見出し］\n"
                                        "［＃１字下げ］短い歌［＃地付き］（了）\n"
-                                       "本文［＃地から２字上げ］作者名\n");
+                                       "本文［＃地から２字上げ］作者名\n"
+                                       "長い長い長い長い長い長い長い長い長い長い長い長い長い長い長い長い長い長い"
+                                       "［＃地付き］（了）\n"
+                                       "［＃傍点］歌［＃地付き］作者［＃傍点終わり］\n"
+                                       "結び［＃地付き］\n"
+                                       "歌［＃地から１字上げ］｜作者《さくしゃ》\n");
+    struct Case {
+        const char* text;
+        const char* refined;  // OFFSET ADVANCE BEGAN TEXT fields
+        const char* classic;
+    } cases[] = {
+        {"短い歌（了）", "16\t584\tline\t短い歌（了）", ""},
+        {"短い歌", "", "16\t48\tline\t短い歌"},
+        {"本文作者名", "0\t568\tline\t本文作者名", ""},
+        {"作者名", "", "520\t48\tline\t作者名"},
+        // 36 characters and 3 leave no room between: a line of its own.
+        {"（了）", "552\t48\tline\t（了）", "552\t48\tline\t（了）\n552\t48\tline\t（了）"},
+        {"歌作者",
+         "0\t600\tline\t歌作者\temphasis 0 16 sesame\temphasis 568 600 sesame\n"
+         "0\t584\tline\t歌作者\truby 552 584 さくしゃ",
+         ""},
+        {"作者", "", "568\t32\tline\t作者\temphasis 568 600 sesame\n536\t48\tline\t作者\truby 536 584 さくしゃ"},
+        {"結び", "0\t32\tline\t結び", "0\t32\tline\t結び"},  // nothing after the note: no line of its own
+    };
+    std::ofstream(dir.Path() + "/orvex.ini") << "[Stl]\nClassic=1\n";
     for (const char* direction : {"--horizontal", "--vertical"}) {
         SCOPED_TRACE(direction);
-        const std::string lines = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");
-        EXPECT_EQ(Offsets(lines, "短い歌"), "16");
-        EXPECT_EQ(Offsets(lines, "（了）"), "552");
-        EXPECT_EQ(Offsets(lines, "本文"), "0");
-        EXPECT_EQ(Offsets(lines, "作者名"), "520");
+        const std::string refined = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");
+        const std::string classic =
+            test::RunProgram(dir, "ORVEX --lines " + std::string(direction) + " --entry 2 '" + path + "'").out;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(RowsOf(refined, c.text), c.refined);
+            EXPECT_EQ(RowsOf(classic, c.text), c.classic);
+        }
     }
 }
 
 // A real diary (tests/fixtures/etext/README.md): each day's date goes to the
-// line's foot after the day's text, a block opened inside another replaces
+// line's foot after the day's text, on its last line where it fits, a block opened inside another replaces
 // it and one end closes both, and the root is named by the first lines.
 TEST(NotationRealText, ADiarySetsItsDatesAtTheFoot)
 {
     const std::string path = std::string(ORVEX_SOURCE_DIR) + "/tests/fixtures/etext/bokuju.etx";
-    EXPECT_EQ(RunOrvex("--toc '" + path + "'"), "0\t0\t-1\t0\t墨汁一滴　正岡子規\n1\t1\t0\t612\t墨汁一滴\n");
+    EXPECT_EQ(RunOrvex("--toc '" + path + "'"), "0\t0\t-1\t0\t墨汁一滴　正岡子規\n1\t1\t0\t606\t墨汁一滴\n");
     for (const char* direction : {"--horizontal", "--vertical"}) {
         SCOPED_TRACE(direction);
         const std::string lines = RunOrvex("--lines " + std::string(direction) + " --entry 1 '" + path + "'");
         EXPECT_EQ(Offsets(lines, "枕べの寒さ"), "32");
         EXPECT_EQ(Offsets(lines, "（一月十六日）"), "456");
         EXPECT_EQ(Offsets(lines, "　中にも鶯横町"), "0 0");  // the day's text and its wrapped line
-        EXPECT_EQ(Offsets(lines, "（一月十八日）"), "456");
+        EXPECT_EQ(RowsOf(lines, "もあるべしかし。（一月十八日）"), "0\t568\twrap\tもあるべしかし。（一月十八日）");
         EXPECT_EQ(Offsets(lines, "高倉山のしだ"), "32");
         EXPECT_EQ(Offsets(lines, "いたつきの"), "64");
         EXPECT_EQ(Offsets(lines, "大内人匂玉"), "440");
@@ -715,20 +772,20 @@ TEST(NotationRealText, ADiarySetsItsDatesAtTheFoot)
 // A real poetry collection (tests/fixtures/etext/README.md): a heading of two
 // lines in the block form is one entry, its lines joined; indented headings
 // keep their indentation (two characters of 22 and 20 pixels); the poet's
-// name after the date goes to the foot alone.
+// name after the date goes to the foot of the same line.
 TEST(NotationRealText, APoetryCollectionKeepsItsHeadings)
 {
     const std::string path = std::string(ORVEX_SOURCE_DIR) + "/tests/fixtures/etext/haru.etx";
     EXPECT_EQ(RunOrvex("--toc '" + path + "'"),
               "0\t0\t-1\t0\t『春と修羅』　宮沢賢治\n1\t1\t0\t18\t『春と修羅』\n"
-              "2\t1\t0\t134\t序\n3\t2\t2\t112\t屈折率\n"
+              "2\t1\t0\t131\t序\n3\t2\t2\t112\t屈折率\n"
               "4\t2\t2\t106\t春と修羅　（mental sketch modified）\n");
     for (const char* direction : {"--horizontal", "--vertical"}) {
         SCOPED_TRACE(direction);
         const std::string preface = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");
         EXPECT_EQ(Offsets(preface, "序"), "44");
-        EXPECT_EQ(Offsets(preface, "　　　　　大正十三年"), "0");
-        EXPECT_EQ(Offsets(preface, "宮沢賢治"), "536");
+        EXPECT_EQ(RowsOf(preface, "　　　　　大正十三年一月廿日宮沢賢治"),
+                  "0\t600\tline\t　　　　　大正十三年一月廿日宮沢賢治");
         const std::string poem = RunOrvex("--lines " + std::string(direction) + " --entry 4 '" + path + "'");
         EXPECT_EQ(Offsets(poem, "春と修羅　　　（mental sketch modified）"), "40");
         EXPECT_EQ(Offsets(poem, "心象の"), "0");
