@@ -88,6 +88,8 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, c
     HeadlessOutput output(out);
     PrintingObserver printer(output);
     Document document;
+    // Each entry is printed as it comes and never looked at again.
+    document.m_contents.SetKeepOnlyNewest(true);
     document.m_contents.AddObserver(printer);
     LoaderThread& loader = document.m_loader;
     loader.m_options = options;

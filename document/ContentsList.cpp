@@ -133,6 +133,8 @@ ContentsEntry* ContentsList::FindBySerial(int serial) const
 {
     if (serial < 0 || serial >= Count())
         return nullptr;
+    if (m_keepOnlyNewest)
+        return serial < m_oldestKept ? nullptr : m_segments[0] + (serial - m_oldestKept);
     int segment, index;
     Locate(serial, segment, index);
     return m_segments[static_cast<std::size_t>(segment)] + index;
@@ -168,7 +170,7 @@ ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const FoundEntry& f
     if (m_made == INT32_MAX)
         return nullptr;
     int segment, index;
-    Locate(m_made, segment, index);
+    Locate(m_keepOnlyNewest ? m_made - m_oldestKept : m_made, segment, index);
     ContentsEntry*& entries = m_segments[static_cast<std::size_t>(segment)];
     if (!entries) {
         // Only the loader writes this slot, and readers reach it only for
@@ -212,8 +214,27 @@ ContentsEntry* ContentsList::MakeEntry(SetextParser* parser, const FoundEntry& f
     return &entry;
 }
 
+void ContentsList::ForgetTold()
+{
+    m_oldestKept = m_made;
+    // The largest block of titles is kept and filled again from its start.
+    if (m_titleBlocks.size() > 1) {
+        const TitleBlock largest = m_titleBlocks.back();
+        m_titleBlocks.pop_back();
+        for (const TitleBlock& block : m_titleBlocks)
+            FreeBlock(block.data, block.size);
+        m_titleBlocks.assign(1, largest);
+    }
+    if (!m_titleBlocks.empty()) {
+        m_titleFree = m_titleBlocks.back().data;
+        m_titleRoom = m_titleBlocks.back().size;
+    }
+}
+
 bool ContentsList::Append(SetextParser* parser, const FoundEntry& found, bool titleIsUtf8)
 {
+    if (m_keepOnlyNewest)
+        ForgetTold();
     const int first = m_made;
     const auto emptyBody = reinterpret_cast<const Byte*>(kEmptyBody);
     const int emptyLength = static_cast<int>(std::strlen(kEmptyBody));
@@ -285,6 +306,7 @@ void ContentsList::Clear()
     m_count.store(0, std::memory_order_release);
     FreeAll();
     m_made = 0;
+    m_oldestKept = 0;
     m_topEntry = -1;
     m_titleEntry = -1;
 }

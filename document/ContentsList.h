@@ -30,6 +30,13 @@ public:
     void AddObserver(ContentsObserver& observer);
     void RemoveObserver(ContentsObserver& observer);
 
+    // Before any load: keep each addition's entries and titles only while
+    // the observers are told of it, reusing their memory for the next, for
+    // a listing that prints entries as they come and never looks back.
+    // FindBySerial then finds only the entries of the addition being told;
+    // serials, parents and notices are as when every entry is kept.
+    void SetKeepOnlyNewest(bool newest) { m_keepOnlyNewest = newest; }
+
     // Loader thread only. Adds the entry `found` of `parser` (null for the
     // groups of a contents file, which belong to no parser), and first the
     // "(No Contents)" or "(No Named Title)" placeholder that its kind
@@ -74,6 +81,9 @@ private:
     // memory runs out. KeepTitle then keeps `length` of them, NUL added.
     char* TitleRoom(std::size_t most);
     const char* KeepTitle(std::size_t length);
+    // With m_keepOnlyNewest, at the start of an addition: the entries and
+    // titles of the last one are let go, their memory used again.
+    void ForgetTold();
     void FreeAll();
 
     // Raw storage, large blocks mapped with large pages: an entry is
@@ -83,6 +93,8 @@ private:
     // Written by the loader thread only; released after each entry is filled.
     std::atomic<int> m_count{0};
     int m_made = 0;  // entries filled, counted or not; loader thread
+    bool m_keepOnlyNewest = false;
+    int m_oldestKept = 0;  // with m_keepOnlyNewest: serial of the first entry of the addition being made or told
 
     // Title bytes, in blocks that never move, each larger than the last up
     // to a limit; loader thread.

@@ -187,6 +187,38 @@ TEST(ContentsList, ManyEntriesKeepTheirPlacesAndTitles)
     }
 }
 
+// A listing that keeps only the newest addition hears the same entries as
+// one that keeps all: the same serials, parents, placeholders and titles,
+// also past a title longer than a block of titles; older entries are gone.
+TEST(ContentsList, KeepingOnlyTheNewestTellsTheSameEntries)
+{
+    const std::string longTitle(100000, 'y');
+    RecordingObserver all, newest;
+    ContentsList kept, streamed;
+    kept.AddObserver(all);
+    streamed.SetKeepOnlyNewest(true);
+    streamed.AddObserver(newest);
+    static const Byte body[] = "body";
+    for (int i = 0; i < 5000; ++i) {
+        const EntryKind kind = i % 7 == 0 ? EntryKind::Top : i % 3 == 0 ? EntryKind::Subhead : EntryKind::Title;
+        const std::string title = i == 1 || i == 4000 ? longTitle : "T" + std::to_string(i);
+        const FoundEntry found{title, kind, Placeholder::None, body, i % 5};
+        ASSERT_TRUE(kept.Append(nullptr, found));
+        ASSERT_TRUE(streamed.Append(nullptr, found));
+        const ContentsEntry* last = streamed.FindBySerial(streamed.Count() - 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->m_title.data()[last->m_title.size()], '\0');
+    }
+    EXPECT_EQ(newest.Rows(), all.Rows());
+    EXPECT_EQ(streamed.Count(), kept.Count());
+    EXPECT_EQ(streamed.FindBySerial(0), nullptr);
+    EXPECT_EQ(streamed.FindBySerial(streamed.Count() - 2), nullptr);
+    streamed.Clear();
+    ASSERT_TRUE(streamed.Append(nullptr, {"S", EntryKind::Subhead}));
+    EXPECT_EQ(newest.Rows(), (Rows{"0 0 -1 7 (No Contents)", "1 1 0 7 (No Named Title)", "2 2 1 0 S"}));
+    EXPECT_EQ(streamed.FindBySerial(0)->m_placeholder, Placeholder::NoContents);
+}
+
 // The window reads the list while the loader appends: every serial below
 // the count finds a complete entry.
 TEST(ContentsList, ReadersSeeCompleteEntriesWhileTheLoaderAppends)
