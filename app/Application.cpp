@@ -151,20 +151,20 @@ MainWindow& Application::Window()
 {
     if (m_window)
         return *m_window;
-    WindowHandlers handlers;
-    handlers.open = [this](const std::string& path) { Open(path); };
-    handlers.openDialog = [this] { ShowOpenDialog(); };
-    handlers.openRecent = [this](int index) { OpenRecentFile(index); };
-    handlers.about = [this] { ShowAbout(); };
-    handlers.close = [this] { CloseWindow(); };
-    handlers.rememberBookmark = [this] { RememberBookmark(); };
-    handlers.returnToBookmark = [this] { ReturnToBookmark(); };
-    handlers.goToBookmark = [this](int slot) { GoToBookmark(slot); };
-    handlers.readAs = [this](const TextOptions& options) { ReadDocumentAs(options); };
-    handlers.followLink = [this](const LinkSpan& span) { FollowLink(*m_window, span, [this] { RememberBookmark(); }); };
-    handlers.reload = [this] { Reload(); };
     m_bookmarks.Read(*m_profile);
-    m_window = new MainWindow(*this, *m_profile, std::move(handlers));
+    m_window = new MainWindow(*this, *m_profile);
+    m_window->signal_open_file().connect([this](const std::string& path) { Open(path); });
+    m_window->signal_open_dialog().connect([this] { ShowOpenDialog(); });
+    m_window->signal_open_recent().connect([this](int index) { OpenRecentFile(index); });
+    m_window->signal_about().connect([this] { ShowAbout(); });
+    m_window->signal_close_request().connect([this] { CloseWindow(); });
+    m_window->signal_remember_bookmark().connect([this] { RememberBookmark(); });
+    m_window->signal_return_to_bookmark().connect([this] { ReturnToBookmark(); });
+    m_window->signal_go_to_bookmark().connect([this](int slot) { GoToBookmark(slot); });
+    m_window->signal_read_as().connect([this](const TextOptions& options) { ReadDocumentAs(options); });
+    m_window->signal_follow_link().connect(
+        [this](const LinkSpan& span) { FollowLink(*m_window, span, [this] { RememberBookmark(); }); });
+    m_window->signal_reload().connect([this] { Reload(); });
     m_window->CurrentDocument()->SetReadingOptions(m_request.textOptions);
     m_window->ShowTextOptions(m_request.textOptions);
     m_window->ShowDocumentTitle({});

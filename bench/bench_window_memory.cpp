@@ -54,7 +54,7 @@ TEST(WindowMemory, A64MiBEntryLaidOutZoomedAndResized)
     const std::size_t before = OwnSize("VmRSS:");
 
     OpenAndLoad(path);
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     TextBodyView& view = frame.TextView();
     ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }, 300000));
     const auto report = [&](const char* step) {

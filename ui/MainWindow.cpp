@@ -17,6 +17,7 @@
 #include "platform/TextFormat.h"
 #include "ui/AccessibleNames.h"
 
+#include <functional>
 #include <glib/gi18n.h>
 #include <glibmm/main.h>
 #include <gtkmm/frame.h>
@@ -45,8 +46,7 @@ Glib::RefPtr<Gdk::Pixbuf> TakePicture(cairo_surface_t* surface, int size)
 
 }  // namespace
 
-MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHandlers handlers)
-    : m_handlers(std::move(handlers)), m_profile(profile), m_textView(profile)
+MainWindow::MainWindow(Gtk::Application& application, Profile& profile) : m_profile(profile), m_textView(profile)
 {
     // A size the window system cannot make (a profile edited by hand) gives
     // the default size instead.
@@ -97,8 +97,6 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile, WindowHa
     // before the tree empties.
     m_textView.AttachDocument(&m_document);
     m_treeView.Observe(m_document.m_contents);
-    if (m_handlers.followLink)
-        m_textView.signal_follow_link().connect(m_handlers.followLink);
     m_textView.signal_entry_shown().connect([this](const ContentsEntry& entry) {
         const EntryText text = TextOf(entry);
         m_entryUnshown = text.unshown;
@@ -168,8 +166,8 @@ void MainWindow::BuildChangeBar()
     NameUnnamedButtons(m_changeBar, _("Close"));
     m_changeBar.signal_response().connect([this](int response) {
         m_changeBar.hide();
-        if (response == Gtk::RESPONSE_ACCEPT && m_handlers.reload)
-            m_handlers.reload();
+        if (response == Gtk::RESPONSE_ACCEPT)
+            m_reload.emit();
     });
     m_changeBar.hide();
     m_watch.signal_changed().connect(sigc::mem_fun(*this, &MainWindow::OnFileChanged));
@@ -299,10 +297,7 @@ void MainWindow::AcceptDroppedFiles()
         context->drag_finish(!path.empty(), false, time);
         // Opened once the drop is over, so the source is not kept waiting.
         if (!path.empty())
-            Glib::signal_idle().connect_once([this, path] {
-                if (m_handlers.open)
-                    m_handlers.open(path);
-            });
+            Glib::signal_idle().connect_once([this, path] { m_openFile.emit(path); });
     });
 }
 
@@ -375,19 +370,14 @@ MainWindow::~MainWindow()
 
 void MainWindow::AddActions(Gtk::Application& application)
 {
-    auto call = [](const std::function<void()>& handler) {
-        return [&handler] {
-            if (handler)
-                handler();
-        };
-    };
+    auto emit = [](sigc::signal<void()>& signal) { return [&signal] { signal.emit(); }; };
     using namespace command;
     const std::pair<const char*, std::function<void()>> plain[] = {
-        {kOpen, call(m_handlers.openDialog)},
+        {kOpen, emit(m_openDialog)},
         {kQuit, [this] { close(); }},
         {kPreferences, [this] { OnPreferences(); }},
         {kSplit, [this] { StartSplitMove(); }},
-        {kAbout, call(m_handlers.about)},
+        {kAbout, emit(m_about)},
         {kShortcuts, [this] { ShowShortcuts(); }},
         {kLineDown, [this] { m_textView.ScrollByLines(+1); }},
         {kLineUp, [this] { m_textView.ScrollByLines(-1); }},
@@ -409,8 +399,8 @@ void MainWindow::AddActions(Gtk::Application& application)
         // Two panes: next and previous are the same, the other one.
         {kNextPane, [this] { FocusOtherPane(); }},
         {kPreviousPane, [this] { FocusOtherPane(); }},
-        {kReturnBookmark, call(m_handlers.returnToBookmark)},
-        {kRememberBookmark, call(m_handlers.rememberBookmark)},
+        {kReturnBookmark, emit(m_returnToBookmark)},
+        {kRememberBookmark, emit(m_rememberBookmark)},
         {kFind, [this] { Finder().Open(); }},
         {kFindNext, [this] { Finder().FindNext(); }},
         {kFindPrevious, [this] { Finder().FindPrevious(); }},
@@ -427,22 +417,17 @@ void MainWindow::AddActions(Gtk::Application& application)
     m_textView.signal_selection_changed().connect(
         [this, copy = copy.get()] { copy->set_enabled(m_textView.HasSelection()); });
     add_action_with_parameter(kOpenRecent, Glib::VARIANT_TYPE_INT32, [this](const Glib::VariantBase& index) {
-        if (m_handlers.openRecent)
-            m_handlers.openRecent(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(index).get());
+        m_openRecent.emit(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(index).get());
     });
     add_action(kNoRecentFile)->set_enabled(false);
     add_action_with_parameter(kGoToBookmark, Glib::VARIANT_TYPE_INT32, [this](const Glib::VariantBase& slot) {
-        if (m_handlers.goToBookmark)
-            m_handlers.goToBookmark(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(slot).get());
+        m_goToBookmark.emit(Glib::VariantBase::cast_dynamic<Glib::Variant<gint32>>(slot).get());
     });
     m_readingMenus.AddActions(*this);
     m_pageLook.AddActions(*this, m_textView);
     m_pageLook.signal_theme_chosen().connect([this](int theme) { m_windowTheme.Apply(theme); });
     m_windowTheme.Apply(m_textView.m_stored.Theme);
-    m_readingMenus.signal_choose().connect([this](const TextOptions& options) {
-        if (m_handlers.readAs)
-            m_handlers.readAs(options);
-    });
+    m_readingMenus.signal_choose().connect([this](const TextOptions& options) { m_readAs.emit(options); });
     const std::pair<const char*, Gtk::Widget*> shown[] = {{kShowToolbar, &m_toolBar}, {kShowStatusBar, &m_statusBar}};
     for (const auto& [name, bar] : shown) {
         auto action = Gio::SimpleAction::create_bool(name, true);
@@ -684,9 +669,9 @@ void MainWindow::MaximizeTextPane()
 {
     const int tree = TreeColumnWidth();
     const int text = TextColumnWidth();
-    const int width = tree > 0 ? 0 : SavedTreeWidth;
+    const int width = tree > 0 ? 0 : m_restoredTreeWidth;
     if (tree > 0 && text > 0)
-        SavedTreeWidth = tree;
+        m_restoredTreeWidth = tree;
     SetTreeColumnWidth(width);
     if (width == 0)
         m_textView.Area().grab_focus();
@@ -697,9 +682,9 @@ void MainWindow::MaximizeTreePane()
     const int tree = TreeColumnWidth();
     const int text = TextColumnWidth();
     const int whole = m_splitter.get_allocated_width();
-    const int width = text > 0 ? whole : SavedTreeWidth;
+    const int width = text > 0 ? whole : m_restoredTreeWidth;
     if (tree > 0 && text > 0)
-        SavedTreeWidth = tree;
+        m_restoredTreeWidth = tree;
     SetTreeColumnWidth(width);
     if (width == whole)
         m_treeView.Tree().grab_focus();
@@ -752,8 +737,7 @@ void MainWindow::SaveWindowSize()
 // size and lets the window go.
 bool MainWindow::on_delete_event(GdkEventAny*)
 {
-    if (m_handlers.close)
-        m_handlers.close();
+    m_closeRequest.emit();
     return true;
 }
 

@@ -2,8 +2,7 @@
 // titles (left) and the text (right), and the document they show. Owns the
 // commands that page the text, move between titles, give the whole width to
 // one pane and open the preferences; what reaches beyond the window (opening
-// files, bookmarks, links, closing) goes to the handlers the application
-// gives it. Its size is kept in the profile ("MF": "cx", "cy"). It lives
+// files, bookmarks, links, closing) it emits as signals for the application. Its size is kept in the profile ("MF": "cx", "cy"). It lives
 // through every document opened.
 #pragma once
 
@@ -19,7 +18,6 @@
 #include "ui/WindowTheme.h"
 #include "ui/TitlePane.h"
 
-#include <functional>
 #include <gtkmm/applicationwindow.h>
 #include <gtkmm/box.h>
 #include <gtkmm/gesturemultipress.h>
@@ -30,6 +28,7 @@
 #include <gtkmm/menubar.h>
 #include <gtkmm/paned.h>
 #include <gtkmm/toolbar.h>
+#include <sigc++/signal.h>
 
 #include <memory>
 #include <string>
@@ -39,29 +38,35 @@ namespace orvex {
 
 class Profile;
 
-// What the window asks of the application. Each may be empty.
-struct WindowHandlers {
-    std::function<void(const std::string& path)> open;  // a dropped file
-    std::function<void()> openDialog;
-    std::function<void(int index)> openRecent;
-    std::function<void()> about;
-    std::function<void()> close;  // the user closes the window
-    std::function<void()> rememberBookmark;
-    std::function<void()> returnToBookmark;
-    std::function<void(int slot)> goToBookmark;  // chosen in the Bookmarks menu
-    std::function<void(const LinkSpan& span)> followLink;
-    // View > Encoding or View > Text Format chose new options.
-    std::function<void(const TextOptions& options)> readAs;
-    std::function<void()> reload;  // Reload on the bar that tells of a changed file
-};
-
 class MainWindow : public Gtk::ApplicationWindow {
 public:
     // Makes the window, both panes and the document they show, linked to
     // each other; the commands' accelerators go to `application`. `profile`
     // is the application's settings file; it outlives the window.
-    MainWindow(Gtk::Application& application, Profile& profile, WindowHandlers handlers);
+    MainWindow(Gtk::Application& application, Profile& profile);
     ~MainWindow() override;
+
+    // What the window asks of the application; nothing happens while
+    // nobody is connected.
+    // A file dropped on the window.
+    sigc::signal<void(const std::string& path)>& signal_open_file() { return m_openFile; }
+    // File > Open.
+    sigc::signal<void()>& signal_open_dialog() { return m_openDialog; }
+    // A recent file of the File menu, 0 the newest.
+    sigc::signal<void(int index)>& signal_open_recent() { return m_openRecent; }
+    sigc::signal<void()>& signal_about() { return m_about; }
+    // The user closes the window; it stays until the application lets it go.
+    sigc::signal<void()>& signal_close_request() { return m_closeRequest; }
+    sigc::signal<void()>& signal_remember_bookmark() { return m_rememberBookmark; }
+    sigc::signal<void()>& signal_return_to_bookmark() { return m_returnToBookmark; }
+    // A slot chosen in the Bookmarks menu, 0 the newest.
+    sigc::signal<void(int slot)>& signal_go_to_bookmark() { return m_goToBookmark; }
+    // A link followed in the text.
+    sigc::signal<void(const LinkSpan& span)>& signal_follow_link() { return m_textView.signal_follow_link(); }
+    // View > Encoding or View > Text Format chose new options.
+    sigc::signal<void(const TextOptions& options)>& signal_read_as() { return m_readAs; }
+    // Reload on the bar that tells of a changed file.
+    sigc::signal<void()>& signal_reload() { return m_reload; }
 
     // Shows the window, the tree with the keyboard focus.
     void ShowAndFocus();
@@ -145,7 +150,8 @@ public:
     const ReadingHistory& History() const { return m_history; }
 
     // The tree column width the maximize commands restore; -1 until saved.
-    int SavedTreeWidth = -1;
+    int RestoredTreeWidth() const { return m_restoredTreeWidth; }
+    void SetRestoredTreeWidth(int width) { m_restoredTreeWidth = width; }
 
 protected:
     bool on_key_press_event(GdkEventKey* event) override;
@@ -182,7 +188,16 @@ private:
     // back as they were when it ends.
     void ShowPageAlone(bool alone);
 
-    WindowHandlers m_handlers;
+    sigc::signal<void(const std::string&)> m_openFile;
+    sigc::signal<void()> m_openDialog;
+    sigc::signal<void(int)> m_openRecent;
+    sigc::signal<void()> m_about;
+    sigc::signal<void()> m_closeRequest;
+    sigc::signal<void()> m_rememberBookmark;
+    sigc::signal<void()> m_returnToBookmark;
+    sigc::signal<void(int)> m_goToBookmark;
+    sigc::signal<void(const TextOptions&)> m_readAs;
+    sigc::signal<void()> m_reload;
     std::unique_ptr<Gtk::Window> m_shortcuts;  // made when first shown
     Profile& m_profile;
 
@@ -221,6 +236,7 @@ private:
     Gtk::Label m_scrollIndicator;
     gulong m_keymapHandler = 0;  // the lock indicators follow the keyboard
     bool m_busy = false;
+    int m_restoredTreeWidth = -1;
 };
 
 }  // namespace orvex

@@ -245,21 +245,22 @@ inline bool Loaded(Application& app)
 // The application of a window test, started by RunWindowTests.
 inline Glib::RefPtr<Application> g_app;
 
-inline MainWindow* Frame()
+// The application's main window, or null.
+inline MainWindow* CurrentWindow()
 {
     return g_app->CurrentWindow();
 }
 
 inline Document* Document()
 {
-    return Frame() ? Frame()->CurrentDocument() : nullptr;
+    return CurrentWindow() ? CurrentWindow()->CurrentDocument() : nullptr;
 }
 
 // The loaded document is on screen: the entry it opened on (if it has any
 // besides its group) is shown and laid out.
 inline bool Settled()
 {
-    const TextBodyView& view = Frame()->TextView();
+    const TextBodyView& view = CurrentWindow()->TextView();
     return Document()->m_contents.Count() <= 1 || (view.m_entry && view.IsLaidOut());
 }
 
@@ -300,20 +301,20 @@ inline void OpenAsStandardInput(const std::string& path)
 // The tree item of the entry with `serial`, once the tree holds it.
 inline TitleNode* TreeItem(int serial)
 {
-    return Frame()->TreeView().Model().NodeOfSerial(serial);
+    return CurrentWindow()->TreeView().Model().NodeOfSerial(serial);
 }
 
 // The serial of the entry the text pane shows, or -1 when none.
 inline int ShownSerial()
 {
-    const ContentsEntry* entry = Frame()->TextView().m_entry;
+    const ContentsEntry* entry = CurrentWindow()->TextView().m_entry;
     return entry ? entry->m_serial : -1;
 }
 
 // How far down the text pane is scrolled.
 inline int ScrollY()
 {
-    return Frame()->TextView().ScrollPosition().y;
+    return CurrentWindow()->TextView().ScrollPosition().y;
 }
 
 // `widget` and every widget inside it, in the order they are packed, the
@@ -341,12 +342,12 @@ inline std::vector<GtkWidget*> WidgetsOf(Gtk::Widget& widget)
 // until it is laid out and painted, and puts the keyboard in the text pane.
 inline void SetVertical(bool vertical)
 {
-    TextBodyView& view = Frame()->TextView();
+    TextBodyView& view = CurrentWindow()->TextView();
     if (view.m_stored.Vertical != (vertical ? 1 : 0)) {
         view.m_stored.Vertical = vertical ? 1 : 0;
         view.ApplySettings();
     }
-    Frame()->present();
+    CurrentWindow()->present();
     ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
     Pump(30);
     view.Area().grab_focus();

@@ -207,7 +207,7 @@ inline void ShowLargeEntry(LargeEntryFigures (&figures)[2])
 {
     TempFolder folder;
     OpenAndLoad(folder.Write("entry.etx", LargeEntryText()));
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     ASSERT_TRUE(ResizeAndWait(frame, 1000, 760));
     TextBodyView& text = frame.TextView();
     TitleTree& tree = frame.TreeView().Tree();
@@ -303,7 +303,7 @@ inline void ResizeLargeEntry(ResizeFigures (&figures)[2])
     text.resize(std::size_t{1} << 20);
     text = text.substr(0, text.rfind("\r\n") + 2);
     OpenAndLoad(folder.Write("resize.etx", text));
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     ASSERT_TRUE(ResizeAndWait(frame, 1000, 760));
     TextBodyView& view = frame.TextView();
     ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }, 60000));
@@ -376,7 +376,7 @@ inline void FindIn64MiB(FindFigures& figures)
     text += "Goal\r\n====\r\nthe needle\r\n";
     TempFolder folder;
     OpenAndLoad(folder.Write("big.etx", text));
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     FindBar& bar = frame.Finder();
     frame.activate_action("find");
     ASSERT_TRUE(PumpUntil([&] { return bar.get_search_mode(); }));

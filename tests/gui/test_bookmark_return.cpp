@@ -25,7 +25,7 @@ namespace {
 // Shows the entry with `serial` scrolled down to `y`, as a reader gets there.
 void ReadAt(int serial, int y)
 {
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     frame.TreeView().Tree().SelectNode(TreeItem(serial));
     WaitUntil([&] { return ShownSerial() == serial && frame.TextView().IsLaidOut(); });
     TextBodyView& view = frame.TextView();
@@ -38,14 +38,14 @@ void ReadAt(int serial, int y)
 // Ctrl+B, then the main loop turns until the return has finished.
 void PressReturn()
 {
-    SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
+    SendKey(*CurrentWindow(), GDK_KEY_b, GDK_CONTROL_MASK);
     ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }, 30000));
-    WaitUntil([] { return Frame()->TextView().IsLaidOut(); });
+    WaitUntil([] { return CurrentWindow()->TextView().IsLaidOut(); });
 }
 
 void PressRemember()
 {
-    SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);
+    SendKey(*CurrentWindow(), GDK_KEY_m, GDK_CONTROL_MASK);
 }
 
 class Bookmarks : public ::testing::Test {
@@ -54,7 +54,7 @@ protected:
     {
         g_beeps = 0;
         // Start each test from an empty stack.
-        if (Frame()) {
+        if (CurrentWindow()) {
             BookmarkRecord r;
             while (g_app->Bookmarks().Pop(r)) {}
         }
@@ -84,7 +84,7 @@ TEST_F(Bookmarks, SixRemembersThenFiveReturnsNewestFirstAndTheSixthBeeps)
         PressReturn();
         EXPECT_EQ(ShownSerial(), serial);
         EXPECT_EQ(ScrollY(), serial * 50);
-        EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), TreeItem(serial));
+        EXPECT_EQ(CurrentWindow()->TreeView().Tree().SelectedNode(), TreeItem(serial));
     }
     EXPECT_EQ(g_beeps, 0);
     PressReturn();  // the oldest one was dropped
@@ -109,7 +109,7 @@ TEST_F(Bookmarks, RememberingAndReturningAreSavedAtOnce)
 TEST_F(Bookmarks, RememberingWithNothingShownRecordsNothingAndBeeps)
 {
     OpenAndLoad(m_folder.Write("a.etx", SetextText(2, 5)));
-    Frame()->TextView().ClearBody();
+    CurrentWindow()->TextView().ClearBody();
     PressRemember();
     EXPECT_EQ(g_beeps, 1);
     EXPECT_TRUE(g_app->Bookmarks().IsEmpty());
@@ -120,7 +120,7 @@ TEST_F(Bookmarks, ReturnIntoAnotherDocumentRestoresItsEntryScrollWindowAndTree)
     const std::string a = m_folder.Write("a.etx", SetextText(5, 120, "First"));
     const std::string b = m_folder.Write("b.etx", SetextText(3, 10, "Second"));
     OpenAndLoad(a);
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     frame.resize(820, 600);
     ASSERT_TRUE(PumpUntil([&] {
         int w = 0, h = 0;
@@ -146,7 +146,7 @@ TEST_F(Bookmarks, ReturnIntoAnotherDocumentRestoresItsEntryScrollWindowAndTree)
     EXPECT_EQ(g_beeps, 0);
     EXPECT_EQ(Document()->Path(), a);
     EXPECT_EQ(ShownSerial(), 4);
-    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "First 3");
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "First 3");
     EXPECT_EQ(ScrollY(), 300);
     ASSERT_TRUE(PumpUntil([&] {
         int w = 0, h = 0;
@@ -173,11 +173,11 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     far.m_entry = last + 1;  // "Body 0", after "Last"
     far.m_scrollX = 0;
     far.m_scrollY = 240;
-    Frame()->get_size(far.m_width, far.m_height);
-    far.m_treeWidth = Frame()->TreeColumnWidth();
+    CurrentWindow()->get_size(far.m_width, far.m_height);
+    far.m_treeWidth = CurrentWindow()->TreeColumnWidth();
     g_app->Bookmarks().Push(far);
 
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     frame.activate_action("return-bookmark");  // Ctrl+B, without turning the loop
     ASSERT_TRUE(g_app->Return().IsWaiting());
     ASSERT_TRUE(Document()->m_loader.IsRunning());
@@ -192,7 +192,7 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
             continue;
         ++lockedTurns;
         ASSERT_FALSE(frame.get_child()->get_sensitive());
-        ASSERT_EQ(Frame()->IsBusy(), true);
+        ASSERT_EQ(CurrentWindow()->IsBusy(), true);
         // ... and shows the busy pointer.
         Glib::RefPtr<Gdk::Cursor> pointer = frame.get_window()->get_cursor();
         ASSERT_TRUE(pointer && pointer->get_cursor_type() == Gdk::WATCH);
@@ -217,7 +217,7 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     EXPECT_EQ(ShownSerial(), last + 1);
     EXPECT_EQ(ScrollY(), 240);
     EXPECT_TRUE(frame.get_sensitive());
-    EXPECT_EQ(Frame()->IsBusy(), false);
+    EXPECT_EQ(CurrentWindow()->IsBusy(), false);
     EXPECT_FALSE(frame.get_window()->get_cursor());
 }
 
@@ -236,25 +236,25 @@ TEST_F(Bookmarks, ClosingTheWindowOrCtrlQWhileAReturnWaitsEndsBoth)
         far.m_path = kStandardInputPath;
         far.m_entry = 299990;
         g_app->Bookmarks().Push(far);
-        Frame()->activate_action("return-bookmark");
+        CurrentWindow()->activate_action("return-bookmark");
         ASSERT_TRUE(g_app->Return().IsWaiting());
-        ASSERT_TRUE(Frame()->IsBusy());
+        ASSERT_TRUE(CurrentWindow()->IsBusy());
         Pump(50);  // the return waits a while, with the pipe's load going on
         const gint64 closed = g_get_monotonic_time();
         if (byKey)
-            PutKey(*Frame(), GDK_KEY_q, GDK_CONTROL_MASK);
+            PutKey(*CurrentWindow(), GDK_KEY_q, GDK_CONTROL_MASK);
         else
-            Frame()->close();  // the reader gives up waiting
-        ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }, 5000)) << byKey;
+            CurrentWindow()->close();  // the reader gives up waiting
+        ASSERT_TRUE(PumpUntil([] { return CurrentWindow() == nullptr; }, 5000)) << byKey;
         std::printf("%s during a return: the window went after %lld ms\n", byKey ? "Ctrl+Q" : "Closing",
                     static_cast<long long>((g_get_monotonic_time() - closed) / 1000));
         EXPECT_FALSE(g_app->Return().IsWaiting());
         Pump(50);  // the closed frame is deleted, without a crash
         // The program goes on: a new window opens and takes keys.
         OpenAndLoad(small);
-        ASSERT_NE(Frame(), nullptr);
-        EXPECT_TRUE(Frame()->get_sensitive());
-        EXPECT_FALSE(Frame()->IsBusy());
+        ASSERT_NE(CurrentWindow(), nullptr);
+        EXPECT_TRUE(CurrentWindow()->get_sensitive());
+        EXPECT_FALSE(CurrentWindow()->IsBusy());
     }
 }
 
@@ -272,10 +272,10 @@ TEST_F(Bookmarks, EntryBeyondTheEndBeepsAndLeavesTheWindowUsable)
     ReadAt(1, 0);
     PressReturn();
     EXPECT_EQ(g_beeps, 1);
-    EXPECT_TRUE(Frame()->get_sensitive());
-    EXPECT_EQ(Frame()->IsBusy(), false);
-    Frame()->TextView().Area().grab_focus();
-    SendKey(*Frame(), GDK_KEY_space);  // the keyboard works again
+    EXPECT_TRUE(CurrentWindow()->get_sensitive());
+    EXPECT_EQ(CurrentWindow()->IsBusy(), false);
+    CurrentWindow()->TextView().Area().grab_focus();
+    SendKey(*CurrentWindow(), GDK_KEY_space);  // the keyboard works again
     EXPECT_GT(ScrollY(), 0);
 }
 
@@ -309,7 +309,7 @@ TEST_F(Bookmarks, ADocumentReadFromAPipeIsNeverRemembered)
     EXPECT_EQ(g_beeps, 1);
     EXPECT_TRUE(g_app->Bookmarks().IsEmpty());
     BookmarkRecord record;
-    EXPECT_FALSE(GetReadingPosition(*Frame(), record));
+    EXPECT_FALSE(GetReadingPosition(*CurrentWindow(), record));
 }
 
 TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
@@ -318,9 +318,9 @@ TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
     const std::string b = m_folder.Write("b.etx", SetextText(2, 2));
     OpenAndLoad(a);
     ReadAt(3, 200);
-    MainWindow* old = Frame();
+    MainWindow* old = CurrentWindow();
     old->close();  // the reader closes the window
-    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    ASSERT_TRUE(PumpUntil([] { return CurrentWindow() == nullptr; }));
     WaitUntil([&] { return Profile(g_app->UserProfile().Path()).ReadPath("BM0", "F", "") == a; });
 
     Profile profile(g_app->UserProfile().Path());
@@ -330,7 +330,7 @@ TEST_F(Bookmarks, RestartReturnsToWhereTheReaderStopped)
 
     // The next window reads the stack; Ctrl+B brings the place back.
     OpenAndLoad(b);
-    ASSERT_NE(Frame(), nullptr);
+    ASSERT_NE(CurrentWindow(), nullptr);
     PressReturn();
     EXPECT_EQ(Document()->Path(), a);
     EXPECT_EQ(ShownSerial(), 3);

@@ -9,7 +9,7 @@ namespace {
 std::string DirectionState()
 {
     Glib::ustring state;
-    Glib::RefPtr<Gio::SimpleAction>::cast_dynamic(Frame()->lookup_action("direction"))->get_state(state);
+    Glib::RefPtr<Gio::SimpleAction>::cast_dynamic(CurrentWindow()->lookup_action("direction"))->get_state(state);
     return state;
 }
 
@@ -19,19 +19,19 @@ protected:
     {
         OpenAndLoad(m_folder.Write("long.etx", SetextText(2, 300, "Part")));
         ASSERT_FALSE(HasFailure());
-        Frame()->TreeView().Tree().SelectNode(Frame()->TreeView().Tree().NextVisible(nullptr));
-        ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().IsLaidOut(); }));
+        CurrentWindow()->TreeView().Tree().SelectNode(CurrentWindow()->TreeView().Tree().NextVisible(nullptr));
+        ASSERT_TRUE(PumpUntil([] { return CurrentWindow()->TextView().IsLaidOut(); }));
         Pump(50);
     }
     void TearDown() override
     {
-        Frame()->activate_action("direction", Glib::Variant<Glib::ustring>::create("horizontal"));
+        CurrentWindow()->activate_action("direction", Glib::Variant<Glib::ustring>::create("horizontal"));
         Pump(50);
     }
     // Waits for the new layout to reach the reading place.
     static void Settle()
     {
-        ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().IsLaidOut(); }));
+        ASSERT_TRUE(PumpUntil([] { return CurrentWindow()->TextView().IsLaidOut(); }));
         Pump(100);
     }
     TempFolder m_folder;
@@ -42,7 +42,7 @@ protected:
 // source line after every switch, and no earlier one.
 TEST_F(Direction, SwitchingKeepsTheFirstCharacterInView)
 {
-    TextBodyView& view = Frame()->TextView();
+    TextBodyView& view = CurrentWindow()->TextView();
     ASSERT_EQ(view.m_stored.Vertical, 0);
     for (int i = 0; i < 3; ++i)
         view.ScrollByPages(+1);
@@ -58,9 +58,9 @@ TEST_F(Direction, SwitchingKeepsTheFirstCharacterInView)
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.how) + " to " + (step.vertical ? "vertical" : "horizontal"));
         if (std::string(step.how) == "key")
-            SendKey(*Frame(), GDK_KEY_t, GDK_CONTROL_MASK);
+            SendKey(*CurrentWindow(), GDK_KEY_t, GDK_CONTROL_MASK);
         else
-            Frame()->activate_action("direction", Glib::Variant<Glib::ustring>::create(step.how));
+            CurrentWindow()->activate_action("direction", Glib::Variant<Glib::ustring>::create(step.how));
         Settle();
         EXPECT_EQ(view.m_stored.Vertical, step.vertical);
         EXPECT_EQ(view.m_settings.Vertical, step.vertical);
@@ -72,14 +72,14 @@ TEST_F(Direction, SwitchingKeepsTheFirstCharacterInView)
 // At the start of the entry the switch stays at the start, title and all.
 TEST_F(Direction, AtTheStartTheSwitchStaysAtTheStart)
 {
-    TextBodyView& view = Frame()->TextView();
-    SendKey(*Frame(), GDK_KEY_t, GDK_CONTROL_MASK);
+    TextBodyView& view = CurrentWindow()->TextView();
+    SendKey(*CurrentWindow(), GDK_KEY_t, GDK_CONTROL_MASK);
     Settle();
     ASSERT_EQ(view.m_settings.Vertical, 1);
     EXPECT_EQ(view.FirstVisibleOffset(), -1);
     EXPECT_EQ(view.ScrollPosition().x + view.ViewSize().width, view.ContentSize().width);
     if (const char* shot = g_getenv("ORVEX_SHOT")) {
-        auto window = Frame()->get_window();
+        auto window = CurrentWindow()->get_window();
         Gdk::Pixbuf::create(window, 0, 0, window->get_width(), window->get_height())->save(shot, "png");
     }
 }

@@ -9,31 +9,31 @@ namespace {
 // Types `text` into the bar (opened with Ctrl+F) and waits for the search.
 void Search(const std::string& text)
 {
-    SendKey(*Frame(), GDK_KEY_f, GDK_CONTROL_MASK);
-    FindBar& bar = Frame()->Finder();
+    SendKey(*CurrentWindow(), GDK_KEY_f, GDK_CONTROL_MASK);
+    FindBar& bar = CurrentWindow()->Finder();
     ASSERT_TRUE(bar.get_search_mode());
     ASSERT_TRUE(PumpUntil([&] { return bar.Entry().has_focus(); }));
     bar.Entry().set_text(text);
     // The entry tells of a change after a short pause.
-    ASSERT_TRUE(
-        PumpUntil([&] { return bar.IsSearching() || !bar.StatusText().empty() || Frame()->TextView().HasMatch(); }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return bar.IsSearching() || !bar.StatusText().empty() || CurrentWindow()->TextView().HasMatch(); }));
     ASSERT_TRUE(PumpUntil([&] { return !bar.IsSearching(); }));
-    WaitUntil([] { return Frame()->TextView().IsLaidOut(); });
+    WaitUntil([] { return CurrentWindow()->TextView().IsLaidOut(); });
 }
 
 // Waits until the search has ended.
 void Settle()
 {
-    ASSERT_TRUE(PumpUntil([] { return !Frame()->Finder().IsSearching(); }));
-    WaitUntil([] { return Frame()->TextView().IsLaidOut(); });
+    ASSERT_TRUE(PumpUntil([] { return !CurrentWindow()->Finder().IsSearching(); }));
+    WaitUntil([] { return CurrentWindow()->TextView().IsLaidOut(); });
 }
 
 class Find : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (Frame())
-            Frame()->Finder().WidthCheck().set_active(false);
+        if (CurrentWindow())
+            CurrentWindow()->Finder().WidthCheck().set_active(false);
     }
     TempFolder m_folder;
 };
@@ -45,24 +45,26 @@ TEST_F(Find, FindsAcrossEntriesWhileTheTextLoadsAndMarksTheMatch)
     pipe.Feed(SetextText(3000, 3, "Early"));
     ASSERT_TRUE(StartAsStandardInput(pipe.Path()));
     ASSERT_TRUE(PumpUntil([] { return Document()->m_contents.Count() > 100; }));
-    SendKey(*Frame(), GDK_KEY_f, GDK_CONTROL_MASK);
-    Frame()->Finder().Entry().set_text("needle");
-    ASSERT_TRUE(PumpUntil([] { return Frame()->Finder().IsSearching(); }));
+    SendKey(*CurrentWindow(), GDK_KEY_f, GDK_CONTROL_MASK);
+    CurrentWindow()->Finder().Entry().set_text("needle");
+    ASSERT_TRUE(PumpUntil([] { return CurrentWindow()->Finder().IsSearching(); }));
     Pump(100);  // a negative check: a search that did not wait would have ended by now
     // Nothing yet, and the load goes on: the search waits for more.
     EXPECT_TRUE(Document()->m_loader.IsRunning());
-    EXPECT_TRUE(Frame()->Finder().IsSearching());
-    EXPECT_EQ(Frame()->Finder().StatusText(), "Searching\u2026");
+    EXPECT_TRUE(CurrentWindow()->Finder().IsSearching());
+    EXPECT_EQ(CurrentWindow()->Finder().StatusText(), "Searching\u2026");
     pipe.Feed("Late\n====\nA needle in the hay, and another needle.\n\nLast\n====\nno match\n");
     pipe.End();
     Settle();
-    ASSERT_NE(Frame()->TextView().m_entry, nullptr);
-    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Late");
+    ASSERT_NE(CurrentWindow()->TextView().m_entry, nullptr);
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "Late");
     // Counted over the whole document once the load has ended.
-    EXPECT_TRUE(PumpUntil([] { return Frame()->Finder().StatusText() == "1 of 2"; })) << Frame()->Finder().StatusText();
-    EXPECT_TRUE(Frame()->TextView().HasMatch());
-    ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().MarkedInLastPaint() > 0; }));
-    EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), TreeItem(Frame()->TextView().m_entry->m_serial));
+    EXPECT_TRUE(PumpUntil([] { return CurrentWindow()->Finder().StatusText() == "1 of 2"; }))
+        << CurrentWindow()->Finder().StatusText();
+    EXPECT_TRUE(CurrentWindow()->TextView().HasMatch());
+    ASSERT_TRUE(PumpUntil([] { return CurrentWindow()->TextView().MarkedInLastPaint() > 0; }));
+    EXPECT_EQ(CurrentWindow()->TreeView().Tree().SelectedNode(),
+              TreeItem(CurrentWindow()->TextView().m_entry->m_serial));
 }
 
 // A closed bar gives the keyboard back to the text: the window's keys work
@@ -72,14 +74,15 @@ TEST_F(Find, ClosingTheBarGivesTheKeyboardBackToTheText)
 {
     OpenAndLoad(m_folder.Write("keys.etx", SetextText(3, 5, "Keys")));
     Search("Body");
-    FindBar& bar = Frame()->Finder();
+    FindBar& bar = CurrentWindow()->Finder();
     ASSERT_TRUE(bar.Entry().is_focus());
     bar.set_search_mode(false);
-    EXPECT_TRUE(WaitUntil([] { return Frame()->TextView().Area().is_focus(); }));
-    SendKey(*Frame(), GDK_KEY_F1);
-    EXPECT_TRUE(WaitUntil([] { return Frame()->ShortcutsWindow() && Frame()->ShortcutsWindow()->get_visible(); }));
-    if (Frame()->ShortcutsWindow())
-        Frame()->ShortcutsWindow()->hide();
+    EXPECT_TRUE(WaitUntil([] { return CurrentWindow()->TextView().Area().is_focus(); }));
+    SendKey(*CurrentWindow(), GDK_KEY_F1);
+    EXPECT_TRUE(WaitUntil(
+        [] { return CurrentWindow()->ShortcutsWindow() && CurrentWindow()->ShortcutsWindow()->get_visible(); }));
+    if (CurrentWindow()->ShortcutsWindow())
+        CurrentWindow()->ShortcutsWindow()->hide();
 }
 
 TEST_F(Find, NextAndPreviousGoAcrossEntriesAndRoundTheDocument)
@@ -88,24 +91,24 @@ TEST_F(Find, NextAndPreviousGoAcrossEntriesAndRoundTheDocument)
         m_folder.Write("a.etx", "One\n===\nfind me here\n\nTwo\n===\nnothing\n\nThree\n=====\nfind me, find me\n\n"));
     Search("find me");
     const int one = ShownSerial();
-    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "One");
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "One");
     // Enter in the entry finds the next one (it does not page the text).
-    SendKey(*Frame(), GDK_KEY_Return);
+    SendKey(*CurrentWindow(), GDK_KEY_Return);
     Settle();
-    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Three");
-    Frame()->activate_action("find-next");  // F3: the second in the same entry
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "Three");
+    CurrentWindow()->activate_action("find-next");  // F3: the second in the same entry
     Settle();
-    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Three");
-    Frame()->activate_action("find-next");  // round the end
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "Three");
+    CurrentWindow()->activate_action("find-next");  // round the end
     Settle();
     EXPECT_EQ(ShownSerial(), one);
-    SendKey(*Frame(), GDK_KEY_Return, GDK_SHIFT_MASK);  // back round the start
+    SendKey(*CurrentWindow(), GDK_KEY_Return, GDK_SHIFT_MASK);  // back round the start
     Settle();
-    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Three");
-    Frame()->activate_action("find-previous");
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "Three");
+    CurrentWindow()->activate_action("find-previous");
     Settle();
-    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Three");
-    Frame()->activate_action("find-previous");
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "Three");
+    CurrentWindow()->activate_action("find-previous");
     Settle();
     EXPECT_EQ(ShownSerial(), one);
 }
@@ -117,19 +120,20 @@ TEST_F(Find, NotFoundAndWidthFormsInBothDirections)
                                    "Kana\n====\n\x83\x4a\x83\x5e "
                                    "\xb6\xc0\xb6\xc5\n\n"));
     Search("\xe3\x82\xab\xe3\x82\xbf\xe3\x82\xab\xe3\x83\x8a");  // カタカナ; only ｶﾀｶﾅ is there
-    EXPECT_EQ(Frame()->Finder().StatusText(), "Not found");
-    EXPECT_FALSE(Frame()->TextView().HasMatch());
-    Frame()->Finder().WidthCheck().set_active(true);
+    EXPECT_EQ(CurrentWindow()->Finder().StatusText(), "Not found");
+    EXPECT_FALSE(CurrentWindow()->TextView().HasMatch());
+    CurrentWindow()->Finder().WidthCheck().set_active(true);
     Settle();
-    EXPECT_TRUE(PumpUntil([] { return Frame()->Finder().StatusText() == "1 of 1"; })) << Frame()->Finder().StatusText();
-    EXPECT_EQ(Frame()->TextView().m_entry->m_title, "Kana");
-    ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().MarkedInLastPaint() > 0; }));
+    EXPECT_TRUE(PumpUntil([] { return CurrentWindow()->Finder().StatusText() == "1 of 1"; }))
+        << CurrentWindow()->Finder().StatusText();
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "Kana");
+    ASSERT_TRUE(PumpUntil([] { return CurrentWindow()->TextView().MarkedInLastPaint() > 0; }));
 
     // Vertical writing marks the match too.
-    TextBodyView& view = Frame()->TextView();
+    TextBodyView& view = CurrentWindow()->TextView();
     view.m_settings.Vertical = true;
     view.ShowEntry(nullptr);
-    Frame()->activate_action("find-next");
+    CurrentWindow()->activate_action("find-next");
     Settle();
     ASSERT_TRUE(view.HasMatch());
     ASSERT_TRUE(PumpUntil([&] { return view.MarkedInLastPaint() > 0; }));
@@ -158,36 +162,36 @@ TEST_F(Find, TitlesAndSubheadsOnThePageAreSearchedToo)
                             {"Sub needle", true, "3 of 3"},
                             {"A needle", true, "1 of 3"}};
     Search("needle");
-    FindBar& bar = Frame()->Finder();
+    FindBar& bar = CurrentWindow()->Finder();
     for (const Stop& stop : forward) {
         SCOPED_TRACE(stop.title);
         EXPECT_TRUE(PumpUntil([&] { return bar.StatusText() == stop.count; })) << bar.StatusText();
-        ASSERT_NE(Frame()->TextView().m_entry, nullptr);
-        EXPECT_EQ(Frame()->TextView().m_entry->m_title, stop.title);
+        ASSERT_NE(CurrentWindow()->TextView().m_entry, nullptr);
+        EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, stop.title);
         EXPECT_EQ(bar.MatchPlace() < 0, stop.inTitle);
-        EXPECT_TRUE(Frame()->TextView().HasMatch());
-        ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().MarkedInLastPaint() > 0; }));
-        Frame()->activate_action("find-next");
+        EXPECT_TRUE(CurrentWindow()->TextView().HasMatch());
+        ASSERT_TRUE(PumpUntil([] { return CurrentWindow()->TextView().MarkedInLastPaint() > 0; }));
+        CurrentWindow()->activate_action("find-next");
         Settle();
     }
     // Back again: from "A needle"'s body (the next match after its title)
     // to its title, round the start to the subhead.
-    ASSERT_EQ(Frame()->TextView().m_entry->m_title, "A needle");
+    ASSERT_EQ(CurrentWindow()->TextView().m_entry->m_title, "A needle");
     ASSERT_FALSE(bar.MatchPlace() < 0);
     const Stop backward[] = {
         {"A needle", true, "1 of 3"}, {"Sub needle", true, "3 of 3"}, {"A needle", false, "2 of 3"}};
     for (const Stop& stop : backward) {
         SCOPED_TRACE(stop.title);
-        Frame()->activate_action("find-previous");
+        CurrentWindow()->activate_action("find-previous");
         Settle();
-        ASSERT_NE(Frame()->TextView().m_entry, nullptr);
-        EXPECT_EQ(Frame()->TextView().m_entry->m_title, stop.title);
+        ASSERT_NE(CurrentWindow()->TextView().m_entry, nullptr);
+        EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, stop.title);
         EXPECT_EQ(bar.MatchPlace() < 0, stop.inTitle);
         EXPECT_TRUE(PumpUntil([&] { return bar.StatusText() == stop.count; })) << bar.StatusText();
     }
     // From the body's match far down, back to the title at the page's top.
     ASSERT_GT(ScrollY(), 0);
-    Frame()->activate_action("find-previous");
+    CurrentWindow()->activate_action("find-previous");
     Settle();
     EXPECT_LT(bar.MatchPlace(), 0);
     EXPECT_EQ(ScrollY(), 0);

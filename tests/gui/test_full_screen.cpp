@@ -114,7 +114,7 @@ bool IsFullScreen(MainWindow& frame)
 MainWindow& OpenInSmallWindow(TempFolder& folder, const char* name, int lines, const char* title)
 {
     OpenAndLoad(folder.Write(name, SetextText(1, lines, title)));
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     frame.resize(700, 500);
     EXPECT_TRUE(PumpUntil([&] { return Placed(frame).get_width() == 700 && Placed(frame).get_height() == 500; }));
     // The manager may place and size the window more than once: the tests

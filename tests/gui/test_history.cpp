@@ -12,7 +12,7 @@ namespace {
 
 TextBodyView& View()
 {
-    return Frame()->TextView();
+    return CurrentWindow()->TextView();
 }
 
 // A long entry whose link to the note stands far down its page.
@@ -67,12 +67,12 @@ void Settle()
 
 bool Enabled(const char* action)
 {
-    return Frame()->lookup_action(action)->get_enabled();
+    return CurrentWindow()->lookup_action(action)->get_enabled();
 }
 
 GtkWidget* ToolButton(const char* action)
 {
-    for (GtkWidget* widget : WidgetsOf(*Frame()))
+    for (GtkWidget* widget : WidgetsOf(*CurrentWindow()))
         if (GTK_IS_TOOL_BUTTON(widget)) {
             const char* name = gtk_actionable_get_action_name(GTK_ACTIONABLE(widget));
             if (name && std::string(name) == std::string("win.") + action)
@@ -94,7 +94,7 @@ protected:
     {
         OpenAndLoad(m_folder.Write("story.etx", StoryText()));
         ASSERT_FALSE(HasFailure());
-        Frame()->TreeView().Tree().SelectNode(TreeItem(1));
+        CurrentWindow()->TreeView().Tree().SelectNode(TreeItem(1));
         Settle();
         ASSERT_EQ(View().m_entry->m_title, "Story");
     }
@@ -130,8 +130,8 @@ TEST_F(History, BackAfterANoteLinkReturnsToTheSameEntryAndPlace)
         std::function<void()> forward;
     };
     const Move moves[] = {
-        {"Alt+arrows", [] { SendKey(*Frame(), GDK_KEY_Left, GDK_MOD1_MASK); },
-         [] { SendKey(*Frame(), GDK_KEY_Right, GDK_MOD1_MASK); }},
+        {"Alt+arrows", [] { SendKey(*CurrentWindow(), GDK_KEY_Left, GDK_MOD1_MASK); },
+         [] { SendKey(*CurrentWindow(), GDK_KEY_Right, GDK_MOD1_MASK); }},
         {"mouse buttons", [] { PressMouseButton(8); }, [] { PressMouseButton(9); }},
         {"toolbar", [] { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(ToolButton(command::kGoBack))))); },
          [] { gtk_button_clicked(GTK_BUTTON(gtk_bin_get_child(GTK_BIN(ToolButton(command::kGoForward))))); }},
@@ -143,7 +143,7 @@ TEST_F(History, BackAfterANoteLinkReturnsToTheSameEntryAndPlace)
         EXPECT_EQ(View().m_entry->m_title, "Story");
         EXPECT_EQ(View().ScrollPosition().y, place.y);
         EXPECT_EQ(View().FirstVisibleOffset(), first);
-        EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode(), TreeItem(1));
+        EXPECT_EQ(CurrentWindow()->TreeView().Tree().SelectedNode(), TreeItem(1));
         EXPECT_FALSE(Enabled(command::kGoBack));
         EXPECT_TRUE(Enabled(command::kGoForward));
         EXPECT_FALSE(gtk_widget_is_sensitive(gtk_bin_get_child(GTK_BIN(ToolButton(command::kGoBack)))));
@@ -154,7 +154,7 @@ TEST_F(History, BackAfterANoteLinkReturnsToTheSameEntryAndPlace)
         EXPECT_FALSE(Enabled(command::kGoForward));
     }
     // With nothing further, Alt+Right stays.
-    SendKey(*Frame(), GDK_KEY_Right, GDK_MOD1_MASK);
+    SendKey(*CurrentWindow(), GDK_KEY_Right, GDK_MOD1_MASK);
     Settle();
     EXPECT_EQ(View().m_entry->m_title, "note");
 }
@@ -164,7 +164,7 @@ TEST_F(History, TreeChoicesAreStepsAndReadingOnIsNot)
     // Read on from the end of Story into the next entry: no step.
     View().ScrollToEnd();
     Settle();
-    Frame()->activate_action(command::kPageDown);
+    CurrentWindow()->activate_action(command::kPageDown);
     Settle();
     ASSERT_NE(View().m_entry->m_title, "Story");
     EXPECT_FALSE(Enabled(command::kGoBack));
@@ -172,24 +172,24 @@ TEST_F(History, TreeChoicesAreStepsAndReadingOnIsNot)
     // Two choices in the tree; back twice, then a new choice forgets the
     // way forward.
     const int reached = ShownSerial();
-    Frame()->TreeView().Tree().SelectNode(TreeItem(1));
+    CurrentWindow()->TreeView().Tree().SelectNode(TreeItem(1));
     Settle();
     View().ScrollToPoint(0, 300);
     Settle();
     const ScrollPoint place = View().ScrollPosition();
-    Frame()->TreeView().Tree().SelectNode(Titled("Other"));
+    CurrentWindow()->TreeView().Tree().SelectNode(Titled("Other"));
     Settle();
     ASSERT_EQ(View().m_entry->m_title, "Other");
-    Frame()->GoBack();
+    CurrentWindow()->GoBack();
     Settle();
     EXPECT_EQ(ShownSerial(), 1);
     EXPECT_EQ(View().ScrollPosition().y, place.y);
-    Frame()->GoBack();
+    CurrentWindow()->GoBack();
     Settle();
     EXPECT_EQ(ShownSerial(), reached);
     EXPECT_FALSE(Enabled(command::kGoBack));
     EXPECT_TRUE(Enabled(command::kGoForward));
-    Frame()->TreeView().Tree().SelectNode(TreeItem(1));
+    CurrentWindow()->TreeView().Tree().SelectNode(TreeItem(1));
     Settle();
     EXPECT_TRUE(Enabled(command::kGoBack));
     EXPECT_FALSE(Enabled(command::kGoForward));

@@ -73,8 +73,8 @@ Gtk::MenuBar* FindMenuBar(Gtk::Widget& widget)
 TEST(Japanese, MenusStatusBarAndMessagesAreJapanese)
 {
     g_app->activate();
-    ASSERT_TRUE(WaitUntil([] { return Frame() && Frame()->get_visible(); }));
-    Gtk::MenuBar* bar = FindMenuBar(*Frame());
+    ASSERT_TRUE(WaitUntil([] { return CurrentWindow() && CurrentWindow()->get_visible(); }));
+    Gtk::MenuBar* bar = FindMenuBar(*CurrentWindow());
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> titles;
     for (Gtk::Widget* child : bar->get_children())
@@ -85,19 +85,19 @@ TEST(Japanese, MenusStatusBarAndMessagesAreJapanese)
                                         "ヘルプ(_H)"}));
 
     std::vector<std::string> texts;
-    CollectTexts(*Frame(), texts);
+    CollectTexts(*CurrentWindow(), texts);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "準備完了"), texts.end()) << "the status bar's idle text";
     EXPECT_EQ(EnglishWords(texts), std::vector<std::string>{});
     // Started with two file names: the message, and the new document's name.
     EXPECT_EQ(g_messages, std::vector<std::string>{"コマンドラインのファイル名が多すぎます"});
-    EXPECT_NE(Frame()->get_title().find("無題"), std::string::npos) << Frame()->get_title();
+    EXPECT_NE(CurrentWindow()->get_title().find("無題"), std::string::npos) << CurrentWindow()->get_title();
 }
 
 TEST(Japanese, PreferencesSheetAndItsMessagesAreJapanese)
 {
     g_messages.clear();
     DisplaySettings settings{*CreateMeasuringDevice()};
-    PreferencesDialog sheet(Frame());
+    PreferencesDialog sheet(CurrentWindow());
     sheet.Show(settings);
     sheet.show();
     std::vector<std::string> texts;
@@ -116,7 +116,7 @@ TEST(Japanese, PreferencesSheetAndItsMessagesAreJapanese)
 TEST(Japanese, TheMessageBoxAndTheShortcutsWindowAreJapanese)
 {
     SetMessageBoxHook({});
-    ShowMessageBox("\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88", Frame());  // テスト
+    ShowMessageBox("\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88", CurrentWindow());  // テスト
     SetMessageBoxHook([](const std::string& text) { g_messages.push_back(text); });
     Gtk::MessageDialog* box = nullptr;
     for (Gtk::Window* window : Gtk::Window::list_toplevels())
@@ -131,9 +131,10 @@ TEST(Japanese, TheMessageBoxAndTheShortcutsWindowAreJapanese)
     ASSERT_TRUE(PumpUntil([&] { return !box->get_visible(); }));
     Pump(20);  // the box is deleted from the main loop
 
-    Frame()->activate_action("shortcuts");
-    ASSERT_TRUE(PumpUntil([] { return Frame()->ShortcutsWindow() && Frame()->ShortcutsWindow()->get_visible(); }));
-    Gtk::Window& shortcuts = *Frame()->ShortcutsWindow();
+    CurrentWindow()->activate_action("shortcuts");
+    ASSERT_TRUE(PumpUntil(
+        [] { return CurrentWindow()->ShortcutsWindow() && CurrentWindow()->ShortcutsWindow()->get_visible(); }));
+    Gtk::Window& shortcuts = *CurrentWindow()->ShortcutsWindow();
     std::vector<std::string> titles;
     for (GtkWidget* widget : WidgetsOf(shortcuts))
         if (GTK_IS_SHORTCUTS_SHORTCUT(widget) || GTK_IS_SHORTCUTS_GROUP(widget)) {
@@ -161,7 +162,7 @@ TEST(Japanese, ThePlaceholdersAreWordedInJapaneseByTheWindow)
 {
     TempFolder folder;
     OpenAndLoad(folder.Write("placeholders.etx", "Sub\n---\nbody\n.. _n Note: x\n"));
-    TitleNode* top = Frame()->TreeView().Model().FirstTopLevel();
+    TitleNode* top = CurrentWindow()->TreeView().Model().FirstTopLevel();
     ASSERT_NE(top, nullptr);
     ASSERT_EQ(top->children.size(), 2u);
     TitleNode* untitled = top->children[0].get();
@@ -171,14 +172,14 @@ TEST(Japanese, ThePlaceholdersAreWordedInJapaneseByTheWindow)
     EXPECT_EQ(top->entry->m_title, "(No Contents)");
     EXPECT_EQ(untitled->entry->m_title, "(No Named Title)");
 
-    Frame()->TreeView().Tree().SelectNode(untitled);
+    CurrentWindow()->TreeView().Tree().SelectNode(untitled);
     WaitUntil([&] { return ShownSerial() == untitled->entry->m_serial; });
-    const ContentsEntry* shown = Frame()->TextView().m_entry;
+    const ContentsEntry* shown = CurrentWindow()->TextView().m_entry;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->m_serial, untitled->entry->m_serial);
     EXPECT_EQ(shown->m_title, "(表題なし)");  // titles are kept in UTF-8
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(shown->m_text), shown->m_length), "(空)");
-    EXPECT_TRUE(Frame()->TextView().IsShown(untitled->entry));
+    EXPECT_TRUE(CurrentWindow()->TextView().IsShown(untitled->entry));
     EXPECT_FALSE(HasBodyText(*shown));
 }
 

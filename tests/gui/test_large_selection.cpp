@@ -29,7 +29,7 @@ std::optional<std::string> Paste(const TempFolder& folder, const std::string& se
 std::string SelectTheLongEntry(const TempFolder& folder)
 {
     OpenAndLoad(folder.Write("long.etx", LargeEntryText(1)));
-    TextBodyView& view = Frame()->TextView();
+    TextBodyView& view = CurrentWindow()->TextView();
     EXPECT_TRUE(WaitUntil([&] { return view.m_entry && view.m_entry->m_serial == 1 && view.IsLaidOut(); }));
     view.SelectAll();
     view.CopySelection();

@@ -15,8 +15,8 @@ TEST(LastDocument, OpensTheNewestRecentFileThatIsStillThereAndSaysSo)
     g_app->activate();
     ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()); }));
     EXPECT_EQ(Document()->Path(), g_last);
-    EXPECT_EQ(Frame()->get_title(), "last.etx - Orvex");
-    EXPECT_EQ(Frame()->GetMessageText(), "Opened last.etx, the document read last");
+    EXPECT_EQ(CurrentWindow()->get_title(), "last.etx - Orvex");
+    EXPECT_EQ(CurrentWindow()->GetMessageText(), "Opened last.etx, the document read last");
     EXPECT_TRUE(g_messages.empty());
 }
 
@@ -24,15 +24,15 @@ TEST(LastDocument, OpensTheNewestRecentFileThatIsStillThereAndSaysSo)
 TEST(LastDocument, AFailedOpenWithoutAWindowLeavesAnEmptyWindowAndSaysWhy)
 {
     g_app->CloseWindow();
-    ASSERT_TRUE(WaitUntil([] { return Frame() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return CurrentWindow() == nullptr; }));
     TempFolder folder;
     const std::string empty = folder.Write("empty.etx", "");
     g_messages.clear();
     EXPECT_FALSE(g_app->Open(empty));
     EXPECT_EQ(g_messages, std::vector<std::string>{empty + " is empty"});
-    ASSERT_NE(Frame(), nullptr);
-    EXPECT_TRUE(Frame()->get_visible());
-    EXPECT_EQ(Frame()->get_title(), "Untitled - Orvex");
+    ASSERT_NE(CurrentWindow(), nullptr);
+    EXPECT_TRUE(CurrentWindow()->get_visible());
+    EXPECT_EQ(CurrentWindow()->get_title(), "Untitled - Orvex");
     EXPECT_EQ(Document()->Path(), "");
 }
 

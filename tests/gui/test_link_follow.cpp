@@ -29,7 +29,7 @@ RecordingDesktop* g_desktop = nullptr;  // stands in for the browser and the des
 
 TextBodyView& View()
 {
-    return Frame()->TextView();
+    return CurrentWindow()->TextView();
 }
 
 bool Exists(const std::string& path)
@@ -122,7 +122,7 @@ protected:
         OpenAndLoad(path);
         ContentsEntry* links = Document()->m_contents.FindBySerial(1);
         ASSERT_EQ(links->m_title, "Links");
-        Frame()->TreeView().Tree().SelectNode(TreeItem(1));
+        CurrentWindow()->TreeView().Tree().SelectNode(TreeItem(1));
         WaitUntil([&] { return View().m_entry == links && View().IsLaidOut(); });
         ASSERT_EQ(View().m_entry, links);
         View().m_settings.CommandLine = "'" + g_desktop->Program() + "' --url %";
@@ -152,10 +152,10 @@ TEST_F(Links, HotZonesEndExactlyAtTheirBoundsInBothDirections)
         Gtk::DrawingArea& area = View().Area();
         SendButton(area, GDK_MOTION_NOTIFY, begin.x, begin.y);
         EXPECT_EQ(area.get_window()->get_cursor(), Cursors::Link()) << vertical;
-        EXPECT_EQ(Frame()->GetMessageText(), "http://x.example/") << vertical;
+        EXPECT_EQ(CurrentWindow()->GetMessageText(), "http://x.example/") << vertical;
         SendButton(area, GDK_MOTION_NOTIFY, end.x + (vertical ? 0 : 400), end.y + (vertical ? 400 : 0));
         EXPECT_EQ(area.get_window()->get_cursor(), Cursors::Arrow()) << vertical;
-        EXPECT_EQ(Frame()->GetMessageText(), "Ready") << vertical;
+        EXPECT_EQ(CurrentWindow()->GetMessageText(), "Ready") << vertical;
     }
     View().m_settings.Vertical = 0;
 }
@@ -169,10 +169,10 @@ TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
     ASSERT_NE(shown, links);
     EXPECT_EQ(shown->m_kind, EntryKind::NoteText);
     EXPECT_EQ(shown->m_title, "note");
-    EXPECT_EQ(Frame()->TreeView().Tree().SelectedNode()->entry, shown);
+    EXPECT_EQ(CurrentWindow()->TreeView().Tree().SelectedNode()->entry, shown);
     EXPECT_TRUE(g_messages.empty());
     // Ctrl+B goes back to where the link was.
-    SendKey(*Frame(), GDK_KEY_b, GDK_CONTROL_MASK);
+    SendKey(*CurrentWindow(), GDK_KEY_b, GDK_CONTROL_MASK);
     ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }));
     WaitUntil([&] { return View().m_entry == links; });
 
@@ -263,8 +263,8 @@ TEST_F(Links, UndefinedNameSaysWhetherTheFileIsStillLoading)
     ASSERT_EQ(write(writer, kLinks.data(), kLinks.size()), static_cast<ssize_t>(kLinks.size()));
     ASSERT_TRUE(StartAsStandardInput(path));
     ASSERT_TRUE(PumpUntil([] { return Document()->m_contents.FindBySerial(1) != nullptr; }));
-    Frame()->TreeView().FlushInsertions();
-    Frame()->TreeView().Tree().SelectNode(TreeItem(1));
+    CurrentWindow()->TreeView().FlushInsertions();
+    CurrentWindow()->TreeView().Tree().SelectNode(TreeItem(1));
     ASSERT_TRUE(Document()->m_loader.IsRunning());
     Hit hit = Locate("nowhere", 1);
     ASSERT_NE(hit.span, nullptr);

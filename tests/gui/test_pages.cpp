@@ -13,7 +13,7 @@ namespace {
 
 class Pages : public ::testing::Test {
 protected:
-    static TextBodyView& View() { return Frame()->TextView(); }
+    static TextBodyView& View() { return CurrentWindow()->TextView(); }
 
     // Opens a text of two entries of `lines` lines each, in `vertical`
     // writing, page mode, the first entry laid out whole.
@@ -98,7 +98,7 @@ TEST_F(Pages, PageDownTurnsExactlyOnePageInBothDirections)
         sigc::connection watch = view.signal_page_changed().connect(
             [&](const TextBodyView::PageReadout& now) { told = now; });
         for (int turn = 1; turn <= 20; ++turn) {
-            SendKey(*Frame(), GDK_KEY_Page_Down);
+            SendKey(*CurrentWindow(), GDK_KEY_Page_Down);
             pages.push_back(ShownLines());
             ASSERT_FALSE(pages.back().empty()) << "page " << turn;
             EXPECT_EQ(pages.back().front(), pages[turn - 1].back() + 1) << "page " << turn;
@@ -107,7 +107,7 @@ TEST_F(Pages, PageDownTurnsExactlyOnePageInBothDirections)
         }
         // Forward goes left in vertical writing: the columns' x falls.
         for (int turn = 19; turn >= 0; --turn) {
-            SendKey(*Frame(), GDK_KEY_Page_Up);
+            SendKey(*CurrentWindow(), GDK_KEY_Page_Up);
             EXPECT_EQ(ShownLines(), pages[turn]) << "back to page " << turn;
         }
         watch.disconnect();
@@ -136,7 +136,7 @@ TEST_F(Pages, KeysTurnOnePage)
         };
         for (const Case& c : cases) {
             const int before = view.Readout().page;
-            SendKey(*Frame(), static_cast<guint>(c.key), c.state);
+            SendKey(*CurrentWindow(), static_cast<guint>(c.key), c.state);
             EXPECT_EQ(view.Readout().page, before + c.turn) << gdk_keyval_name(static_cast<guint>(c.key));
         }
     }
@@ -155,7 +155,7 @@ TEST_F(Pages, TheWheelAndTheEdgesTurnOnePage)
         const ScrollSize size = view.ViewSize();
         const int midX = size.width / 2;
         const int midY = size.height / 2;
-        SendKey(*Frame(), GDK_KEY_Page_Down);  // away from the first page, to turn back too
+        SendKey(*CurrentWindow(), GDK_KEY_Page_Down);  // away from the first page, to turn back too
         struct Case {
             const char* what;
             std::function<void()> act;
@@ -212,12 +212,12 @@ TEST_F(Pages, TheLastPageContinuesIntoTheNextEntry)
     const int count = view.Readout().count;
     ASSERT_GT(count, 1);
     for (int turn = 1; turn < count; ++turn)
-        SendKey(*Frame(), GDK_KEY_Page_Down);
+        SendKey(*CurrentWindow(), GDK_KEY_Page_Down);
     EXPECT_EQ(view.Readout().page, count);
-    SendKey(*Frame(), GDK_KEY_Page_Down);
+    SendKey(*CurrentWindow(), GDK_KEY_Page_Down);
     ASSERT_TRUE(PumpUntil([&] { return view.m_entry != first && view.IsLaidOut(); }));
     EXPECT_EQ(view.Readout().page, 1);
-    SendKey(*Frame(), GDK_KEY_Page_Up);
+    SendKey(*CurrentWindow(), GDK_KEY_Page_Up);
     ASSERT_TRUE(PumpUntil([&] { return view.m_entry == first && view.IsLaidOut() && view.Readout().count > 0; }));
     Pump(30);
     EXPECT_EQ(view.Readout().page, view.Readout().count);
@@ -234,12 +234,12 @@ TEST_F(Pages, BackReturnsToTheSamePage)
         const ContentsEntry* first = view.m_entry;
         const int start = view.Readout().page;  // where the text was left last time
         for (int turn = 0; turn < 4; ++turn)
-            SendKey(*Frame(), GDK_KEY_Page_Down);
+            SendKey(*CurrentWindow(), GDK_KEY_Page_Down);
         const TextBodyView::PageReadout before = view.Readout();
         ASSERT_EQ(before.page, start + 4);
-        ASSERT_TRUE(Frame()->TreeView().SelectEntryWithText(+1));
+        ASSERT_TRUE(CurrentWindow()->TreeView().SelectEntryWithText(+1));
         ASSERT_TRUE(PumpUntil([&] { return view.m_entry != first && view.IsLaidOut(); }));
-        Frame()->GoBack();
+        CurrentWindow()->GoBack();
         ASSERT_TRUE(PumpUntil([&] { return view.m_entry == first && view.IsLaidOut() && view.Readout().count > 0; }));
         Pump(30);
         EXPECT_EQ(view.Readout(), before) << "page " << view.Readout().page << ", offset " << view.Readout().offset;
@@ -252,15 +252,15 @@ TEST_F(Pages, ResizingKeepsTheFirstCharacterOfThePage)
     ASSERT_NO_FATAL_FAILURE(Open(true));
     TextBodyView& view = View();
     for (int turn = 0; turn < 5; ++turn)
-        SendKey(*Frame(), GDK_KEY_Page_Down);
+        SendKey(*CurrentWindow(), GDK_KEY_Page_Down);
     const long long first = view.Readout().offset;
     ASSERT_GT(first, 0);
     int width = 0, height = 0;
-    Frame()->get_size(width, height);
-    Frame()->resize(width - 120, height - 60);
+    CurrentWindow()->get_size(width, height);
+    CurrentWindow()->resize(width - 120, height - 60);
     ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut() && view.Readout().offset == first; }));
     EXPECT_EQ(view.Readout().offset, first);
-    Frame()->resize(width, height);
+    CurrentWindow()->resize(width, height);
     Pump(100);
 }
 

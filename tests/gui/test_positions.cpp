@@ -15,10 +15,10 @@ namespace {
 
 void ReadAt(int serial, int y)
 {
-    Frame()->TreeView().Tree().SelectNode(TreeItem(serial));
-    WaitUntil([serial] { return ShownSerial() == serial && Frame()->TextView().IsLaidOut(); });
-    Frame()->TextView().ScrollToPoint(0, y);
-    ASSERT_TRUE(PumpUntil([y] { return Frame()->TextView().ScrollPosition().y == y; }));
+    CurrentWindow()->TreeView().Tree().SelectNode(TreeItem(serial));
+    WaitUntil([serial] { return ShownSerial() == serial && CurrentWindow()->TextView().IsLaidOut(); });
+    CurrentWindow()->TextView().ScrollToPoint(0, y);
+    ASSERT_TRUE(PumpUntil([y] { return CurrentWindow()->TextView().ScrollPosition().y == y; }));
 }
 
 // Opens `path` and waits until the return to its last position is over.
@@ -27,14 +27,14 @@ void OpenAndSettle(const std::string& path)
     OpenAndLoad(path);
     ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }));
     // The entry is laid out in slices; the scroll lands once it is there.
-    ASSERT_TRUE(PumpUntil([] { return Frame()->TextView().IsLaidOut(); }));
+    ASSERT_TRUE(PumpUntil([] { return CurrentWindow()->TextView().IsLaidOut(); }));
 }
 
 // The labels of the Bookmarks menu's items, as the menu bar shows them.
 std::vector<std::string> BookmarkMenuLabels()
 {
     std::vector<std::string> labels;
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     for (Gtk::Widget* child :
          static_cast<Gtk::MenuShell*>(frame.FileMenu().get_attach_widget()->get_parent())->get_children()) {
         auto* item = dynamic_cast<Gtk::MenuItem*>(child);
@@ -69,12 +69,12 @@ TEST_F(Positions, ADocumentOpenedAgainReturnsToItsEntryAndScrollAlsoAfterARestar
     OpenAndSettle(a);
     EXPECT_EQ(ShownSerial(), 4);
     EXPECT_EQ(ScrollY(), 30000);
-    EXPECT_TRUE(Frame()->get_sensitive());
+    EXPECT_TRUE(CurrentWindow()->get_sensitive());
 
     // The window closes and a new one comes: the place is read from the file.
     ReadAt(5, 12345);
-    Frame()->close();
-    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    CurrentWindow()->close();
+    ASSERT_TRUE(PumpUntil([] { return CurrentWindow() == nullptr; }));
     ReadingPosition saved;
     WaitUntil(
         [&] { return ReadingPositions(std::string(g_get_user_state_dir()) + "/orvex/positions").Find(a, saved); });
@@ -97,7 +97,7 @@ TEST_F(Positions, AnEntryThatIsGoneOpensQuietlyAndAPipeIsNeverRecorded)
     g_beeps = 0;
     OpenAndSettle(a);
     EXPECT_EQ(g_beeps, 0);
-    EXPECT_TRUE(Frame()->get_sensitive());
+    EXPECT_TRUE(CurrentWindow()->get_sensitive());
 
     OpenAsStandardInput(m_folder.Write("in.etx", SetextText(3, 5)));
     ReadAt(2, 0);
@@ -116,11 +116,11 @@ TEST_F(Positions, AStoreThatCannotBeSavedIsSaid)
     const std::string titles = std::string(g_get_user_state_dir()) + "/orvex/bookmark-titles";
     OpenAndSettle(m_folder.Write("gamma.etx", SetextText(3, 20, "Gamma")));
     ReadAt(1, 0);
-    SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);  // the store now exists
+    SendKey(*CurrentWindow(), GDK_KEY_m, GDK_CONTROL_MASK);  // the store now exists
     ASSERT_EQ(chmod(titles.c_str(), 0444), 0);
     ReadAt(2, 0);
-    SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);
-    EXPECT_EQ(Frame()->GetMessageText(),
+    SendKey(*CurrentWindow(), GDK_KEY_m, GDK_CONTROL_MASK);
+    EXPECT_EQ(CurrentWindow()->GetMessageText(),
               "The reading position could not be saved to " + titles + " (Permission denied).");
     BookmarkRecord top;
     ASSERT_TRUE(g_app->Bookmarks().Pop(top));
@@ -134,11 +134,11 @@ TEST_F(Positions, TheBookmarksMenuNamesTheFiveAndAChoiceReturnsThere)
     const std::string b = m_folder.Write("beta.etx", SetextText(3, 5, "Beta"));
     OpenAndSettle(a);
     ReadAt(2, 100);
-    SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);
-    EXPECT_EQ(Frame()->GetMessageText(), "Bookmark remembered: Alpha 1 \u2014 alpha.etx");
+    SendKey(*CurrentWindow(), GDK_KEY_m, GDK_CONTROL_MASK);
+    EXPECT_EQ(CurrentWindow()->GetMessageText(), "Bookmark remembered: Alpha 1 \u2014 alpha.etx");
     OpenAndSettle(b);
     ReadAt(3, 0);
-    SendKey(*Frame(), GDK_KEY_m, GDK_CONTROL_MASK);
+    SendKey(*CurrentWindow(), GDK_KEY_m, GDK_CONTROL_MASK);
     ReadAt(1, 0);
 
     const std::vector<std::string> labels = BookmarkMenuLabels();
@@ -153,7 +153,7 @@ TEST_F(Positions, TheBookmarksMenuNamesTheFiveAndAChoiceReturnsThere)
 
     // The older one, in the other document: opened, entry and scroll back,
     // the stack unchanged.
-    Frame()->activate_action("go-to-bookmark", Glib::Variant<gint32>::create(1));
+    CurrentWindow()->activate_action("go-to-bookmark", Glib::Variant<gint32>::create(1));
     ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }));
     WaitUntil([] { return ShownSerial() == 2 && ScrollY() == 100; });
     EXPECT_EQ(Document()->Path(), a);
@@ -171,8 +171,8 @@ TEST_F(Positions, TheBookmarkMadeAtExitIsListedByItsEntrysTitle)
     const std::string t = m_folder.Write("t.etx", SetextText(6, 20, "Topic"));
     OpenAndSettle(t);
     ReadAt(4, 0);
-    Frame()->close();
-    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    CurrentWindow()->close();
+    ASSERT_TRUE(PumpUntil([] { return CurrentWindow() == nullptr; }));
     Pump(30);  // the closed window is deleted before the next one is made
     OpenAndSettle(t);
     ReadAt(2, 0);

@@ -11,7 +11,7 @@ namespace {
 
 class Progress : public ::testing::Test {
 protected:
-    ProgressReadout& Readout() { return Frame()->ProgressFigures(); }
+    ProgressReadout& Readout() { return CurrentWindow()->ProgressFigures(); }
     std::string Text() { return Readout().Readout().get_text(); }
 
     // The document's text before entry `serial` and in all, counted from
@@ -30,7 +30,7 @@ protected:
     // The readout as the figures should be with the view where it is.
     std::string Expected(int page)
     {
-        TextBodyView& view = Frame()->TextView();
+        TextBodyView& view = CurrentWindow()->TextView();
         const long long total = BodyBytes(Document()->m_contents.Count());
         const long long place = BodyBytes(view.m_entry->m_serial) + std::max(0LL, view.FirstVisibleOffset());
         const bool vertical = view.m_settings.Vertical != 0;
@@ -62,16 +62,16 @@ TEST_F(Progress, ReadoutAfterOpeningAndAfterTenPagesInBothDirections)
         SCOPED_TRACE(vertical ? "vertical" : "horizontal");
         OpenAndLoad(book);
         SetVertical(vertical);
-        TitleTree& tree = Frame()->TreeView().Tree();
+        TitleTree& tree = CurrentWindow()->TreeView().Tree();
         tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
-        TextBodyView& view = Frame()->TextView();
+        TextBodyView& view = CurrentWindow()->TextView();
         ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
         ASSERT_EQ(view.m_entry->m_title, "Chapter 0");
         view.ScrollToOffset(0);  // reopened, the text went back to where it was read
         EXPECT_TRUE(PumpUntil([&] { return Text() == Expected(1); })) << Text() << " / " << Expected(1);
         EXPECT_NE(Text().find(" \u00B7 0% \u00B7 "), std::string::npos) << Text();
         for (int turn = 0; turn < 10; ++turn)
-            SendKey(*Frame(), GDK_KEY_Page_Down);
+            SendKey(*CurrentWindow(), GDK_KEY_Page_Down);
         ASSERT_TRUE(PumpUntil([&] { return view.FirstVisibleOffset() > 0; }));
         EXPECT_TRUE(PumpUntil([&] { return Text() == Expected(11); })) << Text() << " / " << Expected(11);
         // The slider stands at the same place, the titles marked on it.
@@ -92,8 +92,8 @@ TEST_F(Progress, WhileTheTextLoadsTheFiguresAreOfWhatIsLoaded)
     ASSERT_TRUE(pipe.IsOpen());
     pipe.Feed(SetextText(2, 200, "Early"));
     ASSERT_TRUE(StartAsStandardInput(pipe.Path()));
-    ASSERT_TRUE(
-        PumpUntil([] { return Document() && Document()->m_contents.Count() >= 2 && Frame()->TextView().m_entry; }));
+    ASSERT_TRUE(PumpUntil(
+        [] { return Document() && Document()->m_contents.Count() >= 2 && CurrentWindow()->TextView().m_entry; }));
     EXPECT_TRUE(PumpUntil([&] { return Text().find("% of what is loaded") != std::string::npos; })) << Text();
     const double loaded = Readout().Slider().get_adjustment()->get_upper();
     pipe.Feed(SetextText(2, 200, "Late"));
@@ -109,7 +109,7 @@ TEST_F(Progress, WhileTheTextLoadsTheFiguresAreOfWhatIsLoaded)
 TEST_F(Progress, TheSliderJumpsToThePlaceItIsMovedTo)
 {
     OpenAndLoad(m_folder.Write("book.etx", SetextText(4, 400, "Chapter")));
-    TextBodyView& view = Frame()->TextView();
+    TextBodyView& view = CurrentWindow()->TextView();
     // Half way into the third chapter.
     const int third = SerialOfTitle("Chapter 2");
     ASSERT_GT(third, 0);
@@ -124,7 +124,7 @@ TEST_F(Progress, TheSliderJumpsToThePlaceItIsMovedTo)
     EXPECT_LE(first, entry->m_length / 2);
     EXPECT_GT(first, entry->m_length / 2 - 40);  // a body line is shorter than 40 bytes
     // A jump is a step: Back returns to where the reader was.
-    Frame()->activate_action("go-back");
+    CurrentWindow()->activate_action("go-back");
     EXPECT_TRUE(PumpUntil([&] { return view.m_entry && view.m_entry->m_serial != third; }));
 }
 

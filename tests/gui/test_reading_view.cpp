@@ -38,7 +38,7 @@ std::string ParagraphText(int titles, int paragraphs)
 
 class ReadingView : public ::testing::Test {
 protected:
-    TextBodyView& View() { return Frame()->TextView(); }
+    TextBodyView& View() { return CurrentWindow()->TextView(); }
     // Opens `name` with `text` in the test folder and waits until the pane
     // shows an entry, laid out.
     void OpenLaidOut(const char* name, const std::string& text)
@@ -50,7 +50,7 @@ protected:
     std::string ShownTitle() { return View().m_entry ? std::string(View().m_entry->m_title) : std::string(); }
     void ShowFirstTitle()
     {
-        TitleTree& tree = Frame()->TreeView().Tree();
+        TitleTree& tree = CurrentWindow()->TreeView().Tree();
         tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
         ASSERT_TRUE(PumpUntil([&] { return View().m_entry && View().IsLaidOut(); }));
     }
@@ -59,7 +59,7 @@ protected:
     void ResizeTo(int width, int height)
     {
         const ScrollSize before = View().ViewSize();
-        Frame()->resize(width, height);
+        CurrentWindow()->resize(width, height);
         ASSERT_TRUE(PumpUntil([&] {
             const ScrollSize now = View().ViewSize();
             return (now.width != before.width || now.height != before.height) && View().IsLaidOut();
@@ -77,8 +77,10 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
     TextBodyView& view = View();
     for (int vertical : {0, 1}) {
         view.m_stored.Vertical = vertical;
-        Frame()->resize(1000, 760);
-        WaitUntil([] { return Frame()->get_allocated_width() == 1000 && Frame()->get_allocated_height() == 760; });
+        CurrentWindow()->resize(1000, 760);
+        WaitUntil([] {
+            return CurrentWindow()->get_allocated_width() == 1000 && CurrentWindow()->get_allocated_height() == 760;
+        });
         view.ApplySettings();
         ShowFirstTitle();
         view.ScrollToPoint(vertical ? view.ContentSize().width : 0, 0);
@@ -127,7 +129,7 @@ TEST_F(ReadingView, PagingReadsOnAcrossEntries)
 {
     ASSERT_NO_FATAL_FAILURE(OpenLaidOut("parts.etx", ParagraphText(3, 30)));
     TextBodyView& view = View();
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     EXPECT_EQ(ShownTitle(), "Part 0");
     view.Area().grab_focus();
     auto atEnd = [&] { return view.ScrollPosition().y == view.ContentSize().height - view.ViewSize().height; };
@@ -171,7 +173,7 @@ TEST_F(ReadingView, BlankEntriesAreNotReadInto)
                                         "Blank\n=====\n\n  \n\t\n\nOne\n===\ntext one\n\nGap\n===\n\n\n"
                                         "Two\n===\ntext two\n"));
     TextBodyView& view = View();
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     EXPECT_EQ(ShownTitle(), "One");
     view.Area().grab_focus();
     SendKey(frame, GDK_KEY_End);
@@ -192,7 +194,7 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
 {
     ASSERT_NO_FATAL_FAILURE(OpenLaidOut("zoom.etx", ParagraphText(1, 40)));
     TextBodyView& view = View();
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     view.Area().grab_focus();
     const int line = view.LineStep().height;
     auto sizeOf = [&](int style) { return view.m_settings.Styles[style].Font.pixelSize; };
@@ -225,7 +227,7 @@ TEST_F(ReadingView, ThemesDrawTheirPageAndTextColours)
 {
     ASSERT_NO_FATAL_FAILURE(OpenLaidOut("theme.etx", ParagraphText(1, 40)));
     TextBodyView& view = View();
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     const char* names[] = {"light", "sepia", "dark"};
     for (int theme : {2, 1, 0}) {
         frame.activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
@@ -279,7 +281,7 @@ TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
     OpenAndLoad(m_folder.Write("framed.etx",
                                "Framed\n======\nbefore\n" + Utf8ToCp932("※ファイル参照 ") + "frame.bmp\nafter\n"));
     TextBodyView& view = View();
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     const char* names[] = {"light", "sepia", "dark"};
     for (int vertical : {0, 1}) {
         view.m_stored.Vertical = vertical;

@@ -18,14 +18,14 @@ protected:
 
 bool BarShown()
 {
-    return Frame()->ChangeBar().get_visible();
+    return CurrentWindow()->ChangeBar().get_visible();
 }
 
 TEST_F(Reload, AChangeAfterTheBarWasDismissedIsOfferedAgain)
 {
     const std::string path = m_folder.Write("dismissed.etx", SetextText(3, 2));
     OpenAndLoad(path);
-    Gtk::InfoBar& bar = Frame()->ChangeBar();
+    Gtk::InfoBar& bar = CurrentWindow()->ChangeBar();
     ASSERT_FALSE(BarShown());
 
     // Dismissed with its close button, then the file changes again.
@@ -46,7 +46,7 @@ TEST_F(Reload, AChangeAfterAFailedReloadIsOfferedAgain)
 {
     const std::string path = m_folder.Write("changing.etx", SetextText(3, 2));
     OpenAndLoad(path);
-    Gtk::InfoBar& bar = Frame()->ChangeBar();
+    Gtk::InfoBar& bar = CurrentWindow()->ChangeBar();
     ASSERT_FALSE(BarShown());
     // Emptied while it is rewritten: the Reload fails and says why, and the
     // text that follows is offered again.

@@ -50,7 +50,7 @@ struct TextChange {
 
 class ScreenReader : public ::testing::Test {
 protected:
-    TextBodyView& View() { return Frame()->TextView(); }
+    TextBodyView& View() { return CurrentWindow()->TextView(); }
     AtkText* Text() { return ATK_TEXT(gtk_widget_get_accessible(GTK_WIDGET(View().Area().gobj()))); }
 
     void SetUp() override
@@ -73,7 +73,7 @@ protected:
     {
         ContentsEntry* entry = Document()->m_contents.FindBySerial(serial);
         ASSERT_NE(entry, nullptr);
-        Frame()->TextView().ShowEntry(entry);
+        CurrentWindow()->TextView().ShowEntry(entry);
         ASSERT_TRUE(PumpUntil([&] { return View().IsLaidOut(); }));
         Pump(10);
     }
@@ -100,8 +100,8 @@ protected:
         const int columns = view.m_layout.PositionShift();
         int originX = 0;
         int originY = 0;
-        gtk_widget_translate_coordinates(GTK_WIDGET(view.Area().gobj()), GTK_WIDGET(Frame()->gobj()), 0, 0, &originX,
-                                         &originY);
+        gtk_widget_translate_coordinates(GTK_WIDGET(view.Area().gobj()), GTK_WIDGET(CurrentWindow()->gobj()), 0, 0,
+                                         &originX, &originY);
         for (const LayoutLine& line : view.m_layout.Lines()) {
             for (const CharCell& cell : LineCells(line, *view.m_measuringDevice, view.m_settings)) {
                 if (OffsetOf(*view.m_entry, cell.start) != place)
@@ -128,7 +128,7 @@ protected:
                                         &m_carets);
     }
 
-    void Key(guint keyval, guint state = 0) { SendKey(*Frame(), keyval, state); }
+    void Key(guint keyval, guint state = 0) { SendKey(*CurrentWindow(), keyval, state); }
 
     TempFolder m_folder;
     std::vector<int> m_carets;
@@ -295,8 +295,8 @@ TEST_F(ScreenReader, CaretFollowsTheArrowsInReadingOrder)
     EXPECT_GT(width, 0);
     int originX = 0;
     int originY = 0;
-    gtk_widget_translate_coordinates(GTK_WIDGET(View().Area().gobj()), GTK_WIDGET(Frame()->gobj()), 0, 0, &originX,
-                                     &originY);
+    gtk_widget_translate_coordinates(GTK_WIDGET(View().Area().gobj()), GTK_WIDGET(CurrentWindow()->gobj()), 0, 0,
+                                     &originX, &originY);
     EXPECT_GE(x, originX);
     EXPECT_LE(x + width, originX + View().ViewSize().width);
 
@@ -556,7 +556,7 @@ void CollectUnnamed(GtkWidget* widget, std::vector<std::string>& unnamed)
 TEST_F(ScreenReader, EveryControlOfTheFindBarAndThePreferencesHasANameAndATip)
 {
     std::vector<std::string> unnamed;
-    CollectUnnamed(GTK_WIDGET(Frame()->Finder().gobj()), unnamed);
+    CollectUnnamed(GTK_WIDGET(CurrentWindow()->Finder().gobj()), unnamed);
     PreferencesDialog sheet{nullptr};
     CollectUnnamed(GTK_WIDGET(sheet.gobj()), unnamed);
     std::string list;
@@ -567,7 +567,7 @@ TEST_F(ScreenReader, EveryControlOfTheFindBarAndThePreferencesHasANameAndATip)
 
 TEST_F(ScreenReader, TheFindBarSaysWhatItFound)
 {
-    FindBar& bar = Frame()->Finder();
+    FindBar& bar = CurrentWindow()->Finder();
     bar.Open();
     Pump(20);
     AtkObject* entry = gtk_widget_get_accessible(GTK_WIDGET(bar.Entry().gobj()));
@@ -599,7 +599,7 @@ TEST_F(ScreenReader, TheFindBarSaysWhatItFound)
     // the first entry twice.
     bar.Entry().set_text("灯");
     ASSERT_TRUE(PumpUntil([&] { return bar.StatusText() == "1 of 2"; })) << bar.StatusText();
-    Frame()->activate_action("find-next");
+    CurrentWindow()->activate_action("find-next");
     ASSERT_TRUE(PumpUntil([&] { return bar.StatusText() == "2 of 2"; })) << bar.StatusText();
     g_signal_handler_disconnect(entry, changed);
     EXPECT_EQ(told.back(), "2 of 2");

@@ -35,7 +35,7 @@ std::string ClipboardText(GdkAtom which)
 
 class Selection : public ::testing::Test {
 protected:
-    TextBodyView& View() { return Frame()->TextView(); }
+    TextBodyView& View() { return CurrentWindow()->TextView(); }
 
     void SetUp() override
     {
@@ -100,7 +100,7 @@ TEST_F(Selection, ShiftDragSelectsAndCtrlCCopiesRubyAsBaseAndRuby)
     ASSERT_TRUE(view.HasSelection());
     EXPECT_EQ(view.SelectedText(), "灯守の猫《ねこ》が眠る");
     Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text("before");
-    SendKey(*Frame(), GDK_KEY_c, GDK_CONTROL_MASK);
+    SendKey(*CurrentWindow(), GDK_KEY_c, GDK_CONTROL_MASK);
     EXPECT_EQ(ClipboardText(GDK_SELECTION_CLIPBOARD), "灯守の猫《ねこ》が眠る");
     EXPECT_EQ(ClipboardText(GDK_SELECTION_PRIMARY), "灯守の猫《ねこ》が眠る");
 
@@ -117,12 +117,12 @@ TEST_F(Selection, ShiftDragSelectsAndCtrlCCopiesRubyAsBaseAndRuby)
     ShiftDrag(PointOf(At("灯守")), PointOf(At("守"), true));
     ASSERT_TRUE(view.HasSelection());
     EXPECT_EQ(ClipboardText(GDK_SELECTION_PRIMARY), "灯守");
-    SendKey(*Frame(), GDK_KEY_Escape);
+    SendKey(*CurrentWindow(), GDK_KEY_Escape);
     EXPECT_FALSE(view.HasSelection());
     EXPECT_EQ(ClipboardText(GDK_SELECTION_PRIMARY), "");  // nothing stale offered
     // Without a selection Ctrl+C leaves the clipboard alone.
     Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text("kept");
-    SendKey(*Frame(), GDK_KEY_c, GDK_CONTROL_MASK);
+    SendKey(*CurrentWindow(), GDK_KEY_c, GDK_CONTROL_MASK);
     EXPECT_EQ(ClipboardText(GDK_SELECTION_CLIPBOARD), "kept");
 }
 
@@ -146,9 +146,9 @@ TEST_F(Selection, DoubleClickSelectsAWordAndADragFromItSelectsOn)
 TEST_F(Selection, CtrlASelectsTheEntryAndTheEditMenuCopiesIt)
 {
     TextBodyView& view = View();
-    SendKey(*Frame(), GDK_KEY_a, GDK_CONTROL_MASK);
+    SendKey(*CurrentWindow(), GDK_KEY_a, GDK_CONTROL_MASK);
     ASSERT_TRUE(view.HasSelection());
-    Frame()->activate_action("copy");
+    CurrentWindow()->activate_action("copy");
     const std::string copied = ClipboardText(GDK_SELECTION_CLIPBOARD);
     EXPECT_EQ(copied.rfind("Lighthouse\n" + kFirstLine + "\nLine 0 of the keeper's long night by the sea.\n", 0), 0u)
         << copied.substr(0, 200);
@@ -187,7 +187,7 @@ TEST_F(Selection, TheContextMenuOffersCopyAndSelectAll)
     Choose("Select _All");
     EXPECT_TRUE(view.HasSelection());
     // The Menu key opens it too.
-    SendKey(*Frame(), GDK_KEY_Menu);
+    SendKey(*CurrentWindow(), GDK_KEY_Menu);
     EXPECT_TRUE(PumpUntil([&] { return view.ContextMenu()->get_visible(); }, 2000));
     EXPECT_EQ(items(), (Items{{"_Copy", true}, {"Select _All", true}}));
     Choose("_Copy");
@@ -224,7 +224,7 @@ TEST_F(Selection, VerticalDragAcrossColumnsSelectsInReadingOrder)
     EXPECT_EQ(view.SelectedText(), "灯台へ。\nLine");
     ShiftDrag(a, b);
     EXPECT_EQ(view.SelectedText(), "灯台へ。\nLine");
-    SendKey(*Frame(), GDK_KEY_c, GDK_CONTROL_MASK);
+    SendKey(*CurrentWindow(), GDK_KEY_c, GDK_CONTROL_MASK);
     EXPECT_EQ(ClipboardText(GDK_SELECTION_CLIPBOARD), "灯台へ。\nLine");
     ASSERT_TRUE(PumpUntil([&] { return view.SelectionBoxesInLastPaint() == 2; }));
 }
@@ -250,7 +250,7 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
             view.ApplySettings();
             ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
         }
-        Frame()->activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
+        CurrentWindow()->activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
         WaitUntil([&] { return view.m_stored.Theme == theme && view.IsLaidOut(); });
         const int w = view.Area().get_allocated_width();
         const int h = view.Area().get_allocated_height();
@@ -279,10 +279,10 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
     ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
     EXPECT_EQ(view.SelectedText(), selected);
     view.SetZoom(100);
-    Frame()->resize(700, 600);
+    CurrentWindow()->resize(700, 600);
     ASSERT_TRUE(PumpUntil([&] {
         int w = 0, h = 0;
-        Frame()->get_size(w, h);
+        CurrentWindow()->get_size(w, h);
         return w == 700 && h == 600 && view.IsLaidOut();
     }));
     EXPECT_EQ(view.SelectionFrom(), from);

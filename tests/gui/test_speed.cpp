@@ -107,7 +107,7 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
         const char* mode = paged ? "pages" : "scrolling";
         test::TempFolder folder;
         test::OpenAndLoad(folder.Write("huge.etx", LargeEntryText(mebibytes)));
-        MainWindow& frame = *test::Frame();
+        MainWindow& frame = *test::CurrentWindow();
         frame.resize(1000, 760);
         TextBodyView& view = frame.TextView();
         view.SetReadingMode(reading);

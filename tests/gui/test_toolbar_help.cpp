@@ -29,7 +29,7 @@ TEST_F(ToolbarAndHelp, EveryToolbarButtonHasATipAndAName)
 {
     OpenAndLoad(m_folder.Write("t.etx", SetextText(3, 2)));
     std::vector<std::string> actions;
-    for (GtkWidget* widget : WidgetsOf(*Frame())) {
+    for (GtkWidget* widget : WidgetsOf(*CurrentWindow())) {
         if (!GTK_IS_TOOL_BUTTON(widget))
             continue;
         const char* action = gtk_actionable_get_action_name(GTK_ACTIONABLE(widget));
@@ -57,13 +57,13 @@ TEST_F(ToolbarAndHelp, EveryButtonOfTheBarsHasAName)
     // A contents file that lists a missing text: the load bar tells so.
     m_folder.Write("b.etx", SetextText(3, 2));
     OpenAndLoad(m_folder.Write("b.ctt", "Title: B\nb.etx; B\nmissing.etx; M\n"));
-    ASSERT_TRUE(PumpUntil([] { return !Frame()->GetLoadMessageText().empty(); }));
-    Frame()->Finder().Open();
-    ASSERT_TRUE(PumpUntil([] { return Frame()->Finder().get_search_mode(); }));
-    Frame()->ChangeBar().show();
-    WaitUntil([] { return Frame()->ChangeBar().get_mapped(); });
+    ASSERT_TRUE(PumpUntil([] { return !CurrentWindow()->GetLoadMessageText().empty(); }));
+    CurrentWindow()->Finder().Open();
+    ASSERT_TRUE(PumpUntil([] { return CurrentWindow()->Finder().get_search_mode(); }));
+    CurrentWindow()->ChangeBar().show();
+    WaitUntil([] { return CurrentWindow()->ChangeBar().get_mapped(); });
     int buttons = 0;
-    for (GtkWidget* widget : WidgetsOf(*Frame())) {
+    for (GtkWidget* widget : WidgetsOf(*CurrentWindow())) {
         if (!GTK_IS_BUTTON(widget) || !gtk_widget_is_visible(widget))
             continue;
         ++buttons;
@@ -71,8 +71,8 @@ TEST_F(ToolbarAndHelp, EveryButtonOfTheBarsHasAName)
             << G_OBJECT_TYPE_NAME(widget) << " in " << G_OBJECT_TYPE_NAME(gtk_widget_get_parent(widget));
     }
     EXPECT_GE(buttons, 5 + 4);  // the toolbar's, Reload and three close buttons at least
-    Frame()->ChangeBar().hide();
-    Frame()->Finder().set_search_mode(false);
+    CurrentWindow()->ChangeBar().hide();
+    CurrentWindow()->Finder().set_search_mode(false);
 }
 
 TEST_F(ToolbarAndHelp, TheShortcutsWindowFitsASmallScreen)
@@ -81,9 +81,10 @@ TEST_F(ToolbarAndHelp, TheShortcutsWindowFitsASmallScreen)
     constexpr int kScreenWidth = 1024;
     constexpr int kScreenHeight = 768 - 80;
     OpenAndLoad(m_folder.Write("s.etx", SetextText(3, 2)));
-    SendKey(*Frame(), GDK_KEY_F1);
-    ASSERT_TRUE(PumpUntil([] { return Frame()->ShortcutsWindow() && Frame()->ShortcutsWindow()->get_visible(); }));
-    Gtk::Window& shortcuts = *Frame()->ShortcutsWindow();
+    SendKey(*CurrentWindow(), GDK_KEY_F1);
+    ASSERT_TRUE(PumpUntil(
+        [] { return CurrentWindow()->ShortcutsWindow() && CurrentWindow()->ShortcutsWindow()->get_visible(); }));
+    Gtk::Window& shortcuts = *CurrentWindow()->ShortcutsWindow();
     int minimum = 0;
     int natural = 0;
     shortcuts.get_preferred_height(minimum, natural);

@@ -30,7 +30,7 @@ std::vector<int> TreeSerials()
 {
     std::vector<int> serials;
     std::vector<TitleNode*> stack;
-    ContentsTreeModel& model = Frame()->TreeView().Model();
+    ContentsTreeModel& model = CurrentWindow()->TreeView().Model();
     if (TitleNode* first = model.FirstTopLevel())
         stack.push_back(first);
     while (!stack.empty()) {
@@ -59,14 +59,14 @@ protected:
 TEST_F(Window, TooManyFileNamesShowMessageAndAnEmptyUntitledDocument)
 {
     g_app->activate();
-    ASSERT_TRUE(WaitUntil([] { return !g_messages.empty() && Frame() && Frame()->get_visible(); }));
+    ASSERT_TRUE(WaitUntil([] { return !g_messages.empty() && CurrentWindow() && CurrentWindow()->get_visible(); }));
     ASSERT_EQ(g_messages, std::vector<std::string>{"Too Many File Names in Command Line"});
-    ASSERT_NE(Frame(), nullptr);
-    EXPECT_TRUE(Frame()->get_visible());
-    EXPECT_EQ(Frame()->get_title(), "Untitled - Orvex");
-    EXPECT_EQ(Frame()->TreeView().Model().Count(), 0);
-    EXPECT_EQ(Frame()->TextView().m_entry, nullptr);
-    EXPECT_EQ(Frame()->GetMessageText(), "Ready");
+    ASSERT_NE(CurrentWindow(), nullptr);
+    EXPECT_TRUE(CurrentWindow()->get_visible());
+    EXPECT_EQ(CurrentWindow()->get_title(), "Untitled - Orvex");
+    EXPECT_EQ(CurrentWindow()->TreeView().Model().Count(), 0);
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry, nullptr);
+    EXPECT_EQ(CurrentWindow()->GetMessageText(), "Ready");
 }
 
 TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
@@ -77,14 +77,14 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     ASSERT_TRUE(pipe.IsOpen());
     pipe.Feed(SetextText(60000, 1));
     ASSERT_TRUE(StartAsStandardInput(pipe.Path()));
-    TitlePane& tree = Frame()->TreeView();
+    TitlePane& tree = CurrentWindow()->TreeView();
     ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 0; }));
     // The first entry with body text is selected and shown as soon as it
     // is there: not the "(No Contents)" placeholder before it.
-    ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 1 && Frame()->TextView().m_entry != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 1 && CurrentWindow()->TextView().m_entry != nullptr; }));
     ContentsEntry* first = tree.Model().FirstTopLevel()->children.front()->entry;
     EXPECT_EQ(tree.Tree().SelectedNode()->entry, first);
-    EXPECT_EQ(Frame()->TextView().m_entry, first);
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry, first);
     const bool partial = Document()->m_loader.IsRunning() || tree.HasQueuedInsertions();
     EXPECT_TRUE(partial) << "the load ended before the tree could be seen growing";
     pipe.End();
@@ -99,7 +99,7 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     ASSERT_EQ(serials.size(), 60001u);  // "(No Contents)" and the titles
     for (int i = 0; i < static_cast<int>(serials.size()); ++i)
         ASSERT_EQ(serials[i], i);
-    EXPECT_EQ(Frame()->TextView().m_entry, first);
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry, first);
     EXPECT_EQ(tree.Model().FirstTopLevel()->entry->m_title, "(No Contents)");
     // Kind 0 opened with its children.
     EXPECT_TRUE(tree.Tree().IsExpanded(tree.Model().FirstTopLevel()));
@@ -114,17 +114,17 @@ TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
     big.Feed(SetextText(3000, 0, "Big"));
     const std::string small = m_folder.Write("small.etx", SetextText(3, 2, "Small"));
     ASSERT_TRUE(StartAsStandardInput(big.Path()));
-    ASSERT_TRUE(PumpUntil([] { return Frame()->TreeView().Model().Count() > 10; }));
+    ASSERT_TRUE(PumpUntil([] { return CurrentWindow()->TreeView().Model().Count() > 10; }));
     EXPECT_TRUE(Document()->m_loader.IsRunning());
     OpenAndLoad(small);
-    ContentsTreeModel& model = Frame()->TreeView().Model();
+    ContentsTreeModel& model = CurrentWindow()->TreeView().Model();
     EXPECT_EQ(model.Count(), 4);
     EXPECT_EQ(TreeSerials(), (std::vector<int>{0, 1, 2, 3}));
     TitleNode* top = model.FirstTopLevel();
     ASSERT_EQ(top->children.size(), 3u);
     for (const auto& child : top->children)
         EXPECT_EQ(child->entry->m_title.rfind("Small", 0), 0u) << child->entry->m_title;
-    EXPECT_EQ(Frame()->TextView().m_entry, top->children.front()->entry);  // the first with text
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry, top->children.front()->entry);  // the first with text
     EXPECT_EQ(Document()->Path(), small);
 }
 
@@ -136,7 +136,7 @@ TEST_F(Window, StepsThroughTheTreeInItsOrderFromAnyItem)
     OpenAndLoad(m_folder.Write("nested.etx",
                                "S0\n--\ntext\nT1\n==\n\nS1\n--\ntext\nS2\n--\n\nT2\n==\n"
                                "text\n"));
-    ContentsTreeModel& model = Frame()->TreeView().Model();
+    ContentsTreeModel& model = CurrentWindow()->TreeView().Model();
     std::vector<int> forward, back;
     TitleNode* last = nullptr;
     for (TitleNode* node = model.FirstTopLevel(); node; node = ContentsTreeModel::NextInTreeOrder(node)) {
@@ -151,7 +151,7 @@ TEST_F(Window, StepsThroughTheTreeInItsOrderFromAnyItem)
 
     // S0 lies under the "(No Named Title)" placeholder; T1 has no text of
     // its own, nor S2: from S0 on to S1, from S1 on to T2.
-    TitlePane& pane = Frame()->TreeView();
+    TitlePane& pane = CurrentWindow()->TreeView();
     auto select = [&](const char* title) {
         for (TitleNode* node = model.FirstTopLevel(); node; node = ContentsTreeModel::NextInTreeOrder(node))
             if (node->entry->m_title == title)
@@ -174,7 +174,7 @@ TEST_F(Window, StepsThroughTheTreeInItsOrderFromAnyItem)
 TEST_F(Window, SelectionArrowKeysAndNextPreviousTitleShowEntriesThroughOneSelectionPath)
 {
     OpenAndLoad(m_folder.Write("three.etx", SetextText(3, 2)));
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     TitleTree& tree = frame.TreeView().Tree();
     TitleNode* top = tree.Model().FirstTopLevel();
     // A placeholder is shown as a worded copy: the serial tells the entry.
@@ -205,9 +205,9 @@ TextBodyView& ShowLongEntry(const TempFolder& folder, int vertical)
 {
     static int round = 0;
     OpenAndLoad(folder.Write("long" + std::to_string(++round) + ".etx", SetextText(1, 400)));
-    TextBodyView& view = Frame()->TextView();
+    TextBodyView& view = CurrentWindow()->TextView();
     view.m_settings.Vertical = vertical;
-    TitleTree& tree = Frame()->TreeView().Tree();
+    TitleTree& tree = CurrentWindow()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     view.ShowEntry(nullptr);  // the document may have opened on it already
     WaitUntil([&] { return view.m_entry && view.IsLaidOut(); });
@@ -219,7 +219,7 @@ TextBodyView& ShowLongEntry(const TempFolder& folder, int vertical)
 TEST_F(Window, KeysScrollByTheLineAndPageSizesInHorizontalWriting)
 {
     TextBodyView& view = ShowLongEntry(m_folder, 0);
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     const ScrollSize client = view.ViewSize();
     const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
     ASSERT_GT(step, 0);
@@ -262,7 +262,7 @@ TEST_F(Window, KeysScrollByTheLineAndPageSizesInHorizontalWriting)
 TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
 {
     TextBodyView& view = ShowLongEntry(m_folder, 1);
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     const ScrollSize client = view.ViewSize();
     const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
     const int maxX = view.ContentSize().width - client.width;
@@ -298,7 +298,7 @@ TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
 TEST_F(Window, PageDownGoesForwardEvenInAWindowShorterThanALine)
 {
     TextBodyView& view = ShowLongEntry(m_folder, 0);
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     int width = 0, height = 0;
     frame.get_size(width, height);
     const int lineSpace = view.m_settings.LineSpace;
@@ -354,7 +354,7 @@ TEST_F(Window, DraggingMovesThePageWithThePointer)
 
 TEST_F(Window, MaximizeCommandsHideAndRestorePanesWithTheSavedWidth)
 {
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     frame.SetTreeColumnWidth(200);
     WaitUntil([&] { return frame.TreeColumnWidth() == 200; });
     const int whole = frame.Splitter().get_allocated_width();
@@ -377,7 +377,7 @@ TEST_F(Window, MaximizeCommandsHideAndRestorePanesWithTheSavedWidth)
     WaitUntil([&] { return frame.TextColumnWidth() == whole; });
     EXPECT_EQ(frame.TreeColumnWidth(), 0);
     EXPECT_EQ(frame.TextColumnWidth(), whole);
-    EXPECT_EQ(frame.SavedTreeWidth, 200);
+    EXPECT_EQ(frame.RestoredTreeWidth(), 200);
     SendKey(frame, GDK_KEY_Right, GDK_CONTROL_MASK);  // text visible: tree to full width
     WaitUntil([&] { return frame.TreeColumnWidth() == whole; });
     SendKey(frame, GDK_KEY_Right, GDK_CONTROL_MASK);  // restore the split
@@ -385,14 +385,14 @@ TEST_F(Window, MaximizeCommandsHideAndRestorePanesWithTheSavedWidth)
     EXPECT_GT(frame.TextColumnWidth(), 0);
 
     // A tree dragged shut is "hidden"; with nothing saved it stays hidden.
-    const int saved = frame.SavedTreeWidth;
-    frame.SavedTreeWidth = -1;
+    const int saved = frame.RestoredTreeWidth();
+    frame.SetRestoredTreeWidth(-1);
     frame.SetTreeColumnWidth(0);
     WaitUntil([&] { return frame.TreeColumnWidth() == 0; });
     frame.MaximizeTextPane();
     Pump(50);  // a negative check: long enough for the width to have changed if it were to
     EXPECT_EQ(frame.TreeColumnWidth(), 0);
-    frame.SavedTreeWidth = saved;
+    frame.SetRestoredTreeWidth(saved);
     frame.MaximizeTextPane();
     WaitUntil([&] { return frame.TreeColumnWidth() == 200; });
 }
@@ -400,7 +400,7 @@ TEST_F(Window, MaximizeCommandsHideAndRestorePanesWithTheSavedWidth)
 TEST_F(Window, NoKeyReachesTheWindowWhileItIsBusy)
 {
     TextBodyView& view = ShowLongEntry(m_folder, 0);
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     TitleNode* selected = frame.TreeView().Tree().SelectedNode();
     frame.SetBusy(true);
     EXPECT_FALSE(frame.get_child()->get_sensitive());
@@ -429,7 +429,7 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
     const std::string b = m_folder.Write("b.ctt", "Title: Two\n\na.etx; first\n");
     OpenAndLoad(a);
     OpenAndLoad(b);
-    MainWindow* frame = Frame();
+    MainWindow* frame = CurrentWindow();
     frame->resize(777, 555);
     ASSERT_TRUE(PumpUntil([&] {
         int w = 0, h = 0;
@@ -437,7 +437,7 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
         return w == 777 && h == 555;
     }));
     frame->close();  // as the user closes the window
-    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    ASSERT_TRUE(PumpUntil([] { return CurrentWindow() == nullptr; }));
 
     // What the next run reads from the profile.
     WaitUntil([] { return Profile(g_app->UserProfile().Path()).ReadInt("MF", "cx", 0) == 777; });
@@ -452,9 +452,9 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
 
     // A new main window opens at that size and lists the files.
     OpenAndLoad(a);
-    ASSERT_NE(Frame(), nullptr);
+    ASSERT_NE(CurrentWindow(), nullptr);
     int w = 0, h = 0;
-    Frame()->get_size(w, h);
+    CurrentWindow()->get_size(w, h);
     EXPECT_EQ(w, 777);
     EXPECT_EQ(h, 555);
     EXPECT_EQ(g_app->RecentFiles().Path(0), a);
@@ -462,7 +462,7 @@ TEST_F(Window, WindowSizeAndRecentFilesSurviveARestart)
     // The File menu lists them, numbered, newest first.
     const auto menuLabels = [] {
         std::vector<std::string> labels;
-        for (Gtk::Widget* child : Frame()->FileMenu().get_children())
+        for (Gtk::Widget* child : CurrentWindow()->FileMenu().get_children())
             if (auto* item = dynamic_cast<Gtk::MenuItem*>(child);
                 item && item->get_visible() && !item->get_label().empty())
                 labels.push_back(item->get_label());
@@ -484,9 +484,9 @@ TEST_F(Window, LockKeyChangeAfterAWindowClosedReachesOnlyTheOpenWindow)
 {
     const std::string a = m_folder.Write("a.etx", SetextText(2, 1));
     OpenAndLoad(a);
-    const MainWindow* closed = Frame();
-    Frame()->close();
-    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    const MainWindow* closed = CurrentWindow();
+    CurrentWindow()->close();
+    ASSERT_TRUE(PumpUntil([] { return CurrentWindow() == nullptr; }));
     Pump(50);  // the closed frame is deleted
     // Asked before another window is made, which may take the same address.
     GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
@@ -494,12 +494,12 @@ TEST_F(Window, LockKeyChangeAfterAWindowClosedReachesOnlyTheOpenWindow)
         g_signal_handler_find(keymap, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, const_cast<MainWindow*>(closed)), 0u)
         << "the keyboard still calls the deleted window";
     OpenAndLoad(a);
-    ASSERT_NE(Frame(), nullptr);
+    ASSERT_NE(CurrentWindow(), nullptr);
     // Caps Lock pressed: the keyboard tells every window that listens.
     g_signal_emit_by_name(keymap, "state-changed");
     Pump();
-    EXPECT_EQ(Frame()->GetMessageText(), "Ready");
-    EXPECT_TRUE(Frame()->get_visible());
+    EXPECT_EQ(CurrentWindow()->GetMessageText(), "Ready");
+    EXPECT_TRUE(CurrentWindow()->get_visible());
 }
 
 // Titles with subheads, the way a tree of a real text looks.
@@ -517,7 +517,7 @@ std::string TitlesWithSubheads()
 TEST_F(Window, TitlesOpenAsTheirChildrenArriveAndKeepTheStateTheUserGaveThem)
 {
     OpenAndLoad(m_folder.Write("subheads.etx", TitlesWithSubheads()));
-    TitleTree& tree = Frame()->TreeView().Tree();
+    TitleTree& tree = CurrentWindow()->TreeView().Tree();
     TitleNode* top = tree.Model().FirstTopLevel();
     ASSERT_EQ(top->children.size(), 2u);
     TitleNode* first = top->children[0].get();
@@ -545,7 +545,7 @@ TEST_F(Window, TitlesOpenAsTheirChildrenArriveAndKeepTheStateTheUserGaveThem)
 TEST_F(Window, FocusStripMarksThePaneWithTheKeyboardFocus)
 {
     OpenAndLoad(m_folder.Write("focus.etx", SetextText(2, 2)));
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     frame.TreeView().Tree().grab_focus();
     FocusStrip& treeStrip = *static_cast<FocusStrip*>(frame.TreeView().get_children().back());
     EXPECT_TRUE(treeStrip.IsActive());
@@ -561,7 +561,7 @@ TEST_F(Window, FocusStripMarksThePaneWithTheKeyboardFocus)
 TEST_F(Window, EnterEndsMovingTheSplitBarInsteadOfPaging)
 {
     TextBodyView& view = ShowLongEntry(m_folder, 0);
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     frame.activate_action("split");
     ASSERT_TRUE(WaitUntil([&] { return frame.Splitter().has_focus(); }));
     SendKey(frame, GDK_KEY_Return);
@@ -577,7 +577,7 @@ TEST_F(Window, EnterEndsMovingTheSplitBarInsteadOfPaging)
 TEST_F(Window, MenusRunTheWindowsActions)
 {
     OpenAndLoad(m_folder.Write("menus.etx", SetextText(1, 1)));
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     auto items = [](Gtk::MenuShell& shell) {
         std::vector<Gtk::MenuItem*> found;
         for (Gtk::Widget* child : shell.get_children())
@@ -721,17 +721,17 @@ TEST_F(Window, ClosingWhileATextLoadsStopsTheLoaderFirst)
         ASSERT_TRUE(StartAsStandardInput(pipe.Path()));
         ASSERT_TRUE(PumpUntil([&] {
             pipe.Feed();
-            return Frame()->TreeView().Model().Count() > 10;
+            return CurrentWindow()->TreeView().Model().Count() > 10;
         }));
         EXPECT_TRUE(Document()->m_loader.IsRunning());
         const gint64 closed = g_get_monotonic_time();
         if (way == std::string("exit"))
-            Frame()->activate_action("quit");
+            CurrentWindow()->activate_action("quit");
         else if (way == std::string("ctrl+q"))
-            PutKey(*Frame(), GDK_KEY_q, GDK_CONTROL_MASK);
+            PutKey(*CurrentWindow(), GDK_KEY_q, GDK_CONTROL_MASK);
         else
-            Frame()->close();
-        ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }, 5000)) << way;
+            CurrentWindow()->close();
+        ASSERT_TRUE(PumpUntil([] { return CurrentWindow() == nullptr; }, 5000)) << way;
         std::printf("%s during a load: the window went after %lld ms\n", way,
                     static_cast<long long>((g_get_monotonic_time() - closed) / 1000));
         Pump(50);  // the frame and its views are deleted now, without a crash
@@ -746,7 +746,7 @@ TEST_F(Window, AnOpenTextRewrittenInPlaceNeverCrashesTheWindowAndReloadKeepsTheP
     // the file's end. Showing one of them once raised SIGBUS.
     const std::string path = m_folder.Write("rewritten.etx", SetextText(2000, 60));
     OpenAndLoad(path);
-    MainWindow& frame = *Frame();
+    MainWindow& frame = *CurrentWindow();
     ASSERT_FALSE(frame.ChangeBar().get_visible());
     {
         const int file = ::open(path.c_str(), O_WRONLY | O_TRUNC);
@@ -788,9 +788,9 @@ TEST_F(Window, AnOpenTextRewrittenInPlaceNeverCrashesTheWindowAndReloadKeepsTheP
 TEST_F(Window, PointerTurnsIntoTheHandOverHotTextAndIntoTheDragCursorWhileDragging)
 {
     OpenAndLoad(m_folder.Write("hot.etx", "Hot\n===\n\nRead the site_ now.\n\n.. _site http://x.example/\n"));
-    TitleTree& tree = Frame()->TreeView().Tree();
+    TitleTree& tree = CurrentWindow()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
-    TextBodyView& view = Frame()->TextView();
+    TextBodyView& view = CurrentWindow()->TextView();
     WaitUntil([&] { return view.m_entry && view.IsLaidOut(); });
     const LayoutLine* hot = nullptr;
     for (const LayoutLine& line : view.m_layout.Lines())
@@ -831,9 +831,9 @@ TEST_F(Window, APictureNamedOnManyLinesIsDecodedOnceForTheDocument)
     for (int n = 0; n < 20; ++n)
         text += Utf8ToCp932("※ファイル参照 ") + picture + "\n";
     OpenAndLoad(m_folder.Write("pictures.etx", text));
-    TitleTree& tree = Frame()->TreeView().Tree();
+    TitleTree& tree = CurrentWindow()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
-    TextBodyView& view = Frame()->TextView();
+    TextBodyView& view = CurrentWindow()->TextView();
     ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }, 5000));
     std::vector<const LineImage*> shown;
     for (const LayoutLine& line : view.m_layout.Lines())
@@ -854,12 +854,14 @@ TEST_F(Window, MissingPictureIsReportedInAMessageBoxAfterTheLayout)
 {
     const std::string reference = Utf8ToCp932("※ファイル参照 missing.bmp\n");
     OpenAndLoad(m_folder.Write("picture.etx", "Pictures\n========\n" + reference + "after\n"));
-    TitleTree& tree = Frame()->TreeView().Tree();
+    TitleTree& tree = CurrentWindow()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     // The document opened on this entry already: lay it out once more.
-    WaitUntil([] { return Frame()->TextView().m_entry && Frame()->TextView().IsLaidOut() && !g_messages.empty(); });
+    WaitUntil([] {
+        return CurrentWindow()->TextView().m_entry && CurrentWindow()->TextView().IsLaidOut() && !g_messages.empty();
+    });
     g_messages.clear();
-    Frame()->TextView().ShowEntry(nullptr);
+    CurrentWindow()->TextView().ShowEntry(nullptr);
     EXPECT_TRUE(g_messages.empty());  // not from inside the layout
     ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }, 2000));
     EXPECT_NE(g_messages.front().find("missing.bmp"), std::string::npos) << g_messages.front();
@@ -869,14 +871,14 @@ TEST_F(Window, SizesTheWindowSystemCannotMakeGiveTheDefaultSize)
 {
     const std::string a = m_folder.Write("sized.etx", SetextText(1, 1));
     OpenAndLoad(a);
-    Frame()->close();
-    ASSERT_TRUE(PumpUntil([] { return Frame() == nullptr; }));
+    CurrentWindow()->close();
+    ASSERT_TRUE(PumpUntil([] { return CurrentWindow() == nullptr; }));
     Pump(20);  // the closed frame is deleted, and its size saved, before the size below is written
     g_app->UserProfile().WriteInt("MF", "cx", 100000);
     g_app->UserProfile().WriteInt("MF", "cy", -7);
     OpenAndLoad(a);
     int w = 0, h = 0;
-    Frame()->get_size(w, h);
+    CurrentWindow()->get_size(w, h);
     EXPECT_GT(w, 100);
     EXPECT_LT(w, 5000);
     EXPECT_GT(h, 100);
@@ -923,8 +925,8 @@ TEST_F(Window, FailedOpenFromTheRecentListKeepsTheShownDocumentWhichOpensAgain)
     OpenAndLoad(kept);  // the list: kept, other, gone
     ASSERT_EQ(g_app->RecentFiles().Path(2), gone);
     ASSERT_EQ(std::remove(gone.c_str()), 0);
-    const int items = Frame()->TreeView().Model().Count();
-    const ContentsEntry* shown = Frame()->TextView().m_entry;
+    const int items = CurrentWindow()->TreeView().Model().Count();
+    const ContentsEntry* shown = CurrentWindow()->TextView().m_entry;
     ASSERT_NE(shown, nullptr);
     const int listed = g_app->RecentFiles().Count();
 
@@ -932,9 +934,9 @@ TEST_F(Window, FailedOpenFromTheRecentListKeepsTheShownDocumentWhichOpensAgain)
     Pump(20);  // a negative check: the shown document would have been let go by now
     EXPECT_EQ(g_messages, std::vector<std::string>{"cannot open " + gone + ": No such file or directory"});
     EXPECT_EQ(Document()->Path(), kept);
-    EXPECT_EQ(Frame()->get_title(), "kept.etx - Orvex");
-    EXPECT_EQ(Frame()->TreeView().Model().Count(), items);
-    EXPECT_EQ(Frame()->TextView().m_entry, shown);
+    EXPECT_EQ(CurrentWindow()->get_title(), "kept.etx - Orvex");
+    EXPECT_EQ(CurrentWindow()->TreeView().Model().Count(), items);
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry, shown);
     EXPECT_EQ(Document()->m_contents.FindBySerial(shown->m_serial), shown);
     EXPECT_EQ(g_app->RecentFiles().Count(), listed - 1);  // the gone file left the list
     EXPECT_EQ(g_app->RecentFiles().Path(1), other);
@@ -945,7 +947,7 @@ TEST_F(Window, FailedOpenFromTheRecentListKeepsTheShownDocumentWhichOpensAgain)
     g_app->OpenRecentFile(1);  // kept, now second
     ASSERT_TRUE(PumpUntil([] { return Loaded(*g_app.get()); }));
     EXPECT_EQ(Document()->Path(), kept);
-    EXPECT_EQ(Frame()->TreeView().Model().Count(), items);
+    EXPECT_EQ(CurrentWindow()->TreeView().Model().Count(), items);
     EXPECT_EQ(g_messages.size(), 1u);
 }
 
@@ -971,12 +973,12 @@ TEST_F(Window, TitleAndRecentFileMenuShowAFileNameWithAnyCharactersIntact)
     for (const Case& c : cases) {
         const std::string path = m_folder.Write(c.name, SetextText(1, 1));
         OpenAndLoad(path);
-        EXPECT_EQ(Frame()->get_title(), std::string(c.shown) + " - Orvex");
+        EXPECT_EQ(CurrentWindow()->get_title(), std::string(c.shown) + " - Orvex");
         ASSERT_TRUE(
             PumpUntil([&] { return g_app->RecentFiles().Count() > 0 && g_app->RecentFiles().Path(0) == path; }));
         std::string newest;
         ASSERT_TRUE(PumpUntil([&] {
-            for (Gtk::Widget* child : Frame()->FileMenu().get_children())
+            for (Gtk::Widget* child : CurrentWindow()->FileMenu().get_children())
                 if (auto* item = dynamic_cast<Gtk::MenuItem*>(child); item && item->get_label().rfind("_1 ", 0) == 0)
                     newest = item->get_label();
             return newest.find(c.shown) != std::string::npos;
@@ -993,8 +995,8 @@ TEST_F(Window, ANamedPipeIsRefusedAndTheShownDocumentStays)
 {
     const std::string kept = m_folder.Write("kept.etx", SetextText(3, 2, "Kept"));
     OpenAndLoad(kept);
-    const int items = Frame()->TreeView().Model().Count();
-    const ContentsEntry* shown = Frame()->TextView().m_entry;
+    const int items = CurrentWindow()->TreeView().Model().Count();
+    const ContentsEntry* shown = CurrentWindow()->TextView().m_entry;
     ASSERT_NE(shown, nullptr);
     HeldPipe pipe(m_folder, "pipe.etx");
     ASSERT_TRUE(pipe.IsOpen());
@@ -1006,9 +1008,9 @@ TEST_F(Window, ANamedPipeIsRefusedAndTheShownDocumentStays)
         std::vector<std::string>{pipe.Path() + " is a named pipe: a pipe is read only as standard input (stdin:)"});
     EXPECT_FALSE(Document()->m_loader.IsRunning());
     EXPECT_EQ(Document()->Path(), kept);
-    EXPECT_EQ(Frame()->get_title(), "kept.etx - Orvex");
-    EXPECT_EQ(Frame()->TreeView().Model().Count(), items);
-    EXPECT_EQ(Frame()->TextView().m_entry, shown);
+    EXPECT_EQ(CurrentWindow()->get_title(), "kept.etx - Orvex");
+    EXPECT_EQ(CurrentWindow()->TreeView().Model().Count(), items);
+    EXPECT_EQ(CurrentWindow()->TextView().m_entry, shown);
     EXPECT_EQ(Document()->m_contents.FindBySerial(shown->m_serial), shown);
 }
 
@@ -1026,12 +1028,12 @@ TEST_F(Window, DialogsAnswerThroughTheirResponseSignalWithoutANestedLoop)
 {
     // Each call returns with its dialog up; the answer comes through the
     // signal, as a user's click gives it.
-    Frame()->activate_action("about");
+    CurrentWindow()->activate_action("about");
     Gtk::Dialog* about = AboutDialog();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->get_visible());
     EXPECT_TRUE(about->get_modal());
-    Frame()->activate_action("about");  // brought forward, not a second box
+    CurrentWindow()->activate_action("about");  // brought forward, not a second box
     EXPECT_EQ(AboutDialog(), about);
     about->response(Gtk::RESPONSE_OK);
     EXPECT_EQ(AboutDialog(), nullptr);
@@ -1051,13 +1053,13 @@ TEST_F(Window, DialogsAnswerThroughTheirResponseSignalWithoutANestedLoop)
 
     // Real message boxes come one at a time, in order.
     SetMessageBoxHook({});
-    ShowMessageBox("first \u00e9", Frame());
-    ShowMessageBox("second", Frame());
+    ShowMessageBox("first \u00e9", CurrentWindow());
+    ShowMessageBox("second", CurrentWindow());
     std::vector<Gtk::MessageDialog*> boxes = ShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0]->property_text().get_value(), "first \u00e9");
     EXPECT_TRUE(boxes[0]->get_modal());
-    EXPECT_EQ(boxes[0]->get_transient_for(), Frame());
+    EXPECT_EQ(boxes[0]->get_transient_for(), CurrentWindow());
     boxes[0]->response(Gtk::RESPONSE_OK);
     ASSERT_TRUE(PumpUntil([] {
         const auto shown = ShownMessageBoxes();

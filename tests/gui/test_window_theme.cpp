@@ -9,12 +9,12 @@ namespace {
 // The tree's background as drawn: the colour of a pixel of its empty part.
 guint32 TreeBackground()
 {
-    Gtk::Widget& tree = Frame()->TreeView().Tree();
+    Gtk::Widget& tree = CurrentWindow()->TreeView().Tree();
     const int x = tree.get_allocated_width() - 5;
     const int y = tree.get_allocated_height() - 5;
     int wx = 0, wy = 0;
-    tree.translate_coordinates(*Frame(), x, y, wx, wy);
-    Glib::RefPtr<Gdk::Pixbuf> shot = Gdk::Pixbuf::create(Frame()->get_window(), wx, wy, 1, 1);
+    tree.translate_coordinates(*CurrentWindow(), x, y, wx, wy);
+    Glib::RefPtr<Gdk::Pixbuf> shot = Gdk::Pixbuf::create(CurrentWindow()->get_window(), wx, wy, 1, 1);
     const guint8* p = shot->get_pixels();
     return (p[0] << 16) | (p[1] << 8) | p[2];
 }
@@ -29,8 +29,8 @@ TEST(WindowTheme, TheDarkThemeDarkensTheTreeAndTheWindow)
     TempFolder folder;
     OpenAndLoad(folder.Write("t.etx", SetextText(3, 5)));
     auto choose = [](const char* theme) {
-        Frame()->activate_action("theme", Glib::Variant<Glib::ustring>::create(theme));
-        Frame()->queue_draw();
+        CurrentWindow()->activate_action("theme", Glib::Variant<Glib::ustring>::create(theme));
+        CurrentWindow()->queue_draw();
         Pump(200);
     };
     choose("light");
