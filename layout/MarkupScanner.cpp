@@ -31,6 +31,42 @@ constexpr bool IsLineBreak(Byte b)
     return b == '\n' || b == '\r';
 }
 
+// Bytes where SkipPlain stops, in each state of a line: those that may
+// start a marker (or end the line, or save a point), outside literal and
+// ruby text, in literal text and in ruby text. The full-width markers'
+// lead bytes are checked further by StartsWideMarker. No stop byte is a
+// UTF-8 continuation byte, so a scan byte by byte stops where one by
+// characters would.
+struct StopBytes {
+    bool plain[256] = {};
+    bool literal[256] = {};
+    bool ruby[256] = {};
+    constexpr StopBytes()
+    {
+        for (const char b : std::string_view("\n\r \t"))
+            plain[static_cast<Byte>(b)] = literal[static_cast<Byte>(b)] = ruby[static_cast<Byte>(b)] = true;
+        for (const char b : std::string_view("*_`~$"))
+            plain[static_cast<Byte>(b)] = true;
+        for (const Byte b : {kInlineMarker, kEscapeMarker, Byte{0xE2}, Byte{0xE3}, Byte{0xEF}})
+            plain[b] = true;
+        literal[static_cast<Byte>('`')] = true;
+        ruby[0xE3] = true;
+    }
+};
+inline constexpr StopBytes kStopBytes;
+
+// Whether the three bytes at `p` (before `end`) are a full-width marker.
+inline bool StartsWideMarker(const Byte* p, const Byte* end)
+{
+    if (end - p < 3)
+        return false;
+    for (const std::string_view m : {kMarkLinkWhite, kMarkLinkBlack, kMarkRubyBase, kMarkRubyOpen, kMarkRubyClose,
+                                     kMarkEmphasis, kMarkWideUnderline})
+        if (p[1] == static_cast<Byte>(m[1]) && p[2] == static_cast<Byte>(m[2]) && p[0] == static_cast<Byte>(m[0]))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool MarkupScanner::ScanLine(TokenKind lineKind, bool markupOn)
@@ -52,7 +88,7 @@ bool MarkupScanner::ScanLine(TokenKind lineKind, bool markupOn)
         }
         if (!markupOn)
             PlainAdvance();
-        else if (!ScanMarkup())
+        else if (!SkipPlain() && !ScanMarkup())
             break;
     }
     Flush();
@@ -238,6 +274,35 @@ bool MarkupScanner::ScanTwoByteMarker()
         return true;
     }
     return false;
+}
+
+bool MarkupScanner::SkipPlain()
+{
+    // Stops where ScanMarkup would do more than PlainAdvance: in literal
+    // text at "`", in ruby text at a full-width marker, elsewhere at any
+    // byte that may start a marker. Spaces save a point, as PlainAdvance does.
+    const Byte* const start = m_pos;
+    const bool* stop = m_flags.literal         ? kStopBytes.literal
+        : m_flags.rubyBase || m_flags.rubyText ? kStopBytes.ruby
+                                               : kStopBytes.plain;
+    for (;;) {
+        while (m_pos < m_scanEnd && !stop[*m_pos])
+            ++m_pos;
+        if (m_pos == m_scanEnd)
+            break;
+        const Byte c = *m_pos;
+        if (c == ' ' || c == '\t') {
+            ++m_pos;
+            SavePoint();
+            continue;
+        }
+        if (c >= 0x80 && !StartsWideMarker(m_pos, m_scanEnd)) {
+            m_pos += Utf8CharLength(m_pos, m_scanEnd);
+            continue;
+        }
+        break;
+    }
+    return m_pos != start;
 }
 
 void MarkupScanner::PlainAdvance()

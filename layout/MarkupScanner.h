@@ -91,6 +91,9 @@ private:
     bool ScanMarkup();
     bool ScanUnderscore();
     bool ScanTwoByteMarker();
+    // Steps over the plain text at m_pos up to the next byte that may start
+    // markup or end the line; false when there was none.
+    bool SkipPlain();
     void PlainAdvance();
     // Entry scanner helpers: the name of a file reference; skipping a line.
     void ScanFileName();

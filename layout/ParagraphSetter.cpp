@@ -117,6 +117,35 @@ long long TakeOut(long long amount, std::vector<int>& leads, std::vector<std::pa
 
 }  // namespace
 
+// Defined first: the loops below call them for every item.
+inline int ParagraphSetter::ShrinkableBefore(std::size_t i, bool first) const
+{
+    const Item& b = m_items[i];
+    if (first || b.blankBefore == 0 || i == 0)
+        return 0;
+    const Item& a = m_items[i - 1];
+    if (a.IsRuby() || b.gap > 0 || (a.blankBefore | a.blankAfter) != 0)
+        return 0;
+    return b.blankBefore;
+}
+
+inline int ParagraphSetter::ShrinkableAfter(std::size_t i) const
+{
+    const Item& a = m_items[i];
+    if (a.blankAfter == 0 || i + 1 >= m_items.size())
+        return a.blankAfter;
+    const Item& b = m_items[i + 1];
+    if (b.IsRuby() || b.gap > 0 || (b.blankBefore | b.blankAfter) != 0)
+        return 0;
+    return a.blankAfter;
+}
+
+inline bool ParagraphSetter::IsWordLetter(std::size_t i) const
+{
+    const char32_t c = m_items[i].code;
+    return !m_items[i].IsRuby() && m_items[i].form == Form::Own && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+}
+
 const Byte* BreakHyphen()
 {
     return kHyphen;
@@ -429,34 +458,6 @@ bool ParagraphSetter::CanBreak(std::size_t before, std::size_t after) const
     if (!a.IsRuby() && (NeverEndsLine(a.cls) || m_settings.IsOidashi(a.code)))
         return false;
     return !b.joins;
-}
-
-int ParagraphSetter::ShrinkableBefore(std::size_t i, bool first) const
-{
-    const Item& b = m_items[i];
-    if (first || b.blankBefore == 0 || i == 0)
-        return 0;
-    const Item& a = m_items[i - 1];
-    if (a.IsRuby() || b.gap > 0 || (a.blankBefore | a.blankAfter) != 0)
-        return 0;
-    return b.blankBefore;
-}
-
-int ParagraphSetter::ShrinkableAfter(std::size_t i) const
-{
-    const Item& a = m_items[i];
-    if (a.blankAfter == 0 || i + 1 >= m_items.size())
-        return a.blankAfter;
-    const Item& b = m_items[i + 1];
-    if (b.IsRuby() || b.gap > 0 || (b.blankBefore | b.blankAfter) != 0)
-        return 0;
-    return a.blankAfter;
-}
-
-bool ParagraphSetter::IsWordLetter(std::size_t i) const
-{
-    const char32_t c = m_items[i].code;
-    return !m_items[i].IsRuby() && m_items[i].form == Form::Own && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
 }
 
 bool ParagraphSetter::BreakInWord(std::size_t k)

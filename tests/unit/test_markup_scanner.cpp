@@ -181,6 +181,30 @@ TEST(ScanLine, Ruby)
         EXPECT_EQ(ScanOneLine(c.input), c.expected) << "input: " << c.input;
 }
 
+TEST(ScanLine, MarkersBesideCharactersOfTheSameLeadByte)
+{
+    // A marker right after kana, punctuation or full-width forms that begin
+    // with the marker's first byte (、… ！) is found in plain, ruby and
+    // literal text, and a space or tab still starts the word that a ruby or
+    // hot text reads again.
+    const Case cases[] = {
+        {"あ、【注】い", "Normal Ruby(あ、|注) \"い\""},
+        {"かな、漢字【かんじ】", "Normal Ruby(かな、漢字|かんじ)"},
+        {"…▽リ▼！￣強￣＿下＿", "Normal \"…\" Link \"リ\" Link \"！\" Emph \"強\" Emph Under \"下\" Under"},
+        {"◆あ…▽【い▼】う", "Normal Ruby(あ…▽|い▼) \"う\""},
+        {"`あ【い】▽`う▽", "Normal \"`あ【い】▽`う\" Link"},
+        {"いろ\tは　に_ ほ", "Normal \"いろ\t\" Link \"は　に\" Link \" ほ\""},
+        {"あい うえ_ お", "Normal \"あい \" Link \"うえ\" Link \" お\""},
+        // Bytes that start no character, before a marker and at the end.
+        {"a\xE3\x80【b】", "Normal Ruby(a\uFFFD\uFFFD|b)"},
+        {"\xE2\x96▽x▽", "Normal \"\uFFFD\uFFFD\" Link \"x\" Link"},
+        {"あ\xEF", "Normal \"あ\uFFFD\""},
+        {"漢字*x**y**$$z", "Normal \"漢字*x\" Bold \"y\" Bold \"$$z\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScanOneLine(c.input), c.expected) << "input: " << c.input;
+}
+
 TEST(ScanLine, EndOfTextAndCharacterSet)
 {
     std::size_t stop = 0;
