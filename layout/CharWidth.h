@@ -29,7 +29,19 @@ int TextAdvance(TextPainter& painter, const Byte* bytes, int length);
 // Shift-JIS writes in one byte, and a character Shift-JIS lacks that is not
 // East Asian wide (é, ø, ř…), which those faces draw narrow as well. What
 // Shift-JIS writes in two bytes (α, Д, ａ…) keeps the wide cell.
-bool IsNarrowCell(char32_t c);
+bool IsNarrowCellByTable(char32_t c);
+inline bool IsNarrowCell(char32_t c)
+{
+    if (IsNarrowChar(c))
+        return true;
+    // Kana, CJK punctuation and ideographs, full-width forms: wide whether
+    // Shift-JIS has them or not, so most characters of a Japanese line are
+    // told without the table. Called for every character the setter measures.
+    if ((c >= 0x2E80 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+        (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6))
+        return false;
+    return IsNarrowCellByTable(c);
+}
 
 // Advance of the one character at `p` (never reading at or past `end`) in
 // the painter's current font: from the metrics for a fixed-pitch font

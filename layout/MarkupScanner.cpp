@@ -31,26 +31,34 @@ constexpr bool IsLineBreak(Byte b)
     return b == '\n' || b == '\r';
 }
 
+// The full-width markers, all of three bytes.
+constexpr std::string_view kWideMarkers[] = {kMarkLinkWhite, kMarkLinkBlack, kMarkRubyBase,     kMarkRubyOpen,
+                                             kMarkRubyClose, kMarkEmphasis,  kMarkWideUnderline};
+
 // Bytes where SkipPlain stops, in each state of a line: those that may
 // start a marker (or end the line, or save a point), outside literal and
-// ruby text, in literal text and in ruby text. The full-width markers'
-// lead bytes are checked further by StartsWideMarker. No stop byte is a
-// UTF-8 continuation byte, so a scan byte by byte stops where one by
-// characters would.
+// ruby text, in literal text and in ruby text. No stop byte is a UTF-8
+// continuation byte, so a scan byte by byte stops where one by characters
+// would. A full-width marker's lead byte is checked further by
+// StartsWideMarker, first by the second byte, which no kana has.
 struct StopBytes {
     bool plain[256] = {};
     bool literal[256] = {};
     bool ruby[256] = {};
+    bool wideSecond[256] = {};
     constexpr StopBytes()
     {
         for (const char b : std::string_view("\n\r \t"))
             plain[static_cast<Byte>(b)] = literal[static_cast<Byte>(b)] = ruby[static_cast<Byte>(b)] = true;
         for (const char b : std::string_view("*_`~$"))
             plain[static_cast<Byte>(b)] = true;
-        for (const Byte b : {kInlineMarker, kEscapeMarker, Byte{0xE2}, Byte{0xE3}, Byte{0xEF}})
-            plain[b] = true;
+        plain[kInlineMarker] = plain[kEscapeMarker] = true;
+        for (const std::string_view m : kWideMarkers) {
+            plain[static_cast<Byte>(m[0])] = true;
+            wideSecond[static_cast<Byte>(m[1])] = true;
+        }
         literal[static_cast<Byte>('`')] = true;
-        ruby[0xE3] = true;
+        ruby[static_cast<Byte>(kMarkRubyOpen[0])] = ruby[static_cast<Byte>(kMarkRubyClose[0])] = true;
     }
 };
 inline constexpr StopBytes kStopBytes;
@@ -58,11 +66,10 @@ inline constexpr StopBytes kStopBytes;
 // Whether the three bytes at `p` (before `end`) are a full-width marker.
 inline bool StartsWideMarker(const Byte* p, const Byte* end)
 {
-    if (end - p < 3)
+    if (end - p < 3 || !kStopBytes.wideSecond[p[1]])
         return false;
-    for (const std::string_view m : {kMarkLinkWhite, kMarkLinkBlack, kMarkRubyBase, kMarkRubyOpen, kMarkRubyClose,
-                                     kMarkEmphasis, kMarkWideUnderline})
-        if (p[1] == static_cast<Byte>(m[1]) && p[2] == static_cast<Byte>(m[2]) && p[0] == static_cast<Byte>(m[0]))
+    for (const std::string_view m : kWideMarkers)
+        if (std::memcmp(p, m.data(), 3) == 0)
             return true;
     return false;
 }
@@ -285,23 +292,27 @@ bool MarkupScanner::SkipPlain()
     const bool* stop = m_flags.literal         ? kStopBytes.literal
         : m_flags.rubyBase || m_flags.rubyText ? kStopBytes.ruby
                                                : kStopBytes.plain;
+    // Locals, so that the byte loop keeps them in registers.
+    const Byte* p = m_pos;
+    const Byte* const end = m_scanEnd;
     for (;;) {
-        while (m_pos < m_scanEnd && !stop[*m_pos])
-            ++m_pos;
-        if (m_pos == m_scanEnd)
+        while (p < end && !stop[*p])
+            ++p;
+        if (p == end)
             break;
-        const Byte c = *m_pos;
+        const Byte c = *p;
         if (c == ' ' || c == '\t') {
-            ++m_pos;
+            m_pos = ++p;
             SavePoint();
             continue;
         }
-        if (c >= 0x80 && !StartsWideMarker(m_pos, m_scanEnd)) {
-            m_pos += Utf8CharLength(m_pos, m_scanEnd);
+        if (c >= 0x80 && !StartsWideMarker(p, end)) {
+            p += Utf8CharLength(p, end);
             continue;
         }
         break;
     }
+    m_pos = p;
     return m_pos != start;
 }
 
