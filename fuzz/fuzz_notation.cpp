@@ -202,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const LayoutLine& line : layout.Lines()) {
                 if (line.Offset < 0 || line.Offset > g_settings->WidthNormal + g_settings->WidthMax)
                     std::abort();
-                line.Runs.DrawRuns(painter, *g_settings, 0, 0);
+                line.Runs.DrawRuns(painter, layout.Rules(), *g_settings, 0, 0);
             }
             painter.End();
         }

@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int along = -5; along < 160; along += 7) {
             const int x = vertical ? across : settings.Left + along;
             const int y = vertical ? settings.Top + along : across;
-            const TextHit hit = TextAt(layout.Lines(), layout.Lines().end(), view, device, settings, entry, x, y);
+            const TextHit hit = TextAt(layout.Lines(), layout.Lines().end(), view, layout.Rules(), device, settings,
+                                       entry, x, y);
             if (hit.place == kNoOffset)
                 continue;
             if (hit.place < begin || hit.place > end || hit.charStart < begin || hit.charEnd > end ||

@@ -88,6 +88,7 @@ bool BodyLayout::BeginEntry(const ContentsEntry& entry)
     ClearLines();
     if (!m_settings)
         return false;
+    m_rules = &RulesFor(*m_settings);
     m_entry = &entry;
     return true;
 }
@@ -113,7 +114,7 @@ bool BodyLayout::LayOutMore(PaintDevice& device, std::size_t bytes, std::chrono:
             m_titleDone = true;
         }
         m_complete = m_scanner.ScanMore(bytes);
-        LineBuilder builder(m_lines, painter, settings, m_tokens, m_pictures, m_pictureFailed,
+        LineBuilder builder(m_lines, painter, settings, *m_rules, m_tokens, m_pictures, m_pictureFailed,
                             m_entry->m_parser ? m_entry->m_parser->Folder() : std::string(), m_entry);
         ok = builder.AppendLines();
     } while (ok && !m_complete && std::chrono::steady_clock::now() < until);

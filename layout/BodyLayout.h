@@ -6,6 +6,9 @@
 // IsComplete), each placing the lines it adds, so the page grows while the
 // part already laid out is shown.
 //
+// Each layout takes its typesetting rules from the settings when it begins
+// (RulesFor); its lines are drawn and selected by those rules.
+//
 // Ownership: the layout owns its lines (and through them their runs,
 // pictures and link spans). Runs point into the entry's text and title, so
 // the lines must be cleared before the document's text goes away. The
@@ -15,6 +18,7 @@
 #include "layout/LayoutLine.h"
 #include "layout/LineBuilder.h"
 #include "layout/MarkupScanner.h"
+#include "layout/TypesettingRules.h"
 
 #include <chrono>
 #include <cstdint>
@@ -38,6 +42,9 @@ public:
     // The settings used by the next layouts; not owned, may be null.
     void AttachSettings(const DisplaySettings* settings) { m_settings = settings; }
     const DisplaySettings* Settings() const { return m_settings; }
+    // The rules the lines were set by, chosen from the settings when the
+    // entry was begun; the refined ones before any layout.
+    const TypesettingRules& Rules() const { return *m_rules; }
     // Whether the two-byte Shift-JIS markers are recognised (they are at first).
     void SetTwoByteMarkers(bool recognised) { m_scanner.m_twoByteMarkers = recognised; }
     bool TwoByteMarkers() const { return m_scanner.m_twoByteMarkers; }
@@ -97,6 +104,7 @@ public:
 private:
     MarkupScanner m_scanner;
     const DisplaySettings* m_settings = nullptr;  // not owned
+    const TypesettingRules* m_rules = &RefinedTypesetting();
     PictureFailureHook m_pictureFailed;
     PictureSource* m_pictures = nullptr;  // not owned
     LineList m_lines;

@@ -1,7 +1,8 @@
 // The runs a laid-out line is made of: stretches of document text in one
 // style, and ruby bases with their ruby text. Each run draws itself through
-// the painter with its reference point at (x, y) and returns its advance,
-// its length along the writing direction.
+// the painter, by the typesetting rules its line was set by, with its
+// reference point at (x, y) and returns its advance, its length along the
+// writing direction.
 #pragma once
 
 #include "layout/RunStyle.h"
@@ -14,6 +15,7 @@ namespace orvex {
 
 class DisplaySettings;
 class TextPainter;
+class TypesettingRules;
 
 class BodyRun {
 public:
@@ -22,7 +24,8 @@ public:
     BodyRun(const BodyRun&) = delete;
     BodyRun& operator=(const BodyRun&) = delete;
 
-    virtual int Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const = 0;
+    virtual int Draw(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings, int x,
+                     int y) const = 0;
     // True only for a TextRun: the kinsoku rules may split or move it.
     virtual bool IsText() const { return false; }
 
@@ -42,7 +45,8 @@ public:
     // every character (above it in horizontal writing, right of it in
     // vertical writing), and its side line; returns the advance of the
     // whole text.
-    int Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const override;
+    int Draw(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings, int x,
+             int y) const override;
     bool IsText() const override { return true; }
 
     const Byte* Start;
@@ -51,9 +55,6 @@ public:
     // character (negative where a punctuation blank is taken out), then the
     // room after the last. Empty: every character at its own advance.
     std::vector<int> Leads;
-
-private:
-    int DrawClassic(TextPainter& painter, const DisplaySettings& settings, int x, int y) const;
 };
 
 // A ruby base with its ruby text, both copied. The widths are the advances
@@ -68,8 +69,10 @@ public:
     // writing) starting at the base's start; returns the larger width. An
     // empty base draws nothing under its ruby text. The placement flags of
     // the style put the text on the other side, at the base's lower corner
-    // (a kanbun mark) or in two small lines (warichu, on no base).
-    int Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const override;
+    // (a kanbun mark) or in two small lines (warichu, on no base), the same
+    // by either rule set.
+    int Draw(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings, int x,
+             int y) const override;
 
     std::string Base;  // Shift-JIS bytes
     std::string Ruby;  // Shift-JIS bytes
@@ -87,7 +90,6 @@ public:
     int OverhangEnd = 0;
 
 private:
-    int DrawClassic(TextPainter& painter, const DisplaySettings& settings, int x, int y) const;
     int DrawPlaced(TextPainter& painter, const DisplaySettings& settings, int x, int y) const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "layout/DisplaySettings.h"
 #include "layout/TextPainter.h"
+#include "layout/TypesettingRules.h"
 #include "layout/BodyRun.h"
 #include "layout/CharWidth.h"
 
@@ -22,11 +23,6 @@ namespace {
 // bytes show a symbol followed by a space.
 const Byte kQuoteMarker[] = {0xD8, 0x20};
 const Byte kBulletMarker[] = {0x6C, 0x20};
-
-bool IsLineBreak(Byte b)
-{
-    return b == '\n' || b == '\r';
-}
 
 // Steps over the one line break (CR LF, lone CR or lone LF) at `p`.
 const Byte* SkipLineBreak(const Byte* p, const Byte* end)
@@ -56,11 +52,12 @@ RunStyle OpeningStyle(TokenKind kind)
 }  // namespace
 
 LineBuilder::LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
-                         const std::vector<MarkupToken>& tokens, PictureSource* pictures,
+                         const TypesettingRules& rules, const std::vector<MarkupToken>& tokens, PictureSource* pictures,
                          const PictureFailureHook& onPictureFailure, std::string folder, const ContentsEntry* entry)
     : m_lines(lines), m_painter(painter), m_settings(settings), m_tokens(tokens), m_pictures(pictures),
-      m_folder(std::move(folder)), m_entry(entry), m_onPictureFailure(onPictureFailure),
-      m_setter(settings, [this](RunStyle style) -> LayoutLine& { return AppendWrapLine(style); })
+      m_folder(std::move(folder)), m_entry(entry), m_onPictureFailure(onPictureFailure), m_rules(rules),
+      m_breaker(
+          rules.MakeBreaker(settings, painter, [this](RunStyle style) -> LayoutLine& { return AppendWrapLine(style); }))
 {
 }
 
@@ -83,8 +80,8 @@ LayoutLine& LineBuilder::AppendWrapLine(RunStyle style)
 
 void LineBuilder::FinishParagraph()
 {
-    if (m_setter.Open())
-        m_setter.End();
+    if (m_breaker->Open())
+        m_breaker->End();
 }
 
 int LineBuilder::TextLineExtent()
@@ -151,8 +148,7 @@ void LineBuilder::OpenTextLine(TokenKind kind, RunStyle& style, const Byte* mark
     m_rubyPlacement = 0;
     if (marker)
         ApplyLineMarker(marker);
-    if (!m_settings.Classic)
-        m_setter.Begin(*m_line, m_indent);
+    m_breaker->Begin(*m_line, m_indent);
 }
 
 bool LineBuilder::BuildLines()
@@ -165,7 +161,6 @@ bool LineBuilder::AppendLines()
 {
     m_line = nullptr;
     m_indent = 0;
-    m_linkStart = 0;
     m_linkTarget.clear();
     m_extents.clear();
 
@@ -285,8 +280,7 @@ void LineBuilder::StartAlignedRest(int room, RunStyle style)
     m_alignEnd = std::clamp(room, 0, kMostCount) * WideSpaceAdvance();
     m_beforeRest = m_line;
     AppendWrapLine(style).Began = LineBegan::Line;  // starts a line of its own, as a source line does
-    if (!m_settings.Classic)
-        m_setter.Begin(*m_line, m_indent);
+    m_breaker->Begin(*m_line, m_indent);
 }
 
 bool LineBuilder::JoinAlignedRest()
@@ -301,9 +295,9 @@ bool LineBuilder::JoinAlignedRest()
         m_line = before;
         return true;
     }
-    // The classic rules draw no room before a run: the rest keeps its line.
+    // Rules that draw no room before a run keep the rest on its own line.
     const int gap = m_settings.WidthNormal - m_alignEnd - before->Length() - rest.Runs.Advance;
-    if (m_settings.Classic || gap < WideSpaceAdvance() || rest.Runs.Empty())
+    if (!m_rules.DrawsLeads() || gap < WideSpaceAdvance() || rest.Runs.Empty())
         return false;
     // The room before the rest is a run of no text, so that every run
     // keeps its place along the line.
@@ -328,22 +322,18 @@ void LineBuilder::ToggleLink(std::size_t index, RunStyle& style)
 {
     if (style & kLink) {
         style &= ~kLink;
-        if (m_setter.Open()) {
-            m_setter.CloseLink();
-            return;
-        }
-        m_line->Links.push_back({m_linkStart, m_line->Length(), m_linkTarget});
+        if (m_breaker->Open())
+            m_breaker->CloseLink();
         return;
     }
-    m_linkStart = m_line->Length();
     m_linkTarget.clear();
     for (std::size_t j = index + 1; j < m_tokens.size() && m_tokens[j].kind != TokenKind::Link; ++j) {
         const MarkupToken& t = m_tokens[j];
         if (t.kind == TokenKind::Text || t.kind == TokenKind::Ruby)
             m_linkTarget.append(reinterpret_cast<const char*>(t.p1), t.p2 - t.p1);
     }
-    if (m_setter.Open())
-        m_setter.OpenLink(m_linkTarget);
+    if (m_breaker->Open())
+        m_breaker->OpenLink(m_linkTarget);
     style |= kLink;
 }
 
@@ -374,8 +364,7 @@ void LineBuilder::ApplyInlineMarker(const Byte* marker, RunStyle& style)
         StartAlignedRest(value, style);
         break;
     case kUprightKind:
-        if (!m_settings.Classic)
-            m_setter.SetUpright(value == 1);
+        m_breaker->SetUpright(value == 1);
         break;
     default:
         break;
@@ -404,137 +393,18 @@ void LineBuilder::PlaceRuby(const MarkupToken& t, RunStyle style)
         rubyCharWidth = 0;
     }
     m_painter.ApplyRunStyle(style, m_settings);
-    if (m_setter.Open()) {
-        m_placing = style;
-        m_setter.AddRuby(t.p1, baseLength, baseWidth, t.p3, rubyLength, rubyWidth, rubyCharWidth, style);
-        return;
-    }
-
-    // A ruby is never split and never hangs: it moves whole.
-    const int used = m_line->Length();
-    if (used + baseWidth > m_settings.WidthNormal || used + rubyWidth > m_settings.WidthNormal)
-        BreakLine(style);
-    m_line->AddRubyRun(t.p1, baseLength, baseWidth, t.p3, rubyLength, rubyWidth, style);
-}
-
-const Byte* LineBuilder::SetText(const Byte* pos, const Byte* end, RunStyle style)
-{
     m_placing = style;
-    pos = m_setter.AddText(pos, end, style, m_painter);
-    if (pos == end)
-        return end;
-    m_newLinePending = true;
-    return SkipLineBreak(pos, end);
+    m_breaker->AddRuby(t.p1, baseLength, baseWidth, t.p3, rubyLength, rubyWidth, rubyCharWidth, style);
 }
 
 const Byte* LineBuilder::PlaceText(const Byte* pos, const Byte* end, RunStyle style)
 {
-    if (m_setter.Open())
-        return SetText(pos, end, style);
+    m_placing = style;
+    pos = m_breaker->AddText(pos, end, style, m_painter);
     if (pos == end)
         return end;
-    if (IsLineBreak(*pos)) {
-        m_newLinePending = true;
-        return SkipLineBreak(pos, end);
-    }
-    for (;;) {
-        const Byte* start = pos;
-        int runWidth = 0;
-        for (;;) {
-            if (pos == end || IsLineBreak(*pos)) {
-                if (pos != start)
-                    m_line->Runs.AddRun(std::make_unique<TextRun>(style, start, pos), runWidth);
-                if (pos == end)
-                    return end;
-                m_newLinePending = true;
-                return SkipLineBreak(pos, end);
-            }
-            // A byte that starts no character belongs to no kinsoku set.
-            int n = 1;
-            const char32_t c = Utf8CharAt(pos, end, n);
-            const bool whole = n > 1 || c < 0x80;
-            const int w = CharWidth(m_painter, pos, end);
-            const int total = m_line->Length() + runWidth + w;
-            const bool fits = total <= m_settings.WidthNormal ||
-                (total <= m_settings.WidthMax && whole && m_settings.IsBurasage(c));
-            if (pos != start && !fits) {
-                m_line->Runs.AddRun(std::make_unique<TextRun>(style, start, pos), runWidth);
-                BreakLine(style);
-                break;  // a new run begins with this character on the new line
-            }
-            runWidth += w;
-            pos += n;
-        }
-    }
-}
-
-bool LineBuilder::BreakLine(RunStyle style)
-{
-    LayoutLine& old = *m_line;
-    const int extent = TextLineExtent();  // in the font of `style`, current here
-
-    // Oidashi: the characters that must not end a line, last first.
-    struct Moved {
-        const Byte* bytes;
-        int length;
-        RunStyle style;
-    };
-    std::vector<Moved> moved;
-    for (;;) {
-        const Byte* c = old.Runs.LastChar();
-        if (!c)
-            break;
-        // LastChar is set only when the last run is text.
-        const Byte* runEnd = static_cast<const TextRun&>(*old.Runs.Items().back()).End;
-        int length = 1;
-        const char32_t code = Utf8CharAt(c, runEnd, length);
-        if ((length == 1 && code >= 0x80) || !m_settings.IsOidashi(code))
-            break;
-        const RunStyle charStyle = old.Runs.LastRunStyle();
-        if (!old.Runs.DropLastChar())
-            break;
-        moved.push_back({c, length, charStyle});
-    }
-
-    AppendLine(LineBegan::Wrap, m_indent);
-    m_line->Extent = extent;
-    int movedLink = 0;  // advance of the moved characters that lead in link style
-    bool leading = true;
-    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-        m_painter.ApplyRunStyle(it->style, m_settings);
-        const int w = CharWidth(m_painter, it->bytes, it->bytes + it->length);
-        // The old line no longer holds the character: its length shrinks.
-        old.Runs.Advance -= w;
-        m_line->Runs.AddCharRun(it->style, it->bytes, it->length, w);
-        leading = leading && (it->style & kLink);
-        movedLink += leading ? w : 0;
-    }
-    // A link that closed over moved characters ends where the old line now
-    // ends, and goes on over them at the start of the new line.
-    std::string carried;
-    bool carry = false;
-    for (auto it = old.Links.begin(); it != old.Links.end();) {
-        if (it->End > old.Length()) {
-            it->End = old.Length();
-            carried = it->Target;
-            carry = true;
-            if (it->End <= it->Begin) {
-                it = old.Links.erase(it);
-                continue;
-            }
-        }
-        ++it;
-    }
-    if (carry && !(style & kLink) && movedLink > 0)
-        m_line->Links.push_back({m_indent, m_indent + movedLink, carried});
-    // The open link goes on at the start of the new line.
-    if (style & kLink) {
-        if (old.Length() > m_linkStart)
-            old.Links.push_back({m_linkStart, old.Length(), m_linkTarget});
-        m_linkStart = m_indent;
-    }
-    m_painter.ApplyRunStyle(style, m_settings);
-    return true;
+    m_newLinePending = true;
+    return SkipLineBreak(pos, end);
 }
 
 }  // namespace orvex

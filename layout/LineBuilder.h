@@ -1,12 +1,10 @@
 // The line builder: the second pass of laying out an entry. Walks the token
 // array of the markup scanner and appends LayoutLines to a line list: one
 // or more lines per source line, in the style and with the marker of the
-// line's kind, following the style toggles, measuring every character in
-// the font of its style and breaking a line that grows longer than
-// WidthNormal by the kinsoku rules (Burasage characters may hang up to
-// WidthMax; Oidashi characters that would end a broken line move to the
-// next). It also records link hot zones, places ruby runs whole and turns
-// file references into picture lines.
+// line's kind, following the style toggles, and hands each paragraph's
+// text, rubies and links to the paragraph breaker of its typesetting rules,
+// which breaks it into lines. It also places line markers, aligns source
+// lines and turns file references into picture lines.
 //
 // A builder lives for one pass and borrows everything it is given.
 #pragma once
@@ -14,10 +12,11 @@
 #include "layout/LayoutLine.h"
 #include "layout/RunStyle.h"
 #include "layout/MarkupToken.h"
-#include "layout/ParagraphSetter.h"
+#include "layout/ParagraphBreaker.h"
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@ namespace orvex {
 class DisplaySettings;
 struct ContentsEntry;
 class TextPainter;
+class TypesettingRules;
 
 // Told the file name (Shift-JIS, as the text gives it) and why, when a
 // picture cannot be attached.
@@ -37,9 +37,9 @@ public:
     // null (then no picture is found) and `onPictureFailure` empty. Pictures
     // are looked for in `folder` (the folder of the entry's file, ending in
     // "/"; empty: the current directory), named as the text of `entry` (not
-    // owned, may be null) stores names.
+    // owned, may be null) stores names. Paragraphs are broken by `rules`.
     LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
-                const std::vector<MarkupToken>& tokens, PictureSource* pictures,
+                const TypesettingRules& rules, const std::vector<MarkupToken>& tokens, PictureSource* pictures,
                 const PictureFailureHook& onPictureFailure, std::string folder = {},
                 const ContentsEntry* entry = nullptr);
 
@@ -48,10 +48,6 @@ public:
     // Builds the lines of the tokens after those already in the list. The
     // tokens start a source line (a layout in steps hands over whole lines).
     bool AppendLines();
-    // Ends the current line at the current point and continues on a new
-    // line indented like the source line's continuation lines; moves the
-    // Oidashi characters that end the old line to the new one.
-    bool BreakLine(RunStyle style);
     // Appends a text run over `text` in `style` with the advance of the
     // whole string.
     void AddMarkerRun(RunStyle style, const Byte* text, int length);
@@ -68,11 +64,9 @@ private:
     // they fill. Returns where it stopped: the end, or just after the line
     // break (the new-line-pending flag is then set).
     const Byte* PlaceText(const Byte* begin, const Byte* end, RunStyle style);
-    // PlaceText by the refined rules: hands the characters to the setter.
-    const Byte* SetText(const Byte* begin, const Byte* end, RunStyle style);
-    // Sets the rest of the open paragraph (refined rules only).
+    // Sets the rest of the open paragraph.
     void FinishParagraph();
-    // The setter's next line: a continuation line in the extent of `style`.
+    // The breaker's next line: a continuation line in the extent of `style`.
     LayoutLine& AppendWrapLine(RunStyle style);
     void PlaceRuby(const MarkupToken& token, RunStyle style);
     // Emphasis shapes and side lines change `style`; a ruby placement
@@ -106,14 +100,13 @@ private:
     std::string m_folder;
     const ContentsEntry* m_entry;
     const PictureFailureHook& m_onPictureFailure;
+    const TypesettingRules& m_rules;
 
     LayoutLine* m_line = nullptr;  // the line being filled: the list's last
     int m_indent = 0;              // Offset of the source line's continuation lines
-    int m_linkStart = 0;           // where the open link began on the current line
     std::string m_linkTarget;      // the open link's target
     bool m_newLinePending = false;
-    // The refined rules (Classic 0) set each paragraph through the setter.
-    ParagraphSetter m_setter;
+    std::unique_ptr<ParagraphBreaker> m_breaker;      // the rules', for every paragraph
     RunStyle m_placing = kPlainStyle;                 // the style the painter holds while placing
     std::vector<std::pair<RunStyle, int>> m_extents;  // line extent by style, measured once per pass
     int m_alignEnd = -1;                              // room left at the end of an aligned source line, or -1

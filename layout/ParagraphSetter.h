@@ -11,17 +11,17 @@
 //
 // The builder feeds it the paragraph's characters and rubies as they come;
 // it decides a line as soon as the characters that decide it are known,
-// fills it with runs and asks for the next line. A setter borrows the
-// settings and the lines it fills.
+// fills it with runs and asks for the next line. It is the refined rules'
+// paragraph breaker. A setter borrows the settings and the lines it fills.
 #pragma once
 
 #include "layout/CharClass.h"
+#include "layout/ParagraphBreaker.h"
 #include "layout/RunStyle.h"
 #include "platform/CodePage.h"
 
 #include <bitset>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,33 +35,21 @@ class TextPainter;
 // "-" of the program's own, lie here and in no document.
 const Byte* BreakHyphen();
 
-class ParagraphSetter {
+class ParagraphSetter final : public ParagraphBreaker {
 public:
-    // Appends and returns the paragraph's next line, a continuation line
-    // whose first character is in `style`.
-    using NewLine = std::function<LayoutLine&(RunStyle style)>;
-
     ParagraphSetter(const DisplaySettings& settings, NewLine newLine);
 
-    // Starts a paragraph on `line`: what it holds already (a marker) stays
-    // before the text; continuation lines start at `indent`.
-    void Begin(LayoutLine& line, int indent);
-    // Adds the characters from `text` up to `end` or the first line break,
-    // measured in the painter's current font; returns where it stopped.
-    const Byte* AddText(const Byte* text, const Byte* end, RunStyle style, TextPainter& painter);
-    // A ruby over its base; `rubyCharWidth` is the width of one ruby
-    // character, half of which the ruby may overhang a kana on each side.
+    void Begin(LayoutLine& line, int indent) override;
+    const Byte* AddText(const Byte* text, const Byte* end, RunStyle style, TextPainter& painter) override;
     void AddRuby(const Byte* base, int baseLength, int baseWidth, const Byte* ruby, int rubyLength, int rubyWidth,
-                 int rubyCharWidth, RunStyle style);
-    // Characters from here stand upright across a vertical line in one
-    // character's room (`on`), or no longer (an explicit note of the text).
-    void SetUpright(bool on);
-    void OpenLink(std::string target);
-    void CloseLink();
+                 int rubyCharWidth, RunStyle style) override;
+    void SetUpright(bool on) override;
+    void OpenLink(std::string target) override;
+    void CloseLink() override;
     // Sets what is left as the paragraph's last line, which is not
     // justified. An unclosed link records no span on it.
-    void End();
-    bool Open() const { return m_line != nullptr; }
+    void End() override;
+    bool Open() const override { return m_line != nullptr; }
 
 private:
     // How vertical writing draws an item.

@@ -26,10 +26,11 @@ void RunList::AddCharRun(RunStyle style, const Byte* bytes, int length, int adva
     AddRun(std::make_unique<TextRun>(style, bytes, bytes + length), advance);
 }
 
-void RunList::DrawRuns(TextPainter& painter, const DisplaySettings& settings, int x, int y) const
+void RunList::DrawRuns(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings, int x,
+                       int y) const
 {
     for (const auto& run : m_runs) {
-        const int advance = run->Draw(painter, settings, x, y);
+        const int advance = run->Draw(painter, rules, settings, x, y);
         if (settings.Vertical)
             y += advance;
         else

@@ -23,9 +23,10 @@ public:
     void Append(RunList&& other);
     // Appends a TextRun over `length` bytes (not copied) with that advance.
     void AddCharRun(RunStyle style, const Byte* bytes, int length, int advance);
-    // Draws every run in order from (x, y), stepping along by each run's
-    // drawn advance (down in vertical writing, right otherwise).
-    void DrawRuns(TextPainter& painter, const DisplaySettings& settings, int x, int y) const;
+    // Draws every run in order from (x, y) by `rules`, stepping along by
+    // each run's drawn advance (down in vertical writing, right otherwise).
+    void DrawRuns(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings, int x,
+                  int y) const;
 
     // First byte of the last character of the last run when that run is a
     // TextRun; otherwise null.

@@ -17,44 +17,6 @@ namespace {
 
 using LineIterator = BodyLayout::LineList::const_iterator;
 
-// The cells of one text run from `pen`, as TextRun::Draw places its
-// characters; returns the run's advance.
-int TextRunCells(const TextRun& run, TextPainter& painter, const DisplaySettings& settings, int pen,
-                 std::vector<CharCell>& cells)
-{
-    painter.ApplyRunStyle(run.Style, settings);
-    const int length = static_cast<int>(run.End - run.Start);
-    if (settings.Classic || (run.Leads.empty() && !(run.Style & kEmphasis))) {
-        // Drawn as one string: each character at its own advance (measured
-        // once per character and font), the last one ending where the
-        // whole string does.
-        const int total = length > 0 ? TextAdvance(painter, run.Start, length) : 0;
-        int before = 0;
-        for (const Byte* p = run.Start; p < run.End;) {
-            const Byte* next = p + CharLength(p, run.End);
-            const int after = next < run.End
-                ? std::min(total, before + TextAdvance(painter, p, static_cast<int>(next - p)))
-                : total;
-            cells.push_back({p, next, pen + before, pen + after});
-            before = after;
-            p = next;
-        }
-        return total;
-    }
-    // Drawn a character at a time, each at its own advance and lead.
-    int offset = run.Leads.empty() ? 0 : run.Leads[0];
-    std::size_t c = 1;
-    for (const Byte* p = run.Start; p < run.End; ++c) {
-        const Byte* next = p + CharLength(p, run.End);
-        const int lead = c < run.Leads.size() ? run.Leads[c] : 0;
-        const int advance = CharWidth(painter, p, run.End) + lead;
-        cells.push_back({p, next, pen + offset, pen + offset + advance});
-        offset += advance;
-        p = next;
-    }
-    return offset;
-}
-
 // The place of a cell's start and end; kNoOffset when it is not the entry's.
 long long StartOf(const ContentsEntry& entry, const CharCell& cell)
 {
@@ -66,10 +28,10 @@ long long EndOf(const ContentsEntry& entry, const CharCell& cell)
 }
 
 // The entry's cells of a line.
-std::vector<CharCell> EntryCells(const LayoutLine& line, PaintDevice& device, const DisplaySettings& settings,
-                                 const ContentsEntry& entry)
+std::vector<CharCell> EntryCells(const LayoutLine& line, const TypesettingRules& rules, PaintDevice& device,
+                                 const DisplaySettings& settings, const ContentsEntry& entry)
 {
-    std::vector<CharCell> cells = LineCells(line, device, settings);
+    std::vector<CharCell> cells = LineCells(line, rules, device, settings);
     cells.erase(std::remove_if(cells.begin(), cells.end(),
                                [&](const CharCell& cell) { return StartOf(entry, cell) == kNoOffset; }),
                 cells.end());
@@ -179,7 +141,8 @@ bool InWord(int kind, int word)
 
 }  // namespace
 
-std::vector<CharCell> LineCells(const LayoutLine& line, PaintDevice& device, const DisplaySettings& settings)
+std::vector<CharCell> LineCells(const LayoutLine& line, const TypesettingRules& rules, PaintDevice& device,
+                                const DisplaySettings& settings)
 {
     std::vector<CharCell> cells;
     if (line.Image)
@@ -195,9 +158,9 @@ std::vector<CharCell> LineCells(const LayoutLine& line, PaintDevice& device, con
                 {upright->Start, upright->End, pen + upright->Lead, pen + upright->Lead + upright->Width, true});
             pen += upright->Lead + upright->Width;
         } else if (run->IsText()) {
-            pen += TextRunCells(static_cast<const TextRun&>(*run), painter, settings, pen, cells);
+            pen += rules.TextCells(static_cast<const TextRun&>(*run), painter, settings, pen, cells);
         } else if (const auto* ruby = dynamic_cast<const RubyRun*>(run.get())) {
-            const int lead = settings.Classic ? 0 : ruby->Lead;
+            const int lead = rules.RubyLead(*ruby);
             const int width = std::max(ruby->BaseWidth, ruby->RubyWidth);
             cells.push_back({ruby->BaseStart, ruby->BaseEnd, pen + lead, pen + lead + width, true});
             pen += lead + width;
@@ -220,7 +183,8 @@ std::vector<CharCell> LineCells(const LayoutLine& line, PaintDevice& device, con
 }
 
 TextHit TextAt(const BodyLayout::LineList& lines, LineIterator searchEnd, const LinkHitGeometry& view,
-               PaintDevice& device, const DisplaySettings& settings, const ContentsEntry& entry, int x, int y)
+               const TypesettingRules& rules, PaintDevice& device, const DisplaySettings& settings,
+               const ContentsEntry& entry, int x, int y)
 {
     TextHit hit;
     if (lines.empty())
@@ -237,16 +201,16 @@ TextHit TextAt(const BodyLayout::LineList& lines, LineIterator searchEnd, const 
 
     // A line without the entry's text: the next line with text from its
     // start, or else the last one before it from its end.
-    std::vector<CharCell> cells = EntryCells(*line, device, settings, entry);
+    std::vector<CharCell> cells = EntryCells(*line, rules, device, settings, entry);
     for (LineIterator next = line; cells.empty() && ++next != lines.end();) {
-        cells = EntryCells(*next, device, settings, entry);
+        cells = EntryCells(*next, rules, device, settings, entry);
         if (!cells.empty()) {
             line = next;
             along = INT_MIN;
         }
     }
     for (LineIterator before = line; cells.empty() && before != lines.begin();) {
-        cells = EntryCells(*--before, device, settings, entry);
+        cells = EntryCells(*--before, rules, device, settings, entry);
         if (!cells.empty()) {
             line = before;
             along = INT_MAX;
@@ -354,7 +318,7 @@ std::vector<PageBox> SelectionBoxes(const BodyLayout& layout, PaintDevice& devic
             continue;
         int begin = INT_MAX;
         int finish = INT_MIN;
-        for (const CharCell& cell : EntryCells(line, device, settings, entry)) {
+        for (const CharCell& cell : EntryCells(line, layout.Rules(), device, settings, entry)) {
             const long long start = StartOf(entry, cell);
             if (start >= from && start < to) {
                 begin = std::min(begin, cell.begin);

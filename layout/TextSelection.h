@@ -32,8 +32,10 @@ struct CharCell {
 };
 
 // The cells of `line`'s runs in drawing order (marker runs included; a
-// picture line has none), measured on `device` in the settings' fonts.
-std::vector<CharCell> LineCells(const LayoutLine& line, PaintDevice& device, const DisplaySettings& settings);
+// picture line has none), measured on `device` in the settings' fonts, as
+// `rules` (the layout's) draw them.
+std::vector<CharCell> LineCells(const LayoutLine& line, const TypesettingRules& rules, PaintDevice& device,
+                                const DisplaySettings& settings);
 
 // The entry's first place on `line` and the place after its last, without
 // measuring; false when the line has none (a picture, an empty line).
@@ -56,8 +58,8 @@ struct TextHit {
 // the start of the next line with text, or the end of the last one.
 // `searchEnd` may cut off the lines past the point (see LinkAt's walk).
 TextHit TextAt(const BodyLayout::LineList& lines, BodyLayout::LineList::const_iterator searchEnd,
-               const LinkHitGeometry& view, PaintDevice& device, const DisplaySettings& settings,
-               const ContentsEntry& entry, int x, int y);
+               const LinkHitGeometry& view, const TypesettingRules& rules, PaintDevice& device,
+               const DisplaySettings& settings, const ContentsEntry& entry, int x, int y);
 
 // The word around the character `hit` names: the run of characters of one
 // kind (kanji, hiragana, katakana, Latin letters and digits, full-width

@@ -5,7 +5,7 @@
 
 namespace orvex {
 
-int UprightRun::Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const
+int UprightRun::Draw(TextPainter& painter, const TypesettingRules&, const DisplaySettings& settings, int x, int y) const
 {
     painter.ApplyRunStyle(Style, settings);
     PaintDevice& device = *painter.Device;

@@ -22,8 +22,9 @@ public:
     }
 
     // Draws the characters centred across the line and in their room
-    // along it; returns Lead + Width.
-    int Draw(TextPainter& painter, const DisplaySettings& settings, int x, int y) const override;
+    // along it; returns Lead + Width. Only the refined rules make one.
+    int Draw(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings, int x,
+             int y) const override;
 
     std::string Shown;
     bool Across;

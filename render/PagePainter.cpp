@@ -28,7 +28,8 @@ void DrawFrame(PaintDevice& device, const DisplaySettings& settings, const Layou
     device.DrawFrame(x, y, width, height, colour);
 }
 
-void DrawLine(TextPainter& painter, const DisplaySettings& settings, const LayoutLine& line, int shift)
+void DrawLine(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings,
+              const LayoutLine& line, int shift)
 {
     if (line.Image) {
         // In vertical writing a picture's right edge lies on the column's right edge.
@@ -36,9 +37,9 @@ void DrawLine(TextPainter& painter, const DisplaySettings& settings, const Layou
         PictureCorner(settings, line, shift, x, y);
         line.Image->Draw(painter, x, y);
     } else if (settings.Vertical) {
-        line.Runs.DrawRuns(painter, settings, line.Position + shift, settings.Top + line.Offset);
+        line.Runs.DrawRuns(painter, rules, settings, line.Position + shift, settings.Top + line.Offset);
     } else {
-        line.Runs.DrawRuns(painter, settings, settings.Left + line.Offset, line.Position);
+        line.Runs.DrawRuns(painter, rules, settings, settings.Left + line.Offset, line.Position);
     }
 }
 
@@ -130,7 +131,7 @@ void PaintPage(PaintDevice& device, const BodyLayout& layout, const DisplaySetti
         if (it->Image)
             DrawFrame(device, settings, *it, shift, frame);
     for (auto it = first; it != stop; ++it)
-        DrawLine(painter, settings, *it, shift);
+        DrawLine(painter, layout.Rules(), settings, *it, shift);
     painter.End();
 }
 

@@ -902,7 +902,8 @@ TextHit TextBodyView::HitText(int x, int y) const
     if (!m_entry)
         return {};
     const LinkHitGeometry view = HitGeometry();
-    return TextAt(m_layout.Lines(), HitSearchEnd(view, x, y), view, *m_measuringDevice, m_settings, *m_entry, x, y);
+    return TextAt(m_layout.Lines(), HitSearchEnd(view, x, y), view, m_layout.Rules(), *m_measuringDevice, m_settings,
+                  *m_entry, x, y);
 }
 
 void TextBodyView::Select(long long from, long long to)
@@ -1109,8 +1110,8 @@ void TextBodyView::Paint(const Cairo::RefPtr<Cairo::Context>& cr)
         PaintPage(device, m_layout, m_settings, {scroll.x, scroll.y, client.width, client.height});
         m_markedInLastPaint = 0;
     }
-    if (m_settings.Classic)
-        PaintSelection(cr, selection, true);  // its text cells are filled
+    if (m_layout.Rules().FillsTextCells())
+        PaintSelection(cr, selection, true);
     m_caret.Paint(cr, Area().has_focus());
     m_lastPaintMicroseconds = g_get_monotonic_time() - started;
     if (m_entry)

@@ -352,7 +352,8 @@ std::vector<ReadableLink> TextCaret::Links()
     for (const LayoutLine& line : m_view.m_layout.Lines()) {
         if (line.Links.empty())
             continue;
-        const std::vector<CharCell> cells = LineCells(line, *m_view.m_measuringDevice, m_view.m_settings);
+        const std::vector<CharCell> cells = LineCells(line, m_view.m_layout.Rules(), *m_view.m_measuringDevice,
+                                                      m_view.m_settings);
         for (const LinkSpan& span : line.Links) {
             long long first = kNoOffset;
             long long last = kNoOffset;

@@ -103,7 +103,8 @@ protected:
         gtk_widget_translate_coordinates(GTK_WIDGET(view.Area().gobj()), GTK_WIDGET(CurrentWindow()->gobj()), 0, 0,
                                          &originX, &originY);
         for (const LayoutLine& line : view.m_layout.Lines()) {
-            for (const CharCell& cell : LineCells(line, *view.m_measuringDevice, view.m_settings)) {
+            for (const CharCell& cell :
+                 LineCells(line, view.m_layout.Rules(), *view.m_measuringDevice, view.m_settings)) {
                 if (OffsetOf(*view.m_entry, cell.start) != place)
                     continue;
                 if (view.m_settings.Vertical)

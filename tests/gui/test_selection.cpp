@@ -54,7 +54,8 @@ protected:
         // A vertical page laid out in steps keeps its columns' shift.
         const int columns = view.m_layout.PositionShift();
         for (const LayoutLine& line : view.m_layout.Lines()) {
-            for (const CharCell& cell : LineCells(line, *view.m_measuringDevice, view.m_settings)) {
+            for (const CharCell& cell :
+                 LineCells(line, view.m_layout.Rules(), *view.m_measuringDevice, view.m_settings)) {
                 if (OffsetOf(*view.m_entry, cell.start) != offset)
                     continue;
                 const int along = end ? cell.finish - 1 : cell.begin + 1;

@@ -98,7 +98,7 @@ struct Layout {
         TextPainter painter;
         painter.Begin(&device);
         painter.SetBaseFont(settings.Styles[Normal].Font, settings);
-        line.Runs.DrawRuns(painter, settings, x, y);
+        line.Runs.DrawRuns(painter, layout.Rules(), settings, x, y);
         painter.End();
     }
 
@@ -1132,7 +1132,7 @@ struct MarkedLine {
             scanner.ScanLine(TokenKind::LineNormal, true);
         painter.Begin(&device);
         painter.SetBaseFont(settings.Styles[Normal].Font, settings);
-        LineBuilder builder(lines, painter, settings, tokens, nullptr, hook);
+        LineBuilder builder(lines, painter, settings, RulesFor(settings), tokens, nullptr, hook);
         builder.BuildLines();
         painter.End();
     }

@@ -7,6 +7,7 @@
 #include "layout/TextPainter.h"
 #include "layout/CharWidth.h"
 #include "layout/RunList.h"
+#include "layout/TypesettingRules.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
     int Draw(const BodyRun& run, int x, int y)
     {
         device.ClearCalls();
-        return run.Draw(painter, settings, x, y);
+        return run.Draw(painter, RulesFor(settings), settings, x, y);
     }
     const std::vector<Call>& Calls() const { return device.Calls(); }
 
@@ -394,7 +395,7 @@ TEST_F(Runs, DrawRunsStepsAlongByEachDrawnAdvance)
     for (int vertical : {0, 1}) {
         settings.Vertical = vertical;
         device.ClearCalls();
-        list.DrawRuns(painter, settings, 100, 50);
+        list.DrawRuns(painter, RulesFor(settings), settings, 100, 50);
         ASSERT_EQ(Calls().size(), 4u);  // text, base, ruby, text
         const Call& last = Calls()[3];
         EXPECT_EQ(vertical ? last.y : last.x, (vertical ? 50 : 100) + 30 + 60);

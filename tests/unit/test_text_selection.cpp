@@ -211,7 +211,8 @@ struct Page {
     }
     TextHit Hit(int x, int y, int clientWidth = 0)
     {
-        return TextAt(layout.Lines(), layout.Lines().end(), View(clientWidth), device, settings, text.entry, x, y);
+        return TextAt(layout.Lines(), layout.Lines().end(), View(clientWidth), layout.Rules(), device, settings,
+                      text.entry, x, y);
     }
     // The n-th line (0: the title line).
     const LayoutLine& Line(int n) const { return *std::next(layout.Lines().begin(), n); }
@@ -293,7 +294,7 @@ TEST(TextHit, RubyIsOneCharacterAndWordsKeepToOneKind)
     Page page("老婆は◆猫【ねこ】である。カタカナーと漢字々 Latin99 text、ＡＢ１２\n", false, 1000);
     const ContentsEntry& entry = page.text.entry;
     const LayoutLine& line = page.Line(1);
-    const std::vector<CharCell> cells = LineCells(line, page.device, page.settings);
+    const std::vector<CharCell> cells = LineCells(line, page.layout.Rules(), page.device, page.settings);
     // The ruby "猫" (20) under ねこ (2 x 20 in the ruby size) is one cell.
     const auto ruby = std::find_if(cells.begin(), cells.end(),
                                    [&](const CharCell& c) { return OffsetOf(entry, c.start) == page.text.At("猫"); });
