@@ -75,6 +75,13 @@ void WalkLines(Lines& lines, const DisplaySettings& settings, int margin, Visit 
 
 }  // namespace
 
+void BodyLayout::AttachSettings(const DisplaySettings* settings)
+{
+    m_settings = settings;
+    if (settings)
+        m_rules = &RulesFor(*settings);
+}
+
 bool BodyLayout::LayOutEntry(const ContentsEntry& entry, PaintDevice& device)
 {
     if (!BeginEntry(entry) || !LayOutMore(device, SIZE_MAX))

@@ -39,11 +39,11 @@ public:
     BodyLayout(const BodyLayout&) = delete;
     BodyLayout& operator=(const BodyLayout&) = delete;
 
-    // The settings used by the next layouts; not owned, may be null.
-    void AttachSettings(const DisplaySettings* settings) { m_settings = settings; }
+    // The settings used by the next layouts; not owned, may be null. Their
+    // typesetting rules are taken now, and again whenever an entry is begun.
+    void AttachSettings(const DisplaySettings* settings);
     const DisplaySettings* Settings() const { return m_settings; }
-    // The rules the lines were set by, chosen from the settings when the
-    // entry was begun; the refined ones before any layout.
+    // The rules the lines were set by (the refined ones before any settings).
     const TypesettingRules& Rules() const { return *m_rules; }
     // Whether the two-byte Shift-JIS markers are recognised (they are at first).
     void SetTwoByteMarkers(bool recognised) { m_scanner.m_twoByteMarkers = recognised; }
