@@ -36,8 +36,10 @@ inline Outcome RunProgram(const TempDir& dir, std::string command)
     for (std::size_t at = 0; (at = command.find("ORVEX", at)) != std::string::npos; at += program.size())
         command.replace(at, 5, program);
     const std::string out = dir.Path() + "/out", err = dir.Path() + "/err";
-    const std::string full = "ORVEX_PROFILE='" + dir.Path() + "/orvex.ini' " + command + " >'" + out + "' 2>'" + err +
-        "'";
+    // Exported, so that every program of a pipeline reads the test's profile
+    // and none the user's.
+    const std::string full = "export ORVEX_PROFILE='" + dir.Path() + "/orvex.ini'; " + command + " >'" + out + "' 2>'" +
+        err + "'";
     Outcome outcome;
     const int raw = std::system(full.c_str());
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
