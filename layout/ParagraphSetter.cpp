@@ -472,30 +472,51 @@ bool ParagraphSetter::BreakInWord(std::size_t k)
         ++past;
     if (past - first > kMaxHyphenatedWord)
         return false;
-    m_word.clear();
-    for (std::size_t i = first; i < past; ++i)
-        m_word += static_cast<char>(m_items[i].code);
-    if (!HyphenationPoints(m_word, m_points))
-        return false;
     int hyphen = 0;
     for (const auto& [style, width] : m_hyphenWidths)
         if (style == m_items[k].style)
             hyphen = width;
-    // The latest point whose part of the word fits with its hyphen.
+    // Where the word's part up to each letter fits with its hyphen; the
+    // dictionary is asked only when one part does.
     const long long measure = Measure();
     long long width = m_items[m_head].width;
     long long shrink = ShrinkableAfter(m_head);
-    std::size_t best = 0;
+    m_fits.assign(past - first, false);
+    bool anyFits = false;
     for (std::size_t i = m_head + 1; i < k; ++i) {
         width += m_items[i].width - m_items[i].gap;
         shrink += ShrinkableBefore(i, false) + ShrinkableAfter(i);
-        if (i >= first && m_points[i - first] && width + hyphen - shrink <= measure)
-            best = i + 1;
+        if (i >= first && width + hyphen - shrink <= measure)
+            anyFits = m_fits[i - first] = true;
     }
+    if (!anyFits)
+        return false;
+    m_word.clear();
+    for (std::size_t i = first; i < past; ++i)
+        m_word += static_cast<char>(m_items[i].code);
+    const std::vector<bool>* points = CachedHyphenationPoints();
+    if (points == nullptr)
+        return false;
+    // The latest point whose part of the word fits with its hyphen.
+    std::size_t best = 0;
+    for (std::size_t i = std::max(first, m_head + 1); i < k; ++i)
+        if (m_fits[i - first] && (*points)[i - first])
+            best = i + 1;
     if (best == 0)
         return false;
     SetLine(best, false, false, hyphen);
     return true;
+}
+
+const std::vector<bool>* ParagraphSetter::CachedHyphenationPoints()
+{
+    HyphenatedWord& slot = m_hyphenated[std::hash<std::string>()(m_word) % m_hyphenated.size()];
+    if (!slot.known || slot.word != m_word) {
+        slot.word = m_word;
+        slot.hasPoints = HyphenationPoints(m_word, slot.points);
+        slot.known = true;
+    }
+    return slot.hasPoints ? &slot.points : nullptr;
 }
 
 void ParagraphSetter::Decide(std::size_t k)
@@ -549,7 +570,6 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last, int hyphen
     m_leads[0] = 0;
     m_leads[count] = 0;
     long long natural = m_items[h].width + std::max(hyphen, 0);
-    m_shrinkAt.clear();
     long long places = 0;  // places between characters that may take room
     for (std::size_t i = h + 1; i < end; ++i) {
         const Item& b = m_items[i];
@@ -559,19 +579,21 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last, int hyphen
         natural += b.width - b.gap;
         places += !b.joins;
     }
-    // Where the blanks of the measured part may shrink: before an item its
-    // lead, after one the next lead (the last's goes after the line).
-    for (std::size_t i = h; i < measured; ++i) {
-        if (const int before = ShrinkableBefore(i, i == h); before > 0)
-            m_shrinkAt.emplace_back(i - h, before);
-        if (const int after = ShrinkableAfter(i); after > 0 && !(i + 1 == measured && spaceAtEnd))
-            m_shrinkAt.emplace_back(i + 1 - h, after);
-    }
     int tail = 0;
     const long long left = Measure() - natural;
     // Too long (the last line too): the punctuation blanks shrink, evenly.
-    if (left < 0)
+    if (left < 0) {
+        // Where the blanks of the measured part may shrink: before an item
+        // its lead, after one the next lead (the last's goes after the line).
+        m_shrinkAt.clear();
+        for (std::size_t i = h; i < measured; ++i) {
+            if (const int before = ShrinkableBefore(i, i == h); before > 0)
+                m_shrinkAt.emplace_back(i - h, before);
+            if (const int after = ShrinkableAfter(i); after > 0 && !(i + 1 == measured && spaceAtEnd))
+                m_shrinkAt.emplace_back(i + 1 - h, after);
+        }
         TakeOut(-left, m_leads, m_shrinkAt);
+    }
     if (!last) {
         if (left > 0) {
             // Too short: the room goes evenly between the characters, the

@@ -20,6 +20,7 @@
 #include "layout/RunStyle.h"
 #include "platform/CodePage.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -110,6 +111,8 @@ private:
     // Breaks the English word that item `k` overflows in at its last
     // hyphenation point that fits the line, with a hyphen; false if none does.
     bool BreakInWord(std::size_t k);
+    // HyphenationPoints of m_word, from the cache; null when it has none.
+    const std::vector<bool>* CachedHyphenationPoints();
     // Sets items [m_head, end) as a line and starts the next one at `end`;
     // `hyphen` >= 0 ends it with a hyphen of that width.
     void SetLine(std::size_t end, bool hangs, bool last, int hyphen = -1);
@@ -136,8 +139,19 @@ private:
     long long m_shrink = 0;  // the blanks of [m_head, m_scan) that may shrink
     // The width of a hyphen in each style text came in.
     std::vector<std::pair<RunStyle, int>> m_hyphenWidths;
-    std::vector<bool> m_points;  // scratch of BreakInWord
+    // BreakInWord's scratch: which parts of the word fit, the word itself.
+    std::vector<bool> m_fits;
     std::string m_word;
+    // The hyphenation points of words looked up lately, by a hash of the
+    // word: a text repeats its words, and the dictionary look-up costs more
+    // than setting a line.
+    struct HyphenatedWord {
+        std::string word;
+        std::vector<bool> points;
+        bool hasPoints = false;
+        bool known = false;
+    };
+    std::array<HyphenatedWord, 64> m_hyphenated;
 
     bool m_uprightOn = false;    // inside an explicit upright note
     bool m_uprightOpen = false;  // its group is the last item and takes the next character

@@ -709,6 +709,17 @@ INSTANTIATE_TEST_SUITE_P(
                     600,
                     624,
                     0},
+        // Each paragraph's words break at their own points, however often
+        // a word comes back.
+        KinsokuCase{"words_hyphenated_again",
+                    Repeat("あ", 25) + "hyphenation\r\n" + Repeat("あ", 25) + "internationalization\r\n" +
+                        Repeat("あ", 25) + "hyphenation\r\n",
+                    {Repeat("あ", 25) + "hyphen-", "ation", Repeat("あ", 25) + "interna-", "tionalization",
+                     Repeat("あ", 25) + "hyphen-", "ation"},
+                    {600, 50, 600, 130, 600, 50},
+                    600,
+                    624,
+                    0},
         // No lone character before a word that does not fit: with a point
         // the word breaks there, without one where the line is full.
         KinsokuCase{"no_lone_character_hyphenated",
