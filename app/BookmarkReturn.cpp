@@ -39,10 +39,11 @@ void BookmarkReturn::Start(MainWindow& window, const BookmarkRecord& record, boo
     m_window = &window;
     m_record = record;
     m_placeOnly = placeOnly;
-    // What the loader has found so far goes into the tree now; the end of
-    // the load, if it is among it, has then been told already.
+    // What the loader has found up to the target goes into the tree now
+    // (the rest follows in the tree's own batches, between paints); when the
+    // load has ended short of it, all of it goes and the end is told.
     TitlePane& tree = window.TreeView();
-    tree.FlushInsertions();
+    tree.FlushInsertionsThrough(record.m_entry);
     if (ShowTarget()) {
         m_window = nullptr;
         m_ended.emit(m_record);

@@ -93,7 +93,7 @@ int TitlePane::ServeInsertions(void* self)
     return G_SOURCE_REMOVE;
 }
 
-bool TitlePane::LinkQueued(long long budgetMicroseconds)
+bool TitlePane::LinkQueued(long long budgetMicroseconds, int lastSerial)
 {
     if (!m_list)
         return false;
@@ -102,7 +102,7 @@ bool TitlePane::LinkQueued(long long budgetMicroseconds)
     const int count = m_list->Count();
     const gint64 started = g_get_monotonic_time();
     int linked = 0;
-    while (m_linked < count) {
+    while (m_linked < count && m_linked <= lastSerial) {
         Link(*m_list->FindBySerial(m_linked));
         ++m_linked;
         ++linked;
@@ -171,6 +171,11 @@ bool TitlePane::SelectEntryWithText(int direction)
 void TitlePane::FlushInsertions()
 {
     LinkQueued(-1);
+}
+
+void TitlePane::FlushInsertionsThrough(int serial)
+{
+    LinkQueued(-1, serial);
 }
 
 bool TitlePane::HasQueuedInsertions()

@@ -18,6 +18,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <atomic>
+#include <climits>
 #include <mutex>
 
 namespace orvex {
@@ -48,8 +49,12 @@ public:
     sigc::signal<void()>& signal_load_ended() { return m_loadEnded; }
 
     // Window thread: links every entry of the list now, whatever it takes
-    // (tests and the bookmark return use it to catch up with the loader).
+    // (tests and the find bar use it to catch up with the loader).
     void FlushInsertions();
+    // Window thread: links the entries the list holds up to the one of
+    // `serial`, and no further: the bookmark return needs its target in the
+    // tree, not the million entries after it.
+    void FlushInsertionsThrough(int serial);
     // Entries in the list but not yet in the tree, or an end not yet told.
     bool HasQueuedInsertions();
 
@@ -75,9 +80,9 @@ private:
     // Whether the list holds entries not yet linked, or the end of the
     // load is still to be told.
     bool HasWork() const;
-    // Links entries for at most `budgetMicroseconds` (< 0: all); returns
-    // true when some are left.
-    bool LinkQueued(long long budgetMicroseconds);
+    // Links entries for at most `budgetMicroseconds` (< 0: all), none past
+    // the one of `lastSerial`; returns true when some are left.
+    bool LinkQueued(long long budgetMicroseconds, int lastSerial = INT_MAX);
     void Link(ContentsEntry& entry);
     // Deletes every item.
     void DeleteAllEntries();

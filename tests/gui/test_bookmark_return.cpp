@@ -221,6 +221,42 @@ TEST_F(Bookmarks, ReturnIntoALongDocumentWaitsLockedUntilTheEntryIsLoaded)
     EXPECT_FALSE(frame.get_window()->get_cursor());
 }
 
+TEST_F(Bookmarks, AReturnLinksTheTreeOnlyAsFarAsItsEntry)
+{
+    // A long text wholly in the list but not yet in the tree: a return to an
+    // early entry (as when a document opens where the reader stopped) links
+    // the tree up to it and leaves the rest to the tree's own batches
+    // between paints, instead of linking every entry on the spot.
+    const int titles = 100000;
+    const std::string path = m_folder.Write("long.etx", SetextText(titles, 1, "Long"));
+    ASSERT_TRUE(g_app->Open(path));
+    // The loader fills the list on its own thread while the main loop stands.
+    for (int waited = 0; Document()->m_loader.IsRunning() && waited < 30000; ++waited)
+        g_usleep(1000);
+    ASSERT_FALSE(Document()->m_loader.IsRunning());
+    const int entries = Document()->m_contents.Count();
+    ASSERT_GT(entries, titles);
+    TitlePane& tree = CurrentWindow()->TreeView();
+    const int linkedBefore = tree.Model().Count();
+    ASSERT_LT(linkedBefore, 1000);
+
+    BookmarkRecord early;
+    early.m_path = Document()->Path();
+    early.m_entry = 3;
+    CurrentWindow()->get_size(early.m_width, early.m_height);
+    early.m_treeWidth = CurrentWindow()->TreeColumnWidth();
+    g_app->Bookmarks().Push(early);
+    CurrentWindow()->activate_action("return-bookmark");  // without turning the loop
+    EXPECT_LE(tree.Model().Count(), std::max(linkedBefore, early.m_entry + 1));
+    EXPECT_EQ(ShownSerial(), early.m_entry);
+    EXPECT_FALSE(g_app->Return().IsWaiting());
+
+    // The rest of the tree follows, and the entry stays shown.
+    ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() == entries; }, 30000));
+    EXPECT_EQ(ShownSerial(), early.m_entry);
+    EXPECT_EQ(g_beeps, 0);
+}
+
 TEST_F(Bookmarks, ClosingTheWindowOrCtrlQWhileAReturnWaitsEndsBoth)
 {
     // By the window's close button, and by Ctrl+Q: the busy window takes no
