@@ -64,12 +64,13 @@ void WalkLines(Lines& lines, const DisplaySettings& settings, int margin, Visit 
     std::int64_t p = margin;
     int gap = margin;
     for (auto& line : lines) {
-        int clearance = RubyClearance(line, gap, settings);
+        p += line.SpaceBefore;
+        int clearance = RubyClearance(line, gap + line.SpaceBefore, settings);
         p += clearance;
         visit(line, p, clearance);
         int pitch = Pitch(line, settings);
-        gap = pitch > line.Extent ? pitch - line.Extent : 0;
-        p += pitch;
+        gap = (pitch > line.Extent ? pitch - line.Extent : 0) + line.SpaceAfter;
+        p += pitch + line.SpaceAfter;
     }
 }
 
@@ -157,15 +158,17 @@ void BodyLayout::PlaceNewLines()
     std::vector<std::int64_t> distances;  // of the new lines from the starting edge
     for (auto it = first; it != m_lines.end(); ++it) {
         LayoutLine& line = *it;
-        const int clearance = RubyClearance(line, m_walk.gap, settings);
+        m_walk.next += line.SpaceBefore;
+        const int clearance = RubyClearance(line, m_walk.gap + line.SpaceBefore, settings);
         m_walk.next += clearance;
         distances.push_back(m_walk.next);
         line.Position = Saturate(m_walk.next);
         // Picture lines count with the scaled extent in the page's extent.
-        m_walk.pitches += clearance + static_cast<std::int64_t>(settings.LinePitch(line.Extent));
+        m_walk.pitches += static_cast<std::int64_t>(line.SpaceBefore) + clearance +
+                          static_cast<std::int64_t>(settings.LinePitch(line.Extent)) + line.SpaceAfter;
         const int pitch = Pitch(line, settings);
-        m_walk.gap = pitch > line.Extent ? pitch - line.Extent : 0;
-        m_walk.next += pitch;
+        m_walk.gap = (pitch > line.Extent ? pitch - line.Extent : 0) + line.SpaceAfter;
+        m_walk.next += pitch + line.SpaceAfter;
         m_walk.last = it;
         const std::int64_t reach = distances.back() + line.Extent;
         if (m_placed++ % kWalkStride == 0) {

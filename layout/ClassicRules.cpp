@@ -41,6 +41,7 @@ public:
     int RubyLead(const RubyRun&) const override { return 0; }
     bool DrawsLeads() const override { return false; }
     bool FillsTextCells() const override { return true; }
+    HeadingRoom RoomAroundHeading(bool) const override { return {}; }
 };
 
 int ClassicRules::DrawText(const TextRun& run, TextPainter& painter, const DisplaySettings& settings, int x,

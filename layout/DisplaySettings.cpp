@@ -183,6 +183,13 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile, const PaintDevi
 
 }  // namespace
 
+int HeadingSize(int body, int kind)
+{
+    const long long percent = kind == Title ? 150 : 125;
+    const long long size = (static_cast<long long>(body) * percent + (body < 0 ? -50 : 50)) / 100;
+    return static_cast<int>(std::clamp<long long>(size, INT_MIN / 2, INT_MAX / 2));
+}
+
 DisplaySettings::DisplaySettings(const PaintDevice& device, bool classic)
 {
     LoadFrom(*this, nullptr, device, classic);

@@ -39,6 +39,10 @@ struct CharSet {
 
 constexpr int kMostUprightDigits = 4;
 
+// The refined rules' heading sizes: a title half as large again as the
+// body, a subhead a quarter; `body` a font's pixelSize (the sign kept).
+int HeadingSize(int body, int kind);
+
 class DisplaySettings {
 public:
     // Every field at the default of that typesetting (as LoadSettings of an

@@ -33,6 +33,9 @@ public:
     // Set by the layout: horizontal, the page y of the top edge; vertical,
     // the page x of the column's right edge less the layout's PositionShift.
     int Position = 0;
+    // Room kept before and after the line beyond its pitch (a heading's).
+    int SpaceBefore = 0;
+    int SpaceAfter = 0;
     std::shared_ptr<const LineImage> Image;  // the picture of a picture line, shared with the document's other lines
     std::string ImageName;                   // a picture line's file name as the text shows it (UTF-8)
     RunList Runs;                            // owns its runs

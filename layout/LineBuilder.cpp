@@ -61,18 +61,21 @@ LineBuilder::LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, con
 {
 }
 
+int LineBuilder::ExtentOf(RunStyle style)
+{
+    auto cached = std::find_if(m_extents.begin(), m_extents.end(), [style](const auto& e) { return e.first == style; });
+    if (cached != m_extents.end())
+        return cached->second;
+    m_painter.ApplyRunStyle(style, m_settings);
+    const int extent = TextLineExtent();
+    m_extents.emplace_back(style, extent);
+    m_painter.ApplyRunStyle(m_placing, m_settings);
+    return extent;
+}
+
 LayoutLine& LineBuilder::AppendWrapLine(RunStyle style)
 {
-    int extent = 0;
-    auto cached = std::find_if(m_extents.begin(), m_extents.end(), [style](const auto& e) { return e.first == style; });
-    if (cached != m_extents.end()) {
-        extent = cached->second;
-    } else {
-        m_painter.ApplyRunStyle(style, m_settings);
-        extent = TextLineExtent();
-        m_extents.emplace_back(style, extent);
-        m_painter.ApplyRunStyle(m_placing, m_settings);
-    }
+    const int extent = ExtentOf(style);
     AppendLine(LineBegan::Wrap, m_indent);
     m_line->Extent = extent;
     return *m_line;
@@ -148,6 +151,16 @@ void LineBuilder::OpenTextLine(TokenKind kind, RunStyle& style, const Byte* mark
     m_rubyPlacement = 0;
     if (marker)
         ApplyLineMarker(marker);
+    m_headingSpace = 0;
+    if (kind == TokenKind::LineTitle || kind == TokenKind::LineSub) {
+        const HeadingRoom room = m_rules.RoomAroundHeading(kind == TokenKind::LineTitle);
+        if (room.before > 0 || room.after > 0) {
+            const int pitch = m_settings.LinePitch(ExtentOf(Normal));
+            m_line->SpaceBefore = pitch * room.before / 4;
+            m_headingSpace = pitch * room.after / 4;
+            m_painter.ApplyRunStyle(style, m_settings);
+        }
+    }
     m_breaker->Begin(*m_line, m_indent);
 }
 
@@ -253,6 +266,9 @@ void LineBuilder::FinishSourceLine()
         AlignLastLine();
     m_beforeRest = nullptr;
     m_alignEnd = -1;
+    if (m_headingSpace > 0 && m_line)
+        m_line->SpaceAfter = m_headingSpace;  // after the heading's last line
+    m_headingSpace = 0;
 }
 
 void LineBuilder::AlignLastLine()

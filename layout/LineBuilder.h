@@ -91,6 +91,9 @@ private:
     int WideSpaceAdvance();
     // Size across of a text line in the current font.
     int TextLineExtent();
+    // The same in `style`, measured once per pass; the painter is left in
+    // the placing style.
+    int ExtentOf(RunStyle style);
 
     std::list<LayoutLine>& m_lines;
     TextPainter& m_painter;
@@ -112,6 +115,7 @@ private:
     int m_alignEnd = -1;                              // room left at the end of an aligned source line, or -1
     LayoutLine* m_beforeRest = nullptr;               // the line before an aligned rest of a source line
     RunStyle m_rubyPlacement = 0;                     // kRubyOtherSide, kKanbunMark or kWarichu for the next ruby
+    int m_headingSpace = 0;                           // room after the open source line: a heading's, else 0
 };
 
 }  // namespace orvex

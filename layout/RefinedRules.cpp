@@ -35,6 +35,9 @@ public:
     int RubyLead(const RubyRun& run) const override { return run.Lead; }
     bool DrawsLeads() const override { return true; }
     bool FillsTextCells() const override { return false; }
+    // A title one body line before and half after, a subhead half before
+    // and a quarter after, as a book sets headings apart.
+    HeadingRoom RoomAroundHeading(bool title) const override { return title ? HeadingRoom{4, 2} : HeadingRoom{2, 1}; }
 };
 
 int RefinedRules::DrawText(const TextRun& run, TextPainter& painter, const DisplaySettings& settings, int x,

@@ -69,6 +69,10 @@ void TextPainter::ApplyRunStyle(RunStyle style, const DisplaySettings& settings)
     if (kind >= kStyleCount)
         kind = Normal;
     FontSpec font = settings.Styles[kind].Font;
+    // The refined rules size headings by the body, so that they keep in
+    // proportion with it.
+    if (!settings.Classic && (kind == Title || kind == Sub) && settings.Styles[Normal].Font.pixelSize != 0)
+        font.pixelSize = HeadingSize(settings.Styles[Normal].Font.pixelSize, kind);
     font.weight = (style & kBold) ? 700 : 400;
     font.italic = (style & kItalic) != 0;
     font.vertical = settings.Vertical;

@@ -17,6 +17,13 @@ class DisplaySettings;
 class RubyRun;
 class TextRun;
 
+// The room a heading line keeps before and after it, in quarters of the
+// body's line pitch.
+struct HeadingRoom {
+    int before = 0;
+    int after = 0;
+};
+
 class TypesettingRules {
 public:
     virtual ~TypesettingRules() = default;
@@ -45,6 +52,8 @@ public:
     // Text is drawn on filled cells, which hide a selection painted under
     // it: the selection is painted over the text as well.
     virtual bool FillsTextCells() const = 0;
+    // Around a title line (`title`) or a subhead line.
+    virtual HeadingRoom RoomAroundHeading(bool title) const = 0;
 };
 
 // The classic rules, rule for rule: a line breaks at the character that

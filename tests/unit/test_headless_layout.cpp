@@ -349,7 +349,8 @@ TEST(HeadlessRender, SizeShowsTheStartAsTheWindowWould)
     ASSERT_EQ(RunOrvex(scratch, "--render '" + part + "' --vertical --size 2000x100 '" + kRich + "'").status, 0);
     Picture wide(part);
     EXPECT_EQ(wide.Count(0, 0, 2000 - a.Width(), 100, Ink), 0);
-    EXPECT_GT(wide.Count(2000 - 40, 0, 2000, 100, Ink), 20);
+    EXPECT_GT(wide.Count(2000 - a.Width(), 0, 2000, 100, Ink), 20);
+    EXPECT_EQ(wide.Count(2000 - a.Width(), 0, 2000, 100, Ink), a.Count(0, 0, a.Width(), 100, Ink));
 }
 
 }  // namespace

@@ -1000,6 +1000,45 @@ TEST(Refined, UprightCharactersAreDrawnAcrossTheColumnInTheirRoom)
     EXPECT_DOUBLE_EQ(calls[2].scale, 20.0 / 30);
 }
 
+TEST(Refined, HeadingsFollowTheBodySizeAndKeepRoomAroundThem)
+{
+    struct Case {
+        const char* name;
+        int classic;
+        EntryKind kind;
+        int body;  // the Normal style's size
+        int extent, before, after;  // of the heading line
+        int titlePosition, bodyPosition;
+    };
+    // The body line pitch is 1.5 body heights: 24 at 16, 42 at 28.
+    const Case cases[] = {
+        // A subhead a quarter larger than the body, half a pitch before it
+        // and a quarter after; the top margin is one body height.
+        {"subhead", 0, EntryKind::Subhead, 16, 20, 12, 6, 16 + 12, 16 + 12 + 30 + 6},
+        {"subhead_large_body", 0, EntryKind::Subhead, 28, 35, 21, 10, 28 + 21, 28 + 21 + 52 + 10},
+        // A title half as large again, a whole pitch before and half after.
+        {"title", 0, EntryKind::Title, 16, 24, 24, 12, 16 + 24, 16 + 24 + 36 + 12},
+        // Classic: the stored sizes and no room (margins 8).
+        {"classic_subhead", 1, EntryKind::Subhead, 28, 20, 0, 0, 8, 8 + 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout l(c.classic);
+        FontSpec body = l.settings.Styles[Normal].Font;
+        body.pixelSize = c.body;
+        l.settings.SetStyleFont(Normal, body, *CreateMeasuringDevice());
+        if (!c.classic)
+            l.settings.Top = c.body;
+        ASSERT_TRUE(l.Run("あ\r\n", c.kind));
+        const LayoutLine& title = l.layout.Lines().front();
+        EXPECT_EQ(title.Extent, c.extent);
+        EXPECT_EQ(title.SpaceBefore, c.before);
+        EXPECT_EQ(title.SpaceAfter, c.after);
+        EXPECT_EQ(title.Position, c.titlePosition);
+        EXPECT_EQ(l.Body()[0]->Position, c.bodyPosition);
+    }
+}
+
 struct RubyCase {
     const char* name;
     std::string body;

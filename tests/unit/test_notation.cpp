@@ -771,8 +771,9 @@ TEST(NotationRealText, ADiarySetsItsDatesAtTheFoot)
 
 // A real poetry collection (tests/fixtures/etext/README.md): a heading of two
 // lines in the block form is one entry, its lines joined; indented headings
-// keep their indentation (two characters of 22 and 20 pixels); the poet's
-// name after the date goes to the foot of the same line.
+// keep their indentation (two characters of 24 and 20 pixels: the body's 16
+// half as large again and a quarter); the poet's name after the date goes
+// to the foot of the same line.
 TEST(NotationRealText, APoetryCollectionKeepsItsHeadings)
 {
     const std::string path = std::string(ORVEX_SOURCE_DIR) + "/tests/fixtures/etext/haru.etx";
@@ -783,7 +784,7 @@ TEST(NotationRealText, APoetryCollectionKeepsItsHeadings)
     for (const char* direction : {"--horizontal", "--vertical"}) {
         SCOPED_TRACE(direction);
         const std::string preface = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");
-        EXPECT_EQ(Offsets(preface, "序"), "44");
+        EXPECT_EQ(Offsets(preface, "序"), "48");
         EXPECT_EQ(RowsOf(preface, "　　　　　大正十三年一月廿日宮沢賢治"),
                   "0\t600\tline\t　　　　　大正十三年一月廿日宮沢賢治");
         const std::string poem = RunOrvex("--lines " + std::string(direction) + " --entry 4 '" + path + "'");
