@@ -171,6 +171,7 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     StopLayout();
     if (entry) {
         m_anchor = m_keptAnchor = m_keptLineStart = -1;  // a new entry starts at its start
+        m_anchorInset = 0;
         m_endPending = false;
     }
     FitShownSettings(m_stored, ViewSize().width, ViewSize().height, m_settings);
@@ -387,6 +388,7 @@ void TextBodyView::ClearBody()
     m_entry = nullptr;
     m_caret.EntryChanged();
     m_anchor = m_keptAnchor = m_keptLineStart = -1;
+    m_anchorInset = 0;
     DiscardLines();
     m_pictures.Clear();  // a new document, or the same one read again
     ScrollTo({0, 0});
@@ -439,10 +441,13 @@ void TextBodyView::ApplySettings()
     long long anchor = m_anchor;
     if (anchor < 0 && m_entry) {
         anchor = FirstVisibleOffset();
+        m_anchorInset = AnchorInset(anchor, ScrollPosition(), ViewSize());
         if (anchor >= 0 && anchor == m_keptLineStart)
             anchor = m_keptAnchor;
     }
     const bool turned = m_settings.Vertical != m_stored.Vertical;
+    if (turned)
+        m_anchorInset = 0;
     const ScrollSize client = ViewSize();
     DeriveShownSettings(m_stored, client.width, client.height, *m_measuringDevice, m_settings);
     if (!m_entry)
@@ -499,6 +504,7 @@ void TextBodyView::Relayout(ScrollPoint scroll, ScrollSize client)
     long long anchor = m_anchor;
     if (anchor < 0) {
         anchor = FirstVisibleOffset(scroll, client);
+        m_anchorInset = AnchorInset(anchor, scroll, client);
         if (anchor >= 0 && anchor == m_keptLineStart)
             anchor = m_keptAnchor;
     }
@@ -517,6 +523,7 @@ void TextBodyView::ScrollToOffset(long long offset)
         return;
     m_hasPendingScroll = false;
     m_anchor = m_keptAnchor = m_keptLineStart = -1;
+    m_anchorInset = 0;
     if (offset <= 0) {
         // The entry's start, title and all.
         ScrollTo({m_settings.Vertical ? std::max(0, ContentSize().width - ViewSize().width) : 0, 0});
@@ -543,10 +550,29 @@ long long TextBodyView::FirstVisibleOffset(ScrollPoint scroll, ScrollSize client
     if (m_settings.Vertical ? scroll.x + client.width >= ContentSize().width : scroll.y <= 0)
         return -1;
     // The first line in view, or the first after it with body text.
+    return FirstOffsetFrom(FirstLineInView(scroll, client), m_layout.Lines().end(), TextOf(*m_entry).body);
+}
+
+BodyLayout::LineList::const_iterator TextBodyView::FirstLineInView(ScrollPoint scroll, ScrollSize client) const
+{
     const int pageShift = PageShift(m_layout, m_settings, client.width);
-    const auto first = m_layout.FirstLineReaching(
-        m_settings.Vertical ? static_cast<long long>(scroll.x) + client.width - pageShift : scroll.y);
-    return FirstOffsetFrom(first, m_layout.Lines().end(), TextOf(*m_entry).body);
+    return m_layout.FirstLineReaching(m_settings.Vertical ? static_cast<long long>(scroll.x) + client.width - pageShift
+                                                          : scroll.y);
+}
+
+int TextBodyView::AnchorInset(long long anchor, ScrollPoint scroll, ScrollSize client) const
+{
+    if (anchor < 0 || !m_entry || Paged())
+        return 0;
+    const auto first = FirstLineInView(scroll, client);
+    if (first == m_layout.Lines().end() || LineOffset(*first, TextOf(*m_entry).body) != anchor)
+        return 0;
+    if (!m_settings.Vertical)
+        return static_cast<int>(
+            std::clamp<long long>(static_cast<long long>(scroll.y) - first->Position, -first->Extent, first->Extent));
+    const long long right = static_cast<long long>(first->Position) + PageShift(m_layout, m_settings, client.width) +
+        m_layout.PositionShift();
+    return static_cast<int>(std::clamp<long long>(right - scroll.x - client.width, -first->Extent, first->Extent));
 }
 
 void TextBodyView::TakeAnchor()
@@ -572,13 +598,17 @@ void TextBodyView::TakeAnchor()
         BeginPages(found);
         return;
     }
+    // As deep into the line as the view was before, so that a layout that
+    // keeps the lines where they were keeps the view where it was.
+    const int inset = m_anchorInset;
+    m_anchorInset = 0;
     ScrollPoint p = ScrollPosition();
     if (m_settings.Vertical) {
         const long long right = static_cast<long long>(found->Position) +
             PageShift(m_layout, m_settings, ViewSize().width) + m_layout.PositionShift();
-        p.x = static_cast<int>(std::clamp<long long>(right - ViewSize().width, 0, INT_MAX));
+        p.x = static_cast<int>(std::clamp<long long>(right - ViewSize().width - inset, 0, INT_MAX));
     } else {
-        p.y = found->Position;
+        p.y = static_cast<int>(std::max<long long>(0, static_cast<long long>(found->Position) + inset));
     }
     ScrollTo(p);
     Redraw();
@@ -850,6 +880,7 @@ void TextBodyView::SetReadingMode(Reading reading)
         return;
     }
     m_anchor = anchor;
+    m_anchorInset = 0;
     Relayout();
     TellReadout();
 }

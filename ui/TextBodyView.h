@@ -327,6 +327,11 @@ private:
     void TakeAnchor();
     // FirstVisibleOffset for the view at `scroll` with a client of `client`.
     long long FirstVisibleOffset(ScrollPoint scroll, ScrollSize client) const;
+    // The first line reaching into the view at `scroll` in `client`.
+    BodyLayout::LineList::const_iterator FirstLineInView(ScrollPoint scroll, ScrollSize client) const;
+    // How far the view's starting edge lies past the near side of the first
+    // line in view, when that line starts at `anchor` (scrolling only); else 0.
+    int AnchorInset(long long anchor, ScrollPoint scroll, ScrollSize client) const;
     // Relayout for a reader who saw the page at `scroll` in `client`.
     void Relayout(ScrollPoint scroll, ScrollSize client);
 
@@ -336,6 +341,7 @@ private:
     const LinkSpan* m_hoveredLink = nullptr;  // under the pointer; one of m_layout's lines' spans
     bool m_hasPendingScroll = false;
     long long m_anchor = -1;  // body offset to keep first in view across a new layout; -1 none
+    int m_anchorInset = 0;    // how deep into the anchor's line the view starts, in pixels
     // The last anchor scrolled to and the offset of the line it put first:
     // while that line is still first, the next layout keeps the anchor
     // itself rather than the line's start, so resizes do not creep back.

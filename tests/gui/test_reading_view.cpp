@@ -6,6 +6,7 @@
 
 #include "layout/PageTheme.h"
 #include "layout/ShownSettings.h"
+#include "render/PagePainter.h"
 #include "platform/CodePage.h"
 
 #include <cairo.h>
@@ -118,6 +119,52 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
     EXPECT_EQ(view.m_settings.WidthMax, view.m_stored.WidthMax);
     EXPECT_EQ(view.m_settings.Left, view.m_stored.Left);
     view.m_stored.Fit = 1;
+    view.m_stored.Vertical = 0;
+    view.ApplySettings();
+}
+
+// A resize that leaves the lines as they were leaves the view where it was,
+// to the pixel, also when it stood part-way into a line (under a heading's
+// room the lines do not fall on a grid of whole pitches from the start).
+TEST_F(ReadingView, AResizeThatKeepsTheLinesKeepsTheViewToThePixel)
+{
+    std::string text = "Short lines\n===========\n";
+    for (int i = 0; i < 300; ++i)
+        text += "Line " + std::to_string(i) + ".\n";
+    OpenAndLoad(m_folder.Write("short.etx", text));
+    TextBodyView& view = View();
+    for (int vertical : {0, 1}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        view.m_stored.Vertical = vertical;
+        CurrentWindow()->resize(900, 700);
+        WaitUntil([] {
+            return CurrentWindow()->get_allocated_width() == 900 && CurrentWindow()->get_allocated_height() == 700;
+        });
+        view.ApplySettings();
+        ShowFirstTitle();
+        // Distance of the view's starting edge from the page's start.
+        auto depth = [&] {
+            const ScrollPoint p = view.ScrollPosition();
+            return vertical ? view.ContentSize().width - p.x - view.ViewSize().width : p.y;
+        };
+        for (int into : {0, 7, 13}) {
+            SCOPED_TRACE(into);
+            const LayoutLine& line = *std::next(view.m_layout.Lines().begin(), 40);
+            // The line's near side (its right edge in vertical writing) the same way.
+            const int near = vertical ? view.ContentSize().width - line.Position - view.m_layout.PositionShift() -
+                    PageShift(view.m_layout, view.m_settings, view.ViewSize().width)
+                                      : line.Position;
+            view.ScrollToPoint(vertical ? view.ContentSize().width - view.ViewSize().width - near - into : 0,
+                               vertical ? 0 : near + into);
+            WaitUntil([&] { return depth() == near + into; });
+            const long long first = view.FirstVisibleOffset();
+            ResizeTo(840, 650);
+            EXPECT_EQ(view.FirstVisibleOffset(), first);
+            EXPECT_EQ(depth(), near + into);
+            ResizeTo(900, 700);
+            EXPECT_EQ(depth(), near + into);
+        }
+    }
     view.m_stored.Vertical = 0;
     view.ApplySettings();
 }
