@@ -70,7 +70,8 @@ private:
     static long StoredLength(const ContentsEntry& entry)
     {
         if (entry.m_parser && entry.m_parser->IsTranslated() && entry.m_text)
-            return static_cast<long>(ShiftJisLength(entry.m_text, static_cast<std::size_t>(entry.m_length)));
+            return static_cast<long>(
+                entry.m_parser->Text()->TranslatedLength(entry.m_text, static_cast<std::size_t>(entry.m_length)));
         const TextSource* text = entry.m_parser ? entry.m_parser->Text() : nullptr;
         return text ? static_cast<long>(text->StoredLength(entry.m_text, static_cast<std::size_t>(entry.m_length)))
                     : long{entry.m_length};
@@ -93,6 +94,7 @@ int RunHeadlessToc(const std::string& path, std::FILE* out, std::FILE* errors, c
     document.m_contents.AddObserver(printer);
     LoaderThread& loader = document.m_loader;
     loader.m_options = options;
+    loader.m_options.keepWholeText = false;
 
     ParseResult result = ParseResult::Failed;
     document.Read(path, result);

@@ -107,7 +107,7 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
     if (!disk)
         return parser.Parse(std::move(text), *this, file);
     CloseFile(file);
-    if (text->Get() && text->Get()->IsValid())
+    if (text->Get() && text->Get()->IsValid() && text->KeepsWholeText())
         m_readTexts.emplace(version, &parser);
     return parser.Parse(std::move(text), *this);
 }

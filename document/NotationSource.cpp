@@ -13,6 +13,17 @@
 
 namespace orvex {
 
+namespace {
+
+// EF BD A1-BF and EF BE 80-9F, half-width katakana, one byte in Shift-JIS.
+bool IsHalfWidthKana(const Byte* p, std::size_t left)
+{
+    return left >= 3 && p[0] == 0xEF &&
+        ((p[1] == 0xBD && p[2] >= 0xA1 && p[2] <= 0xBF) || (p[1] == 0xBE && p[2] >= 0x80 && p[2] <= 0x9F));
+}
+
+}  // namespace
+
 std::size_t ShiftJisLength(const Byte* text, std::size_t size)
 {
     // Lead bytes count two and continuation bytes none: the size, less the
@@ -52,12 +63,9 @@ std::size_t ShiftJisLength(const Byte* text, std::size_t size)
     for (; i < size; ++i)
         length += static_cast<std::size_t>(text[i] >= 0xC0) -
             static_cast<std::size_t>(text[i] >= 0x80 && text[i] < 0xC0);
-    for (const Byte* p = text; (p = static_cast<const Byte*>(std::memchr(p, 0xEF, size - (p - text)))); ++p) {
-        const std::size_t left = size - static_cast<std::size_t>(p - text);
-        if (left >= 3 &&
-            ((p[1] == 0xBD && p[2] >= 0xA1 && p[2] <= 0xBF) || (p[1] == 0xBE && p[2] >= 0x80 && p[2] <= 0x9F)))
+    for (const Byte* p = text; (p = static_cast<const Byte*>(std::memchr(p, 0xEF, size - (p - text)))); ++p)
+        if (IsHalfWidthKana(p, size - static_cast<std::size_t>(p - text)))
             --length;
-    }
     return length;
 }
 
@@ -73,6 +81,78 @@ NotationSource::NotationSource(std::unique_ptr<ByteSource> inner, const WakeEven
         m_translator.SetStopCheck([this] { return m_stop->IsSignalled(); });
 }
 
+void NotationSource::KeepOnlyUnread()
+{
+    if (m_size > 0 || m_sliding)
+        return;
+    m_sliding = true;
+    m_buffer.SlideOldPages();
+    // Smaller pieces keep fewer bytes between two looks back.
+    m_pieceSize = kPieceSize / 8;
+}
+
+std::size_t NotationSource::RangeLength(std::size_t from, std::size_t to) const
+{
+    const Byte* base = m_buffer.Base();
+    std::size_t length = ShiftJisLength(base + from, to - from);
+    for (std::size_t at = std::max(from, to >= 2 ? to - 2 : 0); at < to; ++at)
+        if (IsHalfWidthKana(base + at, m_size - at))
+            --length;
+    return length;
+}
+
+void NotationSource::CountTo(std::size_t at) const
+{
+    if (at <= m_counted)
+        return;
+    // Unsigned: a range that starts inside a character may count below
+    // nothing on its own; the sums are right.
+    m_countedLength += RangeLength(m_counted, at);
+    m_counted = at;
+}
+
+std::size_t NotationSource::LengthBefore(std::size_t at) const
+{
+    if (at >= m_counted) {
+        CountTo(at);
+        return m_countedLength;
+    }
+    if (at == m_edge.at)
+        return m_edge.length;
+    const auto lasting = std::lower_bound(m_lastingEdges.begin(), m_lastingEdges.end(), at,
+                                          [](const Edge& edge, std::size_t offset) { return edge.at < offset; });
+    if (lasting != m_lastingEdges.end() && lasting->at == at)
+        return lasting->length;
+    if (at == 0)
+        return 0;
+    if (at >= m_buffer.ReadableFrom())
+        return m_countedLength - RangeLength(at, m_counted);
+    return m_countedLength;  // an edge never marked: the parser marks every one it gives
+}
+
+void NotationSource::MarkBodyEdge(const Byte* at, bool lasting)
+{
+    const Byte* base = m_buffer.Base();
+    if (!m_sliding || at < base || at > base + m_size)
+        return;
+    const auto offset = static_cast<std::size_t>(at - base);
+    const Edge edge{offset, LengthBefore(offset)};
+    m_edge = edge;
+    if (lasting && (m_lastingEdges.empty() || m_lastingEdges.back().at < offset))
+        m_lastingEdges.push_back(edge);
+}
+
+std::size_t NotationSource::ShiftJisLengthOf(const Byte* text, std::size_t length) const
+{
+    const Byte* base = m_buffer.Base();
+    if (!m_sliding || !text || text < base || length > m_size ||
+        static_cast<std::size_t>(text - base) > m_size - length)
+        return ShiftJisLength(text, length);
+    const auto from = static_cast<std::size_t>(text - base);
+    const std::size_t start = LengthBefore(from);
+    return LengthBefore(from + length) - start;
+}
+
 LoadProblem NotationSource::Problem() const
 {
     return {IsValid() ? LoadFault::None : LoadFault::NoRoom};
@@ -86,6 +166,17 @@ void NotationSource::Halt()
 
 bool NotationSource::Append(const std::string& bytes)
 {
+    if (m_sliding) {
+        // The parser reads back at most to the start of the line before its
+        // own, and a few bytes ahead: lines come whole in one append, so the
+        // bytes from the one before the last on stay. Those before are
+        // counted before they go.
+        const std::size_t keep = m_previousAppend - std::min<std::size_t>(m_previousAppend, 64);
+        CountTo(keep);
+        m_buffer.Forget(keep);
+        m_previousAppend = m_lastAppend;
+        m_lastAppend = m_size;
+    }
     const std::size_t need = m_size + bytes.size();
     if (need > m_buffer.Reserved() || (need > m_buffer.Used() && m_buffer.Append(need - m_buffer.Used()) < 0)) {
         m_full = true;
@@ -122,7 +213,7 @@ void NotationSource::Translate()
 {
     const Byte* data = m_inner->Data();
     const std::size_t size = m_inner->Size();
-    const std::size_t stop = std::min(size, m_done + kPieceSize);
+    const std::size_t stop = std::min(size, m_done + m_pieceSize);
     m_scratch.clear();
     std::size_t at = m_done;
     bool stopped = false;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace orvex {
 
@@ -36,7 +37,14 @@ public:
     explicit NotationSource(std::unique_ptr<ByteSource> inner, const WakeEvent* stop = nullptr,
                             std::function<bool()> innerShiftJis = nullptr);
 
+    // Before the first ReadMore: only the bytes the parser may still read
+    // stay readable, for a listing that copies out what it keeps; the
+    // memory of the rest is used again. Bodies are measured by
+    // ShiftJisLengthOf through their marked edges.
+    void KeepOnlyUnread();
+
     bool ReadMore() override;
+    void MarkBodyEdge(const Byte* at, bool lasting) override;
     const Byte* Data() const override { return m_buffer.Base(); }
     std::uint32_t Size() const override { return static_cast<std::uint32_t>(m_size); }
     bool IsValid() const override { return m_buffer.Base() != nullptr; }
@@ -50,6 +58,10 @@ public:
     int ReadError() const override { return m_inner->ReadError(); }
 
     const ByteSource& Inner() const { return *m_inner; }
+    // ShiftJisLength of the `length` bytes at `text`, also of bytes this
+    // source no longer keeps when their body's edges were marked.
+    std::size_t ShiftJisLengthOf(const Byte* text, std::size_t length) const;
+    bool KeepsWholeText() const { return !m_sliding; }
     // Gaiji notes that named no character and Shift-JIS codes that are
     // none, drawn as the geta mark so far.
     std::size_t Unshown() const { return m_translator.Unshown() + m_undecoded; }
@@ -65,6 +77,12 @@ private:
     bool DecodeLine(const Byte* line, std::size_t length);
     bool Append(const std::string& bytes);
     void Halt();
+    // The Shift-JIS length of the bytes before offset `at`; CountTo counts
+    // on to `at` while the bytes are kept.
+    std::size_t LengthBefore(std::size_t at) const;
+    void CountTo(std::size_t at) const;
+    // ShiftJisLength of [from, to), a half-width katakana counted where it starts.
+    std::size_t RangeLength(std::size_t from, std::size_t to) const;
 
     std::unique_ptr<ByteSource> m_inner;
     NotationTranslator m_translator;
@@ -80,6 +98,20 @@ private:
     bool m_innerEnded = false;
     bool m_full = false;
     bool m_halted = false;  // full, stopped or ended: nothing more is translated
+
+    // With KeepOnlyUnread.
+    bool m_sliding = false;
+    std::size_t m_pieceSize = kPieceSize;
+    std::size_t m_lastAppend = 0, m_previousAppend = 0;  // where the last two appends began
+    // Counted on as bodies are measured; on the parser's thread only.
+    mutable std::size_t m_counted = 0;        // bytes counted from the start
+    mutable std::size_t m_countedLength = 0;  // their Shift-JIS length
+    struct Edge {
+        std::size_t at;
+        std::size_t length;  // LengthBefore(at)
+    };
+    Edge m_edge{0, 0};                 // the last edge marked
+    std::vector<Edge> m_lastingEdges;  // in order
 };
 
 }  // namespace orvex

@@ -24,10 +24,35 @@ bool ReservedBuffer::Reserve(std::size_t size)
     return true;
 }
 
+void ReservedBuffer::SlideOldPages()
+{
+    if (!m_base || m_committed > 0)
+        return;
+    m_sliding = true;
+    UseSmallPages(m_base, m_reserved);
+}
+
+void ReservedBuffer::Forget(std::size_t before)
+{
+    m_forgotten = std::max(m_forgotten, std::min(before, m_used));
+}
+
 unsigned char* ReservedBuffer::Room(std::size_t n)
 {
     if (!m_base || n > m_reserved - m_used)
         return nullptr;
+    while (m_sliding && m_used + n > m_committed) {
+        // The oldest slide no longer read moves to the end, its pages
+        // written over instead of fresh ones that the system must clear.
+        const std::size_t step = std::min(kSlideStep, m_reserved - m_committed);
+        if (step == kSlideStep && m_slid + step <= m_forgotten &&
+            MovePages(m_base + m_slid, m_base + m_committed, step)) {
+            m_slid += step;
+        } else if (!CommitPages(m_base + m_committed, step)) {
+            return nullptr;
+        }
+        m_committed += step;
+    }
     if (m_used + n > m_committed) {
         // The reservation is whole pages, so rounding up stays inside it.
         const std::size_t page = PageSize();
@@ -71,6 +96,8 @@ void ReservedBuffer::Release()
     ReleaseAddressSpace(m_base, m_reserved);
     m_base = nullptr;
     m_reserved = m_used = m_committed = 0;
+    m_sliding = false;
+    m_forgotten = m_slid = 0;
 }
 
 }  // namespace orvex

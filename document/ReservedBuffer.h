@@ -12,6 +12,8 @@ public:
     // request), so filling a large block costs few system calls. Pages that
     // are committed but not written take no memory.
     static constexpr std::size_t kCommitStep = std::size_t{8} << 20;
+    // With SlideOldPages, memory is committed and moved this much at a time.
+    static constexpr std::size_t kSlideStep = std::size_t{128} << 10;
 
     ReservedBuffer() = default;
     virtual ~ReservedBuffer();  // Release
@@ -31,6 +33,16 @@ public:
     // Room(n) and Use(n) in one: returns the offset at which the caller may
     // place the `n` bytes, or -1. Append(0) returns the current use.
     long Append(std::size_t n);
+    // From now on the buffer keeps only the bytes its owner still reads:
+    // memory is committed in slides, ordinary pages, and a slide wholly
+    // before the offset last given to Forget lends its pages, moved, to the
+    // next room. Call after Reserve, before any room is made.
+    void SlideOldPages();
+    // With SlideOldPages: no byte before offset `before` (at most Used) will
+    // be read again; it may stop being readable. Never moves back.
+    void Forget(std::size_t before);
+    // Bytes before this offset may no longer be readable.
+    std::size_t ReadableFrom() const { return m_slid; }
     // Gives back the reserved pages past those in use: the block is full.
     void ReleaseUnused();
     // Gives the range back.
@@ -45,6 +57,9 @@ private:
     std::size_t m_reserved = 0;       // bytes reserved
     std::size_t m_used = 0;           // bytes handed out from the start
     std::size_t m_committed = 0;      // bytes from the start committed, whole pages
+    bool m_sliding = false;
+    std::size_t m_forgotten = 0;  // with m_sliding: bytes before this are not read again
+    std::size_t m_slid = 0;       // bytes before this have lent their pages on
 };
 
 }  // namespace orvex

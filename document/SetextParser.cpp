@@ -342,6 +342,7 @@ int SetextParser::UnderlineTest(Byte c)
     if (AtLineEnd())
         SkipLineEnd();
     m_sectionStart = m_cursor;
+    m_source->MarkBodyEdge(m_sectionStart, false);
     return 1;
 }
 
@@ -372,6 +373,7 @@ bool SetextParser::NoteHeading()
         Advance();
     }
     m_sectionStart = m_cursor;
+    m_source->MarkBodyEdge(m_sectionStart, true);  // its entry is made at the end
     m_pendingTitle.assign(reinterpret_cast<const char*>(title), static_cast<std::size_t>(titleEnd - title));
     m_pendingKind = EntryKind::NoteSection;
     m_pendingPlaceholder = Placeholder::None;
@@ -387,6 +389,7 @@ bool SetextParser::EndSection(const Byte* end, const std::string& title, EntryKi
         record.m_text = m_sectionStart;
         record.m_length = length;
         record.m_kind = LinkKind::NoteSection;
+        m_source->MarkBodyEdge(m_sectionStart + length, true);
         if (AddLink(std::move(record)))
             return true;
         m_sink->OnFailure({LoadFault::NoteOutOfMemory});

@@ -22,6 +22,9 @@ struct FormatChoice {
 struct TextOptions {
     EncodingChoice encoding;
     FormatChoice format;
+    // False for a listing that prints entries as they come: a text translated
+    // from the notation then keeps only the bytes its parser may still read.
+    bool keepWholeText = true;
 };
 
 // What a load found: the encoding and format of its first text, and the

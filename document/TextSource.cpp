@@ -120,6 +120,8 @@ TextSource::TextSource(std::unique_ptr<ByteSource> raw, bool rawWhole, std::size
     m_skip = 0;
     auto translator = std::unique_ptr<NotationSource>(
         new (std::nothrow) NotationSource(std::move(m_source), stop, std::move(innerShiftJis)));
+    if (translator && !options.keepWholeText)
+        translator->KeepOnlyUnread();
     m_notation = translator.get();
     m_source = std::move(translator);
 }
@@ -134,6 +136,18 @@ std::unique_ptr<TextSource> TextSource::Sharing(const TextSource& first)
     text->m_source.reset(
         new (std::nothrow) MemorySource(std::string_view(reinterpret_cast<const char*>(bytes->Data()), bytes->Size())));
     return text->m_source ? std::move(text) : nullptr;
+}
+
+bool TextSource::KeepsWholeText() const
+{
+    return m_first ? m_first->KeepsWholeText() : !m_notation || m_notation->KeepsWholeText();
+}
+
+std::size_t TextSource::TranslatedLength(const Byte* text, std::size_t length) const
+{
+    if (m_first)
+        return m_first->TranslatedLength(text, length);
+    return m_notation ? m_notation->ShiftJisLengthOf(text, length) : ShiftJisLength(text, length);
 }
 
 bool TextSource::FormDecided() const

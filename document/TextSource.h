@@ -39,6 +39,13 @@ public:
     // The text is translated from the e-text notation: its bytes hold the
     // internal markers. Fixed once made.
     bool IsTranslated() const { return m_first ? m_first->IsTranslated() : m_notation != nullptr; }
+    // All its bytes stay readable while it lives (else it was told to keep
+    // only what its parser may still read, and cannot be shared).
+    bool KeepsWholeText() const;
+    // The bytes the `length` translated bytes at `text` take in Shift-JIS
+    // (ShiftJisLength), also once a text that keeps only the unread bytes
+    // let go of them.
+    std::size_t TranslatedLength(const Byte* text, std::size_t length) const;
     // A translated text's name as its first lines give it (title, author);
     // empty for other texts and until those lines are read.
     std::string_view TextName() const;

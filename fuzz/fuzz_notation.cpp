@@ -2,7 +2,8 @@
 // and as a stream cut into small chunks (which must agree), then loaded as a
 // document read in the notation, and each entry laid out in both writing
 // directions, so the sanitizers see any bad range in the translation, the
-// internal markers or their layout. With the first byte's high bit set the
+// internal markers or their layout. A headless listing that keeps only the
+// bytes still to be read must tell the same entries and lengths. With the first byte's high bit set the
 // bytes after it pick pieces of the notation instead (brackets left open,
 // notes inside notes and ruby, runs of dense notes), so that those forms
 // come up far more often than from bytes alone: headings of every form,
@@ -146,6 +147,35 @@ std::string Pieces(const std::uint8_t* data, std::size_t size)
     return text;
 }
 
+// The entries a headless load of `path` tells, each with its parent, its
+// title and its body's Shift-JIS length, keeping the whole translation or
+// only what the parser may still read.
+std::vector<std::string> ListedEntries(const std::string& path, bool keepWholeText)
+{
+    struct Rows : ContentsObserver {
+        void EntriesAdded(const ContentsList& list, int first, int end) override
+        {
+            for (int serial = first; serial < end; ++serial) {
+                const ContentsEntry& entry = *list.FindBySerial(serial);
+                const auto length = static_cast<std::size_t>(entry.m_length);
+                const std::size_t stored = entry.m_text && entry.m_parser
+                    ? entry.m_parser->Text()->TranslatedLength(entry.m_text, length)
+                    : 0;
+                rows.push_back(std::to_string(entry.m_parent) + " " + std::to_string(stored) + " " +
+                               std::string(entry.m_title));
+            }
+        }
+        std::vector<std::string> rows;
+    } rows;
+    Document document;
+    document.m_contents.AddObserver(rows);
+    document.m_loader.m_options.format = FormatChoice{false, TextFormat::Notation};
+    document.m_loader.m_options.keepWholeText = keepWholeText;
+    ParseResult result = ParseResult::Failed;
+    document.Read(path, result);
+    return rows.rows;
+}
+
 DisplaySettings* g_settings = nullptr;
 std::string g_path;
 
@@ -181,6 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
+    if (ListedEntries(g_path, true) != ListedEntries(g_path, false))
+        std::abort();
     Document document;
     ContentsList& list = document.m_contents;
     LoaderThread& loader = document.m_loader;

@@ -39,6 +39,24 @@ bool CommitPages(void* at, std::size_t size)
     return ::mprotect(reinterpret_cast<void*>(first), last - first, PROT_READ | PROT_WRITE) == 0;
 }
 
+void UseSmallPages(void* at, std::size_t size)
+{
+    ::madvise(at, size, MADV_NOHUGEPAGE);
+}
+
+bool MovePages(void* from, void* to, std::size_t size)
+{
+    if (::mremap(from, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, to) == MAP_FAILED)
+        return false;
+    // The old place is reserved again, so nothing else is mapped into the range.
+    if (::mmap(from, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0) == MAP_FAILED) {
+        ::mremap(to, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, from);
+        return false;
+    }
+    ::madvise(from, size, MADV_NOHUGEPAGE);
+    return true;
+}
+
 void ReleaseAddressSpace(void* base, std::size_t size)
 {
     if (base)

@@ -69,6 +69,40 @@ TEST(ReservedBuffer, ReservesThenCommitsInLargeSteps)
     EXPECT_EQ(ProtectionAt(base), "");
 }
 
+// A buffer that slides keeps readable, unchanged, every byte from the
+// offset last forgotten on, however many pieces of whatever size come; the
+// slides before it lend their pages to the new end, so what stays readable
+// follows what is kept, not all that was written.
+TEST(ReservedBuffer, SlidingKeepsWhatIsNotForgottenAndReusesTheRest)
+{
+    const std::size_t slide = ReservedBuffer::kSlideStep;
+    ReservedBuffer buffer;
+    ASSERT_TRUE(buffer.Reserve(std::size_t{256} << 20));
+    buffer.SlideOldPages();
+    auto pattern = [](std::size_t at) { return static_cast<unsigned char>(at * 7 + at / 4099); };
+    constexpr std::size_t kKept = 300000;
+    std::size_t forgotten = 0;
+    for (std::size_t piece = 1; buffer.Used() < (std::size_t{24} << 20); piece = piece * 3 % 1000003 + 1) {
+        if (buffer.Used() > kKept)
+            forgotten = buffer.Used() - kKept;
+        buffer.Forget(forgotten);
+        const long at = buffer.Append(piece);
+        ASSERT_GE(at, 0);
+        unsigned char* base = buffer.Base();
+        for (std::size_t i = 0; i < piece; ++i)
+            base[at + static_cast<long>(i)] = pattern(static_cast<std::size_t>(at) + i);
+        ASSERT_LE(buffer.ReadableFrom(), forgotten);
+        for (std::size_t i = buffer.ReadableFrom(); i < buffer.Used(); i += 997)
+            ASSERT_EQ(base[i], pattern(i)) << i << " of " << buffer.Used();
+        ASSERT_EQ(base[forgotten], pattern(forgotten));
+    }
+    // Old slides moved on: only the kept bytes and the slides about them
+    // are still there, and what left is reserved, not readable.
+    EXPECT_GE(buffer.ReadableFrom() + kKept + 2 * slide + 1000003, buffer.Used());
+    EXPECT_EQ(ProtectionAt(buffer.Base()), "---p");
+    EXPECT_EQ(ProtectionAt(buffer.Base() + buffer.ReadableFrom()), "rw-p");
+}
+
 TEST(MappedFileSource, MapsTheWholeFileOrSaysWhyNot)
 {
     test::TempDir dir;

@@ -384,6 +384,60 @@ TEST(NotationSource, LengthsAreCountedInShiftJisBytes)
     }
 }
 
+// A listing that keeps only the bytes the parser may still read tells the
+// same entries, with the same Shift-JIS lengths, as a load that keeps the
+// whole translation: over many pieces, a long first body, a line longer
+// than many pieces, sections of every size and half-width katakana at
+// every place, read from Shift-JIS and from UTF-8.
+TEST(NotationSource, AListingThatKeepsOnlyUnreadBytesTellsTheSameEntries)
+{
+    struct Rows : test::RecordingObserver {
+        void Added(const ContentsEntry& entry) override
+        {
+            const auto length = static_cast<std::size_t>(entry.m_length);
+            const std::size_t stored = !entry.m_text ? 0
+                : keepsWhole                         ? ShiftJisLength(entry.m_text, length)
+                                                     : entry.m_parser->Text()->TranslatedLength(entry.m_text, length);
+            rows.push_back(std::to_string(entry.m_serial) + " " + std::to_string(entry.m_parent) + " " +
+                           std::to_string(stored) + " " + std::string(entry.m_title));
+        }
+        bool keepsWhole = true;
+        std::vector<std::string> rows;
+    };
+    std::string text = "灯台の記\n作者\n\n";
+    for (int line = 0; line < 3000; ++line)  // the body of the text's top
+        text += "ｱ" + std::string(static_cast<std::size_t>(line % 7), 'x') + "灯台《とうだい》ｶﾟ\n";
+    for (int section = 0; section < 400; ++section) {
+        const std::string title = "第" + std::to_string(section) + "章ｲ";
+        text += title + "［＃「" + title + "」は中見出し］\n";
+        const int lines = section % 50 == 7 ? 20000 : section % 5;
+        for (int line = 0; line < lines; ++line)
+            text += std::string(static_cast<std::size_t>((line + section) % 5), 'y') + "ｳ港《みなと》ｴ\n";
+        if (section == 200)
+            for (int i = 0; i < 100000; ++i)
+                text += "波ﾊﾟ";
+        text += "\n";
+    }
+    test::TempDir dir;
+    for (const std::string& bytes : {Utf8ToCp932(text), text}) {
+        const std::string path = dir.Write("long.txt", bytes);
+        std::vector<std::string> listed[2];
+        for (const bool keepsWhole : {true, false}) {
+            Rows rows;
+            rows.keepsWhole = keepsWhole;
+            Document document;
+            document.m_contents.AddObserver(rows);
+            document.m_loader.m_options.keepWholeText = keepsWhole;
+            ParseResult result = ParseResult::Failed;
+            ASSERT_TRUE(document.Read(path, result));
+            EXPECT_EQ(result, ParseResult::Done);
+            listed[keepsWhole] = rows.rows;
+        }
+        ASSERT_GT(listed[0].size(), 400u);
+        EXPECT_EQ(listed[0], listed[1]);
+    }
+}
+
 // The vector scans find what the byte-at-a-time scan finds, from every
 // start, with each kind of byte at each place of a block, also in the last
 // bytes of a line; characters that share two bytes with those looked for
