@@ -16,6 +16,9 @@ using namespace bench;
 // machine's noise moves most.
 constexpr int kShortRuns = 20;
 constexpr int kLongRuns = 5;
+// The 64 MiB files, whose ratio lies near its goal: enough runs that the
+// median holds from one run of the benchmark to the next.
+constexpr int kFileRuns = 60;
 
 }  // namespace
 
@@ -32,7 +35,7 @@ int main()
         return 1;
     // Each against its reference in turns, so that the machine's load falls on both alike.
     const Turns toc = TimeInTurns(
-        kShortRuns,
+        kFileRuns,
         [&] {
             return TimeRun({orvex, "--toc", file});
         },
@@ -46,7 +49,7 @@ int main()
     if (!WriteFile(utf8, orvex::Cp932ToUtf8(MakeSetextText(43u << 20))))
         return 1;
     const Turns tocUtf8 = TimeInTurns(
-        kShortRuns,
+        kFileRuns,
         [&] {
             return TimeRun({orvex, "--toc", utf8});
         },

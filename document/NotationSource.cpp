@@ -88,7 +88,7 @@ void NotationSource::KeepOnlyUnread()
     m_sliding = true;
     m_buffer.SlideOldPages();
     // Smaller pieces keep fewer bytes between two looks back.
-    m_pieceSize = kPieceSize / 8;
+    m_pieceSize = kPieceSize / 4;
 }
 
 std::size_t NotationSource::RangeLength(std::size_t from, std::size_t to) const

@@ -29,7 +29,6 @@ void ReservedBuffer::SlideOldPages()
     if (!m_base || m_committed > 0)
         return;
     m_sliding = true;
-    UseSmallPages(m_base, m_reserved);
 }
 
 void ReservedBuffer::Forget(std::size_t before)

@@ -12,8 +12,9 @@ public:
     // request), so filling a large block costs few system calls. Pages that
     // are committed but not written take no memory.
     static constexpr std::size_t kCommitStep = std::size_t{8} << 20;
-    // With SlideOldPages, memory is committed and moved this much at a time.
-    static constexpr std::size_t kSlideStep = std::size_t{128} << 10;
+    // With SlideOldPages, memory is committed and moved this much at a time:
+    // a large page, moved whole.
+    static constexpr std::size_t kSlideStep = std::size_t{2} << 20;
 
     ReservedBuffer() = default;
     virtual ~ReservedBuffer();  // Release
@@ -34,7 +35,7 @@ public:
     // place the `n` bytes, or -1. Append(0) returns the current use.
     long Append(std::size_t n);
     // From now on the buffer keeps only the bytes its owner still reads:
-    // memory is committed in slides, ordinary pages, and a slide wholly
+    // memory is committed in slides, and a slide wholly
     // before the offset last given to Forget lends its pages, moved, to the
     // next room. Call after Reserve, before any room is made.
     void SlideOldPages();

@@ -39,11 +39,6 @@ bool CommitPages(void* at, std::size_t size)
     return ::mprotect(reinterpret_cast<void*>(first), last - first, PROT_READ | PROT_WRITE) == 0;
 }
 
-void UseSmallPages(void* at, std::size_t size)
-{
-    ::madvise(at, size, MADV_NOHUGEPAGE);
-}
-
 bool MovePages(void* from, void* to, std::size_t size)
 {
     if (::mremap(from, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, to) == MAP_FAILED)
@@ -53,7 +48,6 @@ bool MovePages(void* from, void* to, std::size_t size)
         ::mremap(to, size, size, MREMAP_MAYMOVE | MREMAP_FIXED, from);
         return false;
     }
-    ::madvise(from, size, MADV_NOHUGEPAGE);
     return true;
 }
 

@@ -20,10 +20,6 @@ void* ReserveAddressSpace(std::size_t size);
 // already committed keep their contents.
 bool CommitPages(void* at, std::size_t size);
 
-// Asks for ordinary pages in [at, at + size) of a reserved range, so that
-// parts of it can move without splitting large pages.
-void UseSmallPages(void* at, std::size_t size);
-
 // Moves the committed pages of [from, from + size) with their contents to
 // `to` (reserved, not committed; page aligned, not overlapping) without
 // copying, and leaves `from` reserved but not readable. False, with nothing
