@@ -85,8 +85,10 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile) : m_prof
     m_layout.pack_start(m_splitter, Gtk::PACK_EXPAND_WIDGET);
     m_layout.pack_start(m_progress.Slider(), Gtk::PACK_SHRINK);
     m_layout.pack_start(m_statusBar, Gtk::PACK_SHRINK);
-    add(m_layout);
+    m_overlay.add(m_layout);
+    add(m_overlay);
     m_layout.show_all();
+    m_overlay.show();
     m_loadBar.hide();
     m_treeView.signal_load_ended().connect([this] { ShowLoadOutcome(); });
     BuildChangeBar();
@@ -246,6 +248,7 @@ void MainWindow::WatchHistoryButtons()
 void MainWindow::ShowPageAlone(bool alone)
 {
     if (!alone) {
+        m_fullScreenBar.Stop();
         for (Gtk::Widget* widget : m_hiddenForFullScreen)
             widget->show();
         m_hiddenForFullScreen.clear();
@@ -254,11 +257,12 @@ void MainWindow::ShowPageAlone(bool alone)
     if (!m_hiddenForFullScreen.empty() || !m_textView.get_visible())
         return;  // already alone, or the tree has the whole width: it stays
     for (Gtk::Widget* widget :
-         std::initializer_list<Gtk::Widget*>{&m_menuBar, &m_toolBar, &m_treeView, &m_progress.Slider(), &m_statusBar})
+         std::initializer_list<Gtk::Widget*>{&m_menuBar, &m_treeView, &m_progress.Slider(), &m_statusBar})
         if (widget->get_visible()) {
             widget->hide();
             m_hiddenForFullScreen.push_back(widget);
         }
+    m_fullScreenBar.Start();
     m_textView.Area().grab_focus();
 }
 
@@ -778,7 +782,7 @@ void MainWindow::SetBusy(bool busy)
     m_busy = busy;
     // The content, not the window: an insensitive window would not even
     // see the Quit key.
-    m_layout.set_sensitive(!busy);
+    m_overlay.set_sensitive(!busy);
     if (Glib::RefPtr<Gdk::Window> window = get_window()) {
         if (busy)
             window->set_cursor(Gdk::Cursor::create(get_display(), Gdk::WATCH));

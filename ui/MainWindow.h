@@ -9,6 +9,7 @@
 #include "document/Document.h"
 #include "ui/FacelessCount.h"
 #include "ui/FileWatch.h"
+#include "ui/FullScreenToolbar.h"
 #include "ui/TextBodyView.h"
 #include "ui/FindBar.h"
 #include "ui/PageLookActions.h"
@@ -26,6 +27,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menubar.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/paned.h>
 #include <gtkmm/toolbar.h>
 #include <sigc++/signal.h>
@@ -140,6 +142,7 @@ public:
     ProgressReadout& ProgressFigures() { return m_progress; }
     Gtk::Paned& Splitter() { return m_splitter; }
     Gtk::Widget& StatusBar() { return m_statusBar; }
+    FullScreenToolbar& FullScreenBar() { return m_fullScreenBar; }
     Gtk::Menu& FileMenu();
 
     // Back and forward between the places the reader jumped from (a note
@@ -185,7 +188,8 @@ private:
     void UpdateHistoryActions();
     void WatchHistoryButtons();
     // Full screen shows the page alone: the bars and the tree go, and come
-    // back as they were when it ends.
+    // back as they were when it ends; the toolbar comes over the page while
+    // the pointer is at the top.
     void ShowPageAlone(bool alone);
 
     sigc::signal<void(const std::string&)> m_openFile;
@@ -201,6 +205,7 @@ private:
     std::unique_ptr<Gtk::Window> m_shortcuts;  // made when first shown
     Profile& m_profile;
 
+    Gtk::Overlay m_overlay;  // the window's content: the layout, and the toolbar over it in full screen
     Gtk::Box m_layout{Gtk::ORIENTATION_VERTICAL};
     Gtk::MenuBar m_menuBar;                     // built from the menu model
     Glib::RefPtr<Gio::Menu> m_recentSection;    // the File menu's recent files
@@ -212,6 +217,7 @@ private:
     Gtk::Paned m_splitter{Gtk::ORIENTATION_HORIZONTAL};
     TitlePane m_treeView;
     TextBodyView m_textView;
+    FullScreenToolbar m_fullScreenBar{*this, m_overlay, m_layout, m_toolBar, m_textView.Area()};
     Document m_document;                 // after the views that observe it
     std::unique_ptr<FindBar> m_findBar;  // see Finder
     ProgressReadout m_progress{m_document, m_treeView, m_textView};

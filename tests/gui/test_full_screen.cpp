@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 #include <csignal>
 #include <fcntl.h>
@@ -186,6 +187,124 @@ TEST(FullScreen, F11CoversTheScreenAndEscapeGivesTheSizeBack)
     Pump(200);  // a negative check: the manager would have changed the window by now
     EXPECT_FALSE(fullScreen());
     EXPECT_EQ(Placed(frame).get_width(), before.get_width());
+}
+
+// Moves the display's pointer to (x, y) on the screen: the X server sends
+// the motion to whichever window is under it, as a mouse does.
+void MovePointer(MainWindow& frame, int x, int y)
+{
+    Display* display = gdk_x11_display_get_xdisplay(frame.get_display()->gobj());
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+    XFlush(display);
+}
+
+// In full screen the pointer at the top edge brings the toolbar over the
+// page and moving below it sends it away; the page under it keeps its
+// size and place all the while, and Esc gives the toolbar back its place
+// under the menu bar. A toolbar hidden with View ▸ Toolbar stays hidden.
+TEST(FullScreen, PointerAtTheTopShowsTheToolbarOverThePage)
+{
+    ASSERT_GT(g_manager, 0) << "no window manager runs";
+    TempFolder folder;
+    MainWindow& frame = OpenInSmallWindow(folder, "toolbar.etx", 200, "Toolbar");
+    ASSERT_FALSE(HasFailure());
+    TextBodyView& view = frame.TextView();
+    FullScreenToolbar& bar = frame.FullScreenBar();
+    Gtk::Revealer& revealer = bar.Revealer();
+    Gtk::Widget* toolbar = nullptr;
+    for (GtkWidget* widget : WidgetsOf(frame))
+        if (GTK_IS_TOOLBAR(widget))
+            toolbar = Glib::wrap(widget);
+    ASSERT_TRUE(toolbar);
+    auto* home = dynamic_cast<Gtk::Box*>(toolbar->get_parent());
+    ASSERT_TRUE(home);
+    const int homePosition = home->child_property_position(*toolbar).get_value();
+    const Gdk::Rectangle screen = Screen(frame);
+    auto fullScreen = [&] { return IsFullScreen(frame); };
+    const int x = screen.get_x() + screen.get_width() / 2;
+
+    SendKey(frame, GDK_KEY_F11);
+    ASSERT_TRUE(PumpUntil([&] { return fullScreen() && view.get_allocated_height() == screen.get_height(); }, 5000));
+    Pump(300);  // the page settles at its full-screen size
+    ASSERT_TRUE(bar.Started());
+    EXPECT_FALSE(toolbar->is_visible());
+    const Gtk::Allocation page = view.Area().get_allocation();
+    const ScrollPoint scroll = view.ScrollPosition();
+    const TextBodyView::PageReadout readout = view.Readout();
+    auto pageUnmoved = [&] {
+        const Gtk::Allocation now = view.Area().get_allocation();
+        EXPECT_EQ(now.get_y(), page.get_y());
+        EXPECT_EQ(now.get_height(), page.get_height());
+        EXPECT_EQ(now.get_width(), page.get_width());
+        EXPECT_EQ(view.ScrollPosition().x, scroll.x);
+        EXPECT_EQ(view.ScrollPosition().y, scroll.y);
+        EXPECT_EQ(view.Readout(), readout);
+    };
+
+    // Pointer positions from the top of the screen, and whether the toolbar
+    // shows once the pointer has been there: below the edge it does not
+    // come; within its height it stays; below it, it goes. The very top
+    // row is the window manager's (openbox keeps a strip there): the
+    // pointer crossing into it shows the toolbar too.
+    struct Step {
+        int y;
+        bool shown;
+    } steps[] = {
+        {200, false}, {FullScreenToolbar::kEdge, false}, {0, true}, {10, true}, {300, false}, {1, true}, {400, false},
+    };
+    for (const Step& step : steps) {
+        MovePointer(frame, x, screen.get_y() + step.y);
+        if (step.shown) {
+            ASSERT_TRUE(PumpUntil([&] { return revealer.get_child_revealed(); }, 3000)) << step.y;
+            // Over the top of the page, the whole width, drawn.
+            const Gtk::Allocation placed = toolbar->get_allocation();
+            int top = -1, left = -1;
+            toolbar->translate_coordinates(frame, 0, 0, left, top);
+            EXPECT_EQ(top, 0) << step.y;
+            EXPECT_EQ(left, 0) << step.y;
+            EXPECT_EQ(placed.get_width(), screen.get_width()) << step.y;
+            EXPECT_GT(placed.get_height(), FullScreenToolbar::kEdge) << step.y;
+            EXPECT_TRUE(toolbar->is_visible() && toolbar->get_mapped()) << step.y;
+            if (const char* shot = g_getenv("ORVEX_SHOT")) {
+                Pump(100);
+                auto window = frame.get_window();
+                Gdk::Pixbuf::create(window, 0, 0, window->get_width(), window->get_height())->save(shot, "png");
+            }
+        } else {
+            Pump(400);  // a negative check, or the slide out: the revealer's transition
+            ASSERT_TRUE(PumpUntil([&] { return !revealer.is_visible(); }, 3000)) << step.y;
+            EXPECT_FALSE(toolbar->is_visible()) << step.y;
+        }
+        pageUnmoved();
+    }
+
+    // Shown when Esc leaves: the toolbar is in its place under the menu bar.
+    MovePointer(frame, x, screen.get_y());
+    ASSERT_TRUE(PumpUntil([&] { return bar.Shown(); }, 3000));
+    SendKey(frame, GDK_KEY_Escape);
+    ASSERT_TRUE(PumpUntil([&] { return !fullScreen() && Placed(frame).get_width() == 700; }, 5000));
+    EXPECT_FALSE(bar.Started());
+    EXPECT_EQ(toolbar->get_parent(), home);
+    EXPECT_EQ(home->child_property_position(*toolbar).get_value(), homePosition);
+    EXPECT_TRUE(toolbar->is_visible());
+    EXPECT_FALSE(revealer.is_visible());
+
+    // Hidden with View ▸ Toolbar: the top edge shows nothing, and the
+    // toolbar is still hidden after full screen.
+    frame.activate_action("show-toolbar");
+    ASSERT_FALSE(toolbar->get_visible());
+    SendKey(frame, GDK_KEY_F11);
+    ASSERT_TRUE(PumpUntil(fullScreen, 5000));
+    MovePointer(frame, x, screen.get_y() + 200);
+    Pump(100);
+    MovePointer(frame, x, screen.get_y());
+    Pump(400);  // a negative check: the revealer's transition
+    EXPECT_FALSE(revealer.is_visible());
+    SendKey(frame, GDK_KEY_Escape);
+    ASSERT_TRUE(PumpUntil([&] { return !fullScreen(); }, 5000));
+    EXPECT_FALSE(toolbar->get_visible());
+    frame.activate_action("show-toolbar");
+    EXPECT_TRUE(toolbar->is_visible());
 }
 
 // Whether the view shows its horizontal scroll bar.
