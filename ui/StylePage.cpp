@@ -99,10 +99,13 @@ StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18)
         _("Set lines by the rules of earlier versions: no justification, no "
           "punctuation spacing, ruby and emphasis placed as before"));
     m_numberGrid.attach(m_classicCheck, 0, 8, 3, 1);
+    AddUprightDigitsRow(9);
     m_fitCheck.set_label(_("_Fit to window"));
     m_fitCheck.set_use_underline(true);
     m_fitCheck.set_tooltip_text(_("Lines follow the window, up to the widths above"));
-    m_numberGrid.attach(m_fitCheck, 0, 9, 3, 1);
+    m_numberGrid.attach(m_fitCheck, 0, 10, 3, 1);
+    m_verticalCheck.signal_toggled().connect([this] { FollowTypesetting(); });
+    m_classicCheck.signal_toggled().connect([this] { FollowTypesetting(); });
 
     AddFontButton(m_normalFontButton, _("Norm_al Font..."), Normal);
     AddFontButton(m_titleFontButton, _("Title F_ont..."), Title);
@@ -131,6 +134,31 @@ void StylePage::AddNumberRow(int row, const char* label, Number number, const ch
     m_numberGrid.attach(*caption, 0, row);
     m_numberGrid.attach(entry, 1, row);
     m_numberGrid.attach(*units, 2, row);
+}
+
+void StylePage::AddUprightDigitsRow(int row)
+{
+    auto* caption = Gtk::make_managed<Gtk::Label>(_("Upright _Digits:"), true);
+    caption->set_mnemonic_widget(m_uprightDigitsSpin);
+    NameAfterCaption(m_uprightDigitsSpin, *caption,
+                     _("In vertical writing under the refined rules, numbers of up to this many half-width "
+                       "digits stand upright in one character's room (0: none)"));
+    caption->set_xalign(0);
+    m_uprightDigitsSpin.set_range(0, kMostUprightDigits);
+    m_uprightDigitsSpin.set_increments(1, 1);
+    m_uprightDigitsSpin.set_numeric(true);
+    m_uprightDigitsSpin.set_width_chars(6);
+    m_uprightDigitsSpin.set_activates_default(true);
+    auto* units = Gtk::make_managed<Gtk::Label>(_("Digits"));
+    units->set_xalign(0);
+    m_numberGrid.attach(*caption, 0, row);
+    m_numberGrid.attach(m_uprightDigitsSpin, 1, row);
+    m_numberGrid.attach(*units, 2, row);
+}
+
+void StylePage::FollowTypesetting()
+{
+    m_uprightDigitsSpin.set_sensitive(m_verticalCheck.get_active() && !m_classicCheck.get_active());
 }
 
 void StylePage::AddFontButton(Gtk::Button& button, const char* label, int style)
@@ -208,6 +236,9 @@ void StylePage::Show(const DisplaySettings& settings)
     m_verticalCheck.set_active(m_vertical);
     m_classicCheck.set_active(m_classic);
     m_fitCheck.set_active(m_fit);
+    m_uprightDigits = settings.UprightDigits;
+    m_uprightDigitsSpin.set_value(m_uprightDigits);
+    FollowTypesetting();
     for (int style : kFontOrder)
         m_fonts[style] = settings.Styles[style].Font;
     ShowFontNames();
@@ -222,6 +253,16 @@ bool StylePage::Read()
         if (!ReadNumber(NumberEntry(rule.number), m_numbers[static_cast<int>(rule.number)], rule.ranged, rule.min,
                         rule.max))
             return false;
+    // Its text as typed while it can be typed in: the spin button would
+    // take what is no number for 0. Insensitive, it keeps the value it took
+    // when the focus left it.
+    if (!m_uprightDigitsSpin.get_sensitive()) {
+        m_uprightDigits = m_uprightDigitsSpin.get_value_as_int();
+        return true;
+    }
+    if (!ReadNumber(m_uprightDigitsSpin, m_uprightDigits, true, 0, kMostUprightDigits))
+        return false;
+    m_uprightDigitsSpin.set_value(m_uprightDigits);
     return true;
 }
 
@@ -232,6 +273,7 @@ void StylePage::ApplyTo(DisplaySettings& settings, const PaintDevice& device) co
     settings.Vertical = m_vertical;
     settings.Classic = m_classic;
     settings.Fit = m_fit;
+    settings.UprightDigits = m_uprightDigits;
     for (int style : kFontOrder)
         settings.SetStyleFont(style, m_fonts[style], device);
 }

@@ -1,5 +1,5 @@
 // The "Display Style" page of the preferences sheet: writing direction, line
-// spacing, line widths, margins and the six style fonts. It edits copies of
+// spacing, line widths, margins, the typesetting rules and the six style fonts. It edits copies of
 // the display settings' fields; the sheet shows them and, after OK, applies
 // them.
 #pragma once
@@ -37,6 +37,7 @@ public:
     Gtk::CheckButton& VerticalCheck() { return m_verticalCheck; }
     Gtk::CheckButton& ClassicCheck() { return m_classicCheck; }
     Gtk::CheckButton& FitCheck() { return m_fitCheck; }
+    Gtk::SpinButton& UprightDigitsSpin() { return m_uprightDigitsSpin; }
 
     // Opens the font chooser for `style` (Title, Sub, Ruby, Normal, Mono,
     // Bullet), starting at that style's font, and returns at once; when it
@@ -60,7 +61,11 @@ public:
 private:
     static int FontIndex(int style) { return style >= Title && style <= Ruby ? style : Normal; }
     void AddNumberRow(int row, const char* label, Number number, const char* unit, const char* tip);
+    void AddUprightDigitsRow(int row);
     void AddFontButton(Gtk::Button& button, const char* label, int style);
+    // The upright-digits count matters only in vertical writing under the
+    // refined rules: it is editable only then.
+    void FollowTypesetting();
     // Shows each style's face and size beside its button.
     void ShowFontNames();
     // The family of the face the page draws `font` in (a stored alias such
@@ -78,12 +83,14 @@ private:
     bool m_vertical = false;
     bool m_classic = false;      // the classic typesetting rules instead of the refined ones
     bool m_fit = false;          // the measure follows the window
+    int m_uprightDigits = 0;     // the most half-width digits set upright in vertical writing
     FontSpec m_fonts[Ruby + 1];  // by style number
 
     // Controls, in tab order.
     Gtk::CheckButton m_verticalCheck;
     Gtk::Entry m_entries[static_cast<int>(Number::Count)];  // by Number
     Gtk::CheckButton m_classicCheck;
+    Gtk::SpinButton m_uprightDigitsSpin;
     Gtk::CheckButton m_fitCheck;
     Gtk::Button m_normalFontButton;
     Gtk::Button m_titleFontButton;

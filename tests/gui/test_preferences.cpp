@@ -181,6 +181,73 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
     EXPECT_EQ(saved.ReadString("URL", "CommandLine", ""), "my-browser --tab %");
 }
 
+// The upright-digits count: shown as stored, editable only in vertical
+// writing under the refined rules, read as typed when OK is pressed
+// (refused, as the other numbers are, outside its range or when no number)
+// and saved with the rest.
+TEST_F(Preferences, UprightDigitsAreShownReadAndSaved)
+{
+    {
+        ShownSheet shown;
+        StylePage& s = shown.sheet.Style();
+        EXPECT_EQ(s.UprightDigitsSpin().get_value_as_int(), 2);  // the default
+        const struct {
+            bool vertical, classic, editable;
+        } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}, {false, true, false}};
+        for (const auto& c : cases) {
+            s.VerticalCheck().set_active(c.vertical);
+            s.ClassicCheck().set_active(c.classic);
+            EXPECT_EQ(s.UprightDigitsSpin().get_sensitive(), c.editable) << c.vertical << c.classic;
+        }
+    }
+    const struct {
+        const char* typed;
+        int stored;           // -1: refused
+        const char* message;  // when refused
+    } cases[] = {
+        {"3", 3, nullptr},
+        {"4", 4, nullptr},
+        {"0", 0, nullptr},
+        {"5", -1, "Please enter an integer between 0 and 4."},
+        {"-1", -1, "Please enter an integer between 0 and 4."},
+        {"x", -1, "Please enter an integer."},
+        {"", -1, "Please enter an integer."},
+    };
+    for (const auto& c : cases) {
+        g_messages.clear();
+        DisplaySettings settings{*CreateMeasuringDevice()};
+        settings.UprightDigits = 1;
+        settings.Vertical = 1;
+        const std::optional<bool> applied = Edit(settings, nullptr, [&](PreferencesDialog& sheet) {
+            EXPECT_EQ(sheet.Style().UprightDigitsSpin().get_value_as_int(), 1);
+            // Typed, and OK pressed before the field is left.
+            sheet.Style().UprightDigitsSpin().set_text(c.typed);
+            sheet.response(Gtk::RESPONSE_OK);
+            if (c.stored < 0) {
+                Pump();
+                EXPECT_TRUE(sheet.get_visible()) << c.typed;
+                EXPECT_TRUE(sheet.Style().UprightDigitsSpin().is_focus()) << c.typed;
+                sheet.response(Gtk::RESPONSE_CANCEL);
+            }
+        });
+        if (c.stored < 0) {
+            EXPECT_EQ(applied, false) << c.typed;
+            EXPECT_EQ(g_messages, std::vector<std::string>{c.message}) << c.typed;
+            EXPECT_EQ(settings.UprightDigits, 1) << c.typed;
+            continue;
+        }
+        EXPECT_EQ(applied, true) << c.typed;
+        EXPECT_EQ(settings.UprightDigits, c.stored) << c.typed;
+        EXPECT_TRUE(g_messages.empty()) << c.typed;
+        const Profile saved(std::getenv("ORVEX_PROFILE"));
+        EXPECT_EQ(saved.ReadInt("Stl", "UprightDigits", -1), c.stored) << c.typed;
+        // The next sheet shows what was saved.
+        ShownSheet again;
+        again.sheet.Show(settings);
+        EXPECT_EQ(again.sheet.Style().UprightDigitsSpin().get_value_as_int(), c.stored) << c.typed;
+    }
+}
+
 TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
 {
     DisplaySettings settings{*CreateMeasuringDevice()};
