@@ -36,6 +36,10 @@ constexpr Byte kDotsKind = 'd';
 constexpr Byte kSideLineKind = 'l';
 // The ruby that follows ("◆base【text】") is drawn on the other side.
 constexpr Byte kOtherSideRubyKind = 'u';
+// The ruby that follows has two texts, the one over its base, then
+// kRubySidesSeparator and the one on its other side.
+constexpr Byte kBothSidesRubyKind = 'b';
+constexpr Byte kRubySidesSeparator = 0x1C;
 // The ruby that follows is a kanbun mark of its base.
 constexpr Byte kKanbunKind = 'k';
 // The ruby that follows, on no base, is warichu.

@@ -512,12 +512,10 @@ bool NotationTranslator::PutRuby(std::size_t base, const std::string& ruby, Ruby
     // or ruby keeps its characters without the ruby.
     if ((m_lastEscape != npos && m_lastEscape >= base) || ruby.empty() || ruby.find(kRubyClose) != std::string::npos)
         return false;
-    if (place != RubyPlace::Over) {
-        // A base that already has a ruby keeps that one alone.
-        for (auto m = m_marks.rbegin(); m != m_marks.rend() && m->at >= base; ++m)
-            if (m->kind == MarkKind::RubyOpen || m->kind == MarkKind::RubyText)
-                return false;
-    }
+    // A base that holds a ruby already keeps that one alone.
+    for (auto m = m_marks.rbegin(); m != m_marks.rend() && m->at >= base; ++m)
+        if (m->kind == MarkKind::RubyOpen || m->kind == MarkKind::RubyText)
+            return false;
     const bool bar = m_bar != npos && m_bar + kMarkLength == base;
     const std::size_t open = bar ? m_bar : base;
     if (bar) {
@@ -543,6 +541,45 @@ bool NotationTranslator::PutRuby(std::size_t base, const std::string& ruby, Ruby
     m_line += kRubyOpen;
     m_line += ruby;
     m_line += kRubyClose;
+    return true;
+}
+
+bool NotationTranslator::PutSecondRuby(std::size_t base, const std::string& ruby, RubyPlace place)
+{
+    // The marks from `base` on: its "◆" and the ruby's text, ending the line.
+    std::size_t index = m_marks.size();
+    while (index > 0 && m_marks[index - 1].at >= base)
+        --index;
+    if (m_marks.size() - index != 2 || m_marks[index].at != base || m_marks[index].kind != MarkKind::RubyOpen ||
+        m_marks.back().kind != MarkKind::RubyText || m_marks.back().at + m_marks.back().length != m_line.size())
+        return false;
+    // A placement marker before the "◆" says where the first one stands.
+    const Mark* placement = index > 0 ? &m_marks[index - 1] : nullptr;
+    if (placement &&
+        (placement->kind != MarkKind::RubyOpen || placement->at + placement->length != base ||
+         m_line[placement->at] != static_cast<char>(kInlineMarker)))
+        placement = nullptr;
+    const bool firstOver = placement == nullptr;
+    if ((placement && m_line[placement->at + 1] != static_cast<char>(kOtherSideRubyKind)) ||
+        place == RubyPlace::Kanbun || firstOver == (place == RubyPlace::Over) || ruby.empty() ||
+        ruby.find(kRubyClose) != std::string::npos)
+        return true;  // the same side twice, or a mark that takes no second text: the first is kept
+    const Mark text = m_marks.back();
+    const std::string first = m_line.substr(text.at + kMarkLength, text.length - 2 * kMarkLength);
+    m_line.resize(text.at);
+    m_marks.pop_back();
+    m_markBytes -= text.length;
+    if (placement) {
+        m_line[placement->at + 1] = static_cast<char>(kBothSidesRubyKind);
+    } else {
+        const std::string marker = InlineMarker(kBothSidesRubyKind, 0);
+        Insert(base, marker.data(), marker.size(), MarkKind::RubyOpen);
+    }
+    const std::string both = std::string(kRubyOpen) + (firstOver ? first : ruby) +
+        static_cast<char>(kRubySidesSeparator) + (firstOver ? ruby : first) + kRubyClose;
+    m_marks.push_back({m_line.size(), both.size(), MarkKind::RubyText});
+    m_markBytes += both.size();
+    m_line += both;
     return true;
 }
 
@@ -756,7 +793,9 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
                     if (*c >= 0x20 || *c == '\t')
                         AppendCode(ruby, *c);
                 m_gaiji = npos;
-                PutRuby(start, ruby, left || gloss ? RubyPlace::OtherSide : RubyPlace::Over);
+                const RubyPlace place = left || gloss ? RubyPlace::OtherSide : RubyPlace::Over;
+                if (!PutSecondRuby(start, ruby, place))
+                    PutRuby(start, ruby, place);
             }
         } else if (EndsWith(rest, w.bouten)) {
             if (const int shape = DotsValue(rest))

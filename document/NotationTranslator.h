@@ -99,6 +99,11 @@ private:
     std::size_t RubyBaseStart();
     // False when the ruby cannot be read (the line keeps its characters).
     bool PutRuby(std::size_t base, const std::string& ruby, RubyPlace place = RubyPlace::Over);
+    // A ruby note on a base that has a ruby already, `base` being where
+    // FindTail found it: on the other side of that ruby, the two are set
+    // together; on the same side, the first is kept. False when no ruby
+    // stands on `base` alone.
+    bool PutSecondRuby(std::size_t base, const std::string& ruby, RubyPlace place);
     // A kanbun mark after the last character put.
     void PutKanbun(const Codes& text);
     // The text put since ［＃割り注］ becomes warichu; false when it cannot

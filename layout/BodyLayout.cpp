@@ -46,13 +46,29 @@ bool HasRuby(const LayoutLine& line)
 // Ruby stands outside its line's extent (above it, or right of a column).
 // When the free space before the line is narrower than the ruby, the line
 // moves on by the difference, so the ruby never runs into the line before it
-// or off the top of the page.
+// or off the top of the page. A gap taken up by the line before (its ruby
+// on the other side) moves any line on.
 int RubyClearance(const LayoutLine& line, int gapBefore, const DisplaySettings& settings)
 {
     if (line.Image || !HasRuby(line))
-        return 0;
+        return gapBefore < 0 ? -gapBefore : 0;
     int need = settings.Styles[Ruby].Metrics().height - gapBefore;
     return need > 0 ? need : 0;
+}
+
+// The free space a line leaves before the next one: its pitch beyond its
+// extent, less what its ruby on the other side of its text (below it, or
+// left of a column) takes of it.
+int GapAfter(const LayoutLine& line, const DisplaySettings& settings)
+{
+    const int pitch = Pitch(line, settings);
+    int gap = pitch > line.Extent ? pitch - line.Extent : 0;
+    for (const auto& run : line.Runs.Items())
+        if (!run->IsText() && (run->Style & (kRubyOtherSide | kRubyBothSides))) {
+            gap -= settings.Styles[Ruby].Metrics().height;
+            break;
+        }
+    return gap;
 }
 
 // Walks the lines in order, handing each one its distance from the page's
@@ -68,9 +84,8 @@ void WalkLines(Lines& lines, const DisplaySettings& settings, int margin, Visit 
         int clearance = RubyClearance(line, gap + line.SpaceBefore, settings);
         p += clearance;
         visit(line, p, clearance);
-        int pitch = Pitch(line, settings);
-        gap = (pitch > line.Extent ? pitch - line.Extent : 0) + line.SpaceAfter;
-        p += pitch + line.SpaceAfter;
+        gap = GapAfter(line, settings) + line.SpaceAfter;
+        p += Pitch(line, settings) + line.SpaceAfter;
     }
 }
 
@@ -165,10 +180,9 @@ void BodyLayout::PlaceNewLines()
         line.Position = Saturate(m_walk.next);
         // Picture lines count with the scaled extent in the page's extent.
         m_walk.pitches += static_cast<std::int64_t>(line.SpaceBefore) + clearance +
-                          static_cast<std::int64_t>(settings.LinePitch(line.Extent)) + line.SpaceAfter;
-        const int pitch = Pitch(line, settings);
-        m_walk.gap = (pitch > line.Extent ? pitch - line.Extent : 0) + line.SpaceAfter;
-        m_walk.next += pitch + line.SpaceAfter;
+            static_cast<std::int64_t>(settings.LinePitch(line.Extent)) + line.SpaceAfter;
+        m_walk.gap = GapAfter(line, settings) + line.SpaceAfter;
+        m_walk.next += Pitch(line, settings) + line.SpaceAfter;
         m_walk.last = it;
         const std::int64_t reach = distances.back() + line.Extent;
         if (m_placed++ % kWalkStride == 0) {

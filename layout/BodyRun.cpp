@@ -7,6 +7,8 @@
 #include "layout/SideMarks.h"
 #include "layout/TypesettingRules.h"
 
+#include "document/InternalMarkup.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -108,9 +110,50 @@ int RubyRun::DrawPlaced(TextPainter& painter, const DisplaySettings& settings, i
     return start + advance;
 }
 
+std::pair<std::string_view, std::string_view> RubySides(const std::string& ruby)
+{
+    const std::size_t separator = ruby.find(static_cast<char>(kRubySidesSeparator));
+    if (separator == std::string::npos)
+        return {ruby, {}};
+    const std::string_view all(ruby);
+    return {all.substr(0, separator), all.substr(separator + 1)};
+}
+
+int RubyRun::DrawBothSides(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings, int x,
+                           int y) const
+{
+    const auto [over, other] = RubySides(Ruby);
+    const Byte* overBytes = reinterpret_cast<const Byte*>(over.data());
+    const Byte* otherBytes = reinterpret_cast<const Byte*>(other.data());
+    const int overLength = static_cast<int>(over.size());
+    const int otherLength = static_cast<int>(other.size());
+    painter.ApplyRunStyle(kRubyStyle, settings);
+    const int overWidth = TextAdvance(painter, overBytes, overLength);
+    const int otherWidth = TextAdvance(painter, otherBytes, otherLength);
+    const int room = std::max(BaseWidth, RubyWidth);
+    // The base is set with the wider of its texts, the narrower spread over
+    // the same room on no base (which draws only its text).
+    const bool overWider = overWidth >= otherWidth;
+    const RunStyle plain = Style & ~kRubyBothSides;
+    RubyRun based(BytesOf(Base), static_cast<int>(Base.size()), BaseWidth, overWider ? overBytes : otherBytes,
+                  overWider ? overLength : otherLength, overWider ? overWidth : otherWidth,
+                  overWider ? plain : plain | kRubyOtherSide);
+    RubyRun alone(nullptr, 0, room, overWider ? otherBytes : overBytes, overWider ? otherLength : overLength,
+                  overWider ? otherWidth : overWidth,
+                  (Style & kStyleKindMask) | (overWider ? kRubyOtherSide : RunStyle{0}));
+    based.Lead = alone.Lead = Lead;
+    based.OverhangStart = OverhangStart;
+    based.OverhangEnd = OverhangEnd;
+    based.Draw(painter, rules, settings, x, y);
+    alone.Draw(painter, rules, settings, x, y);
+    return Lead + room;
+}
+
 int RubyRun::Draw(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings, int x,
                   int y) const
 {
+    if (Style & kRubyBothSides)
+        return DrawBothSides(painter, rules, settings, x, y);
     if (Style & kRubyPlacementMask)
         return DrawPlaced(painter, settings, x, y);
     return rules.DrawRuby(*this, painter, settings, x, y);

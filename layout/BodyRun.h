@@ -9,6 +9,8 @@
 #include "platform/CodePage.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvex {
@@ -91,7 +93,15 @@ public:
 
 private:
     int DrawPlaced(TextPainter& painter, const DisplaySettings& settings, int x, int y) const;
+    // A text on each side: the one over the base as a ruby alone, the other
+    // as a ruby on the other side of no base, spread over the same room.
+    int DrawBothSides(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings, int x,
+                      int y) const;
 };
+
+// The two texts of a ruby with kRubyBothSides: the one over the base, and
+// the one on its other side (empty when `ruby` holds no separator).
+std::pair<std::string_view, std::string_view> RubySides(const std::string& ruby);
 
 // The two lines warichu text is set in: the first takes the larger half of
 // the characters. Returns the byte length of the first line.

@@ -37,9 +37,11 @@ public:
             else
                 Ruby(token);
             m_warichu = false;
+            m_bothSides = false;
             break;
         case TokenKind::Inline:
             m_warichu = token.p1[1] == kWarichuKind;
+            m_bothSides = token.p1[1] == kBothSidesRubyKind;
             break;
         default:
             break;  // line kinds, styles, links, pictures, markers: no text of their own
@@ -102,10 +104,17 @@ private:
         // An empty ruby (the scanner's constant space) adds nothing.
         const bool rubyShown = OffsetOf(m_entry, token.p3) != kNoOffset && token.p3 < token.p4;
         if (rubyShown && m_from <= base && baseEnd <= m_to && base < m_to) {
-            // The ruby's characters stand where its base ends.
+            // The ruby's characters stand where its base ends; a ruby on each
+            // side of it is two, the one over it first.
+            const Byte* separator = m_bothSides ? std::find(token.p3, token.p4, kRubySidesSeparator) : token.p4;
             AppendMark(kRubyOpen, baseEnd);
-            Append(token.p3, token.p4, baseEnd, false);
+            Append(token.p3, separator, baseEnd, false);
             AppendMark(kRubyClose, baseEnd);
+            if (separator != token.p4) {
+                AppendMark(kRubyOpen, baseEnd);
+                Append(separator + 1, token.p4, baseEnd, false);
+                AppendMark(kRubyClose, baseEnd);
+            }
         }
         m_lastEnd = baseEnd;
     }
@@ -171,6 +180,7 @@ private:
     long long m_to;
     std::vector<long long>* m_places;  // not owned; null unless asked for
     bool m_warichu = false;            // the next ruby is warichu
+    bool m_bothSides = false;          // the next ruby has a text on each side
     long long m_lastEnd = kNoOffset;   // where the last text from the entry ended
     std::string m_out;                 // UTF-8
 };

@@ -370,6 +370,9 @@ void LineBuilder::ApplyInlineMarker(const Byte* marker, RunStyle& style)
     case kOtherSideRubyKind:
         m_rubyPlacement = kRubyOtherSide;
         break;
+    case kBothSidesRubyKind:
+        m_rubyPlacement = kRubyBothSides;
+        break;
     case kKanbunKind:
         m_rubyPlacement = kKanbunMark;
         break;
@@ -401,6 +404,18 @@ void LineBuilder::PlaceRuby(const MarkupToken& t, RunStyle style)
         // Small beside its base, in the base's room.
         rubyWidth = 0;
         rubyCharWidth = 0;
+    } else if (style & kRubyBothSides) {
+        // As wide as the wider of its texts; it overhangs nothing, which
+        // would put the other side's text beside its neighbours.
+        const Byte* separator = std::find(t.p3, t.p4, kRubySidesSeparator);
+        if (separator == t.p4) {
+            style &= ~kRubyBothSides;
+        } else {
+            const int over = static_cast<int>(separator - t.p3);
+            rubyWidth = std::max(TextAdvance(m_painter, t.p3, over),
+                                 TextAdvance(m_painter, separator + 1, static_cast<int>(t.p4 - separator - 1)));
+            rubyCharWidth = 0;
+        }
     } else if (style & kWarichu) {
         // As wide as the longer of its two lines; nothing to overhang.
         const int first = WarichuSplit(t.p3, rubyLength);

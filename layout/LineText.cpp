@@ -1,5 +1,6 @@
 #include "layout/LineText.h"
 
+#include "layout/BodyRun.h"
 #include "layout/DrawnText.h"
 #include "layout/FontTypes.h"
 #include "layout/LayoutLine.h"
@@ -78,8 +79,15 @@ std::string LineMarkFieldsUtf8(const LayoutLine& line)
             side = runSide;
             sideBegin = pos;
         }
-        if (const auto* ruby = dynamic_cast<const RubyRun*>(run.get()))
-            AppendField(out, RubyFieldName(style), pos + ruby->Lead, pos + run->Advance, ShownTextUtf8(ruby->Ruby));
+        if (const auto* ruby = dynamic_cast<const RubyRun*>(run.get())) {
+            if (style & kRubyBothSides) {
+                const auto [over, other] = RubySides(ruby->Ruby);
+                AppendField(out, "ruby", pos + ruby->Lead, pos + run->Advance, ShownTextUtf8(std::string(over)));
+                AppendField(out, "left-ruby", pos + ruby->Lead, pos + run->Advance, ShownTextUtf8(std::string(other)));
+            } else {
+                AppendField(out, RubyFieldName(style), pos + ruby->Lead, pos + run->Advance, ShownTextUtf8(ruby->Ruby));
+            }
+        }
         pos += run->Advance;
     }
     close(dots, dotsBegin, pos);
@@ -110,9 +118,11 @@ std::string TextOf(const LayoutLine& line, bool rubies)
         } else if (const auto* ruby = dynamic_cast<const RubyRun*>(run.get())) {
             out += ruby->Base;
             if (rubies) {
-                out += "\u300A";  // 《
-                out += ruby->Ruby;
-                out += "\u300B";  // 》
+                // A ruby on each side of its base: both, the one over it first.
+                const auto [over, other] = RubySides(ruby->Ruby);
+                out += "\u300A" + std::string(over) + "\u300B";  // 《…》
+                if (!other.empty())
+                    out += "\u300A" + std::string(other) + "\u300B";
             } else if (ruby->Style & kWarichu) {
                 out += ShownTextUtf8(ruby->Ruby);  // text of the line, set small
             }

@@ -15,8 +15,8 @@ std::string LineTextUtf8(const LayoutLine& line);
 std::string LineBaseTextUtf8(const LayoutLine& line);
 // The marks of the line as tab-led fields, in order along the line, each
 // with BEGIN and END measured from the margin like a link span's:
-// "ruby BEGIN END TEXT" for a ruby ("left-ruby" on the other side,
-// "kanbun" for a kanbun mark, "warichu" for warichu), and
+// "ruby BEGIN END TEXT" for a ruby ("left-ruby" on the other side, both
+// for a ruby on both sides, "kanbun" for a kanbun mark, "warichu" for warichu), and
 // "emphasis BEGIN END SHAPE" for each stretch of emphasis marks of one
 // shape or of one side line.
 std::string LineMarkFieldsUtf8(const LayoutLine& line);

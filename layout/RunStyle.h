@@ -46,6 +46,9 @@ constexpr RunStyle kRubyOtherSide = 0x20000;
 constexpr RunStyle kKanbunMark = 0x40000;
 constexpr RunStyle kWarichu = 0x80000;
 constexpr RunStyle kRubyPlacementMask = kRubyOtherSide | kKanbunMark | kWarichu;
+// A ruby run with a text on each side of its base: the one over it, then
+// kRubySidesSeparator and the one on the other side.
+constexpr RunStyle kRubyBothSides = 0x100000;
 
 // Style Normal with no flag: selects the base font itself.
 constexpr RunStyle kPlainStyle = 2;

@@ -99,7 +99,21 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"灯台［＃「灯台」の左に「とうだい」のルビ］と海［＃「海」に「うみ」の注記］",
          "\x1Du0◆灯台【とうだい】と\x1Du0◆海【うみ】"},
         {"古い｜白い塔［＃「白い塔」の左に「しろいとう」のルビ］", "古い\x1Du0◆白い塔【しろいとう】"},
-        {"岬《みさき》［＃「岬」の左に「こう」のルビ］", "◆岬【みさき】"},
+        // A ruby on each side of one base, in either order; the same side twice keeps the first.
+        {"岬《みさき》［＃「岬」の左に「こう」のルビ］",
+         "\x1D"
+         "b0◆岬【みさき\x1Cこう】"},
+        {"｜白い塔［＃「白い塔」の左に「しろいとう」のルビ］［＃「白い塔」に「はくとう」のルビ］",
+         "\x1D"
+         "b0◆白い塔【はくとう\x1Cしろいとう】"},
+        {"船［＃「船」に「ふね」の注記］［＃「船」の左に「シップ」のルビ］", "\x1Du0◆船【ふね】"},
+        {"岬《みさき》［＃「岬」に「こう」のルビ］", "◆岬【みさき】"},
+        {"岬《みさき》［＃「岬」の左に「こう」のルビ］［＃「岬」の左に「さき」のルビ］",
+         "\x1D"
+         "b0◆岬【みさき\x1Cこう】"},
+        {"学［＃二］［＃「学」の左に「まなぶ」のルビ］", "\x1Dk0◆学【二】"},
+        // A ruby on part of the note's text keeps it alone.
+        {"灯台《とうだい》守［＃「灯台守」の左に「もり」のルビ］", "◆灯台【とうだい】守"},
         // Kanbun marks: on the character before them, or on no base after a ruby or at the line's start.
         {"学［＃二］而時習［＃レ］之［＃一］。不［＃（ル）］亦読［＃一レ］",
          "\x1Dk0◆学【二】而時\x1Dk0◆習【レ】\x1Dk0◆之【一】。\x1Dk0◆不【ル】亦\x1Dk0◆読【一レ】"},
@@ -665,7 +679,7 @@ TEST(NotationSample, TheDiaryHasEveryHeadingForm)
               "4\t2\t2\t10\t二日\n"
               "5\t2\t2\t8\t三日\n"
               "6\t2\t2\t78\t七日\n"
-              "7\t2\t2\t772\t第一話　霧笛の聞こえる窓\n"  // "30" upright: two markers of three bytes
+              "7\t2\t2\t842\t第一話　霧笛の聞こえる窓\n"  // "30" upright: two markers of three bytes
               "8\t2\t2\t358\t印のいろいろ\n"
               "9\t1\t0\t2\t二月の帳面\n"
               "10\t2\t9\t590\t第二話　娘の手紙\n");
@@ -798,6 +812,34 @@ TEST(NotationLayout, AMidLineFlushSetsTheRestAtTheFoot)
             EXPECT_EQ(RowsOf(refined, c.text), c.refined);
             EXPECT_EQ(RowsOf(classic, c.text), c.classic);
         }
+    }
+}
+
+// A ruby on each side of one word: both in fields of their own. The text on
+// the other side takes the room before the next line, which moves on by
+// the ruby's height (9) more than a line after a plain one (pitch 25, one
+// more for a line's own ruby).
+TEST(NotationLayout, ARubyOnBothSidesKeepsBothAndItsRoom)
+{
+    test::TempDir dir;
+    const std::string path = dir.Write("both.etx",
+                                       "題名\n作者\n\n一［＃「一」は中見出し］\n"
+                                       "灯台《とうだい》［＃「灯台」の左に「ライトハウス」のルビ］と海\n"
+                                       "岬《みさき》の先\n港の朝\n錨［＃「錨」の左に「いかり」のルビ］\n港の夜\n");
+    for (const char* direction : {"--horizontal", "--vertical"}) {
+        SCOPED_TRACE(direction);
+        const std::string lines = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");
+        EXPECT_EQ(RowsOf(lines, "灯台と海"), "0\t80\tline\t灯台と海\truby 0 48 とうだい\tleft-ruby 0 48 ライトハウス");
+        EXPECT_EQ(RowsOf(lines, "錨"), "0\t24\tline\t錨\tleft-ruby 0 24 いかり");
+        std::istringstream rows(lines);
+        std::vector<int> positions;
+        for (std::string row; std::getline(rows, row);)
+            positions.push_back(std::stoi(row));
+        ASSERT_EQ(positions.size(), 6u);
+        std::string pitches;
+        for (std::size_t i = 2; i < positions.size(); ++i)
+            pitches += (i == 2 ? "" : " ") + std::to_string(std::abs(positions[i] - positions[i - 1]));
+        EXPECT_EQ(pitches, "35 25 26 26");
     }
 }
 

@@ -351,6 +351,47 @@ TEST_F(Runs, RubyPlacementsPutTheTextOnTheOtherSideAtTheCornerOrInTwoLines)
     }
 }
 
+// A ruby on each side of one base: the over text where a ruby stands, the
+// other where a left ruby does, each spread over the room of the widest of
+// the three (every wide character 20 on this device), in both directions
+// and by both rules.
+TEST_F(Runs, ARubyOnBothSidesSetsEachTextOnItsSide)
+{
+    struct Row {
+        const char* name;
+        int classic, vertical;
+        std::string base, over, other;
+        const char* calls;  // each text drawn at x,y
+    } rows[] = {
+        // The base widest: both texts spread over it, 1:2:1.
+        {"base widest", 0, 0, "漢字漢", "かん", "カ", "漢字漢@100,50 かん@105,42 カ@120,66"},
+        {"base widest vertical", 0, 1, "漢字漢", "かん", "カ", "漢字漢@100,50 かん@108,55 カ@84,70"},
+        {"base widest classic", 1, 0, "漢字漢", "かん", "カ", "漢字漢@100,50 かん@100,42 カ@120,66"},
+        // The other side's text widest: the base spreads over it, and so does the over text.
+        {"other widest", 0, 0, "漢字", "か", "カンジ", "漢字@105,50 カンジ@100,66 か@120,42"},
+        {"other widest vertical", 0, 1, "漢字", "か", "カンジ", "漢字@100,55 カンジ@84,50 か@108,70"},
+        // The over text widest: set as a ruby alone is, the other spread under the room.
+        {"over widest", 0, 0, "漢字", "かんじ", "カ", "漢字@105,50 かんじ@100,42 カ@120,66"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        settings.Classic = r.classic;
+        settings.Vertical = r.vertical;
+        const std::string ruby = r.over + '\x1C' + r.other;
+        const int baseWidth = FixedMetricsDevice::FixedWidth(B(r.base), static_cast<int>(r.base.size()));
+        const int rubyWidth = std::max(FixedMetricsDevice::FixedWidth(B(r.over), static_cast<int>(r.over.size())),
+                                       FixedMetricsDevice::FixedWidth(B(r.other), static_cast<int>(r.other.size())));
+        RubyRun run(B(r.base), static_cast<int>(r.base.size()), baseWidth, B(ruby), static_cast<int>(ruby.size()),
+                    rubyWidth, kPlainStyle | kRubyBothSides);
+        EXPECT_EQ(Draw(run, 100, 50), std::max(baseWidth, rubyWidth));
+        std::string calls;
+        for (const Call& c : Calls())
+            if (!c.bytes.empty())
+                calls += (calls.empty() ? "" : " ") + c.bytes + "@" + std::to_string(c.x) + "," + std::to_string(c.y);
+        EXPECT_EQ(calls, r.calls);
+    }
+}
+
 TEST_F(Runs, EmphasisOnARubyBaseStandsBeyondTheRuby)
 {
     // Base 40 (two characters), ruby 60: the base is spread 10 after each

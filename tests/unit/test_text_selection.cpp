@@ -158,7 +158,8 @@ TEST(CopiedText, NotationTextCopiesWhatItShows)
         "［＃２字下げ］岬《みさき》の灯台《とうだい》に｜白い猫《しろいねこ》がいた。\n"
         "猫はじっと海を見た［＃「見た」に傍点］。◆宝【たから】と書いた札。\n"
         "潮が満ちた［＃割り注］潮見表による［＃割り注終わり］。看［＃二］海［＃「海」の左に「うみ」のルビ］［＃丸傍点］"
-        "月［＃丸傍点終わり］\n");
+        "月［＃丸傍点終わり］\n"
+        "岬《みさき》［＃「岬」の左に「こう」のルビ］だ\n");
     ContentsEntry* entry = nullptr;
     for (int serial = 0; serial < parsed.list.Count(); ++serial) {
         ContentsEntry* e = parsed.list.FindBySerial(serial);
@@ -171,13 +172,16 @@ TEST(CopiedText, NotationTextCopiesWhatItShows)
     EXPECT_NE(body.find("岬《みさき》の灯台《とうだい》に白い猫《しろいねこ》がいた。\n"
                         "猫はじっと海を見た。◆宝【たから】と書いた札。\n"
                         // Warichu is text of the line; other marks keep the ruby's form.
-                        "潮が満ちた潮見表による。看《二》海《うみ》月\n"),
+                        "潮が満ちた潮見表による。看《二》海《うみ》月\n"
+                        // A ruby on each side: both, the one over the base first.
+                        "岬《みさき》《こう》だ\n"),
               std::string::npos)
         << body;
     EXPECT_EQ(body.find("［＃"), std::string::npos);
     EXPECT_EQ(body.find('\x1e'), std::string::npos);
     EXPECT_EQ(body.find('\x1f'), std::string::npos);
     EXPECT_EQ(body.find('\x1d'), std::string::npos);
+    EXPECT_EQ(body.find('\x1c'), std::string::npos);
 }
 
 // One entry laid out on the exact-pixel device: one-byte characters 10
