@@ -37,15 +37,14 @@ constexpr std::string_view kWideMarkers[] = {kMarkLinkWhite, kMarkLinkBlack, kMa
 
 // Bytes where SkipPlain stops, in each state of a line: those that may
 // start a marker (or end the line, or save a point), outside literal and
-// ruby text, in literal text and in ruby text. No stop byte is a UTF-8
-// continuation byte, so a scan byte by byte stops where one by characters
-// would. A full-width marker's lead byte is checked further by
-// StartsWideMarker, first by the second byte, which no kana has.
+// ruby text, in literal text and in ruby text. A full-width marker is found
+// by its second byte, which no kana has (kana share its first): the scan
+// then looks one byte back for the marker's start.
 struct StopBytes {
     bool plain[256] = {};
     bool literal[256] = {};
     bool ruby[256] = {};
-    bool wideSecond[256] = {};
+    bool wideLast[256] = {};  // the markers' third bytes, a first test
     constexpr StopBytes()
     {
         for (const char b : std::string_view("\n\r \t"))
@@ -54,11 +53,11 @@ struct StopBytes {
             plain[static_cast<Byte>(b)] = true;
         plain[kInlineMarker] = plain[kEscapeMarker] = true;
         for (const std::string_view m : kWideMarkers) {
-            plain[static_cast<Byte>(m[0])] = true;
-            wideSecond[static_cast<Byte>(m[1])] = true;
+            plain[static_cast<Byte>(m[1])] = true;
+            wideLast[static_cast<Byte>(m[2])] = true;
         }
         literal[static_cast<Byte>('`')] = true;
-        ruby[static_cast<Byte>(kMarkRubyOpen[0])] = ruby[static_cast<Byte>(kMarkRubyClose[0])] = true;
+        ruby[static_cast<Byte>(kMarkRubyOpen[1])] = ruby[static_cast<Byte>(kMarkRubyClose[1])] = true;
     }
 };
 inline constexpr StopBytes kStopBytes;
@@ -66,7 +65,7 @@ inline constexpr StopBytes kStopBytes;
 // Whether the three bytes at `p` (before `end`) are a full-width marker.
 inline bool StartsWideMarker(const Byte* p, const Byte* end)
 {
-    if (end - p < 3 || !kStopBytes.wideSecond[p[1]])
+    if (end - p < 3 || !kStopBytes.wideLast[p[2]])
         return false;
     for (const std::string_view m : kWideMarkers)
         if (std::memcmp(p, m.data(), 3) == 0)
@@ -306,8 +305,15 @@ bool MarkupScanner::SkipPlain()
             SavePoint();
             continue;
         }
-        if (c >= 0x80 && !StartsWideMarker(p, end)) {
-            p += Utf8CharLength(p, end);
+        if (c >= 0x80) {
+            // A full-width marker's second byte: the marker starts one byte
+            // before, where a character begins (its lead is never a
+            // continuation byte).
+            if (p > start && StartsWideMarker(p - 1, end)) {
+                --p;
+                break;
+            }
+            ++p;
             continue;
         }
         break;

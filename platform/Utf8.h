@@ -31,6 +31,12 @@ inline int Utf8CharLength(const Byte* p, const Byte* end)
 // whole sequence reads as itself (below 0x100).
 inline char32_t Utf8CharAt(const Byte* p, const Byte* end, int& length)
 {
+    // Most characters of a Japanese text take three bytes: those first, by
+    // the same test as below.
+    if ((*p & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        length = 3;
+        return static_cast<char32_t>(*p & 0x0F) << 12 | static_cast<char32_t>(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    }
     length = Utf8CharLength(p, end);
     if (length == 1)
         return *p;

@@ -24,6 +24,10 @@ TEST(Utf8Text, ReadsWholeCharactersAndOneByteForAnythingElse)
         {"a", 1, U'a'},
         {"\xC3\xB8", 2, U'ø'},
         {"\xE5\x89\x9D", 3, U'剝'},
+        {"\xE0\xA0\x80", 3, U'\u0800'},
+        {"\xEF\xBF\xBD", 3, U'\uFFFD'},
+        {"\xE3\x81", 1, 0xE3},      // three bytes cut off by the end
+        {"\xE3\x81\x41", 1, 0xE3},  // the third is no continuation byte
         {"\xF0\xA0\xAE\xB7", 4, U'𠮷'},
         {"\xF0\xA0\xAE", 1, 0xF0},  // cut off by the end
         {"\xE5\x41\x9D", 1, 0xE5},  // a continuation byte missing
