@@ -297,6 +297,7 @@ int RunMode(int argc, char** argv, bool render, const TextOptions& textOptions)
     // does; without it the stored widths hold.
     DisplaySettings settings(*measuringDevice);
     DeriveShownSettings(stored, options.width, options.height, *measuringDevice, settings);
+    FitShownSettings(stored, options.width, options.height, WholeCharacterWidth(settings), settings);
     LoadedDocument document(textOptions);
     // A load that failed part way still shows what it found, and fails.
     const bool loaded = document.Load(options.file);

@@ -42,7 +42,13 @@ int ShownZoom(const DisplaySettings& stored)
     return static_cast<int>(ClampZoom(stored.Zoom) * scale / 100);
 }
 
-bool FitShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeight, DisplaySettings& shown)
+int WholeCharacterWidth(const DisplaySettings& shown)
+{
+    return shown.Classic ? 0 : std::max(0, shown.Styles[Normal].Metrics().maxCharWidth);
+}
+
+bool FitShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeight, int characterWidth,
+                      DisplaySettings& shown)
 {
     const int zoom = ShownZoom(stored);
     int normal = stored.WidthNormal;
@@ -62,7 +68,10 @@ bool FitShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeig
         // At least one body character a line, whatever the pane.
         const long long least = std::max(1, std::abs(shown.Styles[Normal].Font.pixelSize));
         const long long room = pane - margins - allowance;
-        const long long fitted = std::max(least, std::min<long long>(Scale(normal, zoom), room));
+        long long fitted = std::max(least, std::min<long long>(Scale(normal, zoom), room));
+        // Whole characters: a full line of them needs no stretching.
+        if (characterWidth > 0)
+            fitted = std::max(1LL, fitted / characterWidth) * characterWidth;
         normal = static_cast<int>(fitted);
         max = static_cast<int>(std::min<long long>(INT_MAX, fitted + allowance));
         // The slack left beside a measure narrower than the pane goes to
@@ -100,7 +109,7 @@ void DeriveShownSettings(const DisplaySettings& stored, int paneWidth, int paneH
         }
         shown.DeriveSymbolStyles(device);
     }
-    FitShownSettings(stored, paneWidth, paneHeight, shown);
+    FitShownSettings(stored, paneWidth, paneHeight, 0, shown);
 }
 
 }  // namespace orvex

@@ -3,8 +3,10 @@
 // the pane it is shown in. The stored widths are then the upper bound of
 // the measure (scaled by the zoom too); the hanging allowance (WidthMax -
 // WidthNormal) is kept; a measure narrower than the pane stands in its
-// middle. Without a pane, or with fitting off, the stored widths hold as
-// they are.
+// middle. The layout of a page rounds a fitted measure down to whole body
+// characters under the refined rules, the room left going to the margins
+// on both sides. Without a pane, or with fitting off, the stored widths
+// hold as they are.
 #pragma once
 
 namespace orvex {
@@ -26,12 +28,19 @@ int ShownZoom(const DisplaySettings& stored);
 int ShownTheme(const DisplaySettings& stored);
 // `shown` = `stored` with its fonts scaled by stored.Zoom and measured on
 // `device`, and its measure fitted to a pane of paneWidth x paneHeight
-// pixels (0 x 0: no pane).
+// pixels (0 x 0: no pane), not yet rounded to whole characters: nothing is
+// measured here.
 void DeriveShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeight, PaintDevice& device,
                          DisplaySettings& shown);
+// The width a fitted measure of `shown` is a whole number of: the body
+// font's two-byte advance under the refined rules (measuring it), 0 under
+// the classic ones.
+int WholeCharacterWidth(const DisplaySettings& shown);
 // Fits only the measure and margins of `shown` (already derived from
-// `stored`) to a new pane; true when they changed and the page must be
-// laid out again.
-bool FitShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeight, DisplaySettings& shown);
+// `stored`) to a new pane, the measure rounded down to a multiple of
+// characterWidth (0: not rounded); true when they changed and the page must
+// be laid out again.
+bool FitShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeight, int characterWidth,
+                      DisplaySettings& shown);
 
 }  // namespace orvex

@@ -174,7 +174,7 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
         m_anchorInset = 0;
         m_endPending = false;
     }
-    FitShownSettings(m_stored, ViewSize().width, ViewSize().height, m_settings);
+    FitShownSettings(m_stored, ViewSize().width, ViewSize().height, WholeCharacterWidth(m_settings), m_settings);
     m_measure = std::move(device);
     m_layout.AttachSettings(&m_settings);
     m_pictureFailures.clear();
@@ -419,7 +419,8 @@ void TextBodyView::UpdateScrollSizes()
 void TextBodyView::Resized(ScrollPoint scrollBefore, ScrollSize clientBefore)
 {
     const ScrollSize client = ViewSize();
-    if (FitShownSettings(m_stored, client.width, client.height, m_settings) && m_entry) {
+    if (FitShownSettings(m_stored, client.width, client.height, WholeCharacterWidth(m_settings), m_settings) &&
+        m_entry) {
         Relayout(scrollBefore, clientBefore);
         return;
     }

@@ -12,6 +12,7 @@
 #include "layout/BodyRun.h"
 #include "layout/CharWidth.h"
 #include "layout/LineBuilder.h"
+#include "layout/ShownSettings.h"
 #include "layout/MarkupScanner.h"
 #include "layout/DrawnText.h"
 #include "layout/UprightRun.h"
@@ -878,6 +879,66 @@ TEST(Refined, JustifiedLinesCompressFirstThenSpreadRoomEvenly)
     }
 }
 
+// With fitting on, the refined rules round the measure down to whole body
+// characters (20 pixels here) and give what is left to the margins on both
+// sides, so that a full line of them is set solid; the classic rules keep
+// the fitted measure as it was.
+TEST(Refined, AFittedMeasureIsWholeCharactersWithTheRestInTheMargins)
+{
+    struct Case {
+        const char* name;
+        int classic, vertical;
+        int paneWidth, paneHeight;
+        int widthNormal, widthMax, left, top;
+    };
+    // Margins 16, stored widths 600 and 624 (24 to hang into).
+    const Case cases[] = {
+        // 500 - 32 - 24 = 444 of room: 22 characters, 2 to each side.
+        {"horizontal", 0, 0, 500, 400, 440, 464, 18, 16},
+        // 455 of room: 440, the 15 left split 7 before and 8 after.
+        {"horizontal_odd", 0, 0, 511, 400, 440, 464, 23, 16},
+        // The stored width is whole characters already: it stands in the middle.
+        {"horizontal_wide", 0, 0, 900, 400, 600, 624, 138, 16},
+        // Along the column: 400 - 32 - 24 = 344, 17 characters.
+        {"vertical", 0, 1, 800, 400, 340, 364, 16, 18},
+        {"classic_horizontal", 1, 0, 500, 400, 444, 468, 16, 16},
+        {"classic_vertical", 1, 1, 800, 400, 344, 368, 16, 16},
+        {"classic_wide", 1, 0, 900, 400, 600, 624, 138, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout l(c.classic);
+        l.settings.Vertical = c.vertical;
+        l.settings.Left = l.settings.Right = l.settings.Top = l.settings.Bottom = 16;
+        l.settings.WidthNormal = 600;
+        l.settings.WidthMax = 624;
+        l.settings.SetStyleFont(Normal, l.settings.Styles[Normal].Font, l.device);
+        const DisplaySettings stored = l.settings;
+        FitShownSettings(stored, c.paneWidth, c.paneHeight, WholeCharacterWidth(l.settings), l.settings);
+        EXPECT_EQ(l.settings.WidthNormal, c.widthNormal);
+        EXPECT_EQ(l.settings.WidthMax, c.widthMax);
+        EXPECT_EQ(l.settings.Left, c.left);
+        EXPECT_EQ(l.settings.Top, c.top);
+        if (c.classic)
+            continue;
+        // A full line is set solid at the measure.
+        ASSERT_TRUE(l.Run(Repeat("あ", 40) + "\r\n"));
+        const LayoutLine& full = *l.Body()[0];
+        EXPECT_EQ(full.Length(), c.widthNormal);
+        EXPECT_EQ(LeadsOf(full), std::vector<int>(static_cast<std::size_t>(c.widthNormal / 20), 0));
+    }
+    // Unrounded, the same line is stretched by the 4 pixels over 22 characters.
+    Layout l(0);
+    l.settings.Left = l.settings.Right = l.settings.Top = l.settings.Bottom = 16;
+    l.settings.WidthNormal = 600;
+    l.settings.WidthMax = 624;
+    const DisplaySettings stored = l.settings;
+    FitShownSettings(stored, 500, 400, 0, l.settings);
+    ASSERT_EQ(l.settings.WidthNormal, 444);
+    ASSERT_TRUE(l.Run(Repeat("あ", 40) + "\r\n"));
+    EXPECT_NE(LeadsOf(*l.Body()[0]), std::vector<int>(22, 0));
+}
+
 TEST(Refined, JustifiedLineIsDrawnWhereItWasSet)
 {
     for (int vertical : {0, 1}) {
@@ -1006,7 +1067,7 @@ TEST(Refined, HeadingsFollowTheBodySizeAndKeepRoomAroundThem)
         const char* name;
         int classic;
         EntryKind kind;
-        int body;  // the Normal style's size
+        int body;                   // the Normal style's size
         int extent, before, after;  // of the heading line
         int titlePosition, bodyPosition;
     };
