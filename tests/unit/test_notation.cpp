@@ -401,7 +401,7 @@ TEST(NotationSource, LengthsAreCountedInShiftJisBytes)
 // A listing that keeps only the bytes the parser may still read tells the
 // same entries, with the same Shift-JIS lengths, as a load that keeps the
 // whole translation: over many pieces, a long first body, a line longer
-// than many pieces, sections of every size and half-width katakana at
+// than many pieces and sections longer than many slides, sections of every size and half-width katakana at
 // every place, read from Shift-JIS and from UTF-8.
 TEST(NotationSource, AListingThatKeepsOnlyUnreadBytesTellsTheSameEntries)
 {
@@ -424,11 +424,12 @@ TEST(NotationSource, AListingThatKeepsOnlyUnreadBytesTellsTheSameEntries)
     for (int section = 0; section < 400; ++section) {
         const std::string title = "第" + std::to_string(section) + "章ｲ";
         text += title + "［＃「" + title + "」は中見出し］\n";
-        const int lines = section % 50 == 7 ? 20000 : section % 5;
+        // Some sections outlast several slides of the buffer.
+        const int lines = section % 100 == 7 ? 150000 : section % 5;
         for (int line = 0; line < lines; ++line)
             text += std::string(static_cast<std::size_t>((line + section) % 5), 'y') + "ｳ港《みなと》ｴ\n";
         if (section == 200)
-            for (int i = 0; i < 100000; ++i)
+            for (int i = 0; i < 400000; ++i)
                 text += "波ﾊﾟ";
         text += "\n";
     }
