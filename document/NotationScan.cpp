@@ -121,6 +121,16 @@ ORVEX_AVX2 inline __m256i Is32(__m256i v, Byte b)
     return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(b)));
 }
 
+// Where a byte of `v` is in a set given by two tables of its nibbles: the
+// bits of its high nibble's entry and of its low nibble's entry meet.
+ORVEX_AVX2 inline __m256i InNibbleSet32(__m256i v, __m256i high, __m256i low)
+{
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i h = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+    const __m256i l = _mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble));
+    return _mm256_cmpgt_epi8(_mm256_and_si256(h, l), _mm256_setzero_si256());
+}
+
 ORVEX_AVX2 __attribute__((always_inline)) inline unsigned Mask32(const Byte* p)
 {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -131,19 +141,23 @@ ORVEX_AVX2 __attribute__((always_inline)) inline unsigned Mask32(const Byte* p)
         _mm256_or_si256(_mm256_or_si256(Is32(v, '$'), Is32(v, '~')), _mm256_or_si256(Is32(v, '_'), Is32(v, '`'))));
     const __m256i leads = _mm256_or_si256(_mm256_or_si256(Is32(v, 0xE2), Is32(v, 0xE3)), Is32(v, 0xEF));
     if (_mm256_movemask_epi8(leads) != 0) {
+        // Second bytes 80 96 97 BC BD BF: high nibbles 8 9 B (bits 1 2 4),
+        // low nibbles 0 (8x), 6 7 (9x), C D F (Bx).
+        const __m256i secondHigh = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                    0, 1, 2, 0, 4, 0, 0, 0, 0);
+        const __m256i secondLow = _mm256_setr_epi8(1, 0, 0, 0, 0, 0, 2, 2, 0, 0, 0, 0, 4, 4, 0, 4, 1, 0, 0, 0, 0, 0, 2,
+                                                   2, 0, 0, 0, 0, 4, 4, 0, 4);
         const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-        const __m256i second = _mm256_or_si256(
-            _mm256_or_si256(_mm256_or_si256(Is32(n, 0x80), Is32(n, 0x96)), Is32(n, 0x97)),
-            _mm256_or_si256(_mm256_or_si256(Is32(n, 0xBC), Is32(n, 0xBD)), Is32(n, 0xBF)));
-        const __m256i pairs = _mm256_and_si256(leads, second);
+        const __m256i pairs = _mm256_and_si256(leads, InNibbleSet32(n, secondHigh, secondLow));
         if (_mm256_movemask_epi8(pairs) != 0) {
+            // Third bytes 86 8A, 90 91 94 9C, A3, BB BC BD BF: high nibbles
+            // 8 9 A B (bits 1 2 4 8) and the low nibbles of each.
+            const __m256i thirdHigh = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                       0, 0, 1, 2, 4, 8, 0, 0, 0, 0);
+            const __m256i thirdLow = _mm256_setr_epi8(2, 2, 0, 4, 2, 0, 1, 0, 0, 0, 1, 8, 10, 8, 0, 8, 2, 2, 0, 4, 2, 0,
+                                                      1, 0, 0, 0, 1, 8, 10, 8, 0, 8);
             const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
-            const __m256i third = _mm256_or_si256(
-                _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(Is32(t, 0x86), Is32(t, 0x8A)), Is32(t, 0x90)),
-                                _mm256_or_si256(_mm256_or_si256(Is32(t, 0x91), Is32(t, 0x94)), Is32(t, 0x9C))),
-                _mm256_or_si256(_mm256_or_si256(Is32(t, 0xA3), Is32(t, 0xBB)),
-                                _mm256_or_si256(_mm256_or_si256(Is32(t, 0xBC), Is32(t, 0xBD)), Is32(t, 0xBF))));
-            hit = _mm256_or_si256(hit, _mm256_and_si256(pairs, third));
+            hit = _mm256_or_si256(hit, _mm256_and_si256(pairs, InNibbleSet32(t, thirdHigh, thirdLow)));
         }
     }
     return static_cast<unsigned>(_mm256_movemask_epi8(hit));

@@ -481,7 +481,8 @@ TEST(NotationScan, EveryWidthFindsTheSameByte)
     const std::string passed[] = {"\t", "a",    " ",  "、", "》", "］", "漢", "ａ",
                                   "…",  "\xE3", "。", "「", "」", "　", "“"};
     for (const std::string& hit : found) {
-        for (const std::string after : {"あいx", "", "x"}) {
+        // A long tail puts the hit at every place of a whole block, not only the last.
+        for (const std::string after : {"あいx", "", "x", "あいうえおかきくけこさしすせそ、。「」"}) {
             for (std::size_t place = 0; place < 70; place += 3) {
                 std::string line;
                 for (std::size_t i = 0; line.size() < place; ++i)
