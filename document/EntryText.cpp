@@ -42,7 +42,8 @@ const DecodedBodies::Body& DecodedBodies::Of(const Byte* text, int length, bool 
 std::size_t ShownTitleLength(const ContentsEntry& entry, std::string_view body)
 {
     if (!entry.m_parser || !entry.m_parser->IsTranslated() || body.size() < kLineMarkerLength ||
-        body[0] != static_cast<char>(kLineMarker) || body[1] != static_cast<char>(kHeadingKind))
+        body[0] != static_cast<char>(kLineMarker) ||
+        (body[1] != static_cast<char>(kHeadingKind) && body[1] != static_cast<char>(kWindowHeadingKind)))
         return 0;
     std::size_t end = std::min(body.find_first_of("\r\n"), body.size());
     if (end < body.size())

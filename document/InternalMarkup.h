@@ -24,6 +24,9 @@ constexpr Byte kAlignEndKind = 'e';
 // line as the page shows it (ruby, emphasis), indented as kIndentKind; the
 // title above its underline is the same line's plain text, for the tree.
 constexpr Byte kHeadingKind = 'h';
+// The same for a window heading: set as a block `first` characters wide
+// beside the first lines of the paragraph after it.
+constexpr Byte kWindowHeadingKind = 'W';
 
 // Inside a line, three bytes: the marker, a kind and a value stored as
 // kCountBase + n. Kinds that carry a text are followed by it in 【】.

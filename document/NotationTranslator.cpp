@@ -395,7 +395,7 @@ void NotationTranslator::Insert(std::size_t at, const char* bytes, std::size_t l
         m_lastEscape += length;
     if (m_baseFloor >= at)
         m_baseFloor += length;
-    if (m_runInStart != npos && m_runInStart >= at)
+    if (m_runInStart != npos && m_runInStart > at)  // what is put at its start is the heading's
         m_runInStart += length;
     if (m_warichuStart != npos && m_warichuStart > at)
         m_warichuStart += length;
@@ -774,7 +774,7 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
                 // Its title is X alone; the rest of the line is its body.
                 const std::size_t start = FindTail(x);
                 if (start != npos)
-                    CutRunInHeading(start, level);
+                    CutRunInHeading(start, level, Contains(rest, w.window));
             } else {
                 m_heading = level;
             }
@@ -830,7 +830,7 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
                 m_runInStart = m_line.size();
                 m_baseFloor = m_line.size();
             } else if (m_runInStart != npos) {
-                CutRunInHeading(m_runInStart, level);
+                CutRunInHeading(m_runInStart, level, Contains(body, w.window));
                 m_runInStart = npos;
             }
         } else if (!ends) {
@@ -1024,14 +1024,27 @@ void NotationTranslator::TakeNameLine(std::string plain, bool empty)
 }
 
 void NotationTranslator::WriteHeading(const std::string& plain, const std::string& shown, bool marked, Indent indent,
-                                      int level, const std::string& lineEnd, std::string& out)
+                                      int level, const std::string& lineEnd, std::string& out, bool window)
 {
     // A heading's title is its plain text; no markup, no indentation. What
     // the page shows of it besides (ruby, emphasis, indentation, its lines
     // joined) follows as the first line of its body.
-    if (!WriteTitle(plain, level, lineEnd, out) || !(marked || indent.first > 0 || indent.rest > 0))
+    if (!WriteTitle(plain, level, lineEnd, out) || !(window || marked || indent.first > 0 || indent.rest > 0))
         return;
-    const char marker[] = {static_cast<char>(kLineMarker), static_cast<char>(kHeadingKind),
+    if (window) {
+        // A window two lines high for a short title, three for a longer
+        // one, as wide as that takes (a long title makes more lines).
+        constexpr int kWidestWindow = 12;
+        std::size_t start = 0;
+        while (start < plain.size() && (plain[start] == ' ' || plain.compare(start, 3, kWideSpace) == 0))
+            start += plain[start] == ' ' ? 1 : 3;
+        const long characters = g_utf8_strlen(plain.data() + start, static_cast<gssize>(plain.size() - start));
+        const long width = characters <= 4 ? (characters + 1) / 2 : (characters + 2) / 3;
+        indent.first = static_cast<int>(std::clamp<long>(width, 1, kWidestWindow));
+        indent.rest = 0;
+    }
+    const char marker[] = {static_cast<char>(kLineMarker),
+                           static_cast<char>(window ? kWindowHeadingKind : kHeadingKind),
                            static_cast<char>(kCountBase + indent.first), static_cast<char>(kCountBase + indent.rest)};
     // A title at the text's end has no line end after its underline.
     if (lineEnd.empty())
@@ -1116,11 +1129,19 @@ bool NotationTranslator::WriteTitle(std::string plain, int level, const std::str
     return true;
 }
 
-void NotationTranslator::CutRunInHeading(std::size_t start, int level)
+void NotationTranslator::CutRunInHeading(std::size_t start, int level, bool window)
 {
     if (!m_out || m_heading != 0)
         return;
     FlushHeading(*m_out);
+    // A ruby's placement marker before the "◆" it starts at is the heading's.
+    for (std::size_t i = 1; i < m_marks.size(); ++i)
+        if (m_marks[i].at == start && m_marks[i].kind == MarkKind::RubyOpen &&
+            m_marks[i - 1].kind == MarkKind::RubyOpen && m_marks[i - 1].at + m_marks[i - 1].length == start &&
+            m_line[m_marks[i - 1].at] == static_cast<char>(kInlineMarker)) {
+            start = m_marks[i - 1].at;
+            break;
+        }
     const std::string& lineEnd = m_lineEnd->empty() ? std::string("\r\n") : *m_lineEnd;
     const std::string title = PlainText(start, m_line.size());
     // What stands before the heading on the line is a line of its own.
@@ -1139,7 +1160,21 @@ void NotationTranslator::CutRunInHeading(std::size_t start, int level)
             ruby = ruby || mark.kind == MarkKind::RubyOpen;
             styled = styled || mark.kind == MarkKind::Markup;
         }
-    WriteHeading(title, m_line.substr(start), ruby && !styled, Indent(), level, lineEnd, *m_out);
+    if (window) {
+        // The page always sets it from its shown line, without the style
+        // marks that would not close in it.
+        std::string shown;
+        std::size_t from = start;
+        for (const Mark& mark : m_marks)
+            if (mark.at >= start && mark.kind == MarkKind::Markup) {
+                shown.append(m_line, from, mark.at - from);
+                from = mark.at + mark.length;
+            }
+        shown.append(m_line, from, std::string::npos);
+        WriteHeading(title, shown, true, Indent(), level, lineEnd, *m_out, true);
+    } else {
+        WriteHeading(title, m_line.substr(start), ruby && !styled, Indent(), level, lineEnd, *m_out);
+    }
     // The rest of the line starts afresh, its styles open again.
     RestartLine();
 }

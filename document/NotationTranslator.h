@@ -130,9 +130,10 @@ private:
     // The plain text of m_line[from, to): no marks.
     std::string PlainText(std::size_t from, std::size_t to) const;
     // Writes a heading: its plain title with the underline, then, when
-    // `marked` or indented, the `shown` line the page draws for it.
+    // `marked` or indented, the `shown` line the page draws for it; always
+    // for a `window` heading, which the page sets beside its paragraph.
     void WriteHeading(const std::string& plain, const std::string& shown, bool marked, Indent indent, int level,
-                      const std::string& lineEnd, std::string& out);
+                      const std::string& lineEnd, std::string& out, bool window = false);
     // Writes the pending block heading, if any.
     void FlushHeading(std::string& out);
     // Writes `title` as a title (level 1) or subhead line with its underline;
@@ -141,7 +142,7 @@ private:
     // A run-in or window heading: the line so far before `start` is written
     // as a line of its own, m_line from `start` as the heading's title, and
     // the rest of the line goes on as the heading's body.
-    void CutRunInHeading(std::size_t start, int level);
+    void CutRunInHeading(std::size_t start, int level, bool window);
     // 〔…〕 at `at` of m_in with accent marks: the accented letters, and
     // where the next character starts; npos when it holds none.
     std::size_t AccentAt(std::size_t at);

@@ -23,6 +23,8 @@ public:
     void AddRuby(const Byte* base, int baseLength, int baseWidth, const Byte* ruby, int rubyLength, int rubyWidth,
                  int rubyCharWidth, RunStyle style) override;
     void SetUpright(bool) override {}
+    // Each line is measured from what it holds already: nothing to keep.
+    void NarrowLines(int, int) override {}
     void OpenLink(std::string target) override;
     void CloseLink() override;
     void End() override { m_line = nullptr; }

@@ -78,6 +78,7 @@ LayoutLine& LineBuilder::AppendWrapLine(RunStyle style)
     const int extent = ExtentOf(style);
     AppendLine(LineBegan::Wrap, m_indent);
     m_line->Extent = extent;
+    PutWindowPiece();
     return *m_line;
 }
 
@@ -111,6 +112,7 @@ void LineBuilder::AddMarkerRun(RunStyle style, const Byte* text, int length)
 std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
 {
     FinishParagraph();
+    TakeWindowHeading();
     // Consecutive file references each make a complete picture line.
     while (index < m_tokens.size() && m_tokens[index].kind == TokenKind::FileRef) {
         const MarkupToken& t = m_tokens[index];
@@ -138,7 +140,11 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
 void LineBuilder::OpenTextLine(TokenKind kind, RunStyle& style, const Byte* marker)
 {
     FinishParagraph();
-    style = OpeningStyle(kind);
+    // A window heading is set in the body's type, bold, for its block;
+    // rules that draw no room inside a line set it as a heading line.
+    const bool window = marker && marker[1] == kWindowHeadingKind && m_rules.DrawsLeads();
+    style = window ? Normal | kBold | kWindowHeading : OpeningStyle(kind);
+    m_openingStyle = style;
     AppendLine(LineBegan::Line, 0);
     m_painter.ApplyRunStyle(style, m_settings);
     m_line->Extent = TextLineExtent();
@@ -152,7 +158,8 @@ void LineBuilder::OpenTextLine(TokenKind kind, RunStyle& style, const Byte* mark
     if (marker)
         ApplyLineMarker(marker);
     m_headingSpace = 0;
-    if (kind == TokenKind::LineTitle || kind == TokenKind::LineSub) {
+    // A window heading's block stands in its paragraph's lines: no room about it.
+    if ((kind == TokenKind::LineTitle || kind == TokenKind::LineSub) && !window) {
         const HeadingRoom room = m_rules.RoomAroundHeading(kind == TokenKind::LineTitle);
         if (room.before > 0 || room.after > 0) {
             const int pitch = m_settings.LinePitch(ExtentOf(Normal));
@@ -161,7 +168,62 @@ void LineBuilder::OpenTextLine(TokenKind kind, RunStyle& style, const Byte* mark
             m_painter.ApplyRunStyle(style, m_settings);
         }
     }
+    PutWindowPiece();
+    BeginParagraph();
+}
+
+void LineBuilder::BeginParagraph()
+{
     m_breaker->Begin(*m_line, m_indent);
+    if (m_nextPiece < m_windowPieces.size())
+        m_breaker->NarrowLines(static_cast<int>(m_windowPieces.size() - m_nextPiece), m_windowRoom);
+}
+
+std::unique_ptr<TextRun> LineBuilder::Space(RunStyle style, int room)
+{
+    auto space = std::make_unique<TextRun>(StyleKindOf(style), nullptr, nullptr);
+    space->Leads.push_back(room);
+    return space;
+}
+
+void LineBuilder::TakeWindowHeading()
+{
+    if (!m_windowFirst)
+        return;
+    auto first = m_lines.end();
+    while (first != m_lines.begin() && &*std::prev(first) != m_windowFirst)
+        --first;
+    m_windowFirst = nullptr;
+    if (first == m_lines.begin())
+        return;
+    --first;
+    m_windowPieces.clear();
+    m_nextPiece = 0;
+    for (auto it = first; it != m_lines.end(); ++it)
+        m_windowPieces.push_back(std::move(it->Runs));
+    m_lines.erase(first, m_lines.end());
+    m_line = m_lines.empty() ? nullptr : &m_lines.back();
+}
+
+void LineBuilder::PutWindowPiece()
+{
+    if (m_nextPiece >= m_windowPieces.size() || !m_line || m_line->Began == LineBegan::Image)
+        return;
+    RunList runs = std::move(m_windowPieces[m_nextPiece++]);
+    const int room = std::max(0, m_windowRoom - runs.Advance);
+    runs.AddRun(Space(Normal, room), room);
+    runs.Append(std::move(m_line->Runs));
+    m_line->Runs = std::move(runs);
+    if (m_nextPiece == m_windowPieces.size()) {
+        m_windowPieces.clear();
+        m_nextPiece = 0;
+    }
+}
+
+void LineBuilder::FinishWindow()
+{
+    while (m_nextPiece < m_windowPieces.size())
+        AppendWrapLine(Normal);
 }
 
 bool LineBuilder::BuildLines()
@@ -194,7 +256,7 @@ bool LineBuilder::AppendLines()
             case TokenKind::LineBullet:
             case TokenKind::LineTitle:
             case TokenKind::LineSub:
-                style = OpeningStyle(t.kind);
+                style = m_openingStyle;  // the line just opened
                 break;
             case TokenKind::Bold:
                 style ^= kBold;
@@ -237,6 +299,9 @@ bool LineBuilder::AppendLines()
     }
     FinishParagraph();
     FinishSourceLine();
+    // A window heading that ends the entry: its block alone.
+    TakeWindowHeading();
+    FinishWindow();
     return true;
 }
 
@@ -256,6 +321,15 @@ void LineBuilder::ApplyLineMarker(const Byte* marker)
         m_indent = rest;
     } else if (marker[1] == kAlignEndKind) {
         m_alignEnd = first;
+    } else if (marker[1] == kWindowHeadingKind && m_rules.DrawsLeads() && m_line->Runs.Advance == 0) {
+        // Set in a measure `first` wide at the end of the line's room; its
+        // lines are taken as a block when the next line opens.
+        const int width = std::min(first, m_settings.WidthNormal / 2);
+        if (width > 0) {
+            m_line->Offset = m_indent = m_settings.WidthNormal - width;
+            m_windowFirst = m_line;
+            m_windowRoom = width + wide;
+        }
     }
 }
 
@@ -266,6 +340,7 @@ void LineBuilder::FinishSourceLine()
         AlignLastLine();
     m_beforeRest = nullptr;
     m_alignEnd = -1;
+    FinishWindow();
     if (m_headingSpace > 0 && m_line)
         m_line->SpaceAfter = m_headingSpace;  // after the heading's last line
     m_headingSpace = 0;
@@ -296,7 +371,7 @@ void LineBuilder::StartAlignedRest(int room, RunStyle style)
     m_alignEnd = std::clamp(room, 0, kMostCount) * WideSpaceAdvance();
     m_beforeRest = m_line;
     AppendWrapLine(style).Began = LineBegan::Line;  // starts a line of its own, as a source line does
-    m_breaker->Begin(*m_line, m_indent);
+    BeginParagraph();
 }
 
 bool LineBuilder::JoinAlignedRest()
@@ -311,17 +386,16 @@ bool LineBuilder::JoinAlignedRest()
         m_line = before;
         return true;
     }
-    // Rules that draw no room before a run keep the rest on its own line.
+    // Rules that draw no room before a run keep the rest on its own line,
+    // and so does a line beside a window heading's block.
     const int gap = m_settings.WidthNormal - m_alignEnd - before->Length() - rest.Runs.Advance;
-    if (!m_rules.DrawsLeads() || gap < WideSpaceAdvance() || rest.Runs.Empty())
+    if (!m_rules.DrawsLeads() || gap < WideSpaceAdvance() || rest.Runs.Empty() ||
+        (rest.Runs.Items().front()->Style & kWindowHeading))
         return false;
     // The room before the rest is a run of no text, so that every run
     // keeps its place along the line.
-    const RunStyle spaceStyle = StyleKindOf(rest.Runs.Items().front()->Style);
-    auto space = std::make_unique<TextRun>(spaceStyle, nullptr, nullptr);
-    space->Leads.push_back(gap);
     const int shift = before->Length() + gap - rest.Offset;
-    before->Runs.AddRun(std::move(space), gap);
+    before->Runs.AddRun(Space(rest.Runs.Items().front()->Style, gap), gap);
     before->Runs.Append(std::move(rest.Runs));
     before->Extent = std::max(before->Extent, rest.Extent);
     for (LinkSpan span : rest.Links) {

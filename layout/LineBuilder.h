@@ -89,6 +89,18 @@ private:
     void AlignLastLine();
     // The advance of a full-width space in the current font.
     int WideSpaceAdvance();
+    // Begins the breaker's paragraph on the current line, beside what is
+    // left of a window heading's block.
+    void BeginParagraph();
+    // A window heading's lines, set in its own narrow measure, become the
+    // block the next lines start with.
+    void TakeWindowHeading();
+    // Puts the block's next line at the start of the current line.
+    void PutWindowPiece();
+    // Lines of their own for what is left of the block after its paragraph.
+    void FinishWindow();
+    // A run of no text that takes `room` along (drawn by rules that draw leads).
+    static std::unique_ptr<TextRun> Space(RunStyle style, int room);
     // Size across of a text line in the current font.
     int TextLineExtent();
     // The same in `style`, measured once per pass; the painter is left in
@@ -114,6 +126,11 @@ private:
     std::vector<std::pair<RunStyle, int>> m_extents;  // line extent by style, measured once per pass
     int m_alignEnd = -1;                              // room left at the end of an aligned source line, or -1
     LayoutLine* m_beforeRest = nullptr;               // the line before an aligned rest of a source line
+    RunStyle m_openingStyle = kPlainStyle;            // of the line opened last
+    LayoutLine* m_windowFirst = nullptr;              // the first line of a window heading being set
+    std::vector<RunList> m_windowPieces;              // the lines of its block
+    std::size_t m_nextPiece = 0;                      // the first not put yet
+    int m_windowRoom = 0;                             // the block's room along, with a space after it
     RunStyle m_rubyPlacement = 0;                     // kRubyOtherSide, kKanbunMark or kWarichu for the next ruby
     int m_headingSpace = 0;                           // room after the open source line: a heading's, else 0
 };

@@ -65,6 +65,22 @@ std::string LineMarkFieldsUtf8(const LayoutLine& line)
             AppendField(out, "emphasis", begin, end, open);
         open = nullptr;
     };
+    // A window heading's block at the line's start: where it stands, and its text.
+    int windowEnd = line.Offset;
+    std::string window;
+    for (const auto& run : line.Runs.Items()) {
+        if (!(run->Style & kWindowHeading))
+            break;
+        if (run->IsText()) {
+            const auto& text = static_cast<const TextRun&>(*run);
+            AppendText(window, text.Start, text.End);
+        } else if (const auto* ruby = dynamic_cast<const RubyRun*>(run.get())) {
+            window += ruby->Base;
+        }
+        windowEnd += run->Advance;
+    }
+    if (!window.empty())
+        AppendField(out, "window", line.Offset, windowEnd, window);
     for (const auto& run : line.Runs.Items()) {
         const RunStyle style = run->Style;
         const char* runDots = (style & kEmphasis) ? EmphasisShapeName(EmphasisShapeOf(style)) : nullptr;

@@ -18,7 +18,8 @@ std::string LineBaseTextUtf8(const LayoutLine& line);
 // "ruby BEGIN END TEXT" for a ruby ("left-ruby" on the other side, both
 // for a ruby on both sides, "kanbun" for a kanbun mark, "warichu" for warichu), and
 // "emphasis BEGIN END SHAPE" for each stretch of emphasis marks of one
-// shape or of one side line.
+// shape or of one side line, after "window BEGIN END TEXT" for the part of
+// a window heading's block the line starts with.
 std::string LineMarkFieldsUtf8(const LayoutLine& line);
 // Text as it is shown: without its line breaks, control bytes as spaces.
 std::string ShownTextUtf8(const std::string& text);

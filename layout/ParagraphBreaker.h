@@ -39,6 +39,9 @@ public:
     virtual void SetUpright(bool on) = 0;
     virtual void OpenLink(std::string target) = 0;
     virtual void CloseLink() = 0;
+    // The next `lines` continuation lines start `room` further in, beside a
+    // block at the paragraph's start (called after Begin).
+    virtual void NarrowLines(int lines, int room) = 0;
     // Ends the paragraph: what is left is set as its last line.
     virtual void End() = 0;
     // Between Begin and End.

@@ -163,6 +163,7 @@ void ParagraphSetter::Begin(LayoutLine& line, int indent)
     m_firstLine = true;
     m_indent = indent;
     m_firstUsed = line.Length();
+    m_narrowLines = 0;
     m_items.clear();
     m_rubies.clear();
     m_base = 0;
@@ -175,12 +176,12 @@ void ParagraphSetter::Begin(LayoutLine& line, int indent)
 
 long long ParagraphSetter::Measure() const
 {
-    return static_cast<long long>(m_settings.WidthNormal) - (m_firstLine ? m_firstUsed : m_indent);
+    return static_cast<long long>(m_settings.WidthNormal) - (m_firstLine ? m_firstUsed : ContinuationStart());
 }
 
 long long ParagraphSetter::MaxMeasure() const
 {
-    return static_cast<long long>(m_settings.WidthMax) - (m_firstLine ? m_firstUsed : m_indent);
+    return static_cast<long long>(m_settings.WidthMax) - (m_firstLine ? m_firstUsed : ContinuationStart());
 }
 
 const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle style, TextPainter& painter)
@@ -720,6 +721,8 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last, int hyphen
     if (m_linkOpen && !last && m_linkStart < past)
         span(m_linkStart, past, m_linkTarget);
 
+    if (!m_firstLine && m_narrowLines > 0)
+        --m_narrowLines;
     m_firstLine = false;
     m_head = end;
     m_scan = end;

@@ -45,6 +45,11 @@ public:
     void AddRuby(const Byte* base, int baseLength, int baseWidth, const Byte* ruby, int rubyLength, int rubyWidth,
                  int rubyCharWidth, RunStyle style) override;
     void SetUpright(bool on) override;
+    void NarrowLines(int lines, int room) override
+    {
+        m_narrowLines = lines;
+        m_narrowRoom = room;
+    }
     void OpenLink(std::string target) override;
     void CloseLink() override;
     // Sets what is left as the paragraph's last line, which is not
@@ -118,6 +123,8 @@ private:
     void SetLine(std::size_t end, bool hangs, bool last, int hyphen = -1);
     void Compact();
     long long Measure() const;
+    // Where the next continuation line's text starts.
+    int ContinuationStart() const { return m_indent + (m_narrowLines > 0 ? m_narrowRoom : 0); }
     long long MaxMeasure() const;
 
     const DisplaySettings& m_settings;
@@ -128,7 +135,9 @@ private:
     LayoutLine* m_line = nullptr;  // the line the next decided items go on
     bool m_firstLine = true;
     int m_indent = 0;
-    int m_firstUsed = 0;  // what the first line held at Begin
+    int m_firstUsed = 0;    // what the first line held at Begin
+    int m_narrowLines = 0;  // continuation lines still beside a block
+    int m_narrowRoom = 0;
 
     std::vector<Item> m_items;       // from the paragraph's item m_base on
     std::vector<RubyText> m_rubies;  // the paragraph's rubies

@@ -49,6 +49,9 @@ constexpr RunStyle kRubyPlacementMask = kRubyOtherSide | kKanbunMark | kWarichu;
 // A ruby run with a text on each side of its base: the one over it, then
 // kRubySidesSeparator and the one on the other side.
 constexpr RunStyle kRubyBothSides = 0x100000;
+// A run of a window heading, set as a block at the start of the lines of
+// the paragraph after it.
+constexpr RunStyle kWindowHeading = 0x200000;
 
 // Style Normal with no flag: selects the base font itself.
 constexpr RunStyle kPlainStyle = 2;

@@ -145,9 +145,25 @@ TEST(NotationTranslator, TranslatesEachConstruct)
         {"［＃ここから小見出し］\n序［＃ここで小見出し終わり］\n本文", "序\n--\n本文"},
         {"一月一日［＃「一月一日」は同行小見出し］晴れ。富士《ふじ》を見た。\n",
          "一月一日\n--------\n晴れ。◆富士【ふじ】を見た。\n"},
-        {"朝［＃「朝」は同行小見出し］雨。夜［＃「夜」は窓小見出し］雪。\n", "朝\n--\n雨。\n夜\n--\n雪。\n"},
+        // A window heading's line always follows its title: the page sets it as a block 1 to 12 characters wide.
+        {"朝［＃「朝」は同行小見出し］雨。夜［＃「夜」は窓小見出し］雪。\n", "朝\n--\n雨。\n夜\n--\n\x1EW10夜\n雪。\n"},
         {"元日《がんじつ》［＃「元日」は同行小見出し］晴れ。\n", "元日\n----\n\x1Eh00◆元日【がんじつ】\n晴れ。\n"},
-        {"［＃窓中見出し］序［＃窓中見出し終わり］本文\n", "序\n--\n本文\n"},
+        {"［＃窓中見出し］序［＃窓中見出し終わり］本文\n", "序\n--\n\x1EW10序\n本文\n"},
+        // A heading keeps the placement of its base's ruby.
+        {"岬《みさき》［＃「岬」の左に「こう」のルビ］［＃「岬」は窓小見出し］本文\n",
+         "岬\n--\n\x1EW10\x1D"
+         "b0◆岬【みさき\x1Cこう】\n本文\n"},
+        {"灯台［＃「灯台」の左に「とうだい」のルビ］［＃「灯台」は同行小見出し］本文\n",
+         "灯台\n----\n\x1Eh00\x1Du0◆灯台【とうだい】\n本文\n"},
+        {"［＃窓小見出し］七日《なのか》［＃窓小見出し終わり］粥を炊く。\n",
+         "七日\n----\n\x1EW10◆七日【なのか】\n粥を炊く。\n"},
+        {"［＃窓中見出し］港の一日の始まり［＃「一日」に傍点］［＃窓中見出し終わり］本文\n",
+         "港の一日の始まり\n----------------\n\x1EW30港の一日の始まり\n本文\n"},
+        {"［＃窓中見出し］一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十［＃窓中見出"
+         "し終わり］",
+         "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十\r\n"
+         "--------------------------------------------------------------------------------\r\n"
+         "\x1EW<0一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十\r\n"},
         {"［＃同行大見出し］-序［＃同行大見出し終わり］-本文\n", "　-序\n=====\n\x1F-本文\n"},
         // Accent notation: the brackets go; other text in 〔〕 stays as written.
         {"〔E'tude〕と〔Tannha:user〕、〔Franc,ois〕〔ae&on〕〔Mo/ller〕", "ÉtudeとTannhäuser、FrançoisæonMøller"},
@@ -680,7 +696,7 @@ TEST(NotationSample, TheDiaryHasEveryHeadingForm)
               "3\t2\t2\t76\t一日\n"
               "4\t2\t2\t10\t二日\n"
               "5\t2\t2\t8\t三日\n"
-              "6\t2\t2\t78\t七日\n"
+              "6\t2\t2\t184\t七日\n"
               "7\t2\t2\t842\t第一話　霧笛の聞こえる窓\n"  // "30" upright: two markers of three bytes
               "8\t2\t2\t358\t印のいろいろ\n"
               "9\t1\t0\t2\t二月の帳面\n"
@@ -746,6 +762,16 @@ TEST(NotationHeadings, ThePageShowsAHeadingAsItsLineIsWritten)
     }
 }
 
+// The tab-separated fields of one row of --lines output.
+std::vector<std::string> FieldsOf(const std::string& row)
+{
+    std::vector<std::string> fields;
+    std::istringstream cells(row);
+    for (std::string cell; std::getline(cells, cell, '\t');)
+        fields.push_back(cell);
+    return fields;
+}
+
 // The rows of --lines output whose TEXT is `text`, from OFFSET on, without
 // the POSITION that differs by direction.
 std::string RowsOf(const std::string& rows, const std::string& text)
@@ -753,16 +779,29 @@ std::string RowsOf(const std::string& rows, const std::string& text)
     std::istringstream in(rows);
     std::string row, found;
     while (std::getline(in, row)) {
-        std::vector<std::string> fields;
-        std::istringstream cells(row);
-        for (std::string cell; std::getline(cells, cell, '\t');)
-            fields.push_back(cell);
+        const std::vector<std::string> fields = FieldsOf(row);
         if (fields.size() < 6 || fields[5] != text)
             continue;
         std::string kept;
         for (std::size_t i = 2; i < fields.size(); ++i)
             kept += (i == 2 ? "" : "\t") + fields[i];
         found += (found.empty() ? "" : "\n") + kept;
+    }
+    return found;
+}
+
+// The given columns of every row of --lines output, tab-joined, a row a line.
+std::string Cells(const std::string& rows, std::initializer_list<std::size_t> columns)
+{
+    std::istringstream in(rows);
+    std::string row, found;
+    while (std::getline(in, row)) {
+        const std::vector<std::string> fields = FieldsOf(row);
+        std::string kept;
+        for (std::size_t i : columns)
+            if (i < fields.size())
+                kept += (kept.empty() ? "" : "\t") + fields[i];
+        found += kept + "\n";
     }
     return found;
 }
@@ -842,6 +881,49 @@ TEST(NotationLayout, ARubyOnBothSidesKeepsBothAndItsRoom)
         for (std::size_t i = 2; i < positions.size(); ++i)
             pitches += (i == 2 ? "" : " ") + std::to_string(std::abs(positions[i] - positions[i - 1]));
         EXPECT_EQ(pitches, "35 25 26 26");
+    }
+}
+
+// A window heading is a block at the start of its paragraph, bold in the
+// body's type (16-pixel characters, 600 of room): two lines of one
+// character for "七日", three of three for the longer title, with a
+// character's room after it. The paragraph's first lines flow beside it,
+// the rest take the whole measure; a block taller than its paragraph
+// keeps lines of its own. The classic rules set it as a heading line.
+TEST(NotationLayout, AWindowHeadingIsABlockBesideItsParagraph)
+{
+    test::TempDir dir;
+    const std::string path = dir.Write(
+        "window.etx",
+        "題名\n作者\n\n"
+        "［＃窓小見出し］七日［＃窓小見出し終わり］　七草粥を炊く。\n次の段落。\n"
+        "［＃窓小見出し］港の一日の始まり［＃窓小見出し終わり］"
+        "朝の港では漁から戻った船が次々と桟橋に着き、箱に詰められた魚が競りにかけられる。威勢のよい声が飛び交い、"
+        "猫たちはおこぼれを待って岸壁に並んでいる。やがて日が高くなると、市場は静けさを取り戻し、網を繕う漁師の姿"
+        "だけが残る。\n");
+    EXPECT_EQ(RunOrvex("--toc '" + path + "'"),
+              "0\t0\t-1\t0\t題名　作者\n1\t1\t0\t6\t題名\n2\t2\t1\t37\t七日\n3\t2\t1\t242\t港の一日の始まり\n");
+    std::ofstream(dir.Path() + "/orvex.ini") << "[Stl]\nClassic=1\n";
+    for (const char* direction : {"--horizontal", "--vertical"}) {
+        SCOPED_TRACE(direction);
+        const std::string first = RunOrvex("--lines " + std::string(direction) + " --entry 2 '" + path + "'");
+        EXPECT_EQ(Cells(first, {2, 3, 4, 5, 6}),
+                  "0\t160\tline\t七　七草粥を炊く。\twindow 0 16 七\n"
+                  "0\t32\twrap\t日\twindow 0 16 日\n"
+                  "0\t80\tline\t次の段落。\n");
+        const std::string second = RunOrvex("--lines " + std::string(direction) + " --entry 3 '" + path + "'");
+        EXPECT_EQ(Cells(second, {2, 3, 4, 5, 6}),
+                  "0\t600\tline\t港の一朝の港では漁から戻った船が次々と桟橋に着き、箱に詰められた魚が競りに\twindow 0 "
+                  "48 港の一\n"
+                  "0\t600\twrap\t日の始かけられる。威勢のよい声が飛び交い、猫たちはおこぼれを待って岸壁に並\twindow 0 "
+                  "48 日の始\n"
+                  "0\t600\twrap\tまりんでいる。やがて日が高くなると、市場は静けさを取り戻し、網を繕う漁師の\twindow 0 "
+                  "32 まり\n"
+                  "0\t112\twrap\t姿だけが残る。\n");
+        const std::string classic =
+            test::RunProgram(dir, "ORVEX --lines " + std::string(direction) + " --entry 2 '" + path + "'").out;
+        EXPECT_EQ(Cells(classic, {2, 3, 4, 5}),
+                  "0\t40\tline\t七日\n0\t128\tline\t　七草粥を炊く。\n0\t80\tline\t次の段落。\n");
     }
 }
 
