@@ -23,6 +23,18 @@ constexpr bool IsLatinWord(CharClass c)
     return c == CharClass::Latin || c == CharClass::LatinSign || c == CharClass::LatinHyphen;
 }
 
+// BlankOf by class, looked up once per character.
+struct ClassBlanks {
+    PunctuationBlank of[kCharClassCount] = {};
+    constexpr ClassBlanks()
+    {
+        for (int c = 0; c < kCharClassCount; ++c)
+            of[c] = BlankOf(static_cast<CharClass>(c));
+    }
+    constexpr const PunctuationBlank& operator[](int c) const { return of[c]; }
+};
+inline constexpr ClassBlanks kBlanks;
+
 constexpr bool IsExclamation(char32_t c)
 {
     return c == U'！' || c == U'？';
@@ -254,8 +266,8 @@ const Byte* ParagraphSetter::AddText(const Byte* pos, const Byte* end, RunStyle 
         item.form = form;
         // A mark filling a full-width cell carries its blank half.
         bool blank = false;
-        if (wide && form != Form::Across && 4LL * w >= 3 * height) {
-            const PunctuationBlank b = BlankOf(cls);
+        if (const PunctuationBlank b = kBlanks[static_cast<int>(cls)];
+            (b.before | b.after) != 0 && wide && form != Form::Across && 4LL * w >= 3 * height) {
             item.blankBefore = static_cast<std::int16_t>(std::clamp(w * b.before / 4, 0, 0x7FFF));
             item.blankAfter = static_cast<std::int16_t>(std::clamp(w * b.after / 4, 0, 0x7FFF));
             blank = (item.blankBefore | item.blankAfter) != 0;
@@ -415,7 +427,9 @@ void ParagraphSetter::Pump(bool end)
             const long long w = width + it.width - it.gap;
             // The item after the last may have its blank before shrink too
             // only once it is known: ShrinkableAfter looks at it.
-            const long long s = shrink + ShrinkableBefore(scan, false) + ShrinkableAfter(scan);
+            const long long s = (it.blankBefore | it.blankAfter) == 0
+                ? shrink
+                : shrink + ShrinkableBefore(scan, false) + ShrinkableAfter(scan);
             // An item stays on the line while the line's punctuation can
             // shrink to make room for it.
             if (w > measure && w - s > measure)
@@ -588,6 +602,8 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last, int hyphen
         // its lead, after one the next lead (the last's goes after the line).
         m_shrinkAt.clear();
         for (std::size_t i = h; i < measured; ++i) {
+            if ((m_items[i].blankBefore | m_items[i].blankAfter) == 0)
+                continue;  // most characters: nothing to shrink
             if (const int before = ShrinkableBefore(i, i == h); before > 0)
                 m_shrinkAt.emplace_back(i - h, before);
             if (const int after = ShrinkableAfter(i); after > 0 && !(i + 1 == measured && spaceAtEnd))
