@@ -19,14 +19,12 @@
 #include "resources/StringTable.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/OpenFileDialog.h"
 #include "ui/PlaceholderWords.h"
 
 #include <cstdio>
 #include <glib/gi18n.h>
 #include <glibmm/main.h>
-#include <glibmm/miscutils.h>
-#include <gtkmm/filechooserdialog.h>
-#include <gtkmm/filefilter.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -55,15 +53,6 @@ std::string AbsolutePath(const std::string& path)
     g_free(joined);
     g_free(folder);
     return result;
-}
-
-Glib::RefPtr<Gtk::FileFilter> MakeFilter(const char* name, std::initializer_list<const char*> patterns)
-{
-    Glib::RefPtr<Gtk::FileFilter> filter = Gtk::FileFilter::create();
-    filter->set_name(name);
-    for (const char* pattern : patterns)
-        filter->add_pattern(pattern);
-    return filter;
 }
 
 }  // namespace
@@ -228,7 +217,7 @@ void Application::RememberPosition()
     // A position that cannot be saved is lost, and the user is told; the
     // reader goes on.
     ReportPositionFault(m_positions.Remember({record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
-                                              Utf8ToCp932WithGeta(m_window->TextView().m_entry->m_title)}),
+                                              Utf8ToCp932WithGeta(m_window->TextView().ShownEntry()->m_title)}),
                         m_positions);
 }
 
@@ -357,11 +346,7 @@ void Application::ShowEmptyDocument()
 
 void Application::OpenLastDocument()
 {
-    for (int i = 0; i < m_recentFiles.Count(); ++i) {
-        const std::string path = m_recentFiles.Path(i);
-        struct stat info;
-        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
+    if (const std::string path = m_recentFiles.NewestExistingFile(); !path.empty()) {
         if (Open(path)) {
             gchar* name = g_filename_display_basename(path.c_str());
             m_window->SetMessageText(FormatText(_("Opened %s, the document read last"), name));
@@ -384,27 +369,9 @@ void Application::ShowOpenDialog()
         m_openDialog->present();
         return;
     }
-    auto* dialog = new Gtk::FileChooserDialog(_("Open"), Gtk::FILE_CHOOSER_ACTION_OPEN);
-    m_openDialog = dialog;
-    dialog->set_modal(true);
-    if (MainWindow* window = CurrentWindow())
-        dialog->set_transient_for(*window);
-    dialog->add_button(_("_Cancel"), Gtk::RESPONSE_CANCEL);
-    dialog->add_button(_("_Open"), Gtk::RESPONSE_ACCEPT);
-    dialog->set_default_response(Gtk::RESPONSE_ACCEPT);
-    // The first filter takes every kind of text the reader opens.
-    dialog->add_filter(
-        MakeFilter(_("Texts (*.etx, *.ctt, *.txt)"), {"*.[eE][tT][xX]", "*.[cC][tT][tT]", "*.[tT][xX][tT]"}));
-    dialog->add_filter(MakeFilter(_("setext Files (*.etx)"), {"*.[eE][tT][xX]"}));
-    dialog->add_filter(MakeFilter(_("contents Files (*.ctt)"), {"*.[cC][tT][tT]"}));
-    dialog->add_filter(MakeFilter(_("All Files (*.*)"), {"*"}));
-    // In the folder of the shown document, or at home; never on the empty
-    // recent page.
     const Document* shown = CurrentWindow() ? CurrentWindow()->CurrentDocument() : nullptr;
-    const std::string& current = shown ? shown->Path() : std::string();
-    const std::string folder = !current.empty() && current != "stdin:" ? Glib::path_get_dirname(current)
-                                                                       : Glib::get_home_dir();
-    dialog->set_current_folder(folder);
+    auto* dialog = new OpenFileDialog(CurrentWindow(), shown ? shown->Path() : std::string());
+    m_openDialog = dialog;
     dialog->signal_response().connect([this, dialog](int response) {
         const std::string path = response == Gtk::RESPONSE_ACCEPT ? dialog->get_filename() : std::string();
         dialog->hide();
@@ -461,12 +428,8 @@ void Application::SaveRecentFiles()
 
 void Application::ShowRecentFiles()
 {
-    if (!m_window)
-        return;
-    std::vector<std::string> labels;
-    for (int i = 0; i < m_recentFiles.Count(); ++i)
-        labels.push_back(RecentFileList::DisplayName(m_recentFiles.Path(i)));
-    m_window->UpdateRecentFileMenu(labels);
+    if (m_window)
+        m_window->UpdateRecentFileMenu(m_recentFiles.DisplayNames());
 }
 
 void Application::ShowAbout()
@@ -480,17 +443,12 @@ void Application::RememberBookmark(bool quiet)
 {
     BookmarkRecord record;
     if (m_window && GetReadingPosition(*m_window, record)) {
-        m_bookmarks.Push(record);
-        // Saved at once, not only when the window closes.
-        m_bookmarks.Write(*m_profile);
         // Its title too, so the menu can name the entry later: the one made
         // at exit as well, which the next window lists.
-        const SettingsStatus titled = m_bookmarkTitles.Remember(
-            {record.m_path, record.m_entry, record.m_scrollX, record.m_scrollY,
-             Utf8ToCp932WithGeta(m_window->TextView().m_entry->m_title)});
+        const SettingsStatus titled = m_bookmarks.Push(record, m_window->TextView().ShownEntry()->m_title, *m_profile);
         if (!quiet)
             m_window->SetMessageText(_("Bookmark remembered: ") + BookmarkLabel(record));
-        ReportPositionFault(titled, m_bookmarkTitles);
+        ReportPositionFault(titled, m_bookmarks.Titles());
         if (!quiet)
             ShowBookmarks();
     } else if (!quiet) {
@@ -501,58 +459,43 @@ void Application::RememberBookmark(bool quiet)
 void Application::ReturnToBookmark()
 {
     BookmarkRecord record;
-    if (!m_bookmarks.Pop(record)) {
+    if (!m_bookmarks.Pop(record, *m_profile)) {
         ErrorBeep();
         return;
     }
-    m_bookmarks.Write(*m_profile);
     ShowBookmarks();
     ReturnTo(record);
 }
 
 void Application::GoToBookmark(int slot)
 {
-    if (slot < 0 || slot >= BookmarkStack::kSlots || m_bookmarks.Slot(slot).IsEmpty()) {
+    if (slot < 0 || slot >= BookmarkStack::kSlots || m_bookmarks.Stack().Slot(slot).IsEmpty()) {
         ErrorBeep();
         return;
     }
-    const BookmarkRecord record = m_bookmarks.Slot(slot);
+    const BookmarkRecord record = m_bookmarks.Stack().Slot(slot);
     ReturnTo(record);
+}
+
+std::string Application::ShownTitleOf(const BookmarkRecord& record) const
+{
+    if (m_window && record.m_path == m_window->CurrentDocument()->Path()) {
+        if (const ContentsEntry* entry = m_window->CurrentDocument()->m_contents.FindBySerial(record.m_entry))
+            return ShownTitle(*entry);
+    }
+    return {};
 }
 
 std::string Application::BookmarkLabel(const BookmarkRecord& record) const
 {
-    // The entry's title from the shown document, else as it was when the
-    // bookmark was made, else as the last reading of its document saw it.
-    std::string title;
-    if (m_window && record.m_path == m_window->CurrentDocument()->Path()) {
-        if (const ContentsEntry* entry = m_window->CurrentDocument()->m_contents.FindBySerial(record.m_entry))
-            title = ShownTitle(*entry);
-    }
-    ReadingPosition position;
-    if (title.empty() &&
-        (m_bookmarkTitles.Find(record.m_path, position, record.m_entry) ||
-         (m_positions.Find(record.m_path, position) && position.entry == record.m_entry)))
-        title = Cp932ToUtf8(position.title);
-    if (title.empty())
-        title = FormatText(_("Entry %d"), record.m_entry + 1);
-    gchar* name = g_filename_display_basename(record.m_path.c_str());
-    title += " \u2014 ";
-    title += name;
-    g_free(name);
-    return title;
+    return m_bookmarks.Label(record, ShownTitleOf(record), m_positions);
 }
 
 void Application::ShowBookmarks()
 {
-    if (!m_window)
-        return;
-    std::vector<std::string> labels;
-    for (int slot = 0; slot < BookmarkStack::kSlots; ++slot) {
-        const BookmarkRecord& record = m_bookmarks.Slot(slot);
-        labels.push_back(record.IsEmpty() ? std::string() : BookmarkLabel(record));
-    }
-    m_window->UpdateBookmarkMenu(labels);
+    if (m_window)
+        m_window->UpdateBookmarkMenu(
+            m_bookmarks.Labels([this](const BookmarkRecord& record) { return ShownTitleOf(record); }, m_positions));
 }
 
 void Application::ReturnTo(const BookmarkRecord& record)

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "app/BookmarkReturn.h"
-#include "app/BookmarkStack.h"
+#include "app/BookmarkStore.h"
 #include "app/RecentFileList.h"
 #include "document/TextOptions.h"
 #include "platform/ReadingPositions.h"
@@ -100,7 +100,7 @@ public:
 
     // The five bookmarks: read from the profile when the main window is
     // made, saved at each change.
-    BookmarkStack& Bookmarks() { return m_bookmarks; }
+    BookmarkStack& Bookmarks() { return m_bookmarks.Stack(); }
     // The commands: push the reading position (a beep when there is none,
     // unless `quiet`), pop the newest and go back to it.
     void RememberBookmark(bool quiet = false);
@@ -137,6 +137,9 @@ private:
     void ShowRecentFiles();
     // The five bookmarks in the window's Bookmarks menu.
     void ShowBookmarks();
+    // The title the record's entry has in the shown document; "" when it
+    // is not shown.
+    std::string ShownTitleOf(const BookmarkRecord& record) const;
     // "title — document" for a bookmark's menu item.
     std::string BookmarkLabel(const BookmarkRecord& record) const;
     void DeleteClosedWindows();
@@ -148,7 +151,7 @@ private:
     std::unique_ptr<Profile> m_profile;  // the settings file, read at start-up
     MainWindow* m_window = nullptr;      // owned; deleted through DiscardWindow
     RecentFileList m_recentFiles;
-    BookmarkStack m_bookmarks;
+    BookmarkStore m_bookmarks;
     BookmarkReturn m_return;
     // Where the last reading again went back to, and where the reader was
     // when that return ended (empty: no entry shown). While the reader stays
@@ -158,8 +161,6 @@ private:
     BookmarkRecord m_againLanding;
     bool m_againLanded = false;
     ReadingPositions m_positions;
-    // The entry titles of bookmarks, for the menu.
-    ReadingPositions m_bookmarkTitles{{}, ReadingPositions::Key::entry, "bookmark-titles"};
     std::vector<MainWindow*> m_closedWindows;
     Gtk::FileChooserDialog* m_openDialog = nullptr;  // owned while it is up
     bool m_quitting = false;                         // the main loop has ended: no more retries of the deletion

@@ -12,10 +12,10 @@ bool GetReadingPosition(MainWindow& window, BookmarkRecord& record)
 {
     TextBodyView& view = window.TextView();
     // A text read from a pipe cannot be read again: no place to come back to.
-    if (!view.m_entry || window.CurrentDocument()->Path() == kStandardInputPath)
+    if (!view.ShownEntry() || window.CurrentDocument()->Path() == kStandardInputPath)
         return false;
     record.m_path = window.CurrentDocument()->Path();
-    record.m_entry = view.m_entry->m_serial;
+    record.m_entry = view.ShownEntry()->m_serial;
     const ScrollPoint scroll = view.ScrollPosition();
     record.m_scrollX = scroll.x;
     record.m_scrollY = scroll.y;

@@ -63,7 +63,7 @@ void FollowLink(MainWindow& frame, const LinkSpan& span, const std::function<voi
 {
     TextBodyView& view = frame.TextView();
     Document* document = frame.CurrentDocument();
-    const ContentsEntry* entry = view.m_entry;
+    const ContentsEntry* entry = view.ShownEntry();
     if (!entry)
         return;
     // Titles are UTF-8 as the hot text is; link names as the text stores them.
@@ -85,7 +85,7 @@ void FollowLink(MainWindow& frame, const LinkSpan& span, const std::function<voi
             if (!result.Started())
                 ShowMessageBox(TextOf(TextId::CannotOpen, {Cp932ToUtf8(record.m_target), result.reason}), &frame);
         } else if (record.m_kind == LinkKind::Url) {
-            StartBrowser(frame, view.m_settings.CommandLine, record.m_target);
+            StartBrowser(frame, view.ShownSettings().CommandLine, record.m_target);
         }
         return;
     }

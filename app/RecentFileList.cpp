@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <glib.h>
+#include <sys/stat.h>
 
 namespace orvex {
 
@@ -117,6 +118,24 @@ std::string RecentFileList::DisplayName(const std::string& path, int maxLength)
         tail = longer;
         cut = previous;
     }
+}
+
+std::vector<std::string> RecentFileList::DisplayNames() const
+{
+    std::vector<std::string> names;
+    for (const std::string& path : m_files)
+        names.push_back(DisplayName(path));
+    return names;
+}
+
+std::string RecentFileList::NewestExistingFile() const
+{
+    for (const std::string& path : m_files) {
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return path;
+    }
+    return {};
 }
 
 }  // namespace orvex

@@ -26,6 +26,11 @@ public:
     int Count() const { return static_cast<int>(m_files.size()); }
     const std::string& Path(int index) const { return m_files[index]; }
 
+    // The names the File menu shows (DisplayName), newest first.
+    std::vector<std::string> DisplayNames() const;
+    // The newest entry that is still a regular file; "" when none is.
+    std::string NewestExistingFile() const;
+
     void Read(const Profile& profile);
     // Saves the list merged with what other programs saved since it was
     // read: the adds and removals made here are replayed, in order, onto

@@ -24,7 +24,7 @@ void WatchFirstPaint(MainWindow& window, std::function<void()> close)
     // the clock is read once the frame with the entry has been drawn.
     view.Area().signal_draw().connect_notify(
         [close = std::move(close), &view, done](const Cairo::RefPtr<Cairo::Context>&) {
-            if (*done || !view.m_entry)
+            if (*done || !view.ShownEntry())
                 return;
             *done = true;
             Glib::signal_idle().connect_once([close] {
@@ -52,7 +52,7 @@ void StartScreenshotWatch(std::function<MainWindow*()> currentWindow, std::funct
             if (frame) {
                 Document* document = frame->CurrentDocument();
                 const bool loading = document && document->m_loader.IsRunning();
-                if (!late && (loading || !frame->TextView().m_entry || frame->TextView().m_paints == 0))
+                if (!late && (loading || !frame->TextView().ShownEntry() || frame->TextView().Paints() == 0))
                     return true;
                 // ORVEX_SCREENSHOT_ENTRY picks the entry to show by its serial.
                 if (const char* serial = g_getenv("ORVEX_SCREENSHOT_ENTRY"); serial && !late) {
@@ -62,7 +62,7 @@ void StartScreenshotWatch(std::function<MainWindow*()> currentWindow, std::funct
                     if (wanted && !frame->TextView().IsShown(wanted)) {
                         frame->TreeView().FlushInsertions();
                         tree.SelectNode(tree.Model().NodeOfEntry(*wanted));
-                        frame->TextView().m_paints = 0;
+                        frame->TextView().ResetPaintCount();
                         return true;
                     }
                 }

@@ -56,7 +56,7 @@ TEST(WindowMemory, A64MiBEntryLaidOutZoomedAndResized)
     OpenAndLoad(path);
     MainWindow& frame = *CurrentWindow();
     TextBodyView& view = frame.TextView();
-    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }, 300000));
+    ASSERT_TRUE(PumpUntil([&] { return view.ShownEntry() && view.IsLaidOut(); }, 300000));
     const auto report = [&](const char* step) {
         const std::size_t peak = OwnSize("VmHWM:");
         std::printf("64 MiB entry %s: peak %.0f MiB (%.0f before the document), %.2f x the file (goal 4)\n", step,

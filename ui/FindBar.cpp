@@ -242,11 +242,11 @@ void FindBar::Start(bool forward)
     m_hasCandidate = false;
     // From the last match, else from the start of the shown entry (its end
     // going back), else from the document's first entry.
-    if (m_matchEntry && m_matchEntry == m_text.m_entry) {
+    if (m_matchEntry && m_matchEntry == m_text.ShownEntry()) {
         m_at = m_matchEntry;
         m_offset = forward ? m_matchOffset + CharLengthAt(*m_at, m_matchOffset) : m_matchOffset;
-    } else if (m_text.m_entry) {
-        m_at = m_text.m_entry;
+    } else if (m_text.ShownEntry()) {
+        m_at = m_text.ShownEntry();
         m_offset = forward ? SearchBegin(*m_at) : SearchEnd(*m_at);
     } else {
         m_at = End(true);
@@ -376,7 +376,7 @@ void FindBar::Found(ContentsEntry* entry, long long offset, std::size_t length)
     m_matchOffset = offset;
     m_matchLength = length;
     m_status.set_text("");
-    if (m_text.m_entry != entry) {
+    if (m_text.ShownEntry() != entry) {
         m_tree.FlushInsertions();
         if (TitleNode* node = m_tree.Model().NodeOfEntry(*entry))
             m_tree.Tree().SelectNode(node);

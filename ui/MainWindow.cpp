@@ -107,7 +107,7 @@ MainWindow::MainWindow(Gtk::Application& application, Profile& profile) : m_prof
         // from the main loop in slices, told once all are counted.
         const ContentsEntry* shown = &entry;
         m_facelessCount.Start(
-            text.body, [this, shown] { return m_textView.m_entry == shown; },
+            text.body, [this, shown] { return m_textView.ShownEntry() == shown; },
             [this, base = text.unshown](std::size_t faceless) {
                 m_entryUnshown = base + faceless;
                 UpdateLoadPane();
@@ -181,9 +181,9 @@ void MainWindow::BuildChangeBar()
 
 bool MainWindow::ShownPlace(ReadingPlace& place) const
 {
-    if (!m_textView.m_entry)
+    if (!m_textView.ShownEntry())
         return false;
-    place.entry = m_textView.m_entry->m_serial;
+    place.entry = m_textView.ShownEntry()->m_serial;
     place.scroll = m_textView.ScrollPosition();
     return true;
 }
@@ -430,7 +430,7 @@ void MainWindow::AddActions(Gtk::Application& application)
     m_readingMenus.AddActions(*this);
     m_pageLook.AddActions(*this, m_textView);
     m_pageLook.signal_theme_chosen().connect([this](int theme) { m_windowTheme.Apply(theme); });
-    m_windowTheme.Apply(m_textView.m_stored.Theme);
+    m_windowTheme.Apply(m_textView.StoredSettings().Theme);
     m_readingMenus.signal_choose().connect([this](const TextOptions& options) { m_readAs.emit(options); });
     const std::pair<const char*, Gtk::Widget*> shown[] = {{kShowToolbar, &m_toolBar}, {kShowStatusBar, &m_statusBar}};
     for (const auto& [name, bar] : shown) {
@@ -564,7 +564,7 @@ void MainWindow::ShowShortcuts()
 
 std::string MainWindow::LinkHoverText(const LinkSpan& span) const
 {
-    const ContentsEntry* entry = m_textView.m_entry;
+    const ContentsEntry* entry = m_textView.ShownEntry();
     LinkRecord record;
     if (entry && FindLinkDefinition(entry->m_parser, StoredForm(entry, span.Target), record)) {
         if (record.m_kind == LinkKind::Url)
@@ -696,7 +696,7 @@ void MainWindow::MaximizeTreePane()
 
 void MainWindow::OnPreferences()
 {
-    EditPreferences(this, m_textView.m_stored, m_profile, [this] {
+    EditPreferences(this, m_textView.StoredSettings(), m_profile, [this] {
         m_textView.ApplySettings();
         m_pageLook.ShowDirection();
     });

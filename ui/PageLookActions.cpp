@@ -39,20 +39,20 @@ int NextZoom(int percent, int direction)
 void PageLookActions::AddActions(Gtk::ApplicationWindow& window, TextBodyView& view)
 {
     TextBodyView* pane = &view;
-    window.add_action(command::kZoomIn, [pane] { pane->SetZoom(NextZoom(pane->m_stored.Zoom, +1)); });
-    window.add_action(command::kZoomOut, [pane] { pane->SetZoom(NextZoom(pane->m_stored.Zoom, -1)); });
+    window.add_action(command::kZoomIn, [pane] { pane->SetZoom(NextZoom(pane->StoredSettings().Zoom, +1)); });
+    window.add_action(command::kZoomOut, [pane] { pane->SetZoom(NextZoom(pane->StoredSettings().Zoom, -1)); });
     window.add_action(command::kZoomReset, [pane] { pane->SetZoom(100); });
     pane->signal_zoom_step().connect(
-        [pane](int direction) { pane->SetZoom(NextZoom(pane->m_stored.Zoom, direction)); });
+        [pane](int direction) { pane->SetZoom(NextZoom(pane->StoredSettings().Zoom, direction)); });
 
     m_view = pane;
     m_direction = Gio::SimpleAction::create_radio_string(command::kDirection,
-                                                         view.m_stored.Vertical ? "vertical" : "horizontal");
+                                                         view.StoredSettings().Vertical ? "vertical" : "horizontal");
     m_direction->signal_activate().connect([this](const Glib::VariantBase& value) {
         SetDirection(Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(value).get() == "vertical");
     });
     window.add_action(m_direction);
-    window.add_action(command::kSwitchDirection, [this] { SetDirection(m_view->m_stored.Vertical == 0); });
+    window.add_action(command::kSwitchDirection, [this] { SetDirection(m_view->StoredSettings().Vertical == 0); });
 
     m_reading = Gio::SimpleAction::create_radio_string(
         command::kReading, view.ReadingMode() == TextBodyView::Reading::Pages ? "pages" : "scroll");
@@ -64,7 +64,7 @@ void PageLookActions::AddActions(Gtk::ApplicationWindow& window, TextBodyView& v
     });
     window.add_action(m_reading);
 
-    const int theme = static_cast<int>(ClampTheme(view.m_stored.Theme));
+    const int theme = static_cast<int>(ClampTheme(view.StoredSettings().Theme));
     m_theme = Gio::SimpleAction::create_radio_string(command::kTheme, kThemeNames[theme]);
     Gio::SimpleAction* themeAction = m_theme.get();
     m_theme->signal_activate().connect([this, themeAction, pane](const Glib::VariantBase& value) {
@@ -108,16 +108,16 @@ void PageLookActions::AddActions(Gtk::ApplicationWindow& window, TextBodyView& v
 void PageLookActions::SetDirection(bool vertical)
 {
     m_direction->change_state(Glib::ustring(vertical ? "vertical" : "horizontal"));
-    if ((m_view->m_stored.Vertical != 0) == vertical)
+    if ((m_view->StoredSettings().Vertical != 0) == vertical)
         return;
-    m_view->m_stored.Vertical = vertical ? 1 : 0;
+    m_view->StoredSettings().Vertical = vertical ? 1 : 0;
     m_view->ApplySettings();
 }
 
 void PageLookActions::ShowDirection()
 {
     if (m_direction)
-        m_direction->change_state(Glib::ustring(m_view->m_stored.Vertical ? "vertical" : "horizontal"));
+        m_direction->change_state(Glib::ustring(m_view->StoredSettings().Vertical ? "vertical" : "horizontal"));
 }
 
 void PageLookActions::AppendTo(const Glib::RefPtr<Gio::Menu>& menu)

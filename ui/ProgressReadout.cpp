@@ -51,7 +51,7 @@ void ProgressReadout::Schedule()
 void ProgressReadout::Update()
 {
     m_progress.Follow(m_document.m_contents);
-    const ContentsEntry* entry = m_text.m_entry;
+    const ContentsEntry* entry = m_text.ShownEntry();
     if (!entry) {
         m_readout.set_text("");
         m_slider.ShowPlace(0, m_progress.Total());
@@ -62,7 +62,7 @@ void ProgressReadout::Update()
     const ScrollPoint scroll = m_text.ScrollPosition();
     const ScrollSize view = m_text.ViewSize();
     const ScrollSize content = m_text.ContentSize();
-    const bool vertical = m_text.m_settings.Vertical != 0;
+    const bool vertical = m_text.ShownSettings().Vertical != 0;
     const long long extent = std::max(1, vertical ? view.width : view.height);
     const long long step = std::max(1, vertical ? m_text.PageStep().width : m_text.PageStep().height);
     const long long whole = vertical ? content.width : content.height;

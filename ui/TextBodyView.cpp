@@ -1263,7 +1263,7 @@ bool TextBodyView::OnButtonPress(GdkEventButton* event)
     const int y = static_cast<int>(event->y);
     if (event->type == GDK_2BUTTON_PRESS) {
         // The word under the pointer; a drag from here selects on from it.
-        m_dragging = 0;
+        m_dragging = false;
         const TextHit hit = HitText(x, y);
         if (hit.place == kNoOffset)
             return true;
@@ -1314,7 +1314,7 @@ bool TextBodyView::OnButtonPress(GdkEventButton* event)
     }
     m_dragStart = {x, y};
     m_scrollAtDragStart = ScrollPosition();
-    m_dragging = 1;
+    m_dragging = true;
     return true;
 }
 
@@ -1371,7 +1371,7 @@ bool TextBodyView::OnButtonRelease(GdkEventButton* event)
 {
     if (event->button != 1)
         return false;
-    m_dragging = 0;
+    m_dragging = false;
     if (m_selecting) {
         m_selecting = false;
         OfferPrimary();

@@ -206,6 +206,38 @@ public:
     // reads on into the next or the previous entry with text.
     sigc::signal<void(int direction)>& signal_read_past() { return m_readPast; }
 
+    // The shown entry (in the list, or its worded copy), or null.
+    ContentsEntry* ShownEntry() const { return m_entry; }
+    // The shown entry's lines, laid out so far.
+    const BodyLayout& Layout() const { return m_layout; }
+    // The shown document's pictures, as drawn.
+    const PictureCache& Pictures() const { return m_pictures; }
+    // Measures the shown settings' fonts.
+    PangoDevice& MeasuringDevice() const { return *m_measuringDevice; }
+    // As stored and edited in the preferences; saved with the profile. A
+    // change shows once ApplySettings derives the shown ones again.
+    DisplaySettings& StoredSettings() { return m_stored; }
+    const DisplaySettings& StoredSettings() const { return m_stored; }
+    // What the page is laid out and painted with: the stored settings
+    // zoomed and fitted to the pane. A change holds until they are derived
+    // again, and shows at the next layout (ShowEntry(nullptr)).
+    DisplaySettings& ShownSettings() { return m_settings; }
+    const DisplaySettings& ShownSettings() const { return m_settings; }
+    // A drag with the mouse is scrolling the page.
+    bool IsDragging() const { return m_dragging; }
+    // The mark over the pane's top edge that shows it has the focus.
+    const FocusStrip& FocusMark() const { return m_focusStrip; }
+
+    // How long the last paint took, in microseconds, and the paints of a
+    // shown entry since the view was made or the count reset (for the
+    // benchmarks and the speed tests).
+    long long LastPaintMicroseconds() const { return m_lastPaintMicroseconds; }
+    int Paints() const { return m_paints; }
+    void ResetPaintCount() { m_paints = 0; }
+
+private:
+    friend class TextCaret;
+
     ContentsEntry* m_entry = nullptr;  // the shown entry, in the list or m_worded; not owned
     Document* m_doc = nullptr;         // not owned
     BodyLayout m_layout;
@@ -220,7 +252,7 @@ public:
     DesktopLook m_desktop{[this] { FollowDesktop(); }};
     ScrollPoint m_dragStart;
     ScrollPoint m_scrollAtDragStart;
-    int m_dragging = 0;  // 1 while a drag scrolls the page
+    bool m_dragging = false;  // a drag scrolls the page
     FocusStrip m_focusStrip;
 
     // How long the last paint took, in microseconds (measured for the
@@ -228,9 +260,6 @@ public:
     long long m_lastPaintMicroseconds = 0;
     // Paints of a shown entry since the view was made.
     int m_paints = 0;
-
-private:
-    friend class TextCaret;
 
     bool Paged() const { return m_reading == Reading::Pages; }
     // The pixels across the lines of a page: the view less both margins.

@@ -261,7 +261,7 @@ inline Document* Document()
 inline bool Settled()
 {
     const TextBodyView& view = CurrentWindow()->TextView();
-    return Document()->m_contents.Count() <= 1 || (view.m_entry && view.IsLaidOut());
+    return Document()->m_contents.Count() <= 1 || (view.ShownEntry() && view.IsLaidOut());
 }
 
 // Opens `path` and waits until it is loaded and on screen.
@@ -307,7 +307,7 @@ inline TitleNode* TreeItem(int serial)
 // The serial of the entry the text pane shows, or -1 when none.
 inline int ShownSerial()
 {
-    const ContentsEntry* entry = CurrentWindow()->TextView().m_entry;
+    const ContentsEntry* entry = CurrentWindow()->TextView().ShownEntry();
     return entry ? entry->m_serial : -1;
 }
 
@@ -343,12 +343,12 @@ inline std::vector<GtkWidget*> WidgetsOf(Gtk::Widget& widget)
 inline void SetVertical(bool vertical)
 {
     TextBodyView& view = CurrentWindow()->TextView();
-    if (view.m_stored.Vertical != (vertical ? 1 : 0)) {
-        view.m_stored.Vertical = vertical ? 1 : 0;
+    if (view.StoredSettings().Vertical != (vertical ? 1 : 0)) {
+        view.StoredSettings().Vertical = vertical ? 1 : 0;
         view.ApplySettings();
     }
     CurrentWindow()->present();
-    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
+    ASSERT_TRUE(PumpUntil([&] { return view.ShownEntry() && view.IsLaidOut(); }));
     Pump(30);
     view.Area().grab_focus();
     Pump(10);

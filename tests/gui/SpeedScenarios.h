@@ -120,15 +120,15 @@ inline void LoadLargeDocument(LoadFigures& figures)
     ASSERT_TRUE(g_app->Open(folder.Write("small.etx", SetextText(1, 1))));
     MainWindow& frame = *g_app->CurrentWindow();
     ASSERT_TRUE(ResizeAndWait(frame, 1000, 760));
-    ASSERT_TRUE(PumpUntil([&] { return Loaded(*g_app.get()) && frame.TextView().m_entry; }));
+    ASSERT_TRUE(PumpUntil([&] { return Loaded(*g_app.get()) && frame.TextView().ShownEntry(); }));
 
     LoopWatch watch;
     const gint64 started = g_get_monotonic_time();
     ASSERT_TRUE(g_app->Open(path));
     orvex::Document& document = *frame.CurrentDocument();
     TextBodyView& text = frame.TextView();
-    const int paintsBefore = text.m_paints;
-    ASSERT_TRUE(PumpUntil([&] { return text.m_entry && text.m_paints > paintsBefore; }));
+    const int paintsBefore = text.Paints();
+    ASSERT_TRUE(PumpUntil([&] { return text.ShownEntry() && text.Paints() > paintsBefore; }));
     figures.firstPaint = (g_get_monotonic_time() - started) / 1000.0;
     ASSERT_TRUE(PumpUntil([&] { return !document.m_loader.IsRunning() && !frame.TreeView().HasQueuedInsertions(); }));
     figures.treeComplete = (g_get_monotonic_time() - started) / 1000.0;
@@ -156,24 +156,24 @@ inline void PaintWhileScrolling(PaintFigures (&figures)[2])
     frame.TreeView().FlushInsertions();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     TextBodyView& text = frame.TextView();
-    ASSERT_TRUE(PumpUntil([&] { return text.m_entry && text.IsLaidOut(); }));
+    ASSERT_TRUE(PumpUntil([&] { return text.ShownEntry() && text.IsLaidOut(); }));
     for (int vertical : {0, 1}) {
-        text.m_settings.Vertical = vertical;
+        text.ShownSettings().Vertical = vertical;
         text.ShowEntry(nullptr);
         ASSERT_TRUE(PumpUntil([&] { return text.IsLaidOut(); }));
         std::vector<long long> times;
         for (int i = 0; i < 40; ++i) {
             text.ScrollByLines(+1);
-            const int before = text.m_paints;
-            if (PumpUntil([&] { return text.m_paints > before; }, 1000))
-                times.push_back(text.m_lastPaintMicroseconds);
+            const int before = text.Paints();
+            if (PumpUntil([&] { return text.Paints() > before; }, 1000))
+                times.push_back(text.LastPaintMicroseconds());
         }
         ASSERT_GE(times.size(), 30u);
         std::sort(times.begin(), times.end());
         figures[vertical] = {text.ViewSize().width, text.ViewSize().height, times[times.size() / 2] / 1000.0,
                              times.back() / 1000.0};
     }
-    text.m_settings.Vertical = 0;
+    text.ShownSettings().Vertical = 0;
     text.ShowEntry(nullptr);
 }
 
@@ -213,19 +213,19 @@ inline void ShowLargeEntry(LargeEntryFigures (&figures)[2])
     TitleTree& tree = frame.TreeView().Tree();
     // Serial 0 is the document's group, 1 the long entry, 2 the short one.
     constexpr int kLong = 1, kShort = 2;
-    auto shows = [&](int serial) { return text.m_entry && text.m_entry->m_serial == serial; };
+    auto shows = [&](int serial) { return text.ShownEntry() && text.ShownEntry()->m_serial == serial; };
     for (int vertical : {0, 1}) {
         LargeEntryFigures& f = figures[vertical];
-        text.m_settings.Vertical = vertical;
-        const int shortPaints = text.m_paints;
+        text.ShownSettings().Vertical = vertical;
+        const int shortPaints = text.Paints();
         tree.SelectNode(TreeItem(kShort));
-        ASSERT_TRUE(PumpUntil([&] { return shows(kShort) && text.IsLaidOut() && text.m_paints > shortPaints; }));
+        ASSERT_TRUE(PumpUntil([&] { return shows(kShort) && text.IsLaidOut() && text.Paints() > shortPaints; }));
 
         LoopWatch watch;
         const gint64 started = g_get_monotonic_time();
-        const int paints = text.m_paints;
+        const int paints = text.Paints();
         tree.SelectNode(TreeItem(kLong));
-        ASSERT_TRUE(PumpUntil([&] { return shows(kLong) && text.m_paints > paints; }));
+        ASSERT_TRUE(PumpUntil([&] { return shows(kLong) && text.Paints() > paints; }));
         f.firstPaint = (g_get_monotonic_time() - started) / 1000.0;
         // The keys work while the rest is laid out: the end of the page is
         // reached once it is there.
@@ -268,9 +268,9 @@ inline void ShowLargeEntry(LargeEntryFigures (&figures)[2])
         }));
         SendKey(frame, GDK_KEY_m, GDK_CONTROL_MASK);
         watch.Reset();
-        const int leavingPaints = text.m_paints;
+        const int leavingPaints = text.Paints();
         tree.SelectNode(TreeItem(kShort));
-        ASSERT_TRUE(PumpUntil([&] { return shows(kShort) && text.m_paints > leavingPaints; }));
+        ASSERT_TRUE(PumpUntil([&] { return shows(kShort) && text.Paints() > leavingPaints; }));
         f.left = LongestBlock(watch);
         watch.Reset();
         SendKey(frame, GDK_KEY_b, GDK_CONTROL_MASK);
@@ -284,7 +284,7 @@ inline void ShowLargeEntry(LargeEntryFigures (&figures)[2])
         f.returned = LongestBlock(watch);
         ASSERT_TRUE(PumpUntil([&] { return text.IsLaidOut(); }, 60000));
     }
-    text.m_settings.Vertical = 0;
+    text.ShownSettings().Vertical = 0;
     text.ShowEntry(nullptr);
 }
 
@@ -306,10 +306,10 @@ inline void ResizeLargeEntry(ResizeFigures (&figures)[2])
     MainWindow& frame = *CurrentWindow();
     ASSERT_TRUE(ResizeAndWait(frame, 1000, 760));
     TextBodyView& view = frame.TextView();
-    ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return view.ShownEntry() && view.IsLaidOut(); }, 60000));
     for (int vertical : {0, 1}) {
         const char* direction = vertical ? "vertical" : "horizontal";
-        view.m_stored.Vertical = vertical;
+        view.StoredSettings().Vertical = vertical;
         view.ApplySettings();
         ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }, 60000));
         const ScrollSize total = view.ContentSize();
@@ -349,7 +349,7 @@ inline void ResizeLargeEntry(ResizeFigures (&figures)[2])
         ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut() && view.ViewSize().width == pane; }, 60000));
         EXPECT_EQ(view.FirstVisibleOffset(), first) << direction << (early ? "" : " (laid out before the resize)");
     }
-    view.m_stored.Vertical = 0;
+    view.StoredSettings().Vertical = 0;
     view.ApplySettings();
 }
 
@@ -386,7 +386,8 @@ inline void FindIn64MiB(FindFigures& figures)
     ASSERT_TRUE(PumpUntil([&] { return bar.IsSearching(); }));
     ASSERT_TRUE(PumpUntil([&] { return !bar.IsSearching(); }, 120000));
     figures.took = (g_get_monotonic_time() - started) / 1000.0;
-    ASSERT_TRUE(PumpUntil([&] { return frame.TextView().m_entry && frame.TextView().m_entry->m_title == "Goal"; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return frame.TextView().ShownEntry() && frame.TextView().ShownEntry()->m_title == "Goal"; }));
     figures.searching = LongestBlock(watch);
     figures.longestSlice = bar.LongestSlice() / 1000.0;
     // The same scan in one go, for the ratio.

@@ -146,7 +146,7 @@ TEST_F(Bookmarks, ReturnIntoAnotherDocumentRestoresItsEntryScrollWindowAndTree)
     EXPECT_EQ(g_beeps, 0);
     EXPECT_EQ(Document()->Path(), a);
     EXPECT_EQ(ShownSerial(), 4);
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "First 3");
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry()->m_title, "First 3");
     EXPECT_EQ(ScrollY(), 300);
     ASSERT_TRUE(PumpUntil([&] {
         int w = 0, h = 0;

@@ -43,7 +43,7 @@ protected:
 TEST_F(Direction, SwitchingKeepsTheFirstCharacterInView)
 {
     TextBodyView& view = CurrentWindow()->TextView();
-    ASSERT_EQ(view.m_stored.Vertical, 0);
+    ASSERT_EQ(view.StoredSettings().Vertical, 0);
     for (int i = 0; i < 3; ++i)
         view.ScrollByPages(+1);
     Pump(50);
@@ -62,8 +62,8 @@ TEST_F(Direction, SwitchingKeepsTheFirstCharacterInView)
         else
             CurrentWindow()->activate_action("direction", Glib::Variant<Glib::ustring>::create(step.how));
         Settle();
-        EXPECT_EQ(view.m_stored.Vertical, step.vertical);
-        EXPECT_EQ(view.m_settings.Vertical, step.vertical);
+        EXPECT_EQ(view.StoredSettings().Vertical, step.vertical);
+        EXPECT_EQ(view.ShownSettings().Vertical, step.vertical);
         EXPECT_EQ(DirectionState(), step.vertical ? "vertical" : "horizontal");
         EXPECT_EQ(view.FirstVisibleOffset(), first);
     }
@@ -75,7 +75,7 @@ TEST_F(Direction, AtTheStartTheSwitchStaysAtTheStart)
     TextBodyView& view = CurrentWindow()->TextView();
     SendKey(*CurrentWindow(), GDK_KEY_t, GDK_CONTROL_MASK);
     Settle();
-    ASSERT_EQ(view.m_settings.Vertical, 1);
+    ASSERT_EQ(view.ShownSettings().Vertical, 1);
     EXPECT_EQ(view.FirstVisibleOffset(), -1);
     EXPECT_EQ(view.ScrollPosition().x + view.ViewSize().width, view.ContentSize().width);
     if (const char* shot = g_getenv("ORVEX_SHOT")) {

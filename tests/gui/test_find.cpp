@@ -56,15 +56,15 @@ TEST_F(Find, FindsAcrossEntriesWhileTheTextLoadsAndMarksTheMatch)
     pipe.Feed("Late\n====\nA needle in the hay, and another needle.\n\nLast\n====\nno match\n");
     pipe.End();
     Settle();
-    ASSERT_NE(CurrentWindow()->TextView().m_entry, nullptr);
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "Late");
+    ASSERT_NE(CurrentWindow()->TextView().ShownEntry(), nullptr);
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry()->m_title, "Late");
     // Counted over the whole document once the load has ended.
     EXPECT_TRUE(PumpUntil([] { return CurrentWindow()->Finder().StatusText() == "1 of 2"; }))
         << CurrentWindow()->Finder().StatusText();
     EXPECT_TRUE(CurrentWindow()->TextView().HasMatch());
     ASSERT_TRUE(PumpUntil([] { return CurrentWindow()->TextView().MarkedInLastPaint() > 0; }));
     EXPECT_EQ(CurrentWindow()->TreeView().Tree().SelectedNode(),
-              TreeItem(CurrentWindow()->TextView().m_entry->m_serial));
+              TreeItem(CurrentWindow()->TextView().ShownEntry()->m_serial));
 }
 
 // A closed bar gives the keyboard back to the text: the window's keys work
@@ -91,23 +91,23 @@ TEST_F(Find, NextAndPreviousGoAcrossEntriesAndRoundTheDocument)
         m_folder.Write("a.etx", "One\n===\nfind me here\n\nTwo\n===\nnothing\n\nThree\n=====\nfind me, find me\n\n"));
     Search("find me");
     const int one = ShownSerial();
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "One");
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry()->m_title, "One");
     // Enter in the entry finds the next one (it does not page the text).
     SendKey(*CurrentWindow(), GDK_KEY_Return);
     Settle();
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "Three");
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry()->m_title, "Three");
     CurrentWindow()->activate_action("find-next");  // F3: the second in the same entry
     Settle();
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "Three");
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry()->m_title, "Three");
     CurrentWindow()->activate_action("find-next");  // round the end
     Settle();
     EXPECT_EQ(ShownSerial(), one);
     SendKey(*CurrentWindow(), GDK_KEY_Return, GDK_SHIFT_MASK);  // back round the start
     Settle();
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "Three");
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry()->m_title, "Three");
     CurrentWindow()->activate_action("find-previous");
     Settle();
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "Three");
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry()->m_title, "Three");
     CurrentWindow()->activate_action("find-previous");
     Settle();
     EXPECT_EQ(ShownSerial(), one);
@@ -126,18 +126,18 @@ TEST_F(Find, NotFoundAndWidthFormsInBothDirections)
     Settle();
     EXPECT_TRUE(PumpUntil([] { return CurrentWindow()->Finder().StatusText() == "1 of 1"; }))
         << CurrentWindow()->Finder().StatusText();
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, "Kana");
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry()->m_title, "Kana");
     ASSERT_TRUE(PumpUntil([] { return CurrentWindow()->TextView().MarkedInLastPaint() > 0; }));
 
     // Vertical writing marks the match too.
     TextBodyView& view = CurrentWindow()->TextView();
-    view.m_settings.Vertical = true;
+    view.ShownSettings().Vertical = true;
     view.ShowEntry(nullptr);
     CurrentWindow()->activate_action("find-next");
     Settle();
     ASSERT_TRUE(view.HasMatch());
     ASSERT_TRUE(PumpUntil([&] { return view.MarkedInLastPaint() > 0; }));
-    view.m_settings.Vertical = false;
+    view.ShownSettings().Vertical = false;
     view.ShowEntry(nullptr);
 }
 
@@ -166,8 +166,8 @@ TEST_F(Find, TitlesAndSubheadsOnThePageAreSearchedToo)
     for (const Stop& stop : forward) {
         SCOPED_TRACE(stop.title);
         EXPECT_TRUE(PumpUntil([&] { return bar.StatusText() == stop.count; })) << bar.StatusText();
-        ASSERT_NE(CurrentWindow()->TextView().m_entry, nullptr);
-        EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, stop.title);
+        ASSERT_NE(CurrentWindow()->TextView().ShownEntry(), nullptr);
+        EXPECT_EQ(CurrentWindow()->TextView().ShownEntry()->m_title, stop.title);
         EXPECT_EQ(bar.MatchPlace() < 0, stop.inTitle);
         EXPECT_TRUE(CurrentWindow()->TextView().HasMatch());
         ASSERT_TRUE(PumpUntil([] { return CurrentWindow()->TextView().MarkedInLastPaint() > 0; }));
@@ -176,7 +176,7 @@ TEST_F(Find, TitlesAndSubheadsOnThePageAreSearchedToo)
     }
     // Back again: from "A needle"'s body (the next match after its title)
     // to its title, round the start to the subhead.
-    ASSERT_EQ(CurrentWindow()->TextView().m_entry->m_title, "A needle");
+    ASSERT_EQ(CurrentWindow()->TextView().ShownEntry()->m_title, "A needle");
     ASSERT_FALSE(bar.MatchPlace() < 0);
     const Stop backward[] = {
         {"A needle", true, "1 of 3"}, {"Sub needle", true, "3 of 3"}, {"A needle", false, "2 of 3"}};
@@ -184,8 +184,8 @@ TEST_F(Find, TitlesAndSubheadsOnThePageAreSearchedToo)
         SCOPED_TRACE(stop.title);
         CurrentWindow()->activate_action("find-previous");
         Settle();
-        ASSERT_NE(CurrentWindow()->TextView().m_entry, nullptr);
-        EXPECT_EQ(CurrentWindow()->TextView().m_entry->m_title, stop.title);
+        ASSERT_NE(CurrentWindow()->TextView().ShownEntry(), nullptr);
+        EXPECT_EQ(CurrentWindow()->TextView().ShownEntry()->m_title, stop.title);
         EXPECT_EQ(bar.MatchPlace() < 0, stop.inTitle);
         EXPECT_TRUE(PumpUntil([&] { return bar.StatusText() == stop.count; })) << bar.StatusText();
     }

@@ -32,10 +32,11 @@ std::string StoryText()
 std::optional<std::pair<int, int>> LinkPoint(const std::string& target)
 {
     const ScrollPoint scroll = View().ScrollPosition();
-    for (const LayoutLine& line : View().m_layout.Lines())
+    for (const LayoutLine& line : View().Layout().Lines())
         for (const LinkSpan& span : line.Links)
             if (span.Target == target)
-                return std::make_pair(View().m_settings.Left + span.Begin + 1 - scroll.x, line.Position + 2 - scroll.y);
+                return std::make_pair(View().ShownSettings().Left + span.Begin + 1 - scroll.x,
+                                      line.Position + 2 - scroll.y);
     return std::nullopt;
 }
 
@@ -52,7 +53,7 @@ TitleNode* Titled(const std::string& title)
 // The page position of the line holding the link `target`, or -1.
 int LinkLine(const std::string& target)
 {
-    for (const LayoutLine& line : View().m_layout.Lines())
+    for (const LayoutLine& line : View().Layout().Lines())
         for (const LinkSpan& span : line.Links)
             if (span.Target == target)
                 return line.Position;
@@ -96,7 +97,7 @@ protected:
         ASSERT_FALSE(HasFailure());
         CurrentWindow()->TreeView().Tree().SelectNode(TreeItem(1));
         Settle();
-        ASSERT_EQ(View().m_entry->m_title, "Story");
+        ASSERT_EQ(View().ShownEntry()->m_title, "Story");
     }
     TempFolder m_folder;
 };
@@ -120,7 +121,7 @@ TEST_F(History, BackAfterANoteLinkReturnsToTheSameEntryAndPlace)
     SendButton(View().Area(), GDK_BUTTON_PRESS, link->first, link->second);
     SendButton(View().Area(), GDK_BUTTON_RELEASE, link->first, link->second);
     Settle();
-    ASSERT_EQ(View().m_entry->m_title, "note");
+    ASSERT_EQ(View().ShownEntry()->m_title, "note");
     EXPECT_TRUE(Enabled(command::kGoBack));
     EXPECT_FALSE(Enabled(command::kGoForward));
     // Back by every means, and forward again to the note.
@@ -140,7 +141,7 @@ TEST_F(History, BackAfterANoteLinkReturnsToTheSameEntryAndPlace)
         SCOPED_TRACE(move.how);
         move.back();
         Settle();
-        EXPECT_EQ(View().m_entry->m_title, "Story");
+        EXPECT_EQ(View().ShownEntry()->m_title, "Story");
         EXPECT_EQ(View().ScrollPosition().y, place.y);
         EXPECT_EQ(View().FirstVisibleOffset(), first);
         EXPECT_EQ(CurrentWindow()->TreeView().Tree().SelectedNode(), TreeItem(1));
@@ -149,14 +150,14 @@ TEST_F(History, BackAfterANoteLinkReturnsToTheSameEntryAndPlace)
         EXPECT_FALSE(gtk_widget_is_sensitive(gtk_bin_get_child(GTK_BIN(ToolButton(command::kGoBack)))));
         move.forward();
         Settle();
-        EXPECT_EQ(View().m_entry->m_title, "note");
+        EXPECT_EQ(View().ShownEntry()->m_title, "note");
         EXPECT_TRUE(Enabled(command::kGoBack));
         EXPECT_FALSE(Enabled(command::kGoForward));
     }
     // With nothing further, Alt+Right stays.
     SendKey(*CurrentWindow(), GDK_KEY_Right, GDK_MOD1_MASK);
     Settle();
-    EXPECT_EQ(View().m_entry->m_title, "note");
+    EXPECT_EQ(View().ShownEntry()->m_title, "note");
 }
 
 TEST_F(History, TreeChoicesAreStepsAndReadingOnIsNot)
@@ -166,7 +167,7 @@ TEST_F(History, TreeChoicesAreStepsAndReadingOnIsNot)
     Settle();
     CurrentWindow()->activate_action(command::kPageDown);
     Settle();
-    ASSERT_NE(View().m_entry->m_title, "Story");
+    ASSERT_NE(View().ShownEntry()->m_title, "Story");
     EXPECT_FALSE(Enabled(command::kGoBack));
 
     // Two choices in the tree; back twice, then a new choice forgets the
@@ -179,7 +180,7 @@ TEST_F(History, TreeChoicesAreStepsAndReadingOnIsNot)
     const ScrollPoint place = View().ScrollPosition();
     CurrentWindow()->TreeView().Tree().SelectNode(Titled("Other"));
     Settle();
-    ASSERT_EQ(View().m_entry->m_title, "Other");
+    ASSERT_EQ(View().ShownEntry()->m_title, "Other");
     CurrentWindow()->GoBack();
     Settle();
     EXPECT_EQ(ShownSerial(), 1);

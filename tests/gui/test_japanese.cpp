@@ -174,7 +174,7 @@ TEST(Japanese, ThePlaceholdersAreWordedInJapaneseByTheWindow)
 
     CurrentWindow()->TreeView().Tree().SelectNode(untitled);
     WaitUntil([&] { return ShownSerial() == untitled->entry->m_serial; });
-    const ContentsEntry* shown = CurrentWindow()->TextView().m_entry;
+    const ContentsEntry* shown = CurrentWindow()->TextView().ShownEntry();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->m_serial, untitled->entry->m_serial);
     EXPECT_EQ(shown->m_title, "(表題なし)");  // titles are kept in UTF-8

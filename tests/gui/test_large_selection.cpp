@@ -30,7 +30,7 @@ std::string SelectTheLongEntry(const TempFolder& folder)
 {
     OpenAndLoad(folder.Write("long.etx", LargeEntryText(1)));
     TextBodyView& view = CurrentWindow()->TextView();
-    EXPECT_TRUE(WaitUntil([&] { return view.m_entry && view.m_entry->m_serial == 1 && view.IsLaidOut(); }));
+    EXPECT_TRUE(WaitUntil([&] { return view.ShownEntry() && view.ShownEntry()->m_serial == 1 && view.IsLaidOut(); }));
     view.SelectAll();
     view.CopySelection();
     EXPECT_TRUE(WaitUntil([&] { return !view.IsBuildingText(); }));

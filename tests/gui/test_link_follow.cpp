@@ -71,18 +71,18 @@ Hit Locate(const std::string& target, int along, bool fromEnd = false)
 {
     TextBodyView& view = View();
     const ScrollPoint scroll = view.ScrollPosition();
-    const DisplaySettings& s = view.m_settings;
-    const int total = view.m_layout.TotalExtent();
+    const DisplaySettings& s = view.ShownSettings();
+    const int total = view.Layout().TotalExtent();
     const int width = view.ViewSize().width;
     const int shift = s.Vertical && width >= total ? width - total : 0;
-    for (const LayoutLine& line : view.m_layout.Lines())
+    for (const LayoutLine& line : view.Layout().Lines())
         for (const LinkSpan& span : line.Links)
             if (span.Target == target) {
                 Hit hit;
                 hit.span = &span;
                 const int a = (fromEnd ? span.End : span.Begin) + along;
                 if (s.Vertical) {
-                    hit.x = line.Position + view.m_layout.PositionShift() + shift - 2 - scroll.x;
+                    hit.x = line.Position + view.Layout().PositionShift() + shift - 2 - scroll.x;
                     hit.y = s.Top + a - scroll.y;
                 } else {
                     hit.x = s.Left + a - scroll.x;
@@ -123,9 +123,9 @@ protected:
         ContentsEntry* links = Document()->m_contents.FindBySerial(1);
         ASSERT_EQ(links->m_title, "Links");
         CurrentWindow()->TreeView().Tree().SelectNode(TreeItem(1));
-        WaitUntil([&] { return View().m_entry == links && View().IsLaidOut(); });
-        ASSERT_EQ(View().m_entry, links);
-        View().m_settings.CommandLine = "'" + g_desktop->Program() + "' --url %";
+        WaitUntil([&] { return View().ShownEntry() == links && View().IsLaidOut(); });
+        ASSERT_EQ(View().ShownEntry(), links);
+        View().ShownSettings().CommandLine = "'" + g_desktop->Program() + "' --url %";
     }
     TempFolder m_folder;
 };
@@ -134,7 +134,7 @@ TEST_F(Links, HotZonesEndExactlyAtTheirBoundsInBothDirections)
 {
     OpenLinks("http://x.example/");
     for (int vertical : {0, 1}) {
-        View().m_settings.Vertical = vertical;
+        View().ShownSettings().Vertical = vertical;
         ASSERT_TRUE(View().ShowEntry(nullptr));
         WaitUntil([] { return View().IsLaidOut(); });
         Hit begin = Locate("site", 0);
@@ -157,15 +157,15 @@ TEST_F(Links, HotZonesEndExactlyAtTheirBoundsInBothDirections)
         EXPECT_EQ(area.get_window()->get_cursor(), Cursors::Arrow()) << vertical;
         EXPECT_EQ(CurrentWindow()->GetMessageText(), "Ready") << vertical;
     }
-    View().m_settings.Vertical = 0;
+    View().ShownSettings().Vertical = 0;
 }
 
 TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
 {
     OpenLinks("http://x.example/");
-    ContentsEntry* links = View().m_entry;
+    ContentsEntry* links = View().ShownEntry();
     ClickLink("note");
-    ContentsEntry* shown = View().m_entry;
+    ContentsEntry* shown = View().ShownEntry();
     ASSERT_NE(shown, links);
     EXPECT_EQ(shown->m_kind, EntryKind::NoteText);
     EXPECT_EQ(shown->m_title, "note");
@@ -174,12 +174,12 @@ TEST_F(Links, NoteLinkRemembersThePlaceAndJumpsToTheNote)
     // Ctrl+B goes back to where the link was.
     SendKey(*CurrentWindow(), GDK_KEY_b, GDK_CONTROL_MASK);
     ASSERT_TRUE(PumpUntil([] { return !g_app->Return().IsWaiting(); }));
-    WaitUntil([&] { return View().m_entry == links; });
+    WaitUntil([&] { return View().ShownEntry() == links; });
 
     // A name that is a note and a defined URL: the note wins, nothing starts.
     ClickLink("both");
-    EXPECT_EQ(View().m_entry->m_kind, EntryKind::NoteSection);
-    EXPECT_EQ(View().m_entry->m_title, "both");
+    EXPECT_EQ(View().ShownEntry()->m_kind, EntryKind::NoteSection);
+    EXPECT_EQ(View().ShownEntry()->m_title, "both");
     EXPECT_FALSE(Exists(g_desktop->Log()));
 }
 
@@ -190,7 +190,7 @@ TEST_F(Links, HostileUrlStartsOneProgramWithTheUrlAsOneArgument)
         "3) `touch " + p + "4` | touch " + p + "5";
     OpenLinks(url);
     LinkRecord record;
-    ASSERT_TRUE(FindLinkDefinition(View().m_entry->m_parser, "site", record));
+    ASSERT_TRUE(FindLinkDefinition(View().ShownEntry()->m_parser, "site", record));
     ASSERT_EQ(record.m_target, url);
     ClickLink("site");
     auto runs = RecordedRuns();
@@ -215,7 +215,7 @@ TEST_F(Links, FileLinkOpensWithTheDesktopAndFailuresAreReported)
 
     // The spawn error's own text names the program and the cause.
     g_messages.clear();
-    View().m_settings.CommandLine = m_folder.Path() + "/no-browser --new %";
+    View().ShownSettings().CommandLine = m_folder.Path() + "/no-browser --new %";
     ClickLink("site");
     const std::string program = m_folder.Path() + "/no-browser";
     ASSERT_EQ(g_messages.size(), 1u);
@@ -243,7 +243,7 @@ TEST_F(Links, ABrowserCommandThatFailsAtOnceIsToldWithItsLastWords)
 {
     OpenLinks("http://x.example/");
     const std::string commandLine = "sh -c 'echo trying >&2; echo no method available for opening $0 >&2; exit 3' %";
-    View().m_settings.CommandLine = commandLine;
+    View().ShownSettings().CommandLine = commandLine;
     ClickLink("site");  // started: the failure is told when the child has ended
     ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }));
     EXPECT_EQ(g_messages,

@@ -23,7 +23,7 @@ protected:
         TextBodyView& view = View();
         view.SetReadingMode(TextBodyView::Reading::Pages);
         ASSERT_NO_FATAL_FAILURE(SetVertical(vertical));
-        ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.IsLaidOut(); }));
+        ASSERT_TRUE(PumpUntil([&] { return view.ShownEntry() && view.IsLaidOut(); }));
         view.FinishLayout();
         Pump(30);
     }
@@ -33,11 +33,11 @@ protected:
     {
         TextBodyView& view = View();
         const ScrollPoint p = view.ScrollPosition();
-        if (!view.m_settings.Vertical)
+        if (!view.ShownSettings().Vertical)
             return {line.Position - p.y, static_cast<long long>(line.Position) + line.Extent - p.y};
         const int width = view.ViewSize().width;
-        const long long right = static_cast<long long>(line.Position) + view.m_layout.PositionShift() +
-            PageShift(view.m_layout, view.m_settings, width) - p.x;
+        const long long right = static_cast<long long>(line.Position) + view.Layout().PositionShift() +
+            PageShift(view.Layout(), view.ShownSettings(), width) - p.x;
         return {width - right, width - right + line.Extent};
     }
 
@@ -48,7 +48,7 @@ protected:
     {
         TextBodyView& view = View();
         const ScrollSize size = view.ViewSize();
-        const bool vertical = view.m_settings.Vertical != 0;
+        const bool vertical = view.ShownSettings().Vertical != 0;
         const int along = vertical ? size.width : size.height;
         Snapshot shot(view.Area());
         const std::uint32_t page = shot.At(1, 1);
@@ -64,7 +64,7 @@ protected:
         };
         std::vector<int> shown;
         int index = 0;
-        for (const LayoutLine& line : view.m_layout.Lines()) {
+        for (const LayoutLine& line : view.Layout().Lines()) {
             const auto [near, far] = InView(line);
             if (near >= 0 && far <= along) {
                 if (drawnIn(near, far) > 0)
@@ -208,17 +208,17 @@ TEST_F(Pages, TheLastPageContinuesIntoTheNextEntry)
 {
     ASSERT_NO_FATAL_FAILURE(Open(false, 60));
     TextBodyView& view = View();
-    const ContentsEntry* first = view.m_entry;
+    const ContentsEntry* first = view.ShownEntry();
     const int count = view.Readout().count;
     ASSERT_GT(count, 1);
     for (int turn = 1; turn < count; ++turn)
         SendKey(*CurrentWindow(), GDK_KEY_Page_Down);
     EXPECT_EQ(view.Readout().page, count);
     SendKey(*CurrentWindow(), GDK_KEY_Page_Down);
-    ASSERT_TRUE(PumpUntil([&] { return view.m_entry != first && view.IsLaidOut(); }));
+    ASSERT_TRUE(PumpUntil([&] { return view.ShownEntry() != first && view.IsLaidOut(); }));
     EXPECT_EQ(view.Readout().page, 1);
     SendKey(*CurrentWindow(), GDK_KEY_Page_Up);
-    ASSERT_TRUE(PumpUntil([&] { return view.m_entry == first && view.IsLaidOut() && view.Readout().count > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return view.ShownEntry() == first && view.IsLaidOut() && view.Readout().count > 0; }));
     Pump(30);
     EXPECT_EQ(view.Readout().page, view.Readout().count);
 }
@@ -231,16 +231,17 @@ TEST_F(Pages, BackReturnsToTheSamePage)
         SCOPED_TRACE(vertical ? "vertical" : "horizontal");
         ASSERT_NO_FATAL_FAILURE(Open(vertical));
         TextBodyView& view = View();
-        const ContentsEntry* first = view.m_entry;
+        const ContentsEntry* first = view.ShownEntry();
         const int start = view.Readout().page;  // where the text was left last time
         for (int turn = 0; turn < 4; ++turn)
             SendKey(*CurrentWindow(), GDK_KEY_Page_Down);
         const TextBodyView::PageReadout before = view.Readout();
         ASSERT_EQ(before.page, start + 4);
         ASSERT_TRUE(CurrentWindow()->TreeView().SelectEntryWithText(+1));
-        ASSERT_TRUE(PumpUntil([&] { return view.m_entry != first && view.IsLaidOut(); }));
+        ASSERT_TRUE(PumpUntil([&] { return view.ShownEntry() != first && view.IsLaidOut(); }));
         CurrentWindow()->GoBack();
-        ASSERT_TRUE(PumpUntil([&] { return view.m_entry == first && view.IsLaidOut() && view.Readout().count > 0; }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return view.ShownEntry() == first && view.IsLaidOut() && view.Readout().count > 0; }));
         Pump(30);
         EXPECT_EQ(view.Readout(), before) << "page " << view.Readout().page << ", offset " << view.Readout().offset;
     }

@@ -32,8 +32,8 @@ protected:
     {
         TextBodyView& view = CurrentWindow()->TextView();
         const long long total = BodyBytes(Document()->m_contents.Count());
-        const long long place = BodyBytes(view.m_entry->m_serial) + std::max(0LL, view.FirstVisibleOffset());
-        const bool vertical = view.m_settings.Vertical != 0;
+        const long long place = BodyBytes(view.ShownEntry()->m_serial) + std::max(0LL, view.FirstVisibleOffset());
+        const bool vertical = view.ShownSettings().Vertical != 0;
         const int whole = vertical ? view.ContentSize().width : view.ContentSize().height;
         const int extent = vertical ? view.ViewSize().width : view.ViewSize().height;
         const int step = vertical ? view.PageStep().width : view.PageStep().height;
@@ -66,7 +66,7 @@ TEST_F(Progress, ReadoutAfterOpeningAndAfterTenPagesInBothDirections)
         tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
         TextBodyView& view = CurrentWindow()->TextView();
         ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
-        ASSERT_EQ(view.m_entry->m_title, "Chapter 0");
+        ASSERT_EQ(view.ShownEntry()->m_title, "Chapter 0");
         view.ScrollToOffset(0);  // reopened, the text went back to where it was read
         EXPECT_TRUE(PumpUntil([&] { return Text() == Expected(1); })) << Text() << " / " << Expected(1);
         EXPECT_NE(Text().find(" \u00B7 0% \u00B7 "), std::string::npos) << Text();
@@ -78,7 +78,7 @@ TEST_F(Progress, ReadoutAfterOpeningAndAfterTenPagesInBothDirections)
         const long long total = BodyBytes(Document()->m_contents.Count());
         EXPECT_EQ(Readout().Slider().get_adjustment()->get_upper(), static_cast<double>(total));
         EXPECT_EQ(Readout().Slider().get_value(),
-                  static_cast<double>(BodyBytes(view.m_entry->m_serial) + view.FirstVisibleOffset()));
+                  static_cast<double>(BodyBytes(view.ShownEntry()->m_serial) + view.FirstVisibleOffset()));
         EXPECT_EQ(Readout().Slider().MarkCount(), 4);
     }
     SetVertical(false);
@@ -93,7 +93,7 @@ TEST_F(Progress, WhileTheTextLoadsTheFiguresAreOfWhatIsLoaded)
     pipe.Feed(SetextText(2, 200, "Early"));
     ASSERT_TRUE(StartAsStandardInput(pipe.Path()));
     ASSERT_TRUE(PumpUntil(
-        [] { return Document() && Document()->m_contents.Count() >= 2 && CurrentWindow()->TextView().m_entry; }));
+        [] { return Document() && Document()->m_contents.Count() >= 2 && CurrentWindow()->TextView().ShownEntry(); }));
     EXPECT_TRUE(PumpUntil([&] { return Text().find("% of what is loaded") != std::string::npos; })) << Text();
     const double loaded = Readout().Slider().get_adjustment()->get_upper();
     pipe.Feed(SetextText(2, 200, "Late"));
@@ -118,14 +118,14 @@ TEST_F(Progress, TheSliderJumpsToThePlaceItIsMovedTo)
     gboolean handled = FALSE;  // as the pointer moves the slider
     g_signal_emit_by_name(Readout().Slider().gobj(), "change-value", GTK_SCROLL_JUMP, static_cast<double>(place),
                           &handled);
-    ASSERT_TRUE(PumpUntil([&] { return view.m_entry == entry && view.FirstVisibleOffset() > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return view.ShownEntry() == entry && view.FirstVisibleOffset() > 0; }));
     // The line holding the place is the first in view.
     const long long first = view.FirstVisibleOffset();
     EXPECT_LE(first, entry->m_length / 2);
     EXPECT_GT(first, entry->m_length / 2 - 40);  // a body line is shorter than 40 bytes
     // A jump is a step: Back returns to where the reader was.
     CurrentWindow()->activate_action("go-back");
-    EXPECT_TRUE(PumpUntil([&] { return view.m_entry && view.m_entry->m_serial != third; }));
+    EXPECT_TRUE(PumpUntil([&] { return view.ShownEntry() && view.ShownEntry()->m_serial != third; }));
 }
 
 }  // namespace

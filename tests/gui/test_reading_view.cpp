@@ -45,15 +45,15 @@ protected:
     void OpenLaidOut(const char* name, const std::string& text)
     {
         OpenAndLoad(m_folder.Write(name, text));
-        ASSERT_TRUE(PumpUntil([&] { return View().m_entry && View().IsLaidOut(); }));
+        ASSERT_TRUE(PumpUntil([&] { return View().ShownEntry() && View().IsLaidOut(); }));
     }
     // The title of the entry shown; empty when none.
-    std::string ShownTitle() { return View().m_entry ? std::string(View().m_entry->m_title) : std::string(); }
+    std::string ShownTitle() { return View().ShownEntry() ? std::string(View().ShownEntry()->m_title) : std::string(); }
     void ShowFirstTitle()
     {
         TitleTree& tree = CurrentWindow()->TreeView().Tree();
         tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
-        ASSERT_TRUE(PumpUntil([&] { return View().m_entry && View().IsLaidOut(); }));
+        ASSERT_TRUE(PumpUntil([&] { return View().ShownEntry() && View().IsLaidOut(); }));
     }
     // Resizes the window and waits until the pane has the new size and the
     // page is laid out again.
@@ -77,7 +77,7 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
     OpenAndLoad(m_folder.Write("paragraphs.etx", ParagraphText(1, 120)));
     TextBodyView& view = View();
     for (int vertical : {0, 1}) {
-        view.m_stored.Vertical = vertical;
+        view.StoredSettings().Vertical = vertical;
         CurrentWindow()->resize(1000, 760);
         WaitUntil([] {
             return CurrentWindow()->get_allocated_width() == 1000 && CurrentWindow()->get_allocated_height() == 760;
@@ -85,11 +85,12 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
         view.ApplySettings();
         ShowFirstTitle();
         view.ScrollToPoint(vertical ? view.ContentSize().width : 0, 0);
-        const DisplaySettings& shown = view.m_settings;
+        const DisplaySettings& shown = view.ShownSettings();
         const int pane = vertical ? view.ViewSize().height : view.ViewSize().width;
-        EXPECT_EQ(shown.WidthMax - shown.WidthNormal, view.m_stored.WidthMax - view.m_stored.WidthNormal);
-        EXPECT_LE(shown.WidthNormal, view.m_stored.WidthNormal);
-        EXPECT_LE(shown.WidthMax + 2 * view.m_stored.Left, pane);
+        EXPECT_EQ(shown.WidthMax - shown.WidthNormal,
+                  view.StoredSettings().WidthMax - view.StoredSettings().WidthNormal);
+        EXPECT_LE(shown.WidthNormal, view.StoredSettings().WidthNormal);
+        EXPECT_LE(shown.WidthMax + 2 * view.StoredSettings().Left, pane);
 
         for (int i = 0; i < 6; ++i)
             view.ScrollByPages(+1);
@@ -112,14 +113,14 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
     }
 
     // Fitting off: the stored widths, whatever the pane.
-    view.m_stored.Fit = 0;
+    view.StoredSettings().Fit = 0;
     view.ApplySettings();
     ResizeTo(420, 760);
-    EXPECT_EQ(view.m_settings.WidthNormal, view.m_stored.WidthNormal);
-    EXPECT_EQ(view.m_settings.WidthMax, view.m_stored.WidthMax);
-    EXPECT_EQ(view.m_settings.Left, view.m_stored.Left);
-    view.m_stored.Fit = 1;
-    view.m_stored.Vertical = 0;
+    EXPECT_EQ(view.ShownSettings().WidthNormal, view.StoredSettings().WidthNormal);
+    EXPECT_EQ(view.ShownSettings().WidthMax, view.StoredSettings().WidthMax);
+    EXPECT_EQ(view.ShownSettings().Left, view.StoredSettings().Left);
+    view.StoredSettings().Fit = 1;
+    view.StoredSettings().Vertical = 0;
     view.ApplySettings();
 }
 
@@ -135,7 +136,7 @@ TEST_F(ReadingView, AResizeThatKeepsTheLinesKeepsTheViewToThePixel)
     TextBodyView& view = View();
     for (int vertical : {0, 1}) {
         SCOPED_TRACE(vertical ? "vertical" : "horizontal");
-        view.m_stored.Vertical = vertical;
+        view.StoredSettings().Vertical = vertical;
         CurrentWindow()->resize(900, 700);
         WaitUntil([] {
             return CurrentWindow()->get_allocated_width() == 900 && CurrentWindow()->get_allocated_height() == 700;
@@ -149,10 +150,10 @@ TEST_F(ReadingView, AResizeThatKeepsTheLinesKeepsTheViewToThePixel)
         };
         for (int into : {0, 7, 13}) {
             SCOPED_TRACE(into);
-            const LayoutLine& line = *std::next(view.m_layout.Lines().begin(), 40);
+            const LayoutLine& line = *std::next(view.Layout().Lines().begin(), 40);
             // The line's near side (its right edge in vertical writing) the same way.
-            const int near = vertical ? view.ContentSize().width - line.Position - view.m_layout.PositionShift() -
-                    PageShift(view.m_layout, view.m_settings, view.ViewSize().width)
+            const int near = vertical ? view.ContentSize().width - line.Position - view.Layout().PositionShift() -
+                    PageShift(view.Layout(), view.ShownSettings(), view.ViewSize().width)
                                       : line.Position;
             view.ScrollToPoint(vertical ? view.ContentSize().width - view.ViewSize().width - near - into : 0,
                                vertical ? 0 : near + into);
@@ -165,7 +166,7 @@ TEST_F(ReadingView, AResizeThatKeepsTheLinesKeepsTheViewToThePixel)
             EXPECT_EQ(depth(), near + into);
         }
     }
-    view.m_stored.Vertical = 0;
+    view.StoredSettings().Vertical = 0;
     view.ApplySettings();
 }
 
@@ -244,11 +245,11 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
     MainWindow& frame = *CurrentWindow();
     view.Area().grab_focus();
     const int line = view.LineStep().height;
-    auto sizeOf = [&](int style) { return view.m_settings.Styles[style].Font.pixelSize; };
-    auto storedOf = [&](int style) { return view.m_stored.Styles[style].Font.pixelSize; };
+    auto sizeOf = [&](int style) { return view.ShownSettings().Styles[style].Font.pixelSize; };
+    auto storedOf = [&](int style) { return view.StoredSettings().Styles[style].Font.pixelSize; };
     SendKey(frame, GDK_KEY_equal, GDK_CONTROL_MASK);
-    WaitUntil([&] { return view.m_stored.Zoom == 110 && view.IsLaidOut(); });
-    EXPECT_EQ(view.m_stored.Zoom, 110);
+    WaitUntil([&] { return view.StoredSettings().Zoom == 110 && view.IsLaidOut(); });
+    EXPECT_EQ(view.StoredSettings().Zoom, 110);
     for (int style : {Title, Sub, Normal, Bullet, Mono, Ruby})
         EXPECT_EQ(sizeOf(style), (storedOf(style) * 110 + (storedOf(style) < 0 ? -50 : 50)) / 100) << style;
     EXPECT_GT(view.LineStep().height, line);
@@ -260,8 +261,8 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
     for (const Case& c : cases) {
         for (int i = 0; i < c.presses; ++i)
             SendKey(frame, c.key, GDK_CONTROL_MASK);
-        WaitUntil([&] { return view.m_stored.Zoom == c.zoom && view.IsLaidOut(); });
-        EXPECT_EQ(view.m_stored.Zoom, c.zoom) << gdk_keyval_name(c.key);
+        WaitUntil([&] { return view.StoredSettings().Zoom == c.zoom && view.IsLaidOut(); });
+        EXPECT_EQ(view.StoredSettings().Zoom, c.zoom) << gdk_keyval_name(c.key);
     }
     for (int style : {Title, Sub, Normal, Bullet, Mono, Ruby})
         EXPECT_EQ(sizeOf(style), storedOf(style)) << style;
@@ -278,8 +279,8 @@ TEST_F(ReadingView, ThemesDrawTheirPageAndTextColours)
     const char* names[] = {"light", "sepia", "dark"};
     for (int theme : {2, 1, 0}) {
         frame.activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
-        WaitUntil([&] { return view.m_stored.Theme == theme && view.IsLaidOut(); });
-        EXPECT_EQ(view.m_stored.Theme, theme);
+        WaitUntil([&] { return view.StoredSettings().Theme == theme && view.IsLaidOut(); });
+        EXPECT_EQ(view.StoredSettings().Theme, theme);
         const ThemeColours colours = ColoursOf(theme);
         Snapshot shot(view.Area());
         EXPECT_EQ(shot.At(2, view.ViewSize().height - 3), colours.page.Pixel()) << names[theme];
@@ -331,14 +332,14 @@ TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
     MainWindow& frame = *CurrentWindow();
     const char* names[] = {"light", "sepia", "dark"};
     for (int vertical : {0, 1}) {
-        view.m_stored.Vertical = vertical;
+        view.StoredSettings().Vertical = vertical;
         view.ApplySettings();
         ShowFirstTitle();
         for (int theme : {0, 1, 2}) {
             frame.activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
             // Laid out and drawn at the pane's size: the picture is read within it.
             WaitUntil([&] {
-                return view.m_stored.Theme == theme && view.IsLaidOut() &&
+                return view.StoredSettings().Theme == theme && view.IsLaidOut() &&
                     view.Area().get_allocated_width() >= view.ViewSize().width &&
                     view.Area().get_allocated_height() >= view.ViewSize().height;
             });
@@ -368,7 +369,7 @@ TEST_F(ReadingView, PicturesAreFramedInTheThemesColourAndDrawnAsTheyAre)
             EXPECT_EQ(shot.At(left - 2, (top + bottom) / 2), ColoursOf(theme).page.Pixel()) << where;
         }
     }
-    view.m_stored.Vertical = 0;
+    view.StoredSettings().Vertical = 0;
     view.ApplySettings();
 }
 

@@ -96,22 +96,22 @@ protected:
     {
         TextBodyView& view = View();
         const ScrollPoint scroll = view.ScrollPosition();
-        const int shift = PageShift(view.m_layout, view.m_settings, view.ViewSize().width);
-        const int columns = view.m_layout.PositionShift();
+        const int shift = PageShift(view.Layout(), view.ShownSettings(), view.ViewSize().width);
+        const int columns = view.Layout().PositionShift();
         int originX = 0;
         int originY = 0;
         gtk_widget_translate_coordinates(GTK_WIDGET(view.Area().gobj()), GTK_WIDGET(CurrentWindow()->gobj()), 0, 0,
                                          &originX, &originY);
-        for (const LayoutLine& line : view.m_layout.Lines()) {
+        for (const LayoutLine& line : view.Layout().Lines()) {
             for (const CharCell& cell :
-                 LineCells(line, view.m_layout.Rules(), *view.m_measuringDevice, view.m_settings)) {
-                if (OffsetOf(*view.m_entry, cell.start) != place)
+                 LineCells(line, view.Layout().Rules(), view.MeasuringDevice(), view.ShownSettings())) {
+                if (OffsetOf(*view.ShownEntry(), cell.start) != place)
                     continue;
-                if (view.m_settings.Vertical)
+                if (view.ShownSettings().Vertical)
                     return {originX + line.Position + columns + shift - line.Extent - (shift > 0 ? 0 : scroll.x),
-                            originY + view.m_settings.Top + cell.begin - scroll.y, line.Extent,
+                            originY + view.ShownSettings().Top + cell.begin - scroll.y, line.Extent,
                             cell.finish - cell.begin};
-                return {originX + view.m_settings.Left + cell.begin - scroll.x, originY + line.Position - scroll.y,
+                return {originX + view.ShownSettings().Left + cell.begin - scroll.x, originY + line.Position - scroll.y,
                         cell.finish - cell.begin, line.Extent};
             }
         }
@@ -614,35 +614,35 @@ TEST_F(ScreenReader, TheDesktopTextScaleAndHighContrastThemeAreFollowed)
 {
     TextBodyView& view = View();
     GtkSettings* settings = gtk_settings_get_default();
-    const int stored = view.m_stored.Styles[Normal].Font.pixelSize;
+    const int stored = view.StoredSettings().Styles[Normal].Font.pixelSize;
     ASSERT_GT(stored, 0);
-    const int shownBefore = view.m_settings.Styles[Normal].Font.pixelSize;
+    const int shownBefore = view.ShownSettings().Styles[Normal].Font.pixelSize;
     // Large text: a text scale of 1.5 (GNOME sets 144 dots per inch).
     g_object_set(settings, "gtk-xft-dpi", 144 * 1024, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
-    EXPECT_EQ(view.m_settings.Styles[Normal].Font.pixelSize, (shownBefore * 150 + 50) / 100);
+    EXPECT_EQ(view.ShownSettings().Styles[Normal].Font.pixelSize, (shownBefore * 150 + 50) / 100);
     // It scales like the zoom, and both together.
     view.SetZoom(200);
-    EXPECT_EQ(view.m_settings.Styles[Normal].Font.pixelSize, (stored * 300 + 50) / 100);
+    EXPECT_EQ(view.ShownSettings().Styles[Normal].Font.pixelSize, (stored * 300 + 50) / 100);
     view.SetZoom(100);
-    EXPECT_EQ(view.m_stored.Zoom, 100);  // the stored zoom is the reader's own
+    EXPECT_EQ(view.StoredSettings().Zoom, 100);  // the stored zoom is the reader's own
     g_object_set(settings, "gtk-xft-dpi", 96 * 1024, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
-    EXPECT_EQ(view.m_settings.Styles[Normal].Font.pixelSize, stored);
+    EXPECT_EQ(view.ShownSettings().Styles[Normal].Font.pixelSize, stored);
 
     // High contrast: the page takes its colours, whatever theme is stored,
     // and gives them back when the theme goes.
-    const int theme = view.m_stored.Theme;
+    const int theme = view.StoredSettings().Theme;
     for (const auto& [name, shown] : {std::pair{"HighContrast", PageTheme::HighContrast},
                                       std::pair{"HighContrastInverse", PageTheme::HighContrastInverse}}) {
         g_object_set(settings, "gtk-theme-name", name, nullptr);
-        WaitUntil([&] { return view.m_settings.Theme == static_cast<int>(shown); });
-        EXPECT_EQ(view.m_settings.Theme, static_cast<int>(shown)) << name;
-        EXPECT_EQ(view.m_stored.Theme, theme);
+        WaitUntil([&] { return view.ShownSettings().Theme == static_cast<int>(shown); });
+        EXPECT_EQ(view.ShownSettings().Theme, static_cast<int>(shown)) << name;
+        EXPECT_EQ(view.StoredSettings().Theme, theme);
     }
     EXPECT_EQ(ColoursOf(static_cast<int>(PageTheme::HighContrastInverse)).page, Rgb(0, 0, 0));
     g_object_set(settings, "gtk-theme-name", "Adwaita", nullptr);
-    WaitUntil([&] { return view.m_settings.Theme == theme; });
+    WaitUntil([&] { return view.ShownSettings().Theme == theme; });
 }
 
 }  // namespace

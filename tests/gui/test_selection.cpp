@@ -50,19 +50,19 @@ protected:
     {
         TextBodyView& view = View();
         const ScrollPoint scroll = view.ScrollPosition();
-        const int shift = PageShift(view.m_layout, view.m_settings, view.ViewSize().width);
+        const int shift = PageShift(view.Layout(), view.ShownSettings(), view.ViewSize().width);
         // A vertical page laid out in steps keeps its columns' shift.
-        const int columns = view.m_layout.PositionShift();
-        for (const LayoutLine& line : view.m_layout.Lines()) {
+        const int columns = view.Layout().PositionShift();
+        for (const LayoutLine& line : view.Layout().Lines()) {
             for (const CharCell& cell :
-                 LineCells(line, view.m_layout.Rules(), *view.m_measuringDevice, view.m_settings)) {
-                if (OffsetOf(*view.m_entry, cell.start) != offset)
+                 LineCells(line, view.Layout().Rules(), view.MeasuringDevice(), view.ShownSettings())) {
+                if (OffsetOf(*view.ShownEntry(), cell.start) != offset)
                     continue;
                 const int along = end ? cell.finish - 1 : cell.begin + 1;
-                if (view.m_settings.Vertical)
+                if (view.ShownSettings().Vertical)
                     return {line.Position + columns + shift - line.Extent / 2 - (shift > 0 ? 0 : scroll.x),
-                            view.m_settings.Top + along - scroll.y};
-                return {view.m_settings.Left + along - scroll.x, line.Position + line.Extent / 2 - scroll.y};
+                            view.ShownSettings().Top + along - scroll.y};
+                return {view.ShownSettings().Left + along - scroll.x, line.Position + line.Extent / 2 - scroll.y};
             }
         }
         ADD_FAILURE() << "no character at " << offset;
@@ -73,7 +73,7 @@ protected:
     // lays out.
     long long At(const std::string& utf8, int n = 0)
     {
-        const std::string_view body = TextOf(*View().m_entry).body;
+        const std::string_view body = TextOf(*View().ShownEntry()).body;
         std::size_t at = body.find(utf8);
         for (int i = 0; i < n && at != std::string::npos; ++i)
             at = body.find(utf8, at + 1);
@@ -246,13 +246,13 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
         bool classic;
     } looks[] = {{2, false}, {1, false}, {0, false}, {0, true}};
     for (const auto [theme, classic] : looks) {
-        if (view.m_stored.Classic != (classic ? 1 : 0)) {
-            view.m_stored.Classic = classic ? 1 : 0;
+        if (view.StoredSettings().Classic != (classic ? 1 : 0)) {
+            view.StoredSettings().Classic = classic ? 1 : 0;
             view.ApplySettings();
             ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
         }
         CurrentWindow()->activate_action("theme", Glib::Variant<Glib::ustring>::create(names[theme]));
-        WaitUntil([&] { return view.m_stored.Theme == theme && view.IsLaidOut(); });
+        WaitUntil([&] { return view.StoredSettings().Theme == theme && view.IsLaidOut(); });
         const int w = view.Area().get_allocated_width();
         const int h = view.Area().get_allocated_height();
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
@@ -271,7 +271,7 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
         cairo_surface_destroy(surface);
         EXPECT_GT(count, 1000) << names[theme] << (classic ? " classic" : "");
     }
-    view.m_stored.Classic = 0;
+    view.StoredSettings().Classic = 0;
     view.ApplySettings();
     ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
     const long long from = view.SelectionFrom();
@@ -291,8 +291,8 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
     ASSERT_TRUE(PumpUntil([&] { return view.SelectionBoxesInLastPaint() > 0; }));
     // Another entry lets go of it.
     const ContentsList& list = Document()->m_contents;
-    ContentsEntry* older = list.Previous(*view.m_entry);
-    view.ShowEntry(older ? older : list.Next(*view.m_entry));
+    ContentsEntry* older = list.Previous(*view.ShownEntry());
+    view.ShowEntry(older ? older : list.Next(*view.ShownEntry()));
     EXPECT_FALSE(view.HasSelection());
 }
 

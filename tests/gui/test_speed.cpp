@@ -111,7 +111,8 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
         frame.resize(1000, 760);
         TextBodyView& view = frame.TextView();
         view.SetReadingMode(reading);
-        ASSERT_TRUE(PumpUntil([&] { return view.m_entry && view.m_entry->m_serial == 1 && view.IsLaidOut(); }, 60000));
+        ASSERT_TRUE(PumpUntil([&] { return view.ShownEntry() && view.ShownEntry()->m_serial == 1 && view.IsLaidOut(); },
+                              60000));
         view.Area().grab_focus();
         test::SendKey(frame, GDK_KEY_End);
         auto atEnd = [&] {
@@ -130,20 +131,21 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
                 }
             },
             [&] { return view.IsLaidOut(); });
-        EXPECT_GT(view.FirstVisibleOffset(), EntryEnd(*view.m_entry) / 2) << mebibytes << " MiB";
+        EXPECT_GT(view.FirstVisibleOffset(), EntryEnd(*view.ShownEntry()) / 2) << mebibytes << " MiB";
 
         const Block selectAll = Measure([&] { test::PutKey(frame, GDK_KEY_a, GDK_CONTROL_MASK); },
                                         [&] { return view.HasSelection(); });
-        ASSERT_EQ(view.SelectionTo() - view.SelectionFrom(), EntryEnd(*view.m_entry) - EntryBegin(*view.m_entry));
+        ASSERT_EQ(view.SelectionTo() - view.SelectionFrom(),
+                  EntryEnd(*view.ShownEntry()) - EntryBegin(*view.ShownEntry()));
 
         double worstPaint = 0;
         const Block paint = Measure(
             [&] {
                 for (int i = 0; i < 10; ++i) {
-                    const int before = view.m_paints;
+                    const int before = view.Paints();
                     view.ScrollByLines(-1);
-                    PumpUntil([&] { return view.m_paints > before; }, 1000);
-                    worstPaint = std::max(worstPaint, view.m_lastPaintMicroseconds / 1000.0);
+                    PumpUntil([&] { return view.Paints() > before; }, 1000);
+                    worstPaint = std::max(worstPaint, view.LastPaintMicroseconds() / 1000.0);
                     EXPECT_GT(view.SelectionBoxesInLastPaint(), 0);
                 }
             },
@@ -160,7 +162,7 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
         // A new selection cancels the build under way: the clipboard gets
         // the new one's text, never the old one's later.
         Block ignored;
-        view.Select(0, EntryEnd(*view.m_entry));
+        view.Select(0, EntryEnd(*view.ShownEntry()));
         test::SendKey(frame, GDK_KEY_c, GDK_CONTROL_MASK);
         EXPECT_TRUE(view.IsBuildingText());
         view.Select(0, 9);
@@ -178,14 +180,14 @@ TEST(Speed, ActionsOnAHugeEntryFollowTheView)
                 frame.activate_action("zoom-out");
             },
             [&] { return view.IsLaidOut(); });
-        EXPECT_GT(view.FirstVisibleOffset(), EntryEnd(*view.m_entry) / 2) << mebibytes << " MiB";
+        EXPECT_GT(view.FirstVisibleOffset(), EntryEnd(*view.ShownEntry()) / 2) << mebibytes << " MiB";
 
         // A find match near the end, marked while the page is laid out
         // anew: the pane scrolls to it once its line is there.
         const Block mark = Measure(
             [&] {
                 frame.activate_action("zoom-in");
-                const std::string_view body = TextOf(*view.m_entry).body;
+                const std::string_view body = TextOf(*view.ShownEntry()).body;
                 const Byte* at = reinterpret_cast<const Byte*>(body.data()) + body.size() - 90;
                 view.ShowMatch(at, at + 3);
             },

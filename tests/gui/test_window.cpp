@@ -8,7 +8,9 @@
 #include "app/RecentFileList.h"
 #include "platform/Profile.h"
 #include "ui/AboutDialog.h"
+#include "ui/OpenFileDialog.h"
 
+#include <glibmm/miscutils.h>
 #include <gtkmm/checkmenuitem.h>
 #include <gtkmm/menubar.h>
 
@@ -56,6 +58,17 @@ protected:
 };
 
 // Must run first: the application starts as with two file names.
+// The Open dialog starts beside the shown document, or at home; never on
+// the empty recent page.
+TEST(OpenFileDialog, StartsInTheShownDocumentsFolderOrAtHome)
+{
+    const std::string home = Glib::get_home_dir();
+    const std::pair<std::string, std::string> cases[] = {
+        {"/docs/texts/a.etx", "/docs/texts"}, {"/a.etx", "/"}, {"", home}, {"stdin:", home}};
+    for (const auto& [shown, folder] : cases)
+        EXPECT_EQ(OpenFileDialog::StartFolder(shown), folder) << shown;
+}
+
 TEST_F(Window, TooManyFileNamesShowMessageAndAnEmptyUntitledDocument)
 {
     g_app->activate();
@@ -65,7 +78,7 @@ TEST_F(Window, TooManyFileNamesShowMessageAndAnEmptyUntitledDocument)
     EXPECT_TRUE(CurrentWindow()->get_visible());
     EXPECT_EQ(CurrentWindow()->get_title(), "Untitled - Orvex");
     EXPECT_EQ(CurrentWindow()->TreeView().Model().Count(), 0);
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry, nullptr);
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry(), nullptr);
     EXPECT_EQ(CurrentWindow()->GetMessageText(), "Ready");
 }
 
@@ -81,10 +94,11 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 0; }));
     // The first entry with body text is selected and shown as soon as it
     // is there: not the "(No Contents)" placeholder before it.
-    ASSERT_TRUE(PumpUntil([&] { return tree.Model().Count() > 1 && CurrentWindow()->TextView().m_entry != nullptr; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return tree.Model().Count() > 1 && CurrentWindow()->TextView().ShownEntry() != nullptr; }));
     ContentsEntry* first = tree.Model().FirstTopLevel()->children.front()->entry;
     EXPECT_EQ(tree.Tree().SelectedNode()->entry, first);
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry, first);
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry(), first);
     const bool partial = Document()->m_loader.IsRunning() || tree.HasQueuedInsertions();
     EXPECT_TRUE(partial) << "the load ended before the tree could be seen growing";
     pipe.End();
@@ -99,7 +113,7 @@ TEST_F(Window, TreeFillsWhileLoadingInOrderAndShowsTheFirstEntryAtOnce)
     ASSERT_EQ(serials.size(), 60001u);  // "(No Contents)" and the titles
     for (int i = 0; i < static_cast<int>(serials.size()); ++i)
         ASSERT_EQ(serials[i], i);
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry, first);
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry(), first);
     EXPECT_EQ(tree.Model().FirstTopLevel()->entry->m_title, "(No Contents)");
     // Kind 0 opened with its children.
     EXPECT_TRUE(tree.Tree().IsExpanded(tree.Model().FirstTopLevel()));
@@ -124,7 +138,7 @@ TEST_F(Window, SecondOpenWhileTheFirstLoadsShowsOnlyTheSecond)
     ASSERT_EQ(top->children.size(), 3u);
     for (const auto& child : top->children)
         EXPECT_EQ(child->entry->m_title.rfind("Small", 0), 0u) << child->entry->m_title;
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry, top->children.front()->entry);  // the first with text
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry(), top->children.front()->entry);  // the first with text
     EXPECT_EQ(Document()->Path(), small);
 }
 
@@ -178,7 +192,7 @@ TEST_F(Window, SelectionArrowKeysAndNextPreviousTitleShowEntriesThroughOneSelect
     TitleTree& tree = frame.TreeView().Tree();
     TitleNode* top = tree.Model().FirstTopLevel();
     // A placeholder is shown as a worded copy: the serial tells the entry.
-    auto shown = [&] { return frame.TextView().m_entry ? frame.TextView().m_entry->m_serial : -1; };
+    auto shown = [&] { return frame.TextView().ShownEntry() ? frame.TextView().ShownEntry()->m_serial : -1; };
 
     tree.SelectNode(top->children[1].get());  // as a click does
     EXPECT_EQ(shown(), top->children[1]->entry->m_serial);
@@ -206,11 +220,11 @@ TextBodyView& ShowLongEntry(const TempFolder& folder, int vertical)
     static int round = 0;
     OpenAndLoad(folder.Write("long" + std::to_string(++round) + ".etx", SetextText(1, 400)));
     TextBodyView& view = CurrentWindow()->TextView();
-    view.m_settings.Vertical = vertical;
+    view.ShownSettings().Vertical = vertical;
     TitleTree& tree = CurrentWindow()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     view.ShowEntry(nullptr);  // the document may have opened on it already
-    WaitUntil([&] { return view.m_entry && view.IsLaidOut(); });
+    WaitUntil([&] { return view.ShownEntry() && view.IsLaidOut(); });
     view.Area().grab_focus();
     WaitUntil([&] { return view.Area().is_focus(); });
     return view;
@@ -221,7 +235,7 @@ TEST_F(Window, KeysScrollByTheLineAndPageSizesInHorizontalWriting)
     TextBodyView& view = ShowLongEntry(m_folder, 0);
     MainWindow& frame = *CurrentWindow();
     const ScrollSize client = view.ViewSize();
-    const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
+    const int step = view.ShownSettings().Styles[Normal].Metrics().height * view.ShownSettings().LineSpace / 100;
     ASSERT_GT(step, 0);
     EXPECT_EQ(view.LineStep().height, step);
     EXPECT_EQ(view.PageStep().height, client.height - step);
@@ -264,10 +278,11 @@ TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
     TextBodyView& view = ShowLongEntry(m_folder, 1);
     MainWindow& frame = *CurrentWindow();
     const ScrollSize client = view.ViewSize();
-    const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
+    const int step = view.ShownSettings().Styles[Normal].Metrics().height * view.ShownSettings().LineSpace / 100;
     const int maxX = view.ContentSize().width - client.width;
     ASSERT_GT(maxX, 4 * client.width);
-    EXPECT_EQ(view.ContentSize().height, view.m_settings.WidthMax + view.m_settings.Left + view.m_settings.Right);
+    EXPECT_EQ(view.ContentSize().height,
+              view.ShownSettings().WidthMax + view.ShownSettings().Left + view.ShownSettings().Right);
     EXPECT_EQ(view.LineStep().width, step);
     EXPECT_EQ(view.PageStep().width, client.width - step);
     // The text begins at the right edge.
@@ -301,13 +316,14 @@ TEST_F(Window, PageDownGoesForwardEvenInAWindowShorterThanALine)
     MainWindow& frame = *CurrentWindow();
     int width = 0, height = 0;
     frame.get_size(width, height);
-    const int lineSpace = view.m_settings.LineSpace;
-    view.m_settings.LineSpace = 500;  // tall lines, so a small window is shorter than one
+    const int lineSpace = view.ShownSettings().LineSpace;
+    view.ShownSettings().LineSpace = 500;  // tall lines, so a small window is shorter than one
     view.ShowEntry(nullptr);
     frame.resize(width, 1);  // as small as the other bars allow
     ASSERT_TRUE(PumpUntil(
         [&] {
-            const int step = view.m_settings.Styles[Normal].Metrics().height * view.m_settings.LineSpace / 100;
+            const int step = view.ShownSettings().Styles[Normal].Metrics().height * view.ShownSettings().LineSpace /
+                100;
             return view.ViewSize().height < step;
         },
         3000))
@@ -318,7 +334,7 @@ TEST_F(Window, PageDownGoesForwardEvenInAWindowShorterThanALine)
     EXPECT_GT(after, 0);
     SendKey(frame, GDK_KEY_Page_Down);
     EXPECT_GT(view.ScrollPosition().y, after);
-    view.m_settings.LineSpace = lineSpace;
+    view.ShownSettings().LineSpace = lineSpace;
     frame.resize(width, height);
     Pump(100);
 }
@@ -330,7 +346,7 @@ TEST_F(Window, DraggingMovesThePageWithThePointer)
         Gtk::DrawingArea& area = view.Area();
         const ScrollPoint before = view.ScrollPosition();
         SendButton(area, GDK_BUTTON_PRESS, 200, 200);
-        EXPECT_EQ(view.m_dragging, 1);
+        EXPECT_TRUE(view.IsDragging());
         SendButton(area, GDK_MOTION_NOTIFY, 250, 150);
         const ScrollPoint after = view.ScrollPosition();
         // Pointer 50 right and 50 up: the page follows it on each axis it
@@ -345,7 +361,7 @@ TEST_F(Window, DraggingMovesThePageWithThePointer)
         EXPECT_EQ(after.y, expectY) << "vertical " << vertical;
         EXPECT_NE(vertical ? after.x : after.y, vertical ? before.x : before.y);
         SendButton(area, GDK_BUTTON_RELEASE, 250, 150);
-        EXPECT_EQ(view.m_dragging, 0);
+        EXPECT_FALSE(view.IsDragging());
         SendButton(area, GDK_MOTION_NOTIFY, 300, 300);
         EXPECT_EQ(view.ScrollPosition().x, after.x);
         EXPECT_EQ(view.ScrollPosition().y, after.y);
@@ -549,10 +565,10 @@ TEST_F(Window, FocusStripMarksThePaneWithTheKeyboardFocus)
     frame.TreeView().Tree().grab_focus();
     FocusStrip& treeStrip = *static_cast<FocusStrip*>(frame.TreeView().get_children().back());
     EXPECT_TRUE(treeStrip.IsActive());
-    EXPECT_FALSE(frame.TextView().m_focusStrip.IsActive());
+    EXPECT_FALSE(frame.TextView().FocusMark().IsActive());
     SendKey(frame, GDK_KEY_Tab);  // next pane
     EXPECT_TRUE(frame.TextView().Area().has_focus());
-    EXPECT_TRUE(frame.TextView().m_focusStrip.IsActive());
+    EXPECT_TRUE(frame.TextView().FocusMark().IsActive());
     EXPECT_FALSE(treeStrip.IsActive());
     SendKey(frame, GDK_KEY_F6, GDK_SHIFT_MASK);  // previous pane
     EXPECT_TRUE(frame.TreeView().Tree().has_focus());
@@ -616,7 +632,7 @@ TEST_F(Window, MenusRunTheWindowsActions)
     };
     const Choice choices[] = {
         {5, {"_Pages", "_Scroll"}, false},
-        {10, {"_Vertical", "_Horizontal"}, frame.TextView().m_stored.Vertical != 0},
+        {10, {"_Vertical", "_Horizontal"}, frame.TextView().StoredSettings().Vertical != 0},
     };
     for (const Choice& choice : choices) {
         auto* first = dynamic_cast<Gtk::CheckMenuItem*>(viewItems[choice.first]);
@@ -761,7 +777,7 @@ TEST_F(Window, AnOpenTextRewrittenInPlaceNeverCrashesTheWindowAndReloadKeepsTheP
     frame.TextView().Area().grab_focus();
     SendKey(frame, GDK_KEY_Down, GDK_CONTROL_MASK);
     Pump(20);  // the entry past the end is read and drawn: a crash would come now
-    ASSERT_NE(frame.TextView().m_entry, nullptr);
+    ASSERT_NE(frame.TextView().ShownEntry(), nullptr);
     // The bar tells of the change and offers Reload.
     ASSERT_TRUE(PumpUntil([&] { return frame.ChangeBar().get_visible(); }, 5000));
 
@@ -776,8 +792,8 @@ TEST_F(Window, AnOpenTextRewrittenInPlaceNeverCrashesTheWindowAndReloadKeepsTheP
     WaitUntil([] { return ShownSerial() == 5 && ScrollY() == 120; });
     EXPECT_FALSE(frame.ChangeBar().get_visible());
     EXPECT_EQ(Document()->m_contents.Count(), 21);  // "(No Contents)" and the 20 titles
-    ASSERT_NE(frame.TextView().m_entry, nullptr);
-    EXPECT_EQ(frame.TextView().m_entry->m_serial, 5);
+    ASSERT_NE(frame.TextView().ShownEntry(), nullptr);
+    EXPECT_EQ(frame.TextView().ShownEntry()->m_serial, 5);
     EXPECT_EQ(frame.TextView().ScrollPosition().y, 120);
     // Watched again: a second change is told too.
     std::ofstream(path, std::ios::app) << "more\n";
@@ -791,14 +807,14 @@ TEST_F(Window, PointerTurnsIntoTheHandOverHotTextAndIntoTheDragCursorWhileDraggi
     TitleTree& tree = CurrentWindow()->TreeView().Tree();
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     TextBodyView& view = CurrentWindow()->TextView();
-    WaitUntil([&] { return view.m_entry && view.IsLaidOut(); });
+    WaitUntil([&] { return view.ShownEntry() && view.IsLaidOut(); });
     const LayoutLine* hot = nullptr;
-    for (const LayoutLine& line : view.m_layout.Lines())
+    for (const LayoutLine& line : view.Layout().Lines())
         if (!line.Links.empty())
             hot = &line;
     ASSERT_NE(hot, nullptr);
     const LinkSpan& span = hot->Links.front();
-    const int x = view.m_settings.Left + (span.Begin + span.End) / 2;
+    const int x = view.ShownSettings().Left + (span.Begin + span.End) / 2;
     const int y = hot->Position + 2;
     Gtk::DrawingArea& area = view.Area();
     auto cursor = [&] { return area.get_window()->get_cursor(); };
@@ -836,7 +852,7 @@ TEST_F(Window, APictureNamedOnManyLinesIsDecodedOnceForTheDocument)
     TextBodyView& view = CurrentWindow()->TextView();
     ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }, 5000));
     std::vector<const LineImage*> shown;
-    for (const LayoutLine& line : view.m_layout.Lines())
+    for (const LayoutLine& line : view.Layout().Lines())
         if (line.Began == LineBegan::Image)
             shown.push_back(line.Image.get());
     ASSERT_EQ(shown.size(), 20u);
@@ -845,7 +861,7 @@ TEST_F(Window, APictureNamedOnManyLinesIsDecodedOnceForTheDocument)
     PictureCache one;
     PictureFault fault = PictureFault::Damaged;
     ASSERT_TRUE(one.Find(picture, fault));
-    EXPECT_EQ(view.m_pictures.UsedBytes(), one.UsedBytes());
+    EXPECT_EQ(view.Pictures().UsedBytes(), one.UsedBytes());
     Pump(20);  // a negative check: a message would come after the layout
     EXPECT_TRUE(g_messages.empty());
 }
@@ -858,7 +874,8 @@ TEST_F(Window, MissingPictureIsReportedInAMessageBoxAfterTheLayout)
     tree.SelectNode(tree.Model().FirstTopLevel()->children.front().get());
     // The document opened on this entry already: lay it out once more.
     WaitUntil([] {
-        return CurrentWindow()->TextView().m_entry && CurrentWindow()->TextView().IsLaidOut() && !g_messages.empty();
+        return CurrentWindow()->TextView().ShownEntry() && CurrentWindow()->TextView().IsLaidOut() &&
+            !g_messages.empty();
     });
     g_messages.clear();
     CurrentWindow()->TextView().ShowEntry(nullptr);
@@ -926,7 +943,7 @@ TEST_F(Window, FailedOpenFromTheRecentListKeepsTheShownDocumentWhichOpensAgain)
     ASSERT_EQ(g_app->RecentFiles().Path(2), gone);
     ASSERT_EQ(std::remove(gone.c_str()), 0);
     const int items = CurrentWindow()->TreeView().Model().Count();
-    const ContentsEntry* shown = CurrentWindow()->TextView().m_entry;
+    const ContentsEntry* shown = CurrentWindow()->TextView().ShownEntry();
     ASSERT_NE(shown, nullptr);
     const int listed = g_app->RecentFiles().Count();
 
@@ -936,7 +953,7 @@ TEST_F(Window, FailedOpenFromTheRecentListKeepsTheShownDocumentWhichOpensAgain)
     EXPECT_EQ(Document()->Path(), kept);
     EXPECT_EQ(CurrentWindow()->get_title(), "kept.etx - Orvex");
     EXPECT_EQ(CurrentWindow()->TreeView().Model().Count(), items);
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry, shown);
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry(), shown);
     EXPECT_EQ(Document()->m_contents.FindBySerial(shown->m_serial), shown);
     EXPECT_EQ(g_app->RecentFiles().Count(), listed - 1);  // the gone file left the list
     EXPECT_EQ(g_app->RecentFiles().Path(1), other);
@@ -996,7 +1013,7 @@ TEST_F(Window, ANamedPipeIsRefusedAndTheShownDocumentStays)
     const std::string kept = m_folder.Write("kept.etx", SetextText(3, 2, "Kept"));
     OpenAndLoad(kept);
     const int items = CurrentWindow()->TreeView().Model().Count();
-    const ContentsEntry* shown = CurrentWindow()->TextView().m_entry;
+    const ContentsEntry* shown = CurrentWindow()->TextView().ShownEntry();
     ASSERT_NE(shown, nullptr);
     HeldPipe pipe(m_folder, "pipe.etx");
     ASSERT_TRUE(pipe.IsOpen());
@@ -1010,7 +1027,7 @@ TEST_F(Window, ANamedPipeIsRefusedAndTheShownDocumentStays)
     EXPECT_EQ(Document()->Path(), kept);
     EXPECT_EQ(CurrentWindow()->get_title(), "kept.etx - Orvex");
     EXPECT_EQ(CurrentWindow()->TreeView().Model().Count(), items);
-    EXPECT_EQ(CurrentWindow()->TextView().m_entry, shown);
+    EXPECT_EQ(CurrentWindow()->TextView().ShownEntry(), shown);
     EXPECT_EQ(Document()->m_contents.FindBySerial(shown->m_serial), shown);
 }
 

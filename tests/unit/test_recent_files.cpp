@@ -3,6 +3,8 @@
 #include "app/RecentFileList.h"
 #include "platform/Profile.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <glib.h>
@@ -86,6 +88,40 @@ TEST(RecentFiles, MenuNamesAreShortenedToThirtyCharacters)
     };
     for (const Case& c : cases)
         EXPECT_EQ(RecentFileList::DisplayName(c.path), c.shown) << c.path;
+}
+
+TEST(RecentFiles, TheLastDocumentIsTheNewestEntryStillAFile)
+{
+    test::TempDir dir;
+    ASSERT_TRUE(dir.IsMade());
+    const std::string older = dir.Write("older.etx", "x");
+    const std::string newer = dir.Write("newer.etx", "x");
+    const std::string folder = dir.Write("folder/inside.etx", "x");
+    struct Case {
+        std::vector<std::string> added;  // oldest first
+        std::string last;
+    } cases[] = {
+        {{older, newer}, newer},
+        // Gone files and folders are passed over, not taken.
+        {{older, newer, dir.Path() + "/gone.etx"}, newer},
+        {{older, dir.Path() + "/folder"}, older},
+        {{folder.substr(0, folder.rfind('/')), dir.Path() + "/gone.etx"}, ""},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        RecentFileList list;
+        for (const std::string& path : c.added)
+            list.Add(path);
+        EXPECT_EQ(list.NewestExistingFile(), c.last) << c.added.size();
+    }
+}
+
+TEST(RecentFiles, TheMenuNamesFollowTheListNewestFirst)
+{
+    RecentFileList list;
+    for (const char* path : {"/docs/a.etx", "/home/reader/documents/2024/summer/notes.etx", "/docs/a.etx"})
+        list.Add(path);
+    EXPECT_EQ(list.DisplayNames(), (std::vector<std::string>{"/docs/a.etx", "/home/.../summer/notes.etx"}));
 }
 
 }  // namespace
