@@ -3,7 +3,6 @@
 #include "ui/PlaceholderWords.h"
 #include "document/EntryText.h"
 
-#include "ui/MatchMarkDevice.h"
 #include "ui/LargeSelectionServer.h"
 
 #include "layout/LinkHitTest.h"
@@ -40,18 +39,6 @@ namespace orvex {
 namespace {
 
 constexpr int kWheelLines = 3;
-// One slice of layout on the main loop: short enough that input and paints
-// in between keep the window responsive, and made of steps of whole source
-// lines of about this many bytes.
-constexpr gint64 kSliceMicroseconds = 6000;
-constexpr std::size_t kStepBytes = 16 * 1024;
-// The steps that fill the pane when an entry is shown (about two screens).
-constexpr std::size_t kFirstStepBytes = 4 * 1024;
-// Lines of an entry no longer shown are freed this many at a time, for up
-// to this long per turn of the main loop and before each slice of layout:
-// freeing outpaces laying out, so the old lines and the new never add up.
-constexpr std::size_t kFreedLines = 1000;
-constexpr gint64 kFreeMicroseconds = 2000;
 // Lines walked back per turn of the main loop to find the pages before the
 // one a reader had first (a few milliseconds' worth).
 constexpr std::size_t kPageWalkLines = 50000;
@@ -95,7 +82,7 @@ TextBodyView::TextBodyView(Profile& profile) : m_profile(profile)
     area.signal_motion_notify_event().connect(sigc::mem_fun(*this, &TextBodyView::OnMotion), false);
     area.signal_scroll_event().connect(sigc::mem_fun(*this, &TextBodyView::OnScroll), false);
     area.signal_leave_notify_event().connect([this](GdkEventCrossing*) {
-        SetHoveredLink(nullptr);
+        m_linkHover.Forget();
         return false;
     });
     m_focusIn = area.signal_focus_in_event().connect([this](GdkEventFocus*) {
@@ -119,7 +106,6 @@ TextBodyView::~TextBodyView()
     m_focusIn.disconnect();
     m_focusOut.disconnect();
     m_pictureMessages.disconnect();
-    m_freeing.disconnect();
     m_pageWalk.disconnect();
     m_selectionText.Cancel();
     StopLayout();
@@ -175,13 +161,13 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
         m_endPending = false;
     }
     FitShownSettings(m_stored, ViewSize().width, ViewSize().height, WholeCharacterWidth(m_settings), m_settings);
-    m_measure = std::move(device);
+    m_scheduler.Begin(std::move(device));
     m_layout.AttachSettings(&m_settings);
     m_pictureFailures.clear();
     // What the pane shows first; the rest in slices.
     const int shown = m_settings.Vertical ? ViewSize().width : ViewSize().height;
     DiscardLines();
-    const bool laidOut = m_layout.BeginEntry(*m_entry) && LayOutFor(0, shown);
+    const bool laidOut = m_layout.BeginEntry(*m_entry) && m_scheduler.LayOutFor(0, shown);
     Redraw();
     ShowPictureFailures();
     if (!laidOut) {
@@ -197,35 +183,16 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     TakeAnchor();
     // A scroll bar that came or went above may have laid the entry out
     // anew already, slices and all: one source of slices, never two.
-    m_layoutSlices.disconnect();
     if (m_layout.IsComplete())
-        m_measure.reset();
+        m_scheduler.Stop();
     else
-        m_layoutSlices = Glib::signal_idle().connect([this] { return GrowLayout(kSliceMicroseconds); },
-                                                     Glib::PRIORITY_DEFAULT_IDLE);
-    return true;
-}
-
-bool TextBodyView::LayOutFor(gint64 microseconds, int wanted)
-{
-    if (microseconds < 0)
-        return m_layout.LayOutMore(*m_measure, SIZE_MAX);
-    if (wanted <= 0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
-        return m_layout.LayOutMore(*m_measure, kStepBytes, deadline);
-    }
-    // Small steps, and none past the one that fills the pane: the frame
-    // that shows the page also paints it, and the rest comes in slices.
-    do {
-        if (!m_layout.LayOutMore(*m_measure, kFirstStepBytes))
-            return false;
-    } while (!m_layout.IsComplete() && m_layout.TotalExtent() < wanted);
+        m_scheduler.RunSlices();
     return true;
 }
 
 bool TextBodyView::GrowLayout(gint64 microseconds)
 {
-    if (!m_measure || m_layout.IsComplete()) {
+    if (!m_scheduler.IsLayingOut() || m_layout.IsComplete()) {
         StopLayout();
         return false;
     }
@@ -233,8 +200,8 @@ bool TextBodyView::GrowLayout(gint64 microseconds)
     const ScrollSize total = ContentSize();
     const ScrollSize client = ViewSize();
     const int extent = m_layout.TotalExtent();
-    FreeDiscarded(kFreeMicroseconds);
-    const bool grown = LayOutFor(microseconds, 0);
+    m_scheduler.FreeDiscarded();
+    const bool grown = m_scheduler.LayOutFor(microseconds, 0);
     ShowPictureFailures();
     UpdateScrollSizes();
     if (m_settings.Vertical) {
@@ -271,37 +238,16 @@ void TextBodyView::FinishLayout()
 
 void TextBodyView::StopLayout()
 {
-    m_layoutSlices.disconnect();
-    m_measure.reset();
+    m_scheduler.Stop();
 }
 
 void TextBodyView::DiscardLines()
 {
-    SetHoveredLink(nullptr);  // its span goes with the lines
+    m_linkHover.Forget();  // its span goes with the lines
     m_pageWalk.disconnect();
     m_pages.Clear();  // it walks the lines
     m_page = 0;
-    m_discarded.splice(m_discarded.end(), m_layout.Lines());
-    m_layout.ClearLines();
-    if (m_discarded.empty() || m_freeing.connected())
-        return;
-    m_freeing = Glib::signal_idle().connect([this] { return FreeDiscarded(kFreeMicroseconds); },
-                                            Glib::PRIORITY_DEFAULT_IDLE);
-}
-
-bool TextBodyView::FreeDiscarded(gint64 microseconds)
-{
-    const gint64 until = g_get_monotonic_time() + microseconds;
-    while (!m_discarded.empty()) {
-        BodyLayout::LineList batch;
-        auto end = m_discarded.begin();
-        std::advance(end, std::min(kFreedLines, m_discarded.size()));
-        batch.splice(batch.end(), m_discarded, m_discarded.begin(), end);
-        batch.clear();
-        if (g_get_monotonic_time() >= until)
-            break;
-    }
-    return !m_discarded.empty();
+    m_scheduler.Discard();
 }
 
 void TextBodyView::SetPendingScroll(ScrollPoint p)
@@ -342,22 +288,17 @@ void TextBodyView::ShowPictureFailures()
 
 void TextBodyView::ShowMatch(const Byte* start, const Byte* end)
 {
-    m_matchStart = start;
-    m_matchEnd = end;
-    m_matchPending = start != nullptr;
+    m_findMark.Set(start, end);
     if (start)
         TakePendingMatch();
     Redraw();
 }
 
-bool TextBodyView::TakePendingMatch()
+void TextBodyView::TakePendingMatch()
 {
-    if (!m_matchPending)
-        return true;
-    const auto [found, beyond] = LineHolding(m_layout, *m_entry, m_matchStart);
-    if (!found || (!beyond && !m_layout.IsComplete()))
-        return false;
-    m_matchPending = false;
+    const LayoutLine* found = m_entry ? m_findMark.TakeLine(m_layout, *m_entry) : nullptr;
+    if (!found)
+        return;
     m_hasPendingScroll = false;
     const ScrollSize client = ViewSize();
     if (Paged() && m_pages.Count() > 0) {
@@ -375,7 +316,6 @@ bool TextBodyView::TakePendingMatch()
         ScrollTo(p);
     }
     Redraw();
-    return true;
 }
 
 void TextBodyView::ClearBody()
@@ -786,7 +726,7 @@ void TextBodyView::TurnPages(int n, bool readOn)
     }
     // The next page is known once a line past it is laid out.
     while (wanted >= m_pages.Count() - (m_pages.IsForwardComplete() ? 0 : 1) && !m_layout.IsComplete() &&
-           GrowLayout(kSliceMicroseconds)) {}
+           GrowLayout(LayoutScheduler::kSliceMicroseconds)) {}
     // The pages before the anchor need not be known to read on past the last.
     if (wanted < m_pages.Count())
         ShowPage(wanted);
@@ -888,45 +828,13 @@ void TextBodyView::SetReadingMode(Reading reading)
 
 LinkHitGeometry TextBodyView::HitGeometry() const
 {
-    LinkHitGeometry view;
-    view.Vertical = m_settings.Vertical;
-    view.Left = m_settings.Left;
-    view.Top = m_settings.Top;
     const ScrollPoint p = ScrollPosition();
-    // The columns of a vertical page laid out in steps stand PositionShift
-    // further right: the point moves left by as much instead.
-    view.ScrollX = static_cast<int>(
-        std::clamp<long long>(static_cast<long long>(p.x) - m_layout.PositionShift(), INT_MIN, INT_MAX));
-    view.ScrollY = p.y;
-    view.ViewWidth = ViewSize().width;
-    view.TotalExtent = m_layout.TotalExtent();
-    return view;
-}
-
-// The end of the lines a hit test walks back over: on a page whose
-// positions grow along it, none from the first walk start past the point on.
-BodyLayout::LineList::const_iterator TextBodyView::HitSearchEnd(const LinkHitGeometry& view, int x, int y) const
-{
-    if (m_settings.LineSpace < 0)
-        return m_layout.Lines().end();
-    const int total = std::max(0, view.TotalExtent);
-    const int shift = view.Vertical && view.ViewWidth >= total ? view.ViewWidth - total : 0;
-    const auto& starts = m_layout.WalkStarts();
-    auto past = std::partition_point(starts.begin(), starts.end(), [&](auto line) {
-        return view.Vertical ? line->Position + shift >= x + view.ScrollX : line->Position <= y + view.ScrollY;
-    });
-    return past != starts.end() ? *past : m_layout.Lines().end();
+    return HitGeometryOf(m_layout, m_settings, p.x, p.y, ViewSize().width);
 }
 
 const LinkSpan* TextBodyView::LinkAt(int x, int y) const
 {
-    const LinkHitGeometry view = HitGeometry();
-    struct Range {
-        BodyLayout::LineList::const_iterator begin, end;
-        auto rbegin() const { return std::make_reverse_iterator(end); }
-        auto rend() const { return std::make_reverse_iterator(begin); }
-    } range{m_layout.Lines().begin(), HitSearchEnd(view, x, y)};
-    return orvex::LinkAt(range, view, x, y);
+    return LinkUnder(m_layout, m_settings, HitGeometry(), x, y);
 }
 
 TextHit TextBodyView::HitText(int x, int y) const
@@ -934,8 +842,8 @@ TextHit TextBodyView::HitText(int x, int y) const
     if (!m_entry)
         return {};
     const LinkHitGeometry view = HitGeometry();
-    return TextAt(m_layout.Lines(), HitSearchEnd(view, x, y), view, m_layout.Rules(), *m_measuringDevice, m_settings,
-                  *m_entry, x, y);
+    return TextAt(m_layout.Lines(), HitSearchEnd(m_layout, m_settings, view, x, y), view, m_layout.Rules(),
+                  *m_measuringDevice, m_settings, *m_entry, x, y);
 }
 
 void TextBodyView::Select(long long from, long long to)
@@ -1134,14 +1042,7 @@ void TextBodyView::Paint(const Cairo::RefPtr<Cairo::Context>& cr)
     m_selectionBoxesInLastPaint = static_cast<int>(selection.size());
     const ScrollPoint scroll = ScrollPosition();
     const ScrollSize client = ViewSize();
-    if (m_matchStart) {
-        MatchMarkDevice marking(device, cr->cobj(), m_matchStart, m_matchEnd);
-        PaintPage(marking, m_layout, m_settings, {scroll.x, scroll.y, client.width, client.height});
-        m_markedInLastPaint = marking.Marked();
-    } else {
-        PaintPage(device, m_layout, m_settings, {scroll.x, scroll.y, client.width, client.height});
-        m_markedInLastPaint = 0;
-    }
+    m_findMark.Paint(device, cr->cobj(), m_layout, m_settings, {scroll.x, scroll.y, client.width, client.height});
     if (m_layout.Rules().FillsTextCells())
         PaintSelection(cr, selection, true);
     m_caret.Paint(cr, Area().has_focus());
@@ -1355,16 +1256,8 @@ bool TextBodyView::OnMotion(GdkEventMotion* event)
     const LinkSpan* link = LinkAt(x, y);
     if (window && Cursors::Arrow())
         window->set_cursor(link ? Cursors::Link() : Cursors::Arrow());
-    SetHoveredLink(link);
+    m_linkHover.PointerOver(link);
     return false;
-}
-
-void TextBodyView::SetHoveredLink(const LinkSpan* span)
-{
-    if (span == m_hoveredLink)
-        return;
-    m_hoveredLink = span;
-    m_hoverLink.emit(span);
 }
 
 bool TextBodyView::OnButtonRelease(GdkEventButton* event)

@@ -21,7 +21,10 @@
 #include "layout/DisplaySettings.h"
 #include "layout/PageBreaks.h"
 #include "render/PangoDevice.h"
+#include "ui/FindMark.h"
 #include "ui/FocusStrip.h"
+#include "ui/LayoutScheduler.h"
+#include "ui/LinkHover.h"
 #include "layout/LinkSpan.h"
 #include "layout/TextSelection.h"
 #include "render/PictureCache.h"
@@ -152,12 +155,12 @@ public:
     // its first line into view, once the layout has reached it; null clears
     // the mark. Showing another entry clears it too.
     void ShowMatch(const Byte* start, const Byte* end);
-    bool HasMatch() const { return m_matchStart != nullptr; }
+    bool HasMatch() const { return m_findMark.IsSet(); }
     // Emitted when the body is cleared, before the document frees its
     // entries (a search holding one lets go).
     sigc::signal<void()>& signal_cleared() { return m_cleared; }
     // Pieces of text the last paint marked.
-    int MarkedInLastPaint() const { return m_markedInLastPaint; }
+    int MarkedInLastPaint() const { return m_findMark.MarkedInLastPaint(); }
 
     // The selection: a range of places of the shown entry's text (see
     // layout/TextOffsets.h), so it stays on the same characters across a
@@ -301,11 +304,9 @@ private:
     bool OnButtonPress(GdkEventButton* event);
     bool OnButtonRelease(GdkEventButton* event);
     bool OnMotion(GdkEventMotion* event);
-    void SetHoveredLink(const LinkSpan* span);
     bool OnScroll(GdkEventScroll* event);
-    // What a point hits: the view's geometry and the lines a hit test needs.
+    // What a point hits: the view's geometry.
     LinkHitGeometry HitGeometry() const;
-    BodyLayout::LineList::const_iterator HitSearchEnd(const LinkHitGeometry& view, int x, int y) const;
     TextHit HitText(int x, int y) const;
     // A selecting drag moved to client point (x, y): the selection runs
     // from the anchor to there.
@@ -330,26 +331,18 @@ private:
     ContentsEntry m_worded;     // the shown placeholder as the window words it
     std::string m_wordedTitle;  // its title
     void ShowPictureFailures();
-    // Lays out further steps: with `wanted` > 0 small ones until the page
-    // reaches `wanted` pixels across its lines, otherwise until
-    // `microseconds` have passed (all of the entry when negative); either
-    // way no further than its end. False when a step fails.
-    bool LayOutFor(gint64 microseconds, int wanted);
-    // Lays out more of the entry as LayOutFor does, then grows the scroll
+    // Lays out more of the entry (LayoutScheduler::LayOutFor), then grows the scroll
     // range, keeps the columns in view in vertical writing and takes a
     // pending scroll point that is now laid out. False once the entry is
     // laid out: the slices stop.
     bool GrowLayout(gint64 microseconds);
     void StopLayout();
-    // Takes the lines of the entry shown until now out of the layout, to be
-    // freed a batch at a time from the main loop: freeing the lines of a
-    // long entry at once would hold up the window.
+    // Lets go of the lines of the entry shown until now, and of what
+    // points into them; the scheduler frees them from the main loop.
     void DiscardLines();
-    // Frees discarded lines for about `microseconds`; true while some are left.
-    bool FreeDiscarded(gint64 microseconds);
     void SetPendingScroll(ScrollPoint p);
-    // Scrolls to the marked match when its line is laid out; false while not.
-    bool TakePendingMatch();
+    // Scrolls to the marked match once its line is laid out.
+    void TakePendingMatch();
     void TakePendingScroll();
     // Scrolls the line holding m_anchor to the start of the view once the
     // layout has got past it; then forgets the anchor.
@@ -364,10 +357,9 @@ private:
     // Relayout for a reader who saw the page at `scroll` in `client`.
     void Relayout(ScrollPoint scroll, ScrollSize client);
 
-    std::unique_ptr<PangoDevice> m_measure;   // measures the slices; while laying out only
-    sigc::connection m_layoutSlices;          // the idle source of the slices
-    ScrollPoint m_pendingScroll;              // where to scroll once laid out that far
-    const LinkSpan* m_hoveredLink = nullptr;  // under the pointer; one of m_layout's lines' spans
+    LayoutScheduler m_scheduler{m_layout, [this] { return GrowLayout(LayoutScheduler::kSliceMicroseconds); }};
+    ScrollPoint m_pendingScroll;  // where to scroll once laid out that far
+    LinkHover m_linkHover{[this](const LinkSpan* span) { m_hoverLink.emit(span); }};
     bool m_hasPendingScroll = false;
     long long m_anchor = -1;  // body offset to keep first in view across a new layout; -1 none
     int m_anchorInset = 0;    // how deep into the anchor's line the view starts, in pixels
@@ -376,12 +368,7 @@ private:
     // itself rather than the line's start, so resizes do not creep back.
     long long m_keptAnchor = -1;
     long long m_keptLineStart = -1;
-    const Byte* m_matchStart = nullptr;  // the marked match in m_entry's text
-    const Byte* m_matchEnd = nullptr;
-    bool m_matchPending = false;  // not scrolled to yet
-    int m_markedInLastPaint = 0;
-    BodyLayout::LineList m_discarded;  // lines still to free
-    sigc::connection m_freeing;        // the idle source that frees them
+    FindMark m_findMark;
 
     // The selection [m_selectionFrom, m_selectionTo), and where a selecting
     // drag began: a place, or the word of a double-click.

@@ -13,13 +13,6 @@
 
 namespace orvex {
 
-namespace {
-
-// One slice of layout while the caret waits for its line.
-constexpr gint64 kSliceMicroseconds = 6000;
-
-}  // namespace
-
 TextCaret::TextCaret(TextBodyView& view) : m_view(view)
 {
 }
@@ -473,7 +466,7 @@ int TextCaret::LineStep(int n)
     for (;;) {
         if (n > 0) {
             if (std::next(line) == lines.end()) {
-                if (m_view.m_layout.IsComplete() || !m_view.GrowLayout(kSliceMicroseconds))
+                if (m_view.m_layout.IsComplete() || !m_view.GrowLayout(LayoutScheduler::kSliceMicroseconds))
                     return text.CharacterCount();
                 continue;
             }
@@ -550,7 +543,7 @@ void TextCaret::ShowCaret()
     bool after = false;
     // A caret past the part laid out so far waits for its line.
     while (!CaretBox(box, after))
-        if (m_view.m_layout.IsComplete() || !m_view.GrowLayout(kSliceMicroseconds))
+        if (m_view.m_layout.IsComplete() || !m_view.GrowLayout(LayoutScheduler::kSliceMicroseconds))
             return;
     const ScrollSize client = m_view.ViewSize();
     ScrollPoint p = m_view.ScrollPosition();
