@@ -3,8 +3,6 @@
 #include "ui/PlaceholderWords.h"
 #include "document/EntryText.h"
 
-#include "ui/LargeSelectionServer.h"
-
 #include "layout/LinkHitTest.h"
 #include "render/PagePainter.h"
 #include "render/PangoDevice.h"
@@ -24,7 +22,6 @@
 #include "layout/LineLookup.h"
 
 #include <glibmm/main.h>
-#include <gtkmm/clipboard.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
@@ -107,11 +104,9 @@ TextBodyView::~TextBodyView()
     m_focusOut.disconnect();
     m_pictureMessages.disconnect();
     m_pageWalk.disconnect();
-    m_selectionText.Cancel();
-    StopLayout();
     // The display must not ask a view that is gone for its selection.
-    if (m_ownsPrimary)
-        Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)->clear();
+    m_offer.Withdraw();
+    StopLayout();
     m_stored.SaveSettings(m_profile);
     m_profile.WriteInt("Stl", "Pages", Paged() ? 1 : 0);  // untranslated: a settings section and key
     m_layout.ClearLines();
@@ -884,12 +879,7 @@ void TextBodyView::ClearSelection()
 
 void TextBodyView::ForgetText()
 {
-    m_selectionText.Cancel();
-    m_builtText.reset();
-    m_copyWanted = m_primaryWanted = false;
-    // The text offered is no longer the selection's.
-    if (m_ownsPrimary)
-        Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)->clear();
+    m_offer.Forget();
 }
 
 void TextBodyView::SelectionChanged()
@@ -922,56 +912,7 @@ void TextBodyView::OfferPrimary()
 
 void TextBodyView::OfferText(bool clipboard, bool primary)
 {
-    m_copyWanted = m_copyWanted || clipboard;
-    m_primaryWanted = m_primaryWanted || primary;
-    if (m_builtText) {
-        TextBuilt(m_builtText);
-    } else if (!m_selectionText.IsBuilding()) {
-        m_selectionText.Build(*m_entry, m_selectionFrom, m_selectionTo, m_layout.TwoByteMarkers(),
-                              [this](const SelectionText::Text& text) { TextBuilt(text); });
-    }
-}
-
-// The clipboard and the primary selection serve the text built, each a
-// copy when asked: nothing is converted on the main loop.
-void TextBodyView::TextBuilt(const SelectionText::Text& text)
-{
-    m_builtText = text;
-    if (text->empty())
-        m_copyWanted = m_primaryWanted = false;
-    const std::vector<Gtk::TargetEntry> targets = {Gtk::TargetEntry("UTF8_STRING"), Gtk::TargetEntry("TEXT"),
-                                                   Gtk::TargetEntry("STRING"),
-                                                   Gtk::TargetEntry("text/plain;charset=utf-8")};
-    // UTF-8 targets take the bytes as they are: one copy, no conversion.
-    auto serve = [text](Gtk::SelectionData& data, guint) {
-        GtkSelectionData* raw = data.gobj();
-        const auto* bytes = reinterpret_cast<const guchar*>(text->data());
-        const auto length = static_cast<gint>(text->size());
-        const GdkAtom target = gtk_selection_data_get_target(raw);
-        if (target == gdk_atom_intern_static_string("UTF8_STRING") ||
-            target == gdk_atom_intern_static_string("text/plain;charset=utf-8"))
-            gtk_selection_data_set(raw, target, 8, bytes, length);
-        else
-            gtk_selection_data_set_text(raw, text->data(), length);
-    };
-    // Another program asking for a long text takes it in pieces from the
-    // text itself (X11), without GTK's copy.
-    LargeSelectionServer& pieces = LargeSelectionServer::Default();
-    if (m_copyWanted) {
-        m_copyWanted = false;
-        const auto withdraw = [] { LargeSelectionServer::Default().Withdraw(GDK_SELECTION_CLIPBOARD); };
-        if (Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set(targets, serve, withdraw))
-            pieces.Offer(GDK_SELECTION_CLIPBOARD, text);
-    }
-    if (m_primaryWanted) {
-        m_primaryWanted = false;
-        m_ownsPrimary = Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)->set(targets, serve, [this] {
-            m_ownsPrimary = false;
-            LargeSelectionServer::Default().Withdraw(GDK_SELECTION_PRIMARY);
-        });
-        if (m_ownsPrimary)
-            pieces.Offer(GDK_SELECTION_PRIMARY, text);
-    }
+    m_offer.Offer(*m_entry, m_selectionFrom, m_selectionTo, m_layout.TwoByteMarkers(), clipboard, primary);
 }
 
 void TextBodyView::DragSelection(int x, int y)

@@ -30,7 +30,7 @@
 #include "render/PictureCache.h"
 #include "ui/DesktopLook.h"
 #include "ui/ScrollableArea.h"
-#include "ui/SelectionText.h"
+#include "ui/SelectionOffer.h"
 #include "ui/TextCaret.h"
 
 #include <gtkmm/menu.h>
@@ -181,7 +181,7 @@ public:
     bool CopySelection();
     // The selection's text is still being built for the clipboard or the
     // primary selection, which take it once it is ready.
-    bool IsBuildingText() const { return m_selectionText.IsBuilding(); }
+    bool IsBuildingText() const { return m_offer.IsBuilding(); }
     // Emitted when the selection comes, changes or goes.
     sigc::signal<void()>& signal_selection_changed() { return m_selectionChanged; }
     // The pane's context menu (Copy, Select All), once it has been opened.
@@ -377,17 +377,11 @@ private:
     long long m_anchorFrom = 0;
     long long m_anchorTo = 0;
     bool m_selecting = false;  // a selecting drag is under way
-    bool m_ownsPrimary = false;
     // The selection's text for the clipboard and the primary selection:
     // built once per selection, off the main loop when long.
-    SelectionText m_selectionText;
-    SelectionText::Text m_builtText;  // of [m_selectionFrom, m_selectionTo); null until built
-    bool m_copyWanted = false;        // the clipboard takes the text being built
-    bool m_primaryWanted = false;     // so does the primary selection
-    // Builds the selection's text, or takes the one built, for the
-    // clipboard and/or the primary selection.
+    SelectionOffer m_offer;
+    // Offers the selection to the clipboard and/or the primary selection.
     void OfferText(bool clipboard, bool primary);
-    void TextBuilt(const SelectionText::Text& text);
     // The selection changed or went: its text is built anew when wanted.
     void ForgetText();
     int m_selectionBoxesInLastPaint = 0;

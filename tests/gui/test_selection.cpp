@@ -9,6 +9,10 @@
 #include "layout/PageTheme.h"
 #include "layout/ShownSettings.h"
 #include "render/PagePainter.h"
+#include "layout/CopiedText.h"
+#include "layout/TextOffsets.h"
+#include "tests/unit/BodyEntry.h"
+#include "ui/SelectionOffer.h"
 
 #include <cairo.h>
 
@@ -294,6 +298,52 @@ TEST_F(Selection, DrawnInTheThemeColourAndKeptAcrossANewLayout)
     ContentsEntry* older = list.Previous(*view.ShownEntry());
     view.ShowEntry(older ? older : list.Next(*view.ShownEntry()));
     EXPECT_FALSE(view.HasSelection());
+}
+
+// The offer on its own: the text is built once per selection, the
+// clipboard and the primary selection each take it when asked, a selection
+// that went leaves nothing stale offered, and a long text built on the
+// worker goes out when ready unless withdrawn first.
+TEST(SelectionOfferTest, OffersTheSelectionsTextOnceBuiltAndWithdrawsIt)
+{
+    const BodyEntry small(BodyEntry::NumberedLines(3));
+    const long long from = EntryBegin(small.entry);
+    const long long to = EntryEnd(small.entry);
+    const std::string text = CopiedText(small.entry, from, to, false);
+    ASSERT_FALSE(text.empty());
+    {
+        SelectionOffer offer;
+        Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text("before");
+        offer.Offer(small.entry, from, to, false, false, true);
+        EXPECT_TRUE(offer.OwnsPrimary());
+        EXPECT_EQ(ClipboardText(GDK_SELECTION_PRIMARY), text);
+        EXPECT_EQ(ClipboardText(GDK_SELECTION_CLIPBOARD), "before") << "the primary selection alone was asked for";
+        // Built once: a later offer serves the same text.
+        offer.Offer(small.entry, from, from + 1, false, true, false);
+        EXPECT_EQ(ClipboardText(GDK_SELECTION_CLIPBOARD), text);
+        offer.Forget();
+        EXPECT_FALSE(offer.OwnsPrimary());
+        EXPECT_EQ(ClipboardText(GDK_SELECTION_PRIMARY), "");
+        offer.Offer(small.entry, from, from + 1, false, false, true);
+        EXPECT_EQ(ClipboardText(GDK_SELECTION_PRIMARY), CopiedText(small.entry, from, from + 1, false));
+    }
+    EXPECT_EQ(ClipboardText(GDK_SELECTION_PRIMARY), "") << "an offer that is gone offers nothing";
+
+    const BodyEntry large(BodyEntry::NumberedLines(60000));
+    const long long end = EntryEnd(large.entry);
+    ASSERT_GE(end - EntryBegin(large.entry), SelectionText::kWorkerFrom);
+    SelectionOffer offer;
+    Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->set_text("kept");
+    offer.Offer(large.entry, EntryBegin(large.entry), end, false, true, false);
+    ASSERT_TRUE(offer.IsBuilding());
+    offer.Withdraw();
+    EXPECT_FALSE(offer.IsBuilding());
+    Pump(50);
+    EXPECT_EQ(ClipboardText(GDK_SELECTION_CLIPBOARD), "kept") << "a withdrawn build offers nothing";
+    offer.Offer(large.entry, EntryBegin(large.entry), end, false, true, false);
+    ASSERT_TRUE(PumpUntil([&] { return !offer.IsBuilding(); }));
+    EXPECT_EQ(ClipboardText(GDK_SELECTION_CLIPBOARD).size(),
+              CopiedText(large.entry, EntryBegin(large.entry), end, false).size());
 }
 
 }  // namespace
