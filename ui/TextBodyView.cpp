@@ -12,7 +12,6 @@
 #include "layout/BodyRun.h"
 #include "document/Document.h"
 #include "ui/Cursors.h"
-#include "ui/MessageBox.h"
 #include "platform/Profile.h"
 #include "resources/PictureFaultText.h"
 #include "ui/ContentsTreeModel.h"
@@ -66,7 +65,7 @@ TextBodyView::TextBodyView(Profile& profile) : m_profile(profile)
     m_area.signal_resized().connect(sigc::mem_fun(*this, &TextBodyView::Resized));
     m_layout.SetPictureSource(&m_pictures);
     m_layout.SetPictureFailureHook([this](const std::string& fileName, PictureFault fault) {
-        m_pictureFailures.push_back(PictureFaultText(fileName, fault));
+        m_pictureFaults.Add(PictureFaultText(fileName, fault));
     });
 
     TextArea& area = Area();
@@ -102,7 +101,6 @@ TextBodyView::~TextBodyView()
     // The strip goes before the drawing area, which may still lose the focus.
     m_focusIn.disconnect();
     m_focusOut.disconnect();
-    m_pictureMessages.disconnect();
     m_pageWalk.disconnect();
     // The display must not ask a view that is gone for its selection.
     m_offer.Withdraw();
@@ -158,13 +156,13 @@ bool TextBodyView::ShowEntry(ContentsEntry* entry)
     FitShownSettings(m_stored, ViewSize().width, ViewSize().height, WholeCharacterWidth(m_settings), m_settings);
     m_scheduler.Begin(std::move(device));
     m_layout.AttachSettings(&m_settings);
-    m_pictureFailures.clear();
+    m_pictureFaults.Clear();
     // What the pane shows first; the rest in slices.
     const int shown = m_settings.Vertical ? ViewSize().width : ViewSize().height;
     DiscardLines();
     const bool laidOut = m_layout.BeginEntry(*m_entry) && m_scheduler.LayOutFor(0, shown);
     Redraw();
-    ShowPictureFailures();
+    m_pictureFaults.Tell(*this);
     if (!laidOut) {
         StopLayout();
         return false;
@@ -197,7 +195,7 @@ bool TextBodyView::GrowLayout(gint64 microseconds)
     const int extent = m_layout.TotalExtent();
     m_scheduler.FreeDiscarded();
     const bool grown = m_scheduler.LayOutFor(microseconds, 0);
-    ShowPictureFailures();
+    m_pictureFaults.Tell(*this);
     UpdateScrollSizes();
     if (m_settings.Vertical) {
         // The page grew leftward: the columns in view stay in view.
@@ -261,24 +259,6 @@ void TextBodyView::TakePendingScroll()
         return;
     m_hasPendingScroll = false;
     ScrollToPoint(m_pendingScroll.x, m_pendingScroll.y);
-}
-
-// The layout's picture messages are shown once the layout is over, from the
-// main loop: a modal box run inside the layout would let other work (a tree
-// selection, another layout) run in the middle of it.
-void TextBodyView::ShowPictureFailures()
-{
-    if (m_pictureFailures.empty())
-        return;
-    std::vector<std::string> messages;
-    messages.swap(m_pictureFailures);
-    m_pictureMessages.disconnect();
-    m_pictureMessages = Glib::signal_idle().connect([this, messages] {
-        auto* owner = dynamic_cast<Gtk::Window*>(get_toplevel());
-        for (const std::string& message : messages)
-            ShowMessageBox(message, owner);
-        return false;
-    });
 }
 
 void TextBodyView::ShowMatch(const Byte* start, const Byte* end)

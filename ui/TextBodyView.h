@@ -25,6 +25,7 @@
 #include "ui/FocusStrip.h"
 #include "ui/LayoutScheduler.h"
 #include "ui/LinkHover.h"
+#include "ui/PictureFaultNotice.h"
 #include "layout/LinkSpan.h"
 #include "layout/TextSelection.h"
 #include "render/PictureCache.h"
@@ -330,7 +331,6 @@ private:
 
     ContentsEntry m_worded;     // the shown placeholder as the window words it
     std::string m_wordedTitle;  // its title
-    void ShowPictureFailures();
     // Lays out more of the entry (LayoutScheduler::LayOutFor), then grows the scroll
     // range, keeps the columns in view in vertical writing and takes a
     // pending scroll point that is now laid out. False once the entry is
@@ -387,10 +387,9 @@ private:
     int m_selectionBoxesInLastPaint = 0;
     std::unique_ptr<Gtk::Menu> m_contextMenu;  // made when first opened
 
-    std::vector<std::string> m_pictureFailures;  // collected during one layout
+    PictureFaultNotice m_pictureFaults;  // of the layout under way
     sigc::connection m_focusIn;
     sigc::connection m_focusOut;
-    sigc::connection m_pictureMessages;  // the pending message boxes of a layout
     TextCaret m_caret{*this};
 
     Reading m_reading = Reading::Pages;

@@ -9,9 +9,11 @@
 #include "platform/Profile.h"
 #include "ui/AboutDialog.h"
 #include "ui/OpenFileDialog.h"
+#include "ui/PictureFaultNotice.h"
 
 #include <glibmm/miscutils.h>
 #include <gtkmm/checkmenuitem.h>
+#include <gtkmm/label.h>
 #include <gtkmm/menubar.h>
 
 #include <algorithm>
@@ -863,6 +865,48 @@ TEST_F(Window, APictureNamedOnManyLinesIsDecodedOnceForTheDocument)
     ASSERT_TRUE(one.Find(picture, fault));
     EXPECT_EQ(view.Pictures().UsedBytes(), one.UsedBytes());
     Pump(20);  // a negative check: a message would come after the layout
+    EXPECT_TRUE(g_messages.empty());
+}
+
+// Picture messages wait for the main loop, after the layout; laying the
+// page out again before they are shown tells each picture once.
+TEST(PictureFaultNoticeTest, TellsFromTheMainLoopAndALaterLayoutTakesThePlaceOfTheFirst)
+{
+    g_messages.clear();
+    Gtk::Label widget;
+    struct Case {
+        std::vector<std::vector<std::string>> layouts;  // each layout's messages, told in turn before the loop
+        std::vector<std::string> shown;
+    } cases[] = {
+        {{{"a.png", "b.png"}}, {"a.png", "b.png"}},
+        {{{"a.png"}, {"a.png"}}, {"a.png"}},
+        {{{"a.png"}, {}}, {"a.png"}},  // a layout with nothing to tell keeps the pending ones
+    };
+    for (const Case& c : cases) {
+        PictureFaultNotice notice;
+        for (const auto& layout : c.layouts) {
+            notice.Clear();
+            for (const std::string& message : layout)
+                notice.Add(message);
+            notice.Tell(widget);
+        }
+        EXPECT_TRUE(g_messages.empty()) << "not inside the layout";
+        Pump(20);
+        EXPECT_EQ(g_messages, c.shown);
+        EXPECT_FALSE(notice.IsPending());
+        g_messages.clear();
+    }
+    // Collected but not told, or gone before the loop came round: nothing.
+    {
+        PictureFaultNotice notice;
+        notice.Add("lost.png");
+        notice.Clear();
+        notice.Tell(widget);
+        PictureFaultNotice gone;
+        gone.Add("gone.png");
+        gone.Tell(widget);
+    }
+    Pump(20);
     EXPECT_TRUE(g_messages.empty());
 }
 
