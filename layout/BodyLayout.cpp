@@ -126,7 +126,7 @@ bool BodyLayout::LayOutMore(PaintDevice& device, std::size_t bytes, std::chrono:
 
     TextPainter painter;
     painter.Begin(&device);
-    painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+    painter.SetBaseFont(settings.Styles[Normal].Font, settings, *m_rules);
     m_scanner.m_tokens = &m_tokens;
     bool ok = true;
     do {

@@ -42,6 +42,10 @@ public:
     bool DrawsLeads() const override { return false; }
     bool FillsTextCells() const override { return true; }
     HeadingRoom RoomAroundHeading(bool) const override { return {}; }
+    int HeadingPixelSize(const DisplaySettings& settings, int kind) const override
+    {
+        return settings.Styles[kind].Font.pixelSize;
+    }
 };
 
 int ClassicRules::DrawText(const TextRun& run, TextPainter& painter, const DisplaySettings& settings, int x,

@@ -38,6 +38,12 @@ public:
     // A title one body line before and half after, a subhead half before
     // and a quarter after, as a book sets headings apart.
     HeadingRoom RoomAroundHeading(bool title) const override { return title ? HeadingRoom{4, 2} : HeadingRoom{2, 1}; }
+    // Sized by the body, so that headings keep in proportion with it.
+    int HeadingPixelSize(const DisplaySettings& settings, int kind) const override
+    {
+        const int body = settings.Styles[Normal].Font.pixelSize;
+        return body != 0 ? HeadingSize(body, kind) : settings.Styles[kind].Font.pixelSize;
+    }
 };
 
 int RefinedRules::DrawText(const TextRun& run, TextPainter& painter, const DisplaySettings& settings, int x,

@@ -2,6 +2,7 @@
 
 #include "layout/DisplaySettings.h"
 #include "layout/PageTheme.h"
+#include "layout/TypesettingRules.h"
 
 namespace orvex {
 
@@ -29,8 +30,9 @@ void TextPainter::Begin(PaintDevice* device)
     Device->SetFont(FontSpec{});
 }
 
-void TextPainter::SetBaseFont(const FontSpec& font, const DisplaySettings& settings)
+void TextPainter::SetBaseFont(const FontSpec& font, const DisplaySettings& settings, const TypesettingRules& rules)
 {
+    m_rules = &rules;
     BaseFont = font;
     BaseFont.vertical = settings.Vertical;
     BaseRotated = BaseFont.vertical;
@@ -69,10 +71,8 @@ void TextPainter::ApplyRunStyle(RunStyle style, const DisplaySettings& settings)
     if (kind >= kStyleCount)
         kind = Normal;
     FontSpec font = settings.Styles[kind].Font;
-    // The refined rules size headings by the body, so that they keep in
-    // proportion with it.
-    if (!settings.Classic && (kind == Title || kind == Sub) && settings.Styles[Normal].Font.pixelSize != 0)
-        font.pixelSize = HeadingSize(settings.Styles[Normal].Font.pixelSize, kind);
+    if ((kind == Title || kind == Sub) && m_rules)
+        font.pixelSize = m_rules->HeadingPixelSize(settings, kind);
     font.weight = (style & kBold) ? 700 : 400;
     font.italic = (style & kItalic) != 0;
     font.vertical = settings.Vertical;

@@ -13,6 +13,7 @@
 namespace orvex {
 
 class DisplaySettings;
+class TypesettingRules;
 
 class TextPainter {
 public:
@@ -24,9 +25,10 @@ public:
     // Starts on `device` (not owned) in its default font.
     void Begin(PaintDevice* device);
     // Sets the base font (always the Normal style's font), vertical when
-    // the settings write vertically. The device's font stays as it was, and
-    // the base font unmeasured, until the first plain run.
-    void SetBaseFont(const FontSpec& font, const DisplaySettings& settings);
+    // the settings write vertically, and the rules that size the headings
+    // (the layout's; not owned). The device's font stays as it was, and the
+    // base font unmeasured, until the first plain run.
+    void SetBaseFont(const FontSpec& font, const DisplaySettings& settings, const TypesettingRules& rules);
     // Makes the font, underline and colour of a run style current.
     void ApplyRunStyle(RunStyle style, const DisplaySettings& settings);
     // Extent of `count` bytes in the current font.
@@ -43,6 +45,7 @@ public:
     int BaseRotated = 0;
 
 private:
+    const TypesettingRules* m_rules = nullptr;
     FontSpec m_savedFont;        // the device's font at Begin
     bool m_baseCurrent = false;  // the base font is the device's font
     // The base font's metrics and flags, measured at its first plain run.

@@ -54,6 +54,8 @@ public:
     virtual bool FillsTextCells() const = 0;
     // Around a title line (`title`) or a subhead line.
     virtual HeadingRoom RoomAroundHeading(bool title) const = 0;
+    // The pixel size a heading of style `kind` (Title or Sub) is set in.
+    virtual int HeadingPixelSize(const DisplaySettings& settings, int kind) const = 0;
 };
 
 // The classic rules, rule for rule: a line breaks at the character that

@@ -98,7 +98,7 @@ struct Layout {
         device.ClearCalls();
         TextPainter painter;
         painter.Begin(&device);
-        painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+        painter.SetBaseFont(settings.Styles[Normal].Font, settings, layout.Rules());
         line.Runs.DrawRuns(painter, layout.Rules(), settings, x, y);
         painter.End();
     }
@@ -1242,7 +1242,7 @@ struct MarkedLine {
         while (scanner.m_pos < scanner.m_scanEnd)
             scanner.ScanLine(TokenKind::LineNormal, true);
         painter.Begin(&device);
-        painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+        painter.SetBaseFont(settings.Styles[Normal].Font, settings, RulesFor(settings));
         LineBuilder builder(lines, painter, settings, RulesFor(settings), tokens, nullptr, hook);
         builder.BuildLines();
         painter.End();

@@ -6,6 +6,7 @@
 #include "render/PangoDevice.h"
 #include "render/RealizedFont.h"
 #include "layout/TextPainter.h"
+#include "layout/TypesettingRules.h"
 
 #include <cairo.h>
 #include <climits>
@@ -226,7 +227,7 @@ TEST(PangoDevice, VerticalSettingsOnRealFonts)
     auto device = CreateImageDevice(8, 8);
     TextPainter painter;
     painter.Begin(device.get());
-    painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+    painter.SetBaseFont(settings.Styles[Normal].Font, settings, RulesFor(settings));
     EXPECT_EQ(painter.BaseFont.family, Sjis("ＭＳ 明朝"));
     EXPECT_TRUE(painter.BaseFont.vertical);
     EXPECT_EQ(painter.BaseRotated, 1);
@@ -514,7 +515,7 @@ TEST(PangoDevice, RendersSampleLinesToPng)
         auto device = vertical ? CreateImageDevice(150, 260) : CreateImageDevice(260, 150);
         TextPainter painter;
         painter.Begin(device.get());
-        painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+        painter.SetBaseFont(settings.Styles[Normal].Font, settings, RulesFor(settings));
         int across = 10;
         for (int i = 0; i < 3; ++i) {
             painter.ApplyRunStyle(i == 1 ? (Normal | kLink) : kPlainStyle, settings);

@@ -49,7 +49,7 @@ protected:
     void Begin()
     {
         painter.Begin(&device);
-        painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+        painter.SetBaseFont(settings.Styles[Normal].Font, settings, RulesFor(settings));
     }
     // Draws the run, starting from an empty record of calls.
     int Draw(const BodyRun& run, int x, int y)

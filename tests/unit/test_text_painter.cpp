@@ -2,6 +2,7 @@
 #include "render/PangoDevice.h"
 #include "render/FixedMetricsDevice.h"
 #include "layout/TextPainter.h"
+#include "layout/TypesettingRules.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +45,7 @@ struct CountingDevice : FixedMetricsDevice {
 void BeginWithBase(TextPainter& painter, PaintDevice& device, const DisplaySettings& settings)
 {
     painter.Begin(&device);
-    painter.SetBaseFont(settings.Styles[Normal].Font, settings);
+    painter.SetBaseFont(settings.Styles[Normal].Font, settings, RulesFor(settings));
 }
 
 struct RunCase {

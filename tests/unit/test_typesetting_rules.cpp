@@ -33,6 +33,11 @@ struct Page {
         settings.Classic = classic;
         settings.WidthNormal = 100;
         settings.WidthMax = 100;
+        // A large body, so that the refined rules size the subhead by it
+        // (35 px) and the classic ones keep its stored size (20 px).
+        FontSpec font = settings.Styles[Normal].Font;
+        font.pixelSize = 28;
+        settings.SetStyleFont(Normal, font, device);
         entry.m_title = "T";
         entry.m_kind = EntryKind::Subhead;
         entry.m_text = reinterpret_cast<const Byte*>(body.data());
@@ -42,14 +47,14 @@ struct Page {
     bool LayOut() { return layout.LayOutEntry(entry, device); }
     // The n-th line (0: the title line).
     const LayoutLine& Line(int n) const { return *std::next(layout.Lines().begin(), n); }
-    // The calls that draw the body's first line.
-    std::vector<FixedMetricsDevice::DrawCall> Painted()
+    // The calls that draw the page, or only its body's first line.
+    std::vector<FixedMetricsDevice::DrawCall> Painted(bool firstBodyLine = true)
     {
         device.ClearCalls();
         PaintPage(device, layout, settings, PageView{0, 0, 400, 400});
         std::vector<FixedMetricsDevice::DrawCall> calls;
         for (const auto& call : device.Calls())
-            if (call.y == Line(1).Position)
+            if (!firstBodyLine || call.y == Line(1).Position)
                 calls.push_back(call);
         return calls;
     }
@@ -106,16 +111,19 @@ TEST(TypesettingRules, ALayoutKeepsTheRulesItWasBegunWith)
         SCOPED_TRACE(classic ? "classic first" : "refined first");
         Page page(classic);
         ASSERT_TRUE(page.LayOut());
-        const auto painted = page.Painted();
+        const auto painted = page.Painted(false);
+        ASSERT_FALSE(painted.empty());
+        EXPECT_EQ(painted[0].font.pixelSize, classic ? 20 : 35);  // the subhead "T"
         const auto cells = page.Cells();
         page.settings.Classic = !classic;
         EXPECT_EQ(&page.layout.Rules(), &RulesFor(Page(classic).settings));
-        const auto repainted = page.Painted();
+        const auto repainted = page.Painted(false);
         ASSERT_EQ(repainted.size(), painted.size());
         for (std::size_t i = 0; i < painted.size(); ++i) {
             EXPECT_EQ(repainted[i].kind, painted[i].kind);
             EXPECT_EQ(repainted[i].advances, painted[i].advances);
             EXPECT_EQ(repainted[i].filled, painted[i].filled);
+            EXPECT_EQ(repainted[i].font.pixelSize, painted[i].font.pixelSize);
         }
         EXPECT_EQ(page.Cells(), cells);
 
