@@ -42,6 +42,7 @@ public:
     bool DrawsLeads() const override { return false; }
     bool FillsTextCells() const override { return true; }
     HeadingRoom RoomAroundHeading(bool) const override { return {}; }
+    int MeasureUnit(const DisplaySettings&) const override { return 0; }
     int HeadingPixelSize(const DisplaySettings& settings, int kind) const override
     {
         return settings.Styles[kind].Font.pixelSize;

@@ -38,6 +38,12 @@ public:
     // A title one body line before and half after, a subhead half before
     // and a quarter after, as a book sets headings apart.
     HeadingRoom RoomAroundHeading(bool title) const override { return title ? HeadingRoom{4, 2} : HeadingRoom{2, 1}; }
+    // The body font's two-byte advance: a full line of body characters is
+    // then set solid instead of stretched.
+    int MeasureUnit(const DisplaySettings& settings) const override
+    {
+        return std::max(0, settings.Styles[Normal].Metrics().maxCharWidth);
+    }
     // Sized by the body, so that headings keep in proportion with it.
     int HeadingPixelSize(const DisplaySettings& settings, int kind) const override
     {

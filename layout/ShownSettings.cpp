@@ -2,6 +2,7 @@
 
 #include "layout/DisplaySettings.h"
 #include "layout/PageTheme.h"
+#include "layout/TypesettingRules.h"
 
 #include <algorithm>
 #include <climits>
@@ -44,7 +45,8 @@ int ShownZoom(const DisplaySettings& stored)
 
 int WholeCharacterWidth(const DisplaySettings& shown)
 {
-    return shown.Classic ? 0 : std::max(0, shown.Styles[Normal].Metrics().maxCharWidth);
+    // The rules the next layout of `shown` takes.
+    return RulesFor(shown).MeasureUnit(shown);
 }
 
 bool FitShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeight, int characterWidth,

@@ -54,6 +54,9 @@ public:
     virtual bool FillsTextCells() const = 0;
     // Around a title line (`title`) or a subhead line.
     virtual HeadingRoom RoomAroundHeading(bool title) const = 0;
+    // The width a measure fitted to the pane is a whole number of (0: any
+    // width), measuring the body font when there is one.
+    virtual int MeasureUnit(const DisplaySettings& settings) const = 0;
     // The pixel size a heading of style `kind` (Title or Sub) is set in.
     virtual int HeadingPixelSize(const DisplaySettings& settings, int kind) const = 0;
 };
