@@ -822,6 +822,7 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
             if (m_out)
                 FlushHeading(*m_out);
             m_blockHeading = level;
+            m_blockWindow = Contains(body, w.window);
             m_blockHeadingEnds = false;
         } else if (StartsWith(body, w.here)) {
             m_blockHeadingEnds = true;  // the text before it on its line is the heading's too
@@ -968,6 +969,7 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
             if (m_pending.level == 0) {
                 m_pending.level = m_blockHeading;
                 m_pending.indent = indent;
+                m_pending.window = m_blockWindow;
             } else if (start < plain.size()) {
                 m_pending.plain += kWideSpace;
                 m_pending.shown += kWideSpace;
@@ -1060,7 +1062,8 @@ void NotationTranslator::FlushHeading(std::string& out)
         return;
     PendingHeading heading = std::move(m_pending);
     m_pending = PendingHeading();
-    WriteHeading(heading.plain, heading.shown, heading.marked, heading.indent, heading.level, heading.lineEnd, out);
+    WriteHeading(heading.plain, heading.shown, heading.marked, heading.indent, heading.level, heading.lineEnd, out,
+                 heading.window);
 }
 
 std::string NotationTranslator::LineMarker(int align, Indent indent)

@@ -161,6 +161,7 @@ private:
     bool m_legendPending = false;  // a first row was seen; the next line says if a legend follows
     bool m_titleBeforeLegend = false;
     int m_blockHeading = 0;           // inside ここから…見出し: its level
+    bool m_blockWindow = false;       // that block is a window heading's (ここから窓中見出し)
     bool m_blockHeadingEnds = false;  // its end came on the line being translated
     // The lines of a block heading so far: they make one heading, written
     // when the block ends.
@@ -168,6 +169,7 @@ private:
         int level = 0;  // 0: none
         int lines = 0;
         bool marked = false;  // the lines hold more than their text
+        bool window = false;  // a window heading's
         Indent indent;
         std::string plain, shown, lineEnd;
     };

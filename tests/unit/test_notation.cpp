@@ -143,6 +143,7 @@ TEST(NotationTranslator, TranslatesEachConstruct)
          "で字下げ終わり］\n本文",
          "春の歌　（朝の部）\n------------------\n\x1Eh22春の歌　　　（朝の部）\n本文"},
         {"［＃ここから小見出し］\n序［＃ここで小見出し終わり］\n本文", "序\n--\n本文"},
+        {"［＃ここから窓中見出し］\n港の朝\n［＃ここで窓中見出し終わり］\n本文", "港の朝\n------\n\x1EW20港の朝\n本文"},
         {"一月一日［＃「一月一日」は同行小見出し］晴れ。富士《ふじ》を見た。\n",
          "一月一日\n--------\n晴れ。◆富士【ふじ】を見た。\n"},
         // A window heading's line always follows its title: the page sets it as a block 1 to 12 characters wide.
