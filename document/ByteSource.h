@@ -46,6 +46,9 @@ public:
     // The reader is about to pass over the bytes up to `end` (from Data):
     // a mapped file maps them at once instead of a fault every few pages.
     virtual void WillRead(std::uint32_t end) { (void)end; }
+    // No byte before `end` (from Data) will be read again: a source that
+    // stores what it read may let those bytes go.
+    virtual void ForgetBefore(std::uint32_t end) { (void)end; }
     // An entry's body begins or ends at `at`, inside the block (`lasting`:
     // its length may be asked only at the end of the parse). A source that
     // lets go of bytes read long ago keeps what measuring the body needs.

@@ -9,9 +9,94 @@
 
 namespace orvex {
 
+namespace {
+
+// The bytes `size` bytes of UTF-8 take in `encoding` when each character
+// has its shortest form there; SIZE_MAX for Shift-JIS, which is never
+// decoded here. No valid character of EUC-JP takes fewer bytes (one for
+// ASCII, two else) and those of UTF-8 and UTF-16 take exactly these, so a
+// stretch without geta marks whose source length is this sum has every
+// character in this form.
+std::size_t UsualSourceLength(TextEncoding encoding, const Byte* utf8, std::size_t size)
+{
+    std::size_t length = 0;
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return size;
+    case TextEncoding::EucJp:
+        for (std::size_t i = 0; i < size; ++i)
+            length += utf8[i] < 0x80 ? 1 : utf8[i] >= 0xC0 ? 2 : 0;
+        return length;
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+        // A unit per character, two for one past the first plane.
+        for (std::size_t i = 0; i < size; ++i)
+            length += ((utf8[i] & 0xC0) != 0x80 ? 2 : 0) + (utf8[i] >= 0xF0 ? 2 : 0);
+        return length;
+    case TextEncoding::ShiftJis:
+        break;
+    }
+    return SIZE_MAX;
+}
+
+// How many of the `rawSize` bytes at `raw` in `encoding` the first `need`
+// bytes of their UTF-8 form come from; `need` ends on a character.
+std::size_t ConvertedSourceLength(TextEncoding encoding, const Byte* raw, std::size_t rawSize, std::size_t need)
+{
+    // Converted again up to `need`: a call never writes more than three
+    // bytes for each byte it takes but at the end, so a third of what is
+    // left is always safe to take at once; the last few characters go one
+    // by one.
+    std::vector<Byte> scratch(MaxUtf8DecodedSize(rawSize));
+    const auto decode = [&](std::size_t at, std::size_t size, bool final) {
+        return DecodeToUtf8(encoding, raw + at, size, final, scratch.data());
+    };
+    std::size_t at = 0;
+    std::size_t used = 0;
+    while (at < need && used < rawSize) {
+        const std::size_t left = need - at;
+        const std::size_t bulk = std::min(left / 3, rawSize - used);
+        if (bulk > 0) {
+            const DecodeResult r = decode(used, bulk, false);
+            if (r.consumed > 0 && r.written <= left) {
+                at += r.written;
+                used += r.consumed;
+                continue;
+            }
+        }
+        // The fewest bytes that make a character. The bytes were taken whole
+        // by one call, so a sequence cut by their end was cut by the text's.
+        DecodeResult r;
+        std::size_t size = 1;
+        for (; size <= std::min<std::size_t>(8, rawSize - used); ++size) {
+            r = decode(used, size, size == rawSize - used);
+            if (r.consumed > 0)
+                break;
+        }
+        if (r.consumed == 0)
+            return rawSize;
+        if (r.written <= left) {
+            at += r.written;
+            used += r.consumed;
+            continue;
+        }
+        // The call made more than one character (a sequence found invalid
+        // only by the byte after it): the longest of its beginnings that
+        // makes exactly what is needed.
+        for (std::size_t part = r.consumed - 1; part > 0; --part)
+            if (decode(used, part, true).written == left)
+                return used + part;
+        return used + r.consumed;
+    }
+    return used;
+}
+
+}  // namespace
+
 DecodingSource::DecodingSource(std::unique_ptr<ByteSource> raw, EncodingChoice choice, std::size_t rawLimit,
                                bool rawWhole)
-    : m_raw(std::move(raw)), m_rawEnded(rawWhole), m_decided(!choice.automatic), m_encoding(choice.encoding)
+    : m_raw(std::move(raw)), m_rawEnded(rawWhole), m_readsSource(rawWhole), m_decided(!choice.automatic),
+      m_encoding(choice.encoding)
 {
     // Entries count bytes in ints: the converted text stays below 2 GiB.
     m_buffer.Reserve(std::min<std::size_t>(MostBytes(rawLimit), INT_MAX));
@@ -90,10 +175,12 @@ void DecodingSource::TryDecide()
     // it goes through at once, so a long ASCII start is never held back.
     const std::size_t ascii = std::min(FindNonAscii(data + m_rawDone, size - m_rawDone), kPieceSize);
     if (ascii > 0 && MakeRoom(ascii)) {
-        MarkStretch(true);
+        MarkStretch(StretchForm::Copied);
         std::memcpy(m_buffer.Base() + m_size, data + m_rawDone, ascii);
         m_size += ascii;
         m_rawDone += ascii;
+        if (!m_readsSource)
+            m_raw->ForgetBefore(static_cast<std::uint32_t>(m_rawDone));
     }
     if (ascii == kPieceSize)
         return;  // the rest next time: one piece per call
@@ -130,10 +217,12 @@ void DecodingSource::Convert()
     if (!MakeRoom(copied ? piece : MaxUtf8DecodedSize(piece)))
         return;
     if (copied) {
-        MarkStretch(true);
+        MarkStretch(StretchForm::Copied);
         std::memcpy(m_buffer.Base() + m_size, m_raw->Data() + m_rawDone, piece);
         m_rawDone += piece;
         m_size += piece;
+        if (!m_readsSource)
+            m_raw->ForgetBefore(static_cast<std::uint32_t>(m_rawDone));
         return;
     }
     const bool final = m_rawEnded && piece == available;
@@ -143,10 +232,11 @@ void DecodingSource::Convert()
     while (done < piece) {
         const std::size_t stretch = std::min(piece - done, kStretchSize);
         const bool last = done + stretch == piece;
-        MarkStretch(false);
+        MarkStretch(StretchForm::Counted);
         const Byte* from = m_raw->Data() + m_rawDone;
         Byte* to = m_buffer.Base() + m_size;
         const DecodeResult result = DecodeToUtf8(m_encoding, from, stretch, final && last, to);
+        SettleStretch(from, result.consumed, result);
         m_rawDone += result.consumed;
         m_size += result.written;
         m_unshown += result.unshown;
@@ -154,15 +244,42 @@ void DecodingSource::Convert()
         if (last || result.consumed == 0)
             break;
     }
+    // The converted bytes are found again in their source without it.
+    if (!m_readsSource)
+        m_raw->ForgetBefore(static_cast<std::uint32_t>(m_rawDone));
 }
 
-void DecodingSource::MarkStretch(bool copied)
+void DecodingSource::MarkStretch(StretchForm form)
 {
+    const Stretch stretch{static_cast<std::uint32_t>(m_size), static_cast<std::uint32_t>(m_rawDone), 0, form};
     if (!m_stretches.empty() && m_stretches.back().offset == m_size) {
-        m_stretches.back() = {m_size, m_rawDone, copied};
+        m_stretches.back() = stretch;
         return;
     }
-    m_stretches.push_back({m_size, m_rawDone, copied});
+    m_stretches.push_back(stretch);
+}
+
+void DecodingSource::SettleStretch(const Byte* raw, std::size_t rawLength, const DecodeResult& result)
+{
+    Stretch& stretch = m_stretches.back();
+    if (result.unshown == 0 &&
+        UsualSourceLength(m_encoding, m_buffer.Base() + m_size, result.written) == result.consumed)
+        return;
+    // Geta marks, or characters in a longer form than usual: only
+    // converting the bytes again tells where each character came from. A
+    // whole source (a mapped file) is read again where it lies, and so is
+    // any once there is no room to keep its bytes.
+    stretch.form = StretchForm::InSource;
+    if (m_readsSource)
+        return;
+    const long at = m_kept.Base() || m_kept.Reserve(INT_MAX) ? m_kept.Append(rawLength) : -1;
+    if (at < 0) {
+        m_readsSource = true;
+        return;
+    }
+    std::memcpy(m_kept.Base() + at, raw, rawLength);
+    stretch.form = StretchForm::Kept;
+    stretch.keptAt = static_cast<std::uint32_t>(at);
 }
 
 std::size_t DecodingSource::SourceOffset(std::size_t offset) const
@@ -177,53 +294,20 @@ std::size_t DecodingSource::SourceOffset(std::size_t offset) const
     const std::size_t rawEnd = after == m_stretches.end() ? m_rawDone : after->rawOffset;
     if (offset >= end)
         return rawEnd;
-    if (stretch.copied)
-        return stretch.rawOffset + (offset - stretch.offset);
-    // Converted again from the stretch's start up to `offset`: a call never
-    // writes more than three bytes for each byte it takes but at the end, so
-    // a third of what is left is always safe to take at once; the last few
-    // characters go one by one.
-    std::vector<Byte> scratch(MaxUtf8DecodedSize(2 * kStretchSize));
-    const auto decode = [&](std::size_t at, std::size_t size, bool final) {
-        return DecodeToUtf8(m_encoding, m_raw->Data() + at, size, final, scratch.data());
-    };
-    std::size_t at = stretch.offset;
-    std::size_t raw = stretch.rawOffset;
-    while (at < offset && raw < rawEnd) {
-        const std::size_t need = offset - at;
-        const std::size_t bulk = std::min(need / 3, rawEnd - raw);
-        if (bulk > 0) {
-            const DecodeResult r = decode(raw, bulk, false);
-            if (r.consumed > 0 && r.written <= need) {
-                at += r.written;
-                raw += r.consumed;
-                continue;
-            }
-        }
-        // The fewest bytes that make a character.
-        DecodeResult r;
-        std::size_t size = 1;
-        for (; size <= std::min<std::size_t>(8, rawEnd - raw); ++size) {
-            r = decode(raw, size, false);
-            if (r.consumed > 0)
-                break;
-        }
-        if (r.consumed == 0)
-            return rawEnd;
-        if (r.written <= need) {
-            at += r.written;
-            raw += r.consumed;
-            continue;
-        }
-        // The call made more than one character (a sequence found invalid
-        // only by the byte after it): the longest of its beginnings that
-        // makes exactly what is needed.
-        for (std::size_t part = r.consumed - 1; part > 0; --part)
-            if (decode(raw, part, true).written == need)
-                return raw + part;
-        return raw + r.consumed;
+    const std::size_t into = offset - stretch.offset;
+    switch (stretch.form) {
+    case StretchForm::Copied:
+        return stretch.rawOffset + into;
+    case StretchForm::Counted:
+        return stretch.rawOffset + UsualSourceLength(m_encoding, m_buffer.Base() + stretch.offset, into);
+    case StretchForm::Kept:
+    case StretchForm::InSource: {
+        const Byte* raw = stretch.form == StretchForm::Kept ? m_kept.Base() + stretch.keptAt
+                                                            : m_raw->Data() + stretch.rawOffset;
+        return stretch.rawOffset + ConvertedSourceLength(m_encoding, raw, rawEnd - stretch.rawOffset, into);
     }
-    return raw;
+    }
+    return rawEnd;
 }
 
 std::size_t DecodingSource::SourceLength(std::size_t offset, std::size_t length) const

@@ -4,13 +4,17 @@
 // Converts a piece at a time as the parser asks for more, so a pipe is
 // converted as it arrives and its encoding is decided from what has come,
 // waiting on a writer that has paused only for the rest of a cut character,
-// and only a moment.
+// and only a moment. The source's bytes are let go once converted: where each
+// stretch of text came from is kept, and the source bytes only of a stretch
+// whose characters do not all take their usual length there.
 #pragma once
 
 #include "document/ByteSource.h"
 #include "document/ReservedBuffer.h"
+#include "document/TextDecoder.h"
 #include "document/TextEncoding.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,18 +69,30 @@ private:
     bool MakeRoom(std::size_t more);
     // Where in its source the character handed out at `offset` starts.
     std::size_t SourceOffset(std::size_t offset) const;
-    // Marks where the next stretch of text starts; `copied` when it is the
-    // source's bytes as they are.
-    void MarkStretch(bool copied);
+    // How a stretch's characters are found again in its source.
+    enum class StretchForm : std::uint8_t {
+        Copied,    // handed out as they are in the source
+        Counted,   // each character takes its usual length in the source
+        Kept,      // its source bytes are kept, to convert again
+        InSource,  // its source bytes are converted again where they lie
+    };
+    // Marks where the next stretch of text starts.
+    void MarkStretch(StretchForm form);
+    // Tells how the stretch just converted, from `raw` (`rawLength` bytes),
+    // maps back to them, keeping those bytes when only converting them again
+    // tells.
+    void SettleStretch(const Byte* raw, std::size_t rawLength, const DecodeResult& result);
 
     // Source bytes converted per call within a piece: where each call
     // starts is kept, so a place in the text is found again in its source by
-    // converting at most this many bytes once more.
+    // counting or converting at most this many bytes once more.
     static constexpr std::size_t kStretchSize = 0x1000;
+    // Offsets fit 32 bits: the text and its source stay below 2 GiB.
     struct Stretch {
-        std::size_t offset;     // first byte handed out
-        std::size_t rawOffset;  // first source byte it came from
-        bool copied;            // handed out as they are in the source, else converted
+        std::uint32_t offset;     // first byte handed out
+        std::uint32_t rawOffset;  // first source byte it came from
+        std::uint32_t keptAt;     // Kept: where its source bytes are in m_kept
+        StretchForm form;
     };
 
     std::unique_ptr<ByteSource> m_raw;
@@ -84,12 +100,14 @@ private:
     std::size_t m_size = 0;     // converted bytes at Data
     std::size_t m_rawDone = 0;  // inner bytes converted or passed over
     bool m_rawEnded;            // the inner source has no more
+    bool m_readsSource;         // the inner source keeps its bytes: a mapped file, or no room for them here
     bool m_decided;
     bool m_full = false;         // the reserve ran out: the text ends early
     bool m_markChecked = false;  // the start was looked at for a byte-order mark
     TextEncoding m_encoding;
     std::size_t m_unshown = 0;
     std::vector<Stretch> m_stretches;  // in order of offset
+    ReservedBuffer m_kept;             // the source bytes of the Kept stretches, reserved when first needed
 };
 
 }  // namespace orvex

@@ -11,6 +11,8 @@ PipeSource::PipeSource(int pipe, const WakeEvent* wake, std::size_t limit)
     : m_pipe(pipe), m_limit(std::min(limit, kLimit)), m_wake(wake)
 {
     m_buffer.Reserve(m_limit);
+    // Nothing slides until the reader forgets bytes (a converting reader).
+    m_buffer.SlideOldPages();
     // Fewer, larger reads: the writer can run further ahead of the parser.
     EnlargePipeBuffer(m_pipe);
 }

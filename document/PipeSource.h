@@ -1,5 +1,6 @@
 // A pipe or standard input read in large chunks into a reserved range that
-// is committed as it fills, so the stored bytes never move.
+// is committed as it fills, so the stored bytes never move. Bytes its reader
+// forgets give their memory to those read after them.
 #pragma once
 
 #include "document/ByteSource.h"
@@ -35,6 +36,8 @@ public:
     int ReadError() const override { return m_readError; }
     bool HasWaitingBytes() const override;
     bool WaitForInput(int milliseconds) const override;
+    // The pages wholly before `end` go on to hold the bytes read next.
+    void ForgetBefore(std::uint32_t end) override { m_buffer.Forget(end); }
 
     bool HasEnded() const { return m_ended; }
 

@@ -2,13 +2,17 @@
 // whole conversion must equal one cut into two pieces at any point, stay
 // within its bound and be valid UTF-8, and a stream source fed in chunks
 // must give the same text as the converter when told the same encoding (a
-// Shift-JIS one its bytes as they are).
+// Shift-JIS one its bytes as they are). Each character it hands out is found
+// again in its source once the source's bytes are let go (a chunked stream)
+// and while they stay (a whole source): in order, a byte or more each, every
+// byte counted, the source up to it converting to the text up to it.
 #include "document/DecodingSource.h"
 #include "document/EntryText.h"
 #include "document/TextDecoder.h"
 #include "document/TextEncoding.h"
 #include "tests/unit/ChunkSource.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -64,8 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The stream: once decided, its text is the converter's from that point.
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    DecodingSource source(std::make_unique<test::ChunkSource>(bytes, chunk, true), EncodingChoice{false, encoding},
-                          size, false);
+    const bool whole = chunk % 2 == 0;
+    auto raw = std::make_unique<test::ChunkSource>(bytes, whole ? size + 1 : chunk, !whole);
+    if (whole)
+        raw->ReadMore();
+    DecodingSource source(std::move(raw), EncodingChoice{false, encoding}, size, whole);
     while (source.ReadMore()) {}
     std::string streamed(reinterpret_cast<const char*>(source.Data()), source.Size());
     std::size_t skip = 0;
@@ -79,6 +86,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         : std::string(reinterpret_cast<const char*>(data) + skip, size - skip);
     if (streamed != expected)
         std::abort();
+    if (source.SourceLength(0, streamed.size()) != size - skip)
+        std::abort();
+    if (source.HoldsUtf8()) {
+        // Every character in the first stretch of text, and some spread over
+        // the rest.
+        std::size_t before = 0;
+        const std::size_t step = std::max<std::size_t>(1, streamed.size() / 16);
+        std::size_t next = 0;  // past the first stretch, the next place looked at
+        for (std::size_t at = 1; at <= streamed.size(); ++at) {
+            if (at < streamed.size() && (static_cast<Byte>(streamed[at]) & 0xC0) == 0x80)
+                continue;
+            if (at > 1024 && at < next && at < streamed.size())
+                continue;
+            next = at + step;
+            const std::size_t length = source.SourceLength(0, at);
+            if (length <= before || length > size - skip)
+                std::abort();
+            before = length;
+            if (DecodeWhole(source.Encoding(), data + skip, length) != streamed.substr(0, at))
+                std::abort();
+        }
+    }
 
     // Detecting as it streams never loses or invents bytes of plain ASCII.
     DecodingSource guessing(std::make_unique<test::ChunkSource>(bytes, chunk, true), EncodingChoice{}, size, false);

@@ -1,9 +1,12 @@
 // A byte source for tests and fuzzers: a stream that hands out its bytes in
-// chunks of one size, as a pipe whose writer sends them so would.
+// chunks of one size, as a pipe whose writer sends them so would. It
+// scribbles over the bytes its reader forgets, so that reading one of them
+// again gives a wrong answer.
 #pragma once
 
 #include "document/ByteSource.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -35,12 +38,21 @@ public:
     {
         return m_pauses && m_data.size() < m_all.size() && (m_data.size() / m_chunk) % 3 != 2;
     }
+    void ForgetBefore(std::uint32_t end) override
+    {
+        const std::size_t forgotten = std::min<std::size_t>(end, m_data.size());
+        std::fill(m_data.begin(), m_data.begin() + static_cast<std::ptrdiff_t>(forgotten), '\xA4');
+        m_forgotten = std::max(m_forgotten, forgotten);
+    }
+    // The most bytes from the start forgotten.
+    std::size_t Forgotten() const { return m_forgotten; }
 
 private:
     std::string m_all;
     std::string m_data;  // reserved: never moves
     std::size_t m_chunk;
     bool m_pauses;
+    std::size_t m_forgotten = 0;
 };
 
 }  // namespace orvex::test

@@ -3,8 +3,10 @@
 #include "document/TextDecoder.h"
 #include "document/TextEncoding.h"
 #include "document/UnicodeToCp932.h"
+#include "ChunkSource.h"
 #include "RecodeSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -293,6 +295,88 @@ TEST(DecodingSource, AChosenEncodingIsUsedEvenWhenWrong)
     EXPECT_GT(source.Unshown(), 10u);
     EXPECT_NE(out.find(kGetaUtf8), std::string::npos);
     EXPECT_NE(out.find("\r\n"), std::string::npos);  // the line ends survive
+}
+
+TEST(DecodingSource, EachPlaceInTheTextIsFoundInItsSourceAfterTheSourceBytesAreLetGo)
+{
+    // One character (or one sequence that reads as none) a piece: the usual
+    // forms, and runs of longer ones and of what becomes a geta mark (a cut
+    // sequence is followed by what shows it cut).
+    struct Case {
+        const char* name;
+        TextEncoding encoding;
+        std::string mark;
+        std::vector<std::string> usual;
+        std::vector<std::vector<std::string>> unusual;
+    };
+    const Case cases[] = {
+        {"euc-jp",
+         TextEncoding::EucJp,
+         "",
+         {"a", "\xA4\xA2", "\xB4\xC1", "\x8E\xB6", "\r", "\n"},
+         // the supplement's three bytes, a cut lead, an undefined code, a byte leading nothing
+         {{"\x8F\xB0\xA1"}, {"\xA4", "a"}, {"\xA9\xA1"}, {"\xFF"}, {"\x8F\xA1", "\n"}, {"\x8E\xE0"}}},
+        {"utf-16le",
+         TextEncoding::Utf16Le,
+         "\xFF\xFE",
+         {std::string("a\0", 2), "\x42\x30", "\x42\xD8\xB7\xDF", "\x13\x30"},
+         // a lone high and a lone low surrogate
+         {{"\x42\xD8", "\x42\x30"}, {"\xB7\xDF"}}},
+        {"utf-16be",
+         TextEncoding::Utf16Be,
+         "\xFE\xFF",
+         {std::string("\0a", 2), "\x30\x42", "\xD8\x42\xDF\xB7"},
+         {{"\xD8\x42", std::string("\0a", 2)}, {"\xDF\xB7"}}},
+        {"utf-8 bom",
+         TextEncoding::Utf8,
+         "\xEF\xBB\xBF",
+         {"a", "\xC3\xA9", "\xE3\x81\x82", "\xF0\xA0\xAE\xB7"},
+         // a cut sequence, a stray byte, an encoded surrogate
+         {{"\xE3\x81", "a"}, {"\xFF"}, {"\xED\xA0\x80"}, {"\xF0\xA0\xAE", "\xE3\x81\x82"}}},
+    };
+    for (const Case& c : cases) {
+        // Long runs of usual characters, so that some stretches hold only
+        // those, broken now and then by an unusual one; the pieces' places
+        // in the source are the sums of their lengths.
+        std::string raw = c.mark;
+        std::vector<std::pair<std::size_t, std::size_t>> places;  // (text, source) after each piece
+        std::size_t text = 0;
+        for (std::size_t i = 0; i < 12000; ++i) {
+            const std::vector<std::string> pieces = i % 2500 < 40 && i % 3 == 0
+                ? c.unusual[i % c.unusual.size()]
+                : std::vector<std::string>{c.usual[i % c.usual.size()]};
+            for (const std::string& piece : pieces) {
+                raw += piece;
+                text += Decode(c.encoding, piece).size();
+                places.push_back({text, raw.size() - c.mark.size()});
+            }
+        }
+        for (const std::size_t chunk : {std::size_t{1}, std::size_t{4093}, raw.size()}) {
+            for (const bool whole : {false, true}) {
+                if (whole && chunk != raw.size())
+                    continue;
+                SCOPED_TRACE(std::string(c.name) + " chunk " + std::to_string(chunk) + (whole ? " whole" : ""));
+                auto stream = std::make_unique<test::ChunkSource>(raw, chunk);
+                test::ChunkSource* rawView = stream.get();
+                if (whole)
+                    stream->ReadMore();
+                DecodingSource source(std::move(stream), EncodingChoice{false, c.encoding}, raw.size(), whole);
+                const std::string out = ReadAll(source);
+                ASSERT_EQ(out, Decode(c.encoding, raw.substr(c.mark.size())));
+                // A whole source keeps its bytes; a stream's are let go as
+                // they are converted.
+                EXPECT_EQ(rawView->Forgotten(), whole ? 0 : raw.size());
+                std::size_t wrong = 0;
+                for (std::size_t i = 0; i < places.size(); ++i) {
+                    const std::size_t from = i == 0 ? 0 : places[i - 1].first;
+                    wrong += source.SourceLength(0, places[i].first) != places[i].second;
+                    wrong += source.SourceLength(from, places[i].first - from) !=
+                        places[i].second - (i == 0 ? 0 : places[i - 1].second);
+                }
+                EXPECT_EQ(wrong, 0u);
+            }
+        }
+    }
 }
 
 TEST(TextDecoding, EveryFormDecodesToUtf8KeepingWhatShiftJisLacks)
