@@ -137,7 +137,7 @@ int RubyRun::DrawBothSides(TextPainter& painter, const TypesettingRules& rules, 
     const RunStyle plain = Style & ~kRubyBothSides;
     RubyRun based(BytesOf(Base), static_cast<int>(Base.size()), BaseWidth, overWider ? overBytes : otherBytes,
                   overWider ? overLength : otherLength, overWider ? overWidth : otherWidth,
-                  overWider ? plain : plain | kRubyOtherSide);
+                  overWider ? plain : (plain & ~kEmphasis) | kRubyOtherSide);
     RubyRun alone(nullptr, 0, room, overWider ? otherBytes : overBytes, overWider ? otherLength : overLength,
                   overWider ? otherWidth : overWidth,
                   (Style & kStyleKindMask) | (overWider ? kRubyOtherSide : RunStyle{0}));
@@ -146,6 +146,16 @@ int RubyRun::DrawBothSides(TextPainter& painter, const TypesettingRules& rules, 
     based.OverhangEnd = OverhangEnd;
     based.Draw(painter, rules, settings, x, y);
     alone.Draw(painter, rules, settings, x, y);
+    if (!overWider && (Style & kEmphasis)) {
+        // The marks stand beyond the over text, on the characters as the
+        // other text spreads them.
+        const int chars = CountChars(BytesOf(Base), static_cast<int>(Base.size()));
+        const int extra = otherWidth > BaseWidth && chars > 0 ? (otherWidth - BaseWidth) / chars : 0;
+        const bool filled = painter.Device->SetTextBackground(false);
+        DrawBaseMarks(painter, settings, Style, x, y, Base, Lead + extra / 2, extra,
+                      RubyReach(painter, settings, std::string(over)));
+        painter.Device->SetTextBackground(filled);
+    }
     return Lead + room;
 }
 

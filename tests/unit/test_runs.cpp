@@ -397,22 +397,28 @@ TEST_F(Runs, EmphasisOnARubyBaseStandsBeyondTheRuby)
     // Base 40 (two characters), ruby 60: the base is spread 10 after each
     // character (classic) or 1:2:1 (refined: 5 before, 10 between). The marks stand
     // one ruby height (8) beyond where the ruby stands, centred on the
-    // spread characters; on the other side's ruby, where plain text has them.
+    // spread characters; on the other side's ruby, where plain text has them;
+    // with ruby on both sides, beyond the over text whichever is the wider.
+    const std::string overWider = "かんじ\x1Cカ", otherWider = "か\x1Cカンジ";
     struct Row {
         int classic, vertical;
         RunStyle placement;
         std::vector<int> marks;  // x, y of the two marks
+        std::string ruby = kKana;
     } rows[] = {
         {1, 0, 0, {100, 50 - 16, 100 + 30, 50 - 16}},
         {0, 0, 0, {100 + 5, 50 - 16, 100 + 35, 50 - 16}},
         {0, 1, 0, {100 + 16, 50 + 5, 100 + 16, 50 + 35}},
         {0, 0, kRubyOtherSide, {100 + 5, 50 - 8, 100 + 35, 50 - 8}},
+        {0, 0, kRubyBothSides, {100 + 5, 50 - 16, 100 + 35, 50 - 16}, overWider},
+        {0, 0, kRubyBothSides, {100 + 5, 50 - 16, 100 + 35, 50 - 16}, otherWider},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::to_string(r.classic) + " " + std::to_string(r.vertical) + " " + std::to_string(r.placement));
+        SCOPED_TRACE(std::to_string(r.classic) + " " + std::to_string(r.vertical) + " " + std::to_string(r.placement) +
+                     " " + r.ruby);
         settings.Classic = r.classic;
         settings.Vertical = r.vertical;
-        RubyRun run(B(kKanji), 6, 40, B(kKana), 9, 60,
+        RubyRun run(B(kKanji), 6, 40, B(r.ruby), static_cast<int>(r.ruby.size()), 60,
                     WithEmphasisShape(Normal | kEmphasis, EmphasisShape::WhiteCircle) | r.placement);
         EXPECT_EQ(Draw(run, 100, 50), 60);
         std::vector<int> marks;
