@@ -222,7 +222,7 @@ bool PrintLines(const BodyLayout& layout)
     for (const LayoutLine& line : layout.Lines()) {
         row = std::to_string(line.Position) + '\t' + std::to_string(line.Extent) + '\t' + std::to_string(line.Offset) +
             '\t' + std::to_string(line.Runs.Advance) + '\t' + BeganName(line.Began) + '\t' + LineBaseTextUtf8(line);
-        for (const LinkSpan& span : line.Links)
+        for (const LinkSpan& span : line.Links())
             row += "\tlink " + std::to_string(span.Begin) + ' ' + std::to_string(span.End) + ' ' +
                 ShownTextUtf8(span.Target);
         row += LineMarkFieldsUtf8(line);

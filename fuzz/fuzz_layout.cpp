@@ -174,7 +174,7 @@ void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tok
             Fail();
         if (line.Began == LineBegan::Image && !line.Runs.Empty())
             Fail();
-        for (const LinkSpan& span : line.Links)
+        for (const LinkSpan& span : line.Links())
             if (span.Begin < line.Offset || span.End > line.Length() || span.Begin > span.End)
                 Fail();
         for (const auto& run : line.Runs.Items()) {

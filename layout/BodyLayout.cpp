@@ -32,7 +32,7 @@ int Saturate(std::int64_t v)
 // text line by its extent times LineSpace percent.
 int Pitch(const LayoutLine& line, const DisplaySettings& settings)
 {
-    return line.Image ? line.Extent : settings.LinePitch(line.Extent);
+    return line.Image() ? line.Extent : settings.LinePitch(line.Extent);
 }
 
 bool HasRuby(const LayoutLine& line)
@@ -50,7 +50,7 @@ bool HasRuby(const LayoutLine& line)
 // on the other side) moves any line on.
 int RubyClearance(const LayoutLine& line, int gapBefore, const DisplaySettings& settings)
 {
-    if (line.Image || !HasRuby(line))
+    if (line.Image() || !HasRuby(line))
         return gapBefore < 0 ? -gapBefore : 0;
     int need = settings.Styles[Ruby].Metrics().height - gapBefore;
     return need > 0 ? need : 0;

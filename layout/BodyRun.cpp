@@ -10,6 +10,8 @@
 #include "document/InternalMarkup.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace orvex {
@@ -24,6 +26,58 @@ std::string Copy(const Byte* bytes, int length)
 }
 
 }  // namespace
+
+void RunLeads::Assign(const int* leads, std::size_t count, int after)
+{
+    const std::size_t values = count + 1;
+    const auto fits = [](int v) {
+        return v >= std::numeric_limits<std::int8_t>::min() && v <= std::numeric_limits<std::int8_t>::max();
+    };
+    bool narrow = fits(after);
+    for (std::size_t i = 0; narrow && i < count; ++i)
+        narrow = fits(leads[i]);
+    const std::size_t width = narrow ? 1 : 4;
+    const std::uint32_t header = static_cast<std::uint32_t>(values) | (narrow ? 0 : kWide);
+    auto block = std::make_unique_for_overwrite<std::byte[]>(sizeof header + values * width);
+    std::memcpy(block.get(), &header, sizeof header);
+    std::byte* out = block.get() + sizeof header;
+    for (std::size_t i = 0; i < values; ++i, out += width) {
+        const int v = i < count ? leads[i] : after;
+        if (narrow) {
+            const auto byte = static_cast<std::int8_t>(v);
+            std::memcpy(out, &byte, 1);
+        } else {
+            std::memcpy(out, &v, 4);
+        }
+    }
+    m_block = std::move(block);
+}
+
+std::uint32_t RunLeads::Header() const
+{
+    std::uint32_t header = 0;
+    if (m_block)
+        std::memcpy(&header, m_block.get(), sizeof header);
+    return header;
+}
+
+std::size_t RunLeads::size() const
+{
+    return Header() & ~kWide;
+}
+
+int RunLeads::operator[](std::size_t i) const
+{
+    const std::byte* values = m_block.get() + sizeof(std::uint32_t);
+    if (Header() & kWide) {
+        int v = 0;
+        std::memcpy(&v, values + 4 * i, 4);
+        return v;
+    }
+    std::int8_t v = 0;
+    std::memcpy(&v, values + i, 1);
+    return v;
+}
 
 int TextRun::Draw(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings, int x,
                   int y) const

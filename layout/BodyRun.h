@@ -8,6 +8,9 @@
 #include "layout/RunStyle.h"
 #include "platform/CodePage.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +21,25 @@ namespace orvex {
 class DisplaySettings;
 class TextPainter;
 class TypesettingRules;
+
+// The room before each character of a spaced text run, then the room after
+// its last, in one block of memory: a byte a value when every value fits in
+// one (nearly always), four bytes otherwise. A long page holds one for most
+// of its lines, so it is kept small. Empty: the run is not spaced.
+class RunLeads {
+public:
+    // Replaces the values with `count` leads and then `after`.
+    void Assign(const int* leads, std::size_t count, int after);
+    bool empty() const { return !m_block; }
+    std::size_t size() const;
+    int operator[](std::size_t i) const;
+
+private:
+    // A 32-bit count, its top bit set for four-byte values; then the values.
+    static constexpr std::uint32_t kWide = 0x80000000u;
+    std::uint32_t Header() const;
+    std::unique_ptr<std::byte[]> m_block;
+};
 
 class BodyRun {
 public:
@@ -56,7 +78,7 @@ public:
     // Set by the refined rules when the run is spaced: the room before each
     // character (negative where a punctuation blank is taken out), then the
     // room after the last. Empty: every character at its own advance.
-    std::vector<int> Leads;
+    RunLeads Leads;
 };
 
 // A ruby base with its ruby text, both copied. The widths are the advances

@@ -70,7 +70,7 @@ void ClassicBreaker::OpenLink(std::string target)
 
 void ClassicBreaker::CloseLink()
 {
-    m_line->Links.push_back({m_linkStart, m_line->Length(), m_linkTarget});
+    m_line->EditLinks().push_back({m_linkStart, m_line->Length(), m_linkTarget});
 }
 
 void ClassicBreaker::BreakLine(RunStyle style)
@@ -116,24 +116,26 @@ void ClassicBreaker::BreakLine(RunStyle style)
     // ends, and goes on over them at the start of the new line.
     std::string carried;
     bool carry = false;
-    for (auto it = old.Links.begin(); it != old.Links.end();) {
+    std::vector<LinkSpan> noLinks;
+    std::vector<LinkSpan>& oldLinks = old.Links().empty() ? noLinks : old.EditLinks();
+    for (auto it = oldLinks.begin(); it != oldLinks.end();) {
         if (it->End > old.Length()) {
             it->End = old.Length();
             carried = it->Target;
             carry = true;
             if (it->End <= it->Begin) {
-                it = old.Links.erase(it);
+                it = oldLinks.erase(it);
                 continue;
             }
         }
         ++it;
     }
     if (carry && !(style & kLink) && movedLink > 0)
-        m_line->Links.push_back({m_indent, m_indent + movedLink, carried});
+        m_line->EditLinks().push_back({m_indent, m_indent + movedLink, carried});
     // The open link goes on at the start of the new line.
     if (style & kLink) {
         if (old.Length() > m_linkStart)
-            old.Links.push_back({m_linkStart, old.Length(), m_linkTarget});
+            old.EditLinks().push_back({m_linkStart, old.Length(), m_linkTarget});
         m_linkStart = m_indent;
     }
     m_painter.ApplyRunStyle(style, m_settings);

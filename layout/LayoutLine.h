@@ -25,6 +25,10 @@ enum class LineBegan { Line, Wrap, Image };
 
 class LayoutLine {
 public:
+    LayoutLine() = default;
+    LayoutLine(LayoutLine&&) noexcept = default;
+    LayoutLine& operator=(LayoutLine&&) noexcept = default;
+
     // Size across: height of a horizontal line, width of a vertical column.
     int Extent = 0;
     // Start of the content along, from the margin (the indent of
@@ -36,11 +40,18 @@ public:
     // Room kept before and after the line beyond its pitch (a heading's).
     int SpaceBefore = 0;
     int SpaceAfter = 0;
-    std::shared_ptr<const LineImage> Image;  // the picture of a picture line, shared with the document's other lines
-    std::string ImageName;                   // a picture line's file name as the text shows it (UTF-8)
-    RunList Runs;                            // owns its runs
-    std::vector<LinkSpan> Links;             // in the order the links closed
     LineBegan Began = LineBegan::Line;
+    RunList Runs;  // owns its runs
+
+    // The picture of a picture line, shared with the document's other lines;
+    // null on a text line.
+    const std::shared_ptr<const LineImage>& Image() const;
+    // A picture line's file name as the text shows it (UTF-8); empty on a text line.
+    const std::string& ImageName() const;
+    void SetImageName(std::string name);
+    // The link hot zones, in the order the links closed.
+    const std::vector<LinkSpan>& Links() const;
+    std::vector<LinkSpan>& EditLinks();
 
     // Length along, from the margin: Offset plus the advance of the runs.
     int Length() const { return Offset + Runs.Advance; }
@@ -49,11 +60,25 @@ public:
     // `pictures` as Image; without one (no source, or a fault) the line has
     // no Image. Returns the fault.
     PictureFault AttachImage(const std::string& fileName, PictureSource* pictures, const std::string& folder = {});
+    // Sets the picture directly (a picture made by the caller).
+    void SetImage(std::shared_ptr<const LineImage> image);
     // Extent = the picture's width in vertical writing, its height otherwise.
     void SetImageExtent(const DisplaySettings& settings);
     // Appends a ruby run over the base with the larger of the two advances.
     bool AddRubyRun(const Byte* base, int baseLength, int baseAdvance, const Byte* ruby, int rubyLength,
                     int rubyAdvance, RunStyle style);
+
+private:
+    // What only picture lines and lines with links have, kept aside so that
+    // the many plain lines of a long page stay small.
+    struct Extras {
+        std::shared_ptr<const LineImage> image;
+        std::string imageName;
+        std::vector<LinkSpan> links;
+    };
+    Extras& EditExtras();
+
+    std::unique_ptr<Extras> m_extras;  // null on most lines
 };
 
 }  // namespace orvex

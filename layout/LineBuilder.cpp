@@ -120,7 +120,7 @@ std::size_t LineBuilder::OpenLine(std::size_t index, RunStyle& style)
         // The name as the text stores it, as every name in a document is looked up.
         const std::string name = StoredForm(
             m_entry, std::string_view(reinterpret_cast<const char*>(t.p1), static_cast<std::size_t>(t.p2 - t.p1)));
-        m_line->ImageName.assign(reinterpret_cast<const char*>(t.p1), static_cast<std::size_t>(t.p2 - t.p1));
+        m_line->SetImageName(std::string(reinterpret_cast<const char*>(t.p1), static_cast<std::size_t>(t.p2 - t.p1)));
         const PictureFault fault = m_line->AttachImage(name, m_pictures, m_folder);
         if (fault == PictureFault::None)
             m_line->SetImageExtent(m_settings);
@@ -182,7 +182,7 @@ void LineBuilder::BeginParagraph()
 std::unique_ptr<TextRun> LineBuilder::Space(RunStyle style, int room)
 {
     auto space = std::make_unique<TextRun>(StyleKindOf(style), nullptr, nullptr);
-    space->Leads.push_back(room);
+    space->Leads.Assign(nullptr, 0, room);
     return space;
 }
 
@@ -354,9 +354,11 @@ void LineBuilder::AlignLastLine()
         const int shift = offset - m_line->Offset;
         if (shift > 0) {
             m_line->Offset = offset;
-            for (LinkSpan& span : m_line->Links) {
-                span.Begin += shift;
-                span.End += shift;
+            if (!m_line->Links().empty()) {
+                for (LinkSpan& span : m_line->EditLinks()) {
+                    span.Begin += shift;
+                    span.End += shift;
+                }
             }
         }
     }
@@ -380,7 +382,7 @@ bool LineBuilder::JoinAlignedRest()
     if (!before || m_lines.size() < 2 || &*std::prev(m_lines.end(), 2) != before)
         return false;  // the rest took more than one line
     LayoutLine& rest = m_lines.back();
-    if (rest.Runs.Empty() && rest.Links.empty()) {
+    if (rest.Runs.Empty() && rest.Links().empty()) {
         // Nothing after the note: the line before ends the source line.
         m_lines.pop_back();
         m_line = before;
@@ -398,10 +400,10 @@ bool LineBuilder::JoinAlignedRest()
     before->Runs.AddRun(Space(rest.Runs.Items().front()->Style, gap), gap);
     before->Runs.Append(std::move(rest.Runs));
     before->Extent = std::max(before->Extent, rest.Extent);
-    for (LinkSpan span : rest.Links) {
+    for (LinkSpan span : rest.Links()) {
         span.Begin += shift;
         span.End += shift;
-        before->Links.push_back(std::move(span));
+        before->EditLinks().push_back(std::move(span));
     }
     m_lines.pop_back();
     m_line = before;

@@ -117,10 +117,10 @@ namespace {
 std::string TextOf(const LayoutLine& line, bool rubies)
 {
     std::string out;
-    if (line.Image) {
+    if (line.Image()) {
         int width = 0;
         int height = 0;
-        line.Image->Size(width, height);
+        line.Image()->Size(width, height);
         out += "[image " + std::to_string(width) + "x" + std::to_string(height) + "]";
     }
     for (const auto& run : line.Runs.Items()) {

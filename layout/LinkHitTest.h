@@ -58,7 +58,7 @@ const LinkSpan* LinkAt(const Lines& lines, const LinkHitGeometry& view, int x, i
     if (line == lines.rend())
         return nullptr;
     const int along = AlongLine(view, x, y);
-    for (const LinkSpan& span : line->Links)
+    for (const LinkSpan& span : line->Links())
         if (span.Begin <= along && along < span.End)
             return &span;
     return nullptr;

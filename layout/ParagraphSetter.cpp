@@ -694,10 +694,7 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last, int hyphen
         if (j == end)
             advance += tail;
         if (adjusted) {
-            run->Leads.reserve(j - i + 1);
-            run->Leads.assign(m_leads.begin() + static_cast<std::ptrdiff_t>(i - h),
-                              m_leads.begin() + static_cast<std::ptrdiff_t>(j - h));
-            run->Leads.push_back(j == end ? tail : 0);
+            run->Leads.Assign(m_leads.data() + (i - h), j - i, j == end ? tail : 0);
         }
         pen += advance;
         line.Runs.AddRun(std::move(run), static_cast<int>(advance));
@@ -720,10 +717,10 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last, int hyphen
         e = std::min(e, past);
         if (b < e) {
             const int end = std::min(ends[static_cast<std::size_t>(e - 1 - first)], lineEnd);
-            line.Links.push_back({std::min(begins[static_cast<std::size_t>(b - first)], end), end, target});
+            line.EditLinks().push_back({std::min(begins[static_cast<std::size_t>(b - first)], end), end, target});
         } else if (b == e && b < past) {
             const int at = std::min(begins[static_cast<std::size_t>(b - first)], lineEnd);
-            line.Links.push_back({at, at, target});
+            line.EditLinks().push_back({at, at, target});
         }
     };
     for (const LinkRange& range : m_links)

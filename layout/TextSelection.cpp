@@ -145,7 +145,7 @@ std::vector<CharCell> LineCells(const LayoutLine& line, const TypesettingRules& 
                                 const DisplaySettings& settings)
 {
     std::vector<CharCell> cells;
-    if (line.Image)
+    if (line.Image())
         return cells;
     TextPainter painter;
     painter.Begin(&device);

@@ -23,7 +23,7 @@ struct Rect {
 void DrawFrame(PaintDevice& device, const DisplaySettings& settings, const LayoutLine& line, int shift, Rgb colour)
 {
     int width = 0, height = 0, x = 0, y = 0;
-    line.Image->Size(width, height);
+    line.Image()->Size(width, height);
     PictureCorner(settings, line, shift, x, y);
     device.DrawFrame(x, y, width, height, colour);
 }
@@ -31,11 +31,11 @@ void DrawFrame(PaintDevice& device, const DisplaySettings& settings, const Layou
 void DrawLine(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings,
               const LayoutLine& line, int shift)
 {
-    if (line.Image) {
+    if (line.Image()) {
         // In vertical writing a picture's right edge lies on the column's right edge.
         int x = 0, y = 0;
         PictureCorner(settings, line, shift, x, y);
-        line.Image->Draw(painter, x, y);
+        line.Image()->Draw(painter, x, y);
     } else if (settings.Vertical) {
         line.Runs.DrawRuns(painter, rules, settings, line.Position + shift, settings.Top + line.Offset);
     } else {
@@ -128,7 +128,7 @@ void PaintPage(PaintDevice& device, const BodyLayout& layout, const DisplaySetti
     // touches another: each picture is drawn as it is.
     const Rgb frame = ColoursOf(settings.Theme).frame;
     for (auto it = first; it != stop; ++it)
-        if (it->Image)
+        if (it->Image())
             DrawFrame(device, settings, *it, shift, frame);
     for (auto it = first; it != stop; ++it)
         DrawLine(painter, layout.Rules(), settings, *it, shift);

@@ -343,11 +343,11 @@ std::vector<ReadableLink> TextCaret::Links()
         return links;
     const ReaderText& text = Text();
     for (const LayoutLine& line : m_view.m_layout.Lines()) {
-        if (line.Links.empty())
+        if (line.Links().empty())
             continue;
         const std::vector<CharCell> cells = LineCells(line, m_view.m_layout.Rules(), *m_view.m_measuringDevice,
                                                       m_view.m_settings);
-        for (const LinkSpan& span : line.Links) {
+        for (const LinkSpan& span : line.Links()) {
             long long first = kNoOffset;
             long long last = kNoOffset;
             for (const CharCell& cell : cells) {
@@ -389,12 +389,12 @@ std::vector<ReadablePicture> TextCaret::Pictures()
     const int shift = DrawShift();
     const ScrollPoint scroll = m_view.ScrollPosition();
     for (const LayoutLine& line : m_view.m_layout.Lines()) {
-        if (!line.Image)
+        if (!line.Image())
             continue;
         ReadablePicture picture;
         // The notation gives a picture no caption: its file name says what it is.
-        picture.description = line.ImageName;
-        line.Image->Size(picture.box.width, picture.box.height);
+        picture.description = line.ImageName();
+        line.Image()->Size(picture.box.width, picture.box.height);
         PictureCorner(m_view.m_settings, line, shift, picture.box.x, picture.box.y);
         picture.box.x -= scroll.x;
         picture.box.y -= scroll.y;

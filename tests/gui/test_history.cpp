@@ -33,7 +33,7 @@ std::optional<std::pair<int, int>> LinkPoint(const std::string& target)
 {
     const ScrollPoint scroll = View().ScrollPosition();
     for (const LayoutLine& line : View().Layout().Lines())
-        for (const LinkSpan& span : line.Links)
+        for (const LinkSpan& span : line.Links())
             if (span.Target == target)
                 return std::make_pair(View().ShownSettings().Left + span.Begin + 1 - scroll.x,
                                       line.Position + 2 - scroll.y);
@@ -54,7 +54,7 @@ TitleNode* Titled(const std::string& title)
 int LinkLine(const std::string& target)
 {
     for (const LayoutLine& line : View().Layout().Lines())
-        for (const LinkSpan& span : line.Links)
+        for (const LinkSpan& span : line.Links())
             if (span.Target == target)
                 return line.Position;
     return -1;

@@ -76,7 +76,7 @@ Hit Locate(const std::string& target, int along, bool fromEnd = false)
     const int width = view.ViewSize().width;
     const int shift = s.Vertical && width >= total ? width - total : 0;
     for (const LayoutLine& line : view.Layout().Lines())
-        for (const LinkSpan& span : line.Links)
+        for (const LinkSpan& span : line.Links())
             if (span.Target == target) {
                 Hit hit;
                 hit.span = &span;

@@ -812,10 +812,10 @@ TEST_F(Window, PointerTurnsIntoTheHandOverHotTextAndIntoTheDragCursorWhileDraggi
     WaitUntil([&] { return view.ShownEntry() && view.IsLaidOut(); });
     const LayoutLine* hot = nullptr;
     for (const LayoutLine& line : view.Layout().Lines())
-        if (!line.Links.empty())
+        if (!line.Links().empty())
             hot = &line;
     ASSERT_NE(hot, nullptr);
-    const LinkSpan& span = hot->Links.front();
+    const LinkSpan& span = hot->Links().front();
     const int x = view.ShownSettings().Left + (span.Begin + span.End) / 2;
     const int y = hot->Position + 2;
     Gtk::DrawingArea& area = view.Area();
@@ -856,7 +856,7 @@ TEST_F(Window, APictureNamedOnManyLinesIsDecodedOnceForTheDocument)
     std::vector<const LineImage*> shown;
     for (const LayoutLine& line : view.Layout().Lines())
         if (line.Began == LineBegan::Image)
-            shown.push_back(line.Image.get());
+            shown.push_back(line.Image().get());
     ASSERT_EQ(shown.size(), 20u);
     EXPECT_NE(shown.front(), nullptr);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), shown.front()), 20);

@@ -212,10 +212,10 @@ TEST(LineBuilder, LinkBrokenOverTwoLinesGivesTwoSpans)
     ASSERT_TRUE(l.Run("* " + Repeat("あ", 24) + "▽" + Repeat("い", 10) + "▽う\r\n"));
     auto lines = l.Body();
     ASSERT_EQ(lines.size(), 2u);
-    ASSERT_EQ(lines[0]->Links.size(), 1u);
-    ASSERT_EQ(lines[1]->Links.size(), 1u);
-    const LinkSpan& first = lines[0]->Links[0];
-    const LinkSpan& second = lines[1]->Links[0];
+    ASSERT_EQ(lines[0]->Links().size(), 1u);
+    ASSERT_EQ(lines[1]->Links().size(), 1u);
+    const LinkSpan& first = lines[0]->Links()[0];
+    const LinkSpan& second = lines[1]->Links()[0];
     EXPECT_EQ(first.Begin, 20 + 24 * 20);
     EXPECT_EQ(first.End, 600);
     EXPECT_EQ(second.Begin, 20);
@@ -231,13 +231,13 @@ TEST(LineBuilder, LinkCharacterMovedByOidashiKeepsItsLink)
     ASSERT_TRUE(l.Run(A28 + "▽あ「▽◆漢字【かんじ】\r\n"));
     auto lines = l.Body();
     ASSERT_EQ(l.Texts(), (Texts{A28 + "あ", "「漢字《かんじ》"}));
-    ASSERT_EQ(lines[0]->Links.size(), 1u);
-    ASSERT_EQ(lines[1]->Links.size(), 1u);
-    EXPECT_EQ(lines[0]->Links[0].Begin, 560);
-    EXPECT_EQ(lines[0]->Links[0].End, 580);
-    EXPECT_EQ(lines[1]->Links[0].Begin, 0);
-    EXPECT_EQ(lines[1]->Links[0].End, 20);
-    EXPECT_EQ(lines[1]->Links[0].Target, "あ「");
+    ASSERT_EQ(lines[0]->Links().size(), 1u);
+    ASSERT_EQ(lines[1]->Links().size(), 1u);
+    EXPECT_EQ(lines[0]->Links()[0].Begin, 560);
+    EXPECT_EQ(lines[0]->Links()[0].End, 580);
+    EXPECT_EQ(lines[1]->Links()[0].Begin, 0);
+    EXPECT_EQ(lines[1]->Links()[0].End, 20);
+    EXPECT_EQ(lines[1]->Links()[0].Target, "あ「");
 }
 
 TEST(LineBuilder, HotTextTargetJoinsItsWords)
@@ -245,10 +245,10 @@ TEST(LineBuilder, HotTextTargetJoinsItsWords)
     Layout l;
     ASSERT_TRUE(l.Run("see hot_text_ now\r\n"));
     auto lines = l.Body();
-    ASSERT_EQ(lines[0]->Links.size(), 1u);
-    EXPECT_EQ(lines[0]->Links[0].Target, "hot text");
-    EXPECT_EQ(lines[0]->Links[0].Begin, 40);
-    EXPECT_EQ(lines[0]->Links[0].End, 120);
+    ASSERT_EQ(lines[0]->Links().size(), 1u);
+    EXPECT_EQ(lines[0]->Links()[0].Target, "hot text");
+    EXPECT_EQ(lines[0]->Links()[0].Begin, 40);
+    EXPECT_EQ(lines[0]->Links()[0].End, 120);
     EXPECT_EQ(l.Texts(), (Texts{"see hot text now"}));
 }
 
@@ -258,7 +258,7 @@ TEST(LineBuilder, UnclosedLinkIsDrawnAsLinkButRecordsNoSpan)
     ASSERT_TRUE(l.Run("▽abc\r\ndef\r\n"));
     auto lines = l.Body();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[0]->Links.empty());
+    EXPECT_TRUE(lines[0]->Links().empty());
     const auto& runs = lines[0]->Runs.Items();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0]->Style, Normal | kLink);
@@ -370,7 +370,7 @@ TEST(LineBuilder, FileReferenceThatFailsLeavesAnEmptyLineAndTellsWhy)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->Began, LineBegan::Image);
     EXPECT_EQ(lines[0]->Extent, 0);
-    EXPECT_FALSE(lines[0]->Image);
+    EXPECT_FALSE(lines[0]->Image());
     EXPECT_TRUE(lines[0]->Runs.Empty());
     EXPECT_EQ(l.messages, (std::vector<std::string>{"a.gif"}));
     EXPECT_EQ(l.faults, (std::vector<PictureFault>{PictureFault::NotFound}));
@@ -390,10 +390,10 @@ TEST(LineBuilder, PictureLineTakesThePictureSizeAcross)
         ASSERT_TRUE(l.Run("a\r\n※ファイル参照 " + path + "\r\n※ファイル参照 missing.bmp\r\nb\r\n"));
         auto lines = l.Body();
         ASSERT_EQ(lines.size(), 4u);
-        ASSERT_TRUE(lines[1]->Image);
+        ASSERT_TRUE(lines[1]->Image());
         EXPECT_EQ(lines[1]->Extent, vertical ? 120 : 80);
         EXPECT_EQ(LineTextUtf8(*lines[1]), "[image 120x80]");
-        EXPECT_FALSE(lines[2]->Image);
+        EXPECT_FALSE(lines[2]->Image());
         EXPECT_EQ(l.messages, (std::vector<std::string>{"missing.bmp"}));
         EXPECT_EQ(l.Texts()[3], "b");
     }
@@ -410,8 +410,8 @@ TEST(LayoutLine, AttachImageTakesTheSharedPictureOrSaysWhyNot)
     LayoutLine again;
     EXPECT_EQ(line.AttachImage(path, &pictures), PictureFault::None);
     EXPECT_EQ(again.AttachImage(path, &pictures), PictureFault::None);
-    ASSERT_TRUE(line.Image);
-    EXPECT_EQ(line.Image, again.Image);  // one decoded picture for both lines
+    ASSERT_TRUE(line.Image());
+    EXPECT_EQ(line.Image(), again.Image());  // one decoded picture for both lines
     struct Case {
         std::string name;
         PictureSource* source;
@@ -427,7 +427,7 @@ TEST(LayoutLine, AttachImageTakesTheSharedPictureOrSaysWhyNot)
         SCOPED_TRACE(c.name);
         LayoutLine failed;
         EXPECT_EQ(failed.AttachImage(c.name, c.source), c.fault);
-        EXPECT_FALSE(failed.Image);
+        EXPECT_FALSE(failed.Image());
     }
 }
 
@@ -555,7 +555,7 @@ std::vector<std::string> Describe(const BodyLayout& layout)
         std::string row = std::to_string(line.Position + layout.PositionShift()) + ' ' + std::to_string(line.Extent) +
             ' ' + std::to_string(line.Offset) + ' ' + std::to_string(line.Runs.Advance) + ' ' +
             std::to_string(static_cast<int>(line.Began)) + ' ' + LineTextUtf8(line);
-        for (const LinkSpan& span : line.Links)
+        for (const LinkSpan& span : line.Links())
             row += " [" + std::to_string(span.Begin) + ' ' + std::to_string(span.End) + ' ' + span.Target + ']';
         rows.push_back(row);
     }
@@ -1184,13 +1184,13 @@ TEST(Refined, LinksFollowTheirCharactersAcrossBreaks)
     ASSERT_TRUE(l.Run("* " + Repeat("あ", 24) + "▽" + Repeat("い", 10) + "▽う\r\n"));
     const auto lines = l.Body();
     ASSERT_EQ(lines.size(), 2u);
-    ASSERT_EQ(lines[0]->Links.size(), 1u);
-    ASSERT_EQ(lines[1]->Links.size(), 1u);
+    ASSERT_EQ(lines[0]->Links().size(), 1u);
+    ASSERT_EQ(lines[1]->Links().size(), 1u);
     // The first line is full to the measure: the span ends at 600.
-    EXPECT_EQ(lines[0]->Links[0].End, 600);
-    EXPECT_EQ(lines[1]->Links[0].Begin, 20);
-    EXPECT_EQ(lines[1]->Links[0].End, 20 + 5 * 20);
-    EXPECT_EQ(lines[1]->Links[0].Target, Repeat("い", 10));
+    EXPECT_EQ(lines[0]->Links()[0].End, 600);
+    EXPECT_EQ(lines[1]->Links()[0].Begin, 20);
+    EXPECT_EQ(lines[1]->Links()[0].End, 20 + 5 * 20);
+    EXPECT_EQ(lines[1]->Links()[0].Target, Repeat("い", 10));
 }
 
 TEST(Refined, LinkEndingInASpaceAtABreakEndsWithTheLine)
@@ -1199,11 +1199,11 @@ TEST(Refined, LinkEndingInASpaceAtABreakEndsWithTheLine)
     ASSERT_TRUE(l.Run(A27 + "▽abc ▽defgh\r\n"));
     const auto lines = l.Body();
     ASSERT_EQ(l.Texts(), (Texts{A27 + "abc ", "defgh"}));
-    ASSERT_EQ(lines[0]->Links.size(), 1u);
+    ASSERT_EQ(lines[0]->Links().size(), 1u);
     EXPECT_EQ(lines[0]->Length(), 600);
-    EXPECT_EQ(lines[0]->Links[0].End, 600);  // the space takes no room at the line end
-    EXPECT_LT(lines[0]->Links[0].Begin, 600);
-    EXPECT_TRUE(lines[1]->Links.empty());
+    EXPECT_EQ(lines[0]->Links()[0].End, 600);  // the space takes no room at the line end
+    EXPECT_LT(lines[0]->Links()[0].Begin, 600);
+    EXPECT_TRUE(lines[1]->Links().empty());
 }
 
 TEST(Refined, OddGeometryNeitherHangsNorLosesText)

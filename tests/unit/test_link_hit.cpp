@@ -10,7 +10,8 @@ namespace {
 
 struct Line {
     int Position = 0;
-    std::vector<LinkSpan> Links;
+    std::vector<LinkSpan> links;
+    const std::vector<LinkSpan>& Links() const { return links; }
 };
 
 // The target of the span at client (x, y), or "-" for none.

@@ -42,12 +42,12 @@ TEST(LinkHover, APointHitsTheLinkSpanOfItsLine)
     for (const LayoutLine& line : layout.Lines()) {
         if (linked && !next)
             next = &line;
-        if (!line.Links.empty() && !linked)
+        if (!line.Links().empty() && !linked)
             linked = &line;
     }
     ASSERT_NE(linked, nullptr);
     ASSERT_NE(next, nullptr);
-    const LinkSpan& span = linked->Links.front();
+    const LinkSpan& span = linked->Links().front();
     EXPECT_EQ(span.Target, "hot text");
     const int middle = settings.Left + (span.Begin + span.End) / 2;
     struct Case {

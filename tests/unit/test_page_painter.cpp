@@ -123,7 +123,7 @@ TEST(PagePainter, PicturesAreFramedBeforeAnyIsDrawn)
         for (int i = 0; i < 2; ++i) {
             layout.Lines().emplace_back();
             LayoutLine& line = layout.Lines().back();
-            line.Image = image;
+            line.SetImage(image);
             line.Began = LineBegan::Image;
             line.Extent = vertical ? 30 : 20;
         }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include <string>
 #include <vector>
@@ -500,6 +501,44 @@ TEST(RunList, LastCharAndStyleSeeOnlyTextRuns)
     EXPECT_EQ(list.LastRunStyle(), 0);
     EXPECT_FALSE(list.DropLastChar());
     EXPECT_EQ(list.Count(), 2u);
+}
+
+// Leads are kept a byte each while every value fits one: a value just past a
+// byte, in either direction or only in the room after the run, must come
+// back whole.
+TEST(RunLeads, KeepEveryValueExactly)
+{
+    struct Row {
+        const char* name;
+        std::vector<int> leads;
+        int after;
+    } rows[] = {
+        {"zeros", {0, 0, 0}, 0},
+        {"the ends of a byte", {-128, 127, 5}, -1},
+        {"just past a byte", {128, -129, 3}, 0},
+        {"only the room after is wide", {1, 2}, 4000},
+        {"the widest values", {INT_MAX, INT_MIN}, 7},
+        {"no characters", {}, -200},
+    };
+    for (const Row& r : rows) {
+        RunLeads leads;
+        EXPECT_TRUE(leads.empty());
+        leads.Assign(r.leads.data(), r.leads.size(), r.after);
+        ASSERT_FALSE(leads.empty()) << r.name;
+        ASSERT_EQ(leads.size(), r.leads.size() + 1) << r.name;
+        for (std::size_t i = 0; i < r.leads.size(); ++i)
+            EXPECT_EQ(leads[i], r.leads[i]) << r.name << " " << i;
+        EXPECT_EQ(leads[r.leads.size()], r.after) << r.name;
+    }
+    // Assigned again, narrower: the old values are gone.
+    RunLeads leads;
+    const int wide[] = {1000, -1000};
+    leads.Assign(wide, 2, 0);
+    const int narrow[] = {3};
+    leads.Assign(narrow, 1, -3);
+    ASSERT_EQ(leads.size(), 2u);
+    EXPECT_EQ(leads[0], 3);
+    EXPECT_EQ(leads[1], -3);
 }
 
 TEST_F(Runs, CharWidthMeasuresOneBoundedCharacter)
