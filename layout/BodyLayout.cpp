@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <list>
 #include <vector>
 
 namespace orvex {
@@ -154,7 +153,7 @@ bool BodyLayout::LayOutMore(PaintDevice& device, std::size_t bytes, std::chrono:
 void BodyLayout::ResetWalk()
 {
     const int margin = m_settings ? (m_settings->Vertical ? m_settings->Right : m_settings->Top) : 0;
-    m_walk = {margin, margin, 0, m_lines.end()};
+    m_walk = {margin, margin, 0};
     m_placed = 0;
     m_shift = 0;
     m_walkStarts.clear();
@@ -166,7 +165,7 @@ void BodyLayout::PlaceNewLines()
     if (!m_settings)
         return;
     const DisplaySettings& settings = *m_settings;
-    const auto first = m_walk.last == m_lines.end() ? m_lines.begin() : std::next(m_walk.last);
+    const auto first = m_lines.begin() + static_cast<std::ptrdiff_t>(m_placed);
     const std::int64_t margins = settings.Vertical ? static_cast<std::int64_t>(settings.Left) + settings.Right
                                                    : static_cast<std::int64_t>(settings.Top) + settings.Bottom;
     const std::int64_t rightBefore = Saturate(margins + m_walk.pitches);
@@ -183,7 +182,6 @@ void BodyLayout::PlaceNewLines()
             static_cast<std::int64_t>(settings.LinePitch(line.Extent)) + line.SpaceAfter;
         m_walk.gap = GapAfter(line, settings) + line.SpaceAfter;
         m_walk.next += Pitch(line, settings) + line.SpaceAfter;
-        m_walk.last = it;
         const std::int64_t reach = distances.back() + line.Extent;
         if (m_placed++ % kWalkStride == 0) {
             m_walkStarts.push_back(it);

@@ -17,12 +17,12 @@
 
 #include "layout/LayoutLine.h"
 #include "layout/LineBuilder.h"
+#include "layout/LineStore.h"
 #include "layout/MarkupScanner.h"
 #include "layout/TypesettingRules.h"
 
 #include <chrono>
 #include <cstdint>
-#include <list>
 #include <vector>
 
 namespace orvex {
@@ -33,7 +33,7 @@ class PaintDevice;
 
 class BodyLayout {
 public:
-    using LineList = std::list<LayoutLine>;
+    using LineList = LineStore;
 
     BodyLayout() { ResetWalk(); }
     BodyLayout(const BodyLayout&) = delete;
@@ -110,13 +110,12 @@ private:
     LineList m_lines;
 
     // Where placing stopped: the next line's distance from the page's
-    // starting edge, the free space before it, the pitches summed so far
-    // (the page's extent without its margins) and the last line placed.
+    // starting edge, the free space before it and the pitches summed so far
+    // (the page's extent without its margins). m_placed lines are placed.
     struct Walk {
         std::int64_t next = 0;
         int gap = 0;
         std::int64_t pitches = 0;
-        LineList::iterator last;
     };
     // Starts the walk at the first line; then places the lines after the
     // last one placed; then moves every line by the shift, leaving it 0.

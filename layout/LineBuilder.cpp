@@ -51,7 +51,7 @@ RunStyle OpeningStyle(TokenKind kind)
 
 }  // namespace
 
-LineBuilder::LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
+LineBuilder::LineBuilder(LineStore& lines, TextPainter& painter, const DisplaySettings& settings,
                          const TypesettingRules& rules, const std::vector<MarkupToken>& tokens, PictureSource* pictures,
                          const PictureFailureHook& onPictureFailure, std::string folder, const ContentsEntry* entry)
     : m_lines(lines), m_painter(painter), m_settings(settings), m_tokens(tokens), m_pictures(pictures),
@@ -201,7 +201,7 @@ void LineBuilder::TakeWindowHeading()
     m_nextPiece = 0;
     for (auto it = first; it != m_lines.end(); ++it)
         m_windowPieces.push_back(std::move(it->Runs));
-    m_lines.erase(first, m_lines.end());
+    m_lines.DropBack(static_cast<std::size_t>(m_lines.end() - first));
     m_line = m_lines.empty() ? nullptr : &m_lines.back();
 }
 

@@ -1,5 +1,5 @@
 // The line builder: the second pass of laying out an entry. Walks the token
-// array of the markup scanner and appends LayoutLines to a line list: one
+// array of the markup scanner and appends LayoutLines to a line store: one
 // or more lines per source line, in the style and with the marker of the
 // line's kind, following the style toggles, and hands each paragraph's
 // text, rubies and links to the paragraph breaker of its typesetting rules,
@@ -10,12 +10,12 @@
 #pragma once
 
 #include "layout/LayoutLine.h"
+#include "layout/LineStore.h"
 #include "layout/RunStyle.h"
 #include "layout/MarkupToken.h"
 #include "layout/ParagraphBreaker.h"
 
 #include <functional>
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +38,8 @@ public:
     // are looked for in `folder` (the folder of the entry's file, ending in
     // "/"; empty: the current directory), named as the text of `entry` (not
     // owned, may be null) stores names. Paragraphs are broken by `rules`.
-    LineBuilder(std::list<LayoutLine>& lines, TextPainter& painter, const DisplaySettings& settings,
-                const TypesettingRules& rules, const std::vector<MarkupToken>& tokens, PictureSource* pictures,
+    LineBuilder(LineStore& lines, TextPainter& painter, const DisplaySettings& settings, const TypesettingRules& rules,
+                const std::vector<MarkupToken>& tokens, PictureSource* pictures,
                 const PictureFailureHook& onPictureFailure, std::string folder = {},
                 const ContentsEntry* entry = nullptr);
 
@@ -107,7 +107,7 @@ private:
     // the placing style.
     int ExtentOf(RunStyle style);
 
-    std::list<LayoutLine>& m_lines;
+    LineStore& m_lines;
     TextPainter& m_painter;
     const DisplaySettings& m_settings;
     const std::vector<MarkupToken>& m_tokens;

@@ -80,7 +80,8 @@ void LayoutScheduler::Stop()
 
 void LayoutScheduler::Discard()
 {
-    m_discarded.splice(m_discarded.end(), m_layout.Lines());
+    if (!m_layout.Lines().empty())
+        m_discarded.push_back(std::move(m_layout.Lines()));
     m_layout.ClearLines();
     if (m_discarded.empty() || m_freeing)
         return;
@@ -96,15 +97,20 @@ gboolean LayoutScheduler::OnFree(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
+std::size_t LayoutScheduler::DiscardedLines() const
+{
+    std::size_t lines = 0;
+    for (const BodyLayout::LineList& store : m_discarded)
+        lines += store.size();
+    return lines;
+}
+
 bool LayoutScheduler::FreeDiscarded(gint64 microseconds)
 {
     const gint64 until = g_get_monotonic_time() + microseconds;
     while (!m_discarded.empty()) {
-        BodyLayout::LineList batch;
-        auto end = m_discarded.begin();
-        std::advance(end, std::min(kFreedLines, m_discarded.size()));
-        batch.splice(batch.end(), m_discarded, m_discarded.begin(), end);
-        batch.clear();
+        if (!m_discarded.back().DropBack(kFreedLines))
+            m_discarded.pop_back();
         if (g_get_monotonic_time() >= until)
             break;
     }

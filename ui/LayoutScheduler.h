@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace orvex {
 
@@ -56,7 +57,7 @@ public:
     void Discard();
     // Frees discarded lines for about `microseconds`; true while some are left.
     bool FreeDiscarded(gint64 microseconds = kFreeMicroseconds);
-    std::size_t DiscardedLines() const { return m_discarded.size(); }
+    std::size_t DiscardedLines() const;
 
 private:
     static gboolean OnSlice(gpointer self);
@@ -64,10 +65,10 @@ private:
 
     BodyLayout& m_layout;
     std::function<bool()> m_slice;
-    std::unique_ptr<PangoDevice> m_measure;  // while laying out only
-    guint m_slices = 0;                      // the idle source of the slices
-    BodyLayout::LineList m_discarded;        // lines still to free
-    guint m_freeing = 0;                     // the idle source that frees them
+    std::unique_ptr<PangoDevice> m_measure;         // while laying out only
+    guint m_slices = 0;                             // the idle source of the slices
+    std::vector<BodyLayout::LineList> m_discarded;  // lines still to free
+    guint m_freeing = 0;                            // the idle source that frees them
 };
 
 }  // namespace orvex

@@ -1251,7 +1251,7 @@ struct MarkedLine {
     FixedMetricsDevice device;
     TextPainter painter;
     std::vector<MarkupToken> tokens;
-    std::list<LayoutLine> lines;
+    LineStore lines;
     PictureFailureHook hook;
 };
 

@@ -116,7 +116,8 @@ TEST(PageBreaks, LinesLaidOutLaterExtendThePages)
     EXPECT_EQ(Starts(pages, growing), (std::vector<int>{0, 5}));
     BodyLayout rest;
     Place(rest, std::vector<int>(23, 16), false);
-    growing.Lines().splice(growing.Lines().end(), rest.Lines(), std::next(rest.Lines().begin(), 7), rest.Lines().end());
+    for (auto it = std::next(rest.Lines().begin(), 7); it != rest.Lines().end(); ++it)
+        growing.Lines().emplace_back() = std::move(*it);
     pages.Extend();
     EXPECT_EQ(Starts(pages, growing), Starts(all, whole));
     EXPECT_FALSE(pages.IsComplete()) << "the layout is not complete";
