@@ -57,6 +57,14 @@ public:
         (void)at;
         (void)lasting;
     }
+    // The `length` bytes at `text` (inside the block) are decoded and kept
+    // in that form: a mapped file lets their pages go until they are read
+    // again. Their bytes never change by it.
+    virtual void Decoded(const Byte* text, std::size_t length)
+    {
+        (void)text;
+        (void)length;
+    }
 };
 
 }  // namespace orvex

@@ -11,7 +11,7 @@
 
 namespace orvex {
 
-const DecodedBodies::Body& DecodedBodies::Of(const Byte* text, int length, bool utf8)
+const DecodedBodies::Body& DecodedBodies::Of(const Byte* text, int length, bool utf8, ByteSource* source)
 {
     std::lock_guard lock(m_mutex);
     std::unique_ptr<Body>& body = m_bodies[{text, length}];
@@ -34,6 +34,9 @@ const DecodedBodies::Body& DecodedBodies::Of(const Byte* text, int length, bool 
                                                 reinterpret_cast<Byte*>(body->utf8.get()));
             body->size = r.written;
             body->unshown = r.unshown;
+            // Only the decoded form is read from now on.
+            if (source)
+                source->Decoded(text, size);
         }
     }
     return *body;
@@ -63,7 +66,8 @@ EntryText TextOf(const ContentsEntry& entry)
     // store; a document's entries all have their parser.
     static DecodedBodies shared(true);
     DecodedBodies& bodies = entry.m_parser ? entry.m_parser->DecodedBodyStore() : shared;
-    const DecodedBodies::Body& body = bodies.Of(entry.m_text, entry.m_length, utf8);
+    const DecodedBodies::Body& body = bodies.Of(entry.m_text, entry.m_length, utf8,
+                                                entry.m_parser ? entry.m_parser->Source() : nullptr);
     if (body.inPlace)
         text.body = std::string_view(reinterpret_cast<const char*>(entry.m_text),
                                      static_cast<std::size_t>(entry.m_length));

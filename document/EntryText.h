@@ -17,6 +17,8 @@
 
 namespace orvex {
 
+class ByteSource;
+
 // What an entry reads as. The views stay valid as long as the entry.
 struct EntryText {
     // Up to the title's first NUL; for a translated heading whose body opens
@@ -62,8 +64,9 @@ public:
     };
     // The UTF-8 form of the `length` bytes at `text`, Shift-JIS or (with
     // `utf8`) UTF-8 with invalid sequences, made once (again when they
-    // changed).
-    const Body& Of(const Byte* text, int length, bool utf8);
+    // changed). `source` (may be null), which holds the bytes, is told when
+    // they are decoded.
+    const Body& Of(const Byte* text, int length, bool utf8, ByteSource* source = nullptr);
 
 private:
     const bool m_bytesMayChange;

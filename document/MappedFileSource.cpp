@@ -73,4 +73,10 @@ void MappedFileSource::WillRead(std::uint32_t end)
     m_prepared = to;
 }
 
+void MappedFileSource::Decoded(const Byte* text, std::size_t length)
+{
+    if (m_view && text >= m_view && length <= static_cast<std::size_t>(m_view + m_size - text))
+        ReleaseMapped(text, length);
+}
+
 }  // namespace orvex

@@ -29,6 +29,7 @@ public:
     LoadProblem Problem() const override { return m_problem; }
     bool HasChanged() const override;
     void WillRead(std::uint32_t end) override;
+    void Decoded(const Byte* text, std::size_t length) override;
 
     // Mapped sources alive in the process now, any thread.
     static int Live() { return s_live.load(std::memory_order_relaxed); }

@@ -77,6 +77,8 @@ public:
     // The UTF-8 forms of the bodies of its entries, decoded as the layout
     // first asks for them (EntryText.h); any thread.
     DecodedBodies& DecodedBodyStore() const { return m_decodedBodies; }
+    // The source whose bytes the entries' bodies lie in (null before Parse).
+    ByteSource* Source() const { return m_source; }
 
 private:
     // Cursor operations: nothing reads at or past m_end; the end of the data

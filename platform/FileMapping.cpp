@@ -36,6 +36,15 @@ void PrepareMapped(const void* at, std::size_t length)
 #endif
 }
 
+void ReleaseMapped(const void* at, std::size_t length)
+{
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(at) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(at) + length) & ~(page - 1);
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+}
+
 std::size_t MappingLimit()
 {
     std::size_t limit = 65530;

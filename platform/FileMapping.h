@@ -16,6 +16,11 @@ const void* MapWholeFile(int file, std::size_t size);
 // that is gone, leaves the pages to be faulted in as they are read.
 void PrepareMapped(const void* at, std::size_t length);
 
+// The whole pages inside [at, at + length) of a mapping made by MapWholeFile
+// are not needed for now: the kernel may take them back at once. They read
+// the same (from the file) when touched again.
+void ReleaseMapped(const void* at, std::size_t length);
+
 // How many mappings the system allows a process (vm.max_map_count; its
 // usual 65,530 when that cannot be read).
 std::size_t MappingLimit();

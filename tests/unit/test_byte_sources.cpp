@@ -159,6 +159,58 @@ TEST(MappedFileSource, MapsAheadOfTheReaderEvenOverAShrunkFile)
     ::close(file);
 }
 
+// Resident kibibytes of the mapping that contains `address`, from
+// /proc/self/smaps; -1 when it is not mapped.
+long ResidentKib(const void* address)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        std::uintptr_t start, end;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2)
+            inside = at >= start && at < end;
+        long kib = 0;
+        if (inside && std::sscanf(line.c_str(), "Rss: %ld kB", &kib) == 1)
+            return kib;
+    }
+    return -1;
+}
+
+// Bytes told decoded give their pages back, and still read as they were
+// when read again; a range that is not the source's own changes nothing.
+TEST(MappedFileSource, DecodedBytesLeaveMemoryAndReadTheSameAgain)
+{
+    test::TempDir dir;
+    std::string bytes(4u << 20, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>('a' + i % 23);
+    const std::string path = dir.Write("f", bytes);
+    const int file = ::open(path.c_str(), O_RDONLY);
+    {
+        MappedFileSource source(file);
+        ASSERT_TRUE(source.IsValid());
+        const Byte* data = source.Data();
+        source.WillRead(source.Size());
+        ASSERT_EQ(std::memcmp(data, bytes.data(), bytes.size()), 0);
+        const long before = ResidentKib(data);
+        ASSERT_GT(before, 3 * 1024);
+
+        // Bytes elsewhere (a heap block would lose them), and a range that
+        // runs past the mapping's end.
+        std::string elsewhere = bytes;
+        source.Decoded(reinterpret_cast<const Byte*>(elsewhere.data()), elsewhere.size());
+        source.Decoded(data + bytes.size() - 10, 20);
+        EXPECT_EQ(elsewhere, bytes);
+        EXPECT_EQ(ResidentKib(data), before);
+        source.Decoded(data + 3, bytes.size() - 3 - 5);  // all but parts of the first and last pages
+        EXPECT_LT(ResidentKib(data), 64);
+        EXPECT_EQ(std::memcmp(data, bytes.data(), bytes.size()), 0);
+    }
+    ::close(file);
+}
+
 TEST(ReadFileSource, CopiesTheWholeFileOrSaysWhyNot)
 {
     test::TempDir dir;
