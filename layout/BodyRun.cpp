@@ -36,11 +36,18 @@ void RunLeads::Assign(const int* leads, std::size_t count, int after)
     bool narrow = fits(after);
     for (std::size_t i = 0; narrow && i < count; ++i)
         narrow = fits(leads[i]);
+    const bool small = narrow && values < kLong;
+    const std::size_t offset = small ? 1 : 1 + sizeof(std::uint32_t);
     const std::size_t width = narrow ? 1 : 4;
-    const std::uint32_t header = static_cast<std::uint32_t>(values) | (narrow ? 0 : kWide);
-    auto block = std::make_unique_for_overwrite<std::byte[]>(sizeof header + values * width);
-    std::memcpy(block.get(), &header, sizeof header);
-    std::byte* out = block.get() + sizeof header;
+    auto block = std::make_unique_for_overwrite<std::byte[]>(offset + values * width);
+    if (small) {
+        block[0] = static_cast<std::byte>(values);
+    } else {
+        block[0] = static_cast<std::byte>(narrow ? kLong : kLongWide);
+        const auto stored = static_cast<std::uint32_t>(values);
+        std::memcpy(block.get() + 1, &stored, sizeof stored);
+    }
+    std::byte* out = block.get() + offset;
     for (std::size_t i = 0; i < values; ++i, out += width) {
         const int v = i < count ? leads[i] : after;
         if (narrow) {
@@ -53,23 +60,35 @@ void RunLeads::Assign(const int* leads, std::size_t count, int after)
     m_block = std::move(block);
 }
 
-std::uint32_t RunLeads::Header() const
+RunLeads::Shape RunLeads::Describe() const
 {
-    std::uint32_t header = 0;
-    if (m_block)
-        std::memcpy(&header, m_block.get(), sizeof header);
-    return header;
+    Shape shape;
+    if (!m_block)
+        return shape;
+    const auto first = static_cast<unsigned>(m_block[0]);
+    if (first < kLong) {
+        shape.count = first;
+        shape.offset = 1;
+        return shape;
+    }
+    std::uint32_t stored = 0;
+    std::memcpy(&stored, m_block.get() + 1, sizeof stored);
+    shape.count = stored;
+    shape.offset = 1 + sizeof stored;
+    shape.wide = first == kLongWide;
+    return shape;
 }
 
 std::size_t RunLeads::size() const
 {
-    return Header() & ~kWide;
+    return Describe().count;
 }
 
 int RunLeads::operator[](std::size_t i) const
 {
-    const std::byte* values = m_block.get() + sizeof(std::uint32_t);
-    if (Header() & kWide) {
+    const Shape shape = Describe();
+    const std::byte* values = m_block.get() + shape.offset;
+    if (shape.wide) {
         int v = 0;
         std::memcpy(&v, values + 4 * i, 4);
         return v;

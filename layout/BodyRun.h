@@ -35,9 +35,16 @@ public:
     int operator[](std::size_t i) const;
 
 private:
-    // A 32-bit count, its top bit set for four-byte values; then the values.
-    static constexpr std::uint32_t kWide = 0x80000000u;
-    std::uint32_t Header() const;
+    // The block: up to 127 one-byte values follow their count in one byte;
+    // otherwise kLong or kLongWide, a 32-bit count, then the values (four
+    // bytes each after kLongWide).
+    static constexpr unsigned kLong = 0x80, kLongWide = 0x81;
+    struct Shape {
+        std::size_t count = 0;
+        std::size_t offset = 0;  // of the first value
+        bool wide = false;
+    };
+    Shape Describe() const;
     std::unique_ptr<std::byte[]> m_block;
 };
 

@@ -5,19 +5,44 @@
 
 namespace orvex {
 
+void RunList::Push(std::unique_ptr<BodyRun> run)
+{
+    if (!m_first && !m_more) {
+        m_first = std::move(run);
+        return;
+    }
+    if (!m_more) {
+        m_more = std::make_unique<std::vector<std::unique_ptr<BodyRun>>>();
+        m_more->reserve(2);
+        m_more->push_back(std::move(m_first));
+    }
+    m_more->push_back(std::move(run));
+}
+
+void RunList::PopBack()
+{
+    if (m_more)
+        m_more->pop_back();
+    else
+        m_first.reset();
+}
+
 void RunList::AddRun(std::unique_ptr<BodyRun> run, int advance)
 {
     run->Advance = advance;
-    m_runs.push_back(std::move(run));
+    Push(std::move(run));
     Advance += advance;
 }
 
 void RunList::Append(RunList&& other)
 {
-    for (auto& run : other.m_runs)
-        m_runs.push_back(std::move(run));
+    if (other.m_first)
+        Push(std::move(other.m_first));
+    if (other.m_more)
+        for (auto& run : *other.m_more)
+            Push(std::move(run));
     Advance += other.Advance;
-    other.m_runs.clear();
+    other.m_more.reset();
     other.Advance = 0;
 }
 
@@ -29,7 +54,7 @@ void RunList::AddCharRun(RunStyle style, const Byte* bytes, int length, int adva
 void RunList::DrawRuns(TextPainter& painter, const TypesettingRules& rules, const DisplaySettings& settings, int x,
                        int y) const
 {
-    for (const auto& run : m_runs) {
+    for (const auto& run : Items()) {
         const int advance = run->Draw(painter, rules, settings, x, y);
         if (settings.Vertical)
             y += advance;
@@ -41,7 +66,7 @@ void RunList::DrawRuns(TextPainter& painter, const TypesettingRules& rules, cons
 namespace {
 
 // The last run when it is a TextRun, else null.
-TextRun* LastTextRun(const RunList::Runs& runs)
+TextRun* LastTextRun(RunList::Runs runs)
 {
     if (runs.empty() || !runs.back()->IsText())
         return nullptr;
@@ -52,7 +77,7 @@ TextRun* LastTextRun(const RunList::Runs& runs)
 
 const Byte* RunList::LastChar() const
 {
-    const TextRun* run = LastTextRun(m_runs);
+    const TextRun* run = LastTextRun(Items());
     if (run == nullptr || run->Start >= run->End)
         return nullptr;
     return Utf8CharPrev(run->Start, run->End);
@@ -60,21 +85,21 @@ const Byte* RunList::LastChar() const
 
 RunStyle RunList::LastRunStyle() const
 {
-    const TextRun* run = LastTextRun(m_runs);
+    const TextRun* run = LastTextRun(Items());
     return run == nullptr ? 0 : run->Style;
 }
 
 bool RunList::DropLastChar()
 {
-    TextRun* run = LastTextRun(m_runs);
+    TextRun* run = LastTextRun(Items());
     if (run == nullptr)
         return false;
     const Byte* p = Utf8CharPrev(run->Start, run->End);
-    if (p == run->Start && m_runs.size() == 1)
+    if (p == run->Start && Count() == 1)
         return false;
     run->End = p;
     if (run->Start >= run->End)
-        m_runs.pop_back();
+        PopBack();
     return true;
 }
 

@@ -5,13 +5,14 @@
 #include "layout/BodyRun.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace orvex {
 
 class RunList {
 public:
-    using Runs = std::vector<std::unique_ptr<BodyRun>>;
+    using Runs = std::span<const std::unique_ptr<BodyRun>>;
 
     RunList() = default;
     RunList(RunList&&) = default;
@@ -39,14 +40,19 @@ public:
     // text. Advance stays as it was: it is only ever done to a finished line.
     bool DropLastChar();
 
-    bool Empty() const { return m_runs.empty(); }
-    std::size_t Count() const { return m_runs.size(); }
-    const Runs& Items() const { return m_runs; }
+    bool Empty() const { return Items().empty(); }
+    std::size_t Count() const { return Items().size(); }
+    Runs Items() const { return m_more ? Runs(*m_more) : Runs(&m_first, m_first ? 1 : 0); }
 
     int Advance = 0;  // sum of the advances the runs were added with
 
 private:
-    Runs m_runs;
+    // Most lines hold one run: it is kept in place, and only a line that
+    // has had two or more keeps them all in m_more (m_first is then null).
+    std::unique_ptr<BodyRun> m_first;
+    std::unique_ptr<std::vector<std::unique_ptr<BodyRun>>> m_more;
+    void Push(std::unique_ptr<BodyRun> run);
+    void PopBack();
 };
 
 }  // namespace orvex

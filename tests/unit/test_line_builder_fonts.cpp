@@ -247,7 +247,7 @@ TEST_P(RefinedRealFonts, EachCheckFailsWithoutItsRule)
     refined.Vertical = GetParam();
     BodyLayout lossy;
     LayOut(lossy, refined, body, entry);
-    auto& runs = const_cast<RunList::Runs&>(std::next(lossy.Lines().begin(), 5)->Runs.Items());
+    const RunList::Runs runs = std::next(lossy.Lines().begin(), 5)->Runs.Items();
     auto& run = static_cast<TextRun&>(*runs.front());
     run.Start += CharLength(run.Start, run.End);
     EXPECT_FALSE(Check(lossy, refined).text == WithoutLineBreaks(Cp932ToUtf8(body)));

@@ -519,6 +519,16 @@ TEST(RunLeads, KeepEveryValueExactly)
         {"only the room after is wide", {1, 2}, 4000},
         {"the widest values", {INT_MAX, INT_MIN}, 7},
         {"no characters", {}, -200},
+        {"126 characters, the most a short block holds", std::vector<int>(126, -3), 2},
+        {"127 characters", std::vector<int>(127, 5), -5},
+        {"300 characters", std::vector<int>(300, 1), 0},
+        {"300 characters, one wide",
+         [] {
+             std::vector<int> v(300, 1);
+             v[299] = 129;
+             return v;
+         }(),
+         0},
     };
     for (const Row& r : rows) {
         RunLeads leads;
