@@ -91,6 +91,10 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
                   view.StoredSettings().WidthMax - view.StoredSettings().WidthNormal);
         EXPECT_LE(shown.WidthNormal, view.StoredSettings().WidthNormal);
         EXPECT_LE(shown.WidthMax + 2 * view.StoredSettings().Left, pane);
+        // The refined rules' fitted measure holds whole body characters.
+        const int character = WholeCharacterWidth(shown);
+        ASSERT_GT(character, 0);
+        EXPECT_EQ(shown.WidthNormal % character, 0);
 
         for (int i = 0; i < 6; ++i)
             view.ScrollByPages(+1);
@@ -102,6 +106,7 @@ TEST_F(ReadingView, ResizeFitsTheMeasureAndKeepsTheFirstCharacterInView)
         // right edge, which moves with the width.
         ResizeTo(vertical ? 760 : 420, vertical ? 330 : 760);
         EXPECT_LT(shown.WidthNormal, widthBefore) << "vertical " << vertical;
+        EXPECT_EQ(shown.WidthNormal % character, 0) << "vertical " << vertical;
         const long long now = view.FirstVisibleOffset();
         // The line now first in view holds the character that was first.
         EXPECT_LE(now, first) << "vertical " << vertical;
