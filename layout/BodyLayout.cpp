@@ -79,12 +79,12 @@ void WalkLines(Lines& lines, const DisplaySettings& settings, int margin, Visit 
     std::int64_t p = margin;
     int gap = margin;
     for (auto& line : lines) {
-        p += line.SpaceBefore;
-        int clearance = RubyClearance(line, gap + line.SpaceBefore, settings);
+        p += line.SpaceBefore();
+        int clearance = RubyClearance(line, gap + line.SpaceBefore(), settings);
         p += clearance;
         visit(line, p, clearance);
-        gap = GapAfter(line, settings) + line.SpaceAfter;
-        p += Pitch(line, settings) + line.SpaceAfter;
+        gap = GapAfter(line, settings) + line.SpaceAfter();
+        p += Pitch(line, settings) + line.SpaceAfter();
     }
 }
 
@@ -172,16 +172,16 @@ void BodyLayout::PlaceNewLines()
     std::vector<std::int64_t> distances;  // of the new lines from the starting edge
     for (auto it = first; it != m_lines.end(); ++it) {
         LayoutLine& line = *it;
-        m_walk.next += line.SpaceBefore;
-        const int clearance = RubyClearance(line, m_walk.gap + line.SpaceBefore, settings);
+        m_walk.next += line.SpaceBefore();
+        const int clearance = RubyClearance(line, m_walk.gap + line.SpaceBefore(), settings);
         m_walk.next += clearance;
         distances.push_back(m_walk.next);
         line.Position = Saturate(m_walk.next);
         // Picture lines count with the scaled extent in the page's extent.
-        m_walk.pitches += static_cast<std::int64_t>(line.SpaceBefore) + clearance +
-            static_cast<std::int64_t>(settings.LinePitch(line.Extent)) + line.SpaceAfter;
-        m_walk.gap = GapAfter(line, settings) + line.SpaceAfter;
-        m_walk.next += Pitch(line, settings) + line.SpaceAfter;
+        m_walk.pitches += static_cast<std::int64_t>(line.SpaceBefore()) + clearance +
+            static_cast<std::int64_t>(settings.LinePitch(line.Extent)) + line.SpaceAfter();
+        m_walk.gap = GapAfter(line, settings) + line.SpaceAfter();
+        m_walk.next += Pitch(line, settings) + line.SpaceAfter();
         const std::int64_t reach = distances.back() + line.Extent;
         if (m_placed++ % kWalkStride == 0) {
             m_walkStarts.push_back(it);

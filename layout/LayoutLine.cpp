@@ -46,6 +46,15 @@ std::vector<LinkSpan>& LayoutLine::EditLinks()
     return EditExtras().links;
 }
 
+void LayoutLine::SetSpace(int before, int after)
+{
+    if (m_extras || before != 0 || after != 0) {
+        Extras& extras = EditExtras();
+        extras.spaceBefore = before;
+        extras.spaceAfter = after;
+    }
+}
+
 void LayoutLine::SetImage(std::shared_ptr<const LineImage> image)
 {
     if (m_extras || image)

@@ -11,6 +11,7 @@
 #include "layout/RunList.h"
 #include "platform/CodePage.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ class DisplaySettings;
 
 // How a line was opened: by a line-kind token (a source line begins), by a
 // break because the line was full, or as a picture line.
-enum class LineBegan { Line, Wrap, Image };
+enum class LineBegan : std::uint8_t { Line, Wrap, Image };
 
 class LayoutLine {
 public:
@@ -37,9 +38,6 @@ public:
     // Set by the layout: horizontal, the page y of the top edge; vertical,
     // the page x of the column's right edge less the layout's PositionShift.
     int Position = 0;
-    // Room kept before and after the line beyond its pitch (a heading's).
-    int SpaceBefore = 0;
-    int SpaceAfter = 0;
     LineBegan Began = LineBegan::Line;
     RunList Runs;  // owns its runs
 
@@ -49,6 +47,10 @@ public:
     // A picture line's file name as the text shows it (UTF-8); empty on a text line.
     const std::string& ImageName() const;
     void SetImageName(std::string name);
+    // Room kept before and after the line beyond its pitch (a heading's).
+    int SpaceBefore() const { return m_extras ? m_extras->spaceBefore : 0; }
+    int SpaceAfter() const { return m_extras ? m_extras->spaceAfter : 0; }
+    void SetSpace(int before, int after);
     // The link hot zones, in the order the links closed.
     const std::vector<LinkSpan>& Links() const;
     std::vector<LinkSpan>& EditLinks();
@@ -75,6 +77,8 @@ private:
         std::shared_ptr<const LineImage> image;
         std::string imageName;
         std::vector<LinkSpan> links;
+        int spaceBefore = 0;
+        int spaceAfter = 0;
     };
     Extras& EditExtras();
 

@@ -163,7 +163,7 @@ void LineBuilder::OpenTextLine(TokenKind kind, RunStyle& style, const Byte* mark
         const HeadingRoom room = m_rules.RoomAroundHeading(kind == TokenKind::LineTitle);
         if (room.before > 0 || room.after > 0) {
             const int pitch = m_settings.LinePitch(ExtentOf(Normal));
-            m_line->SpaceBefore = pitch * room.before / 4;
+            m_line->SetSpace(pitch * room.before / 4, m_line->SpaceAfter());
             m_headingSpace = pitch * room.after / 4;
             m_painter.ApplyRunStyle(style, m_settings);
         }
@@ -342,7 +342,7 @@ void LineBuilder::FinishSourceLine()
     m_alignEnd = -1;
     FinishWindow();
     if (m_headingSpace > 0 && m_line)
-        m_line->SpaceAfter = m_headingSpace;  // after the heading's last line
+        m_line->SetSpace(m_line->SpaceBefore(), m_headingSpace);  // after the heading's last line
     m_headingSpace = 0;
 }
 

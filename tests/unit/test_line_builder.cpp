@@ -1093,8 +1093,8 @@ TEST(Refined, HeadingsFollowTheBodySizeAndKeepRoomAroundThem)
         ASSERT_TRUE(l.Run("あ\r\n", c.kind));
         const LayoutLine& title = l.layout.Lines().front();
         EXPECT_EQ(title.Extent, c.extent);
-        EXPECT_EQ(title.SpaceBefore, c.before);
-        EXPECT_EQ(title.SpaceAfter, c.after);
+        EXPECT_EQ(title.SpaceBefore(), c.before);
+        EXPECT_EQ(title.SpaceAfter(), c.after);
         EXPECT_EQ(title.Position, c.titlePosition);
         EXPECT_EQ(l.Body()[0]->Position, c.bodyPosition);
     }
