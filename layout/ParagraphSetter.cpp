@@ -586,14 +586,14 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last, int hyphen
     m_leads[count] = 0;
     long long natural = m_items[h].width + std::max(hyphen, 0);
     long long places = 0;  // places between characters that may take room
-    for (std::size_t i = h + 1; i < end; ++i) {
+    for (std::size_t i = h + 1; i < measured; ++i) {
         const Item& b = m_items[i];
         m_leads[i - h] = -b.gap;
-        if (i >= measured)
-            continue;
         natural += b.width - b.gap;
         places += !b.joins;
     }
+    for (std::size_t i = std::max(h + 1, measured); i < end; ++i)
+        m_leads[i - h] = -m_items[i].gap;
     int tail = 0;
     const long long left = Measure() - natural;
     // Too long (the last line too): the punctuation blanks shrink, evenly.
@@ -683,13 +683,20 @@ void ParagraphSetter::SetLine(std::size_t end, bool hangs, bool last, int hyphen
         auto run = std::make_unique<TextRun>(it.style, it.text, m_items[j - 1].text + m_items[j - 1].length);
         bool adjusted = j == end && tail != 0;
         long long advance = 0;
-        for (std::size_t k = i; k < j; ++k) {
-            adjusted = adjusted || m_leads[k - h] != 0;
-            if (links)
+        if (links) {
+            for (std::size_t k = i; k < j; ++k) {
+                adjusted = adjusted || m_leads[k - h] != 0;
                 begins[k - h] = static_cast<int>(pen + advance + m_leads[k - h]);
-            advance += m_leads[k - h] + m_items[k].width;
-            if (links)
+                advance += m_leads[k - h] + m_items[k].width;
                 ends[k - h] = static_cast<int>(pen + advance);
+            }
+        } else {
+            int anyLead = 0;
+            for (std::size_t k = i; k < j; ++k) {
+                anyLead |= m_leads[k - h];
+                advance += m_leads[k - h] + m_items[k].width;
+            }
+            adjusted = adjusted || anyLead != 0;
         }
         if (j == end)
             advance += tail;
