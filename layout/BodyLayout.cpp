@@ -47,12 +47,12 @@ bool HasRuby(const LayoutLine& line)
 // moves on by the difference, so the ruby never runs into the line before it
 // or off the top of the page. A gap taken up by the line before (its ruby
 // on the other side) moves any line on.
-int RubyClearance(const LayoutLine& line, int gapBefore, const DisplaySettings& settings)
+int RubyClearance(const LayoutLine& line, std::int64_t gapBefore, const DisplaySettings& settings)
 {
-    if (line.Image() || !HasRuby(line))
-        return gapBefore < 0 ? -gapBefore : 0;
-    int need = settings.Styles[Ruby].Metrics().height - gapBefore;
-    return need > 0 ? need : 0;
+    // Wide arithmetic: a hand-edited margin may be as low as INT_MIN.
+    const std::int64_t need = line.Image() || !HasRuby(line) ? -gapBefore
+                                                             : settings.Styles[Ruby].Metrics().height - gapBefore;
+    return need > 0 ? Saturate(need) : 0;
 }
 
 // The free space a line leaves before the next one: its pitch beyond its
