@@ -1,5 +1,5 @@
-// The Shift-JIS (code page 932) form of Unicode characters, from a table
-// built once per process from the system's converter.
+// The Shift-JIS (code page 932) form of Unicode characters, from tables
+// filled from constant data the first time each is asked for.
 #pragma once
 
 #include "platform/CodePage.h"

@@ -3,11 +3,13 @@
 #include "document/TextDecoder.h"
 #include "document/TextEncoding.h"
 #include "document/UnicodeToCp932.h"
+#include "platform/IconvCharacter.h"
 #include "ChunkSource.h"
 #include "RecodeSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,54 @@ TEST(UnicodeToCp932, RoundTripsAndPrefersTheIbmRows)
 
     EXPECT_EQ(Jisx0213ToUnicode(1, 4, 2), U'あ');
     EXPECT_EQ(Jisx0213ToUnicode(3, 1, 1), 0u);
+}
+
+// The tables are constant data generated from the system's converter: each
+// byte and each pair must read as the converter reads it (one character, or
+// none), in every table, and every character must map back to a code of it.
+TEST(CodePage932Table, MatchesTheSystemConverterAtEveryByteAndPair)
+{
+    iconv_t cd = iconv_open("UTF-32LE", "CP932");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    const auto convert = [cd](const std::string& bytes) { return ConvertedCharacter(cd, bytes.data(), bytes.size()); };
+    const char32_t* toUnicode = Cp932ToUnicodeTable();
+    const Cp932Utf8* toUtf8 = Cp932ToUtf8Table();
+    // Checks the code's entry in each table against the converter's `c`.
+    const auto check = [&](int code, char32_t c, bool pair) {
+        SCOPED_TRACE(testing::Message() << std::hex << "code 0x" << code);
+        ASSERT_EQ(toUnicode[code], c);
+        if (pair) {
+            ASSERT_EQ(IsCp932Pair(static_cast<Byte>(code >> 8), static_cast<Byte>(code)), c != 0);
+        }
+        if (c == 0) {
+            ASSERT_EQ(toUtf8[code].length, 0);
+            return;
+        }
+        const char utf32[4] = {static_cast<char>(c), static_cast<char>(c >> 8), static_cast<char>(c >> 16), 0};
+        const std::string utf8 = Recode(std::string(utf32, 4), "UTF-8", "UTF-32LE");
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(toUtf8[code].bytes), toUtf8[code].length), utf8);
+        // A code of this character (the code itself, or another that shows it).
+        const std::uint16_t back = UnicodeToCp932(c);
+        ASSERT_NE(back, 0);
+        ASSERT_EQ(toUnicode[back], c);
+    };
+    for (int b = 0; b <= 0xFF; ++b) {
+        if (IsLeadByte(static_cast<Byte>(b))) {
+            ASSERT_EQ(toUnicode[b], 0u) << b;
+        } else {
+            check(b, convert(std::string(1, static_cast<char>(b))), false);
+        }
+    }
+    for (int lead = 0; lead <= 0xFF; ++lead)
+        for (int trail = 0; trail <= 0xFF; ++trail) {
+            const bool isPair = IsLeadByte(static_cast<Byte>(lead)) && trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+            if (isPair) {
+                check(lead << 8 | trail, convert({static_cast<char>(lead), static_cast<char>(trail)}), true);
+            } else {
+                ASSERT_FALSE(IsCp932Pair(static_cast<Byte>(lead), static_cast<Byte>(trail))) << lead << " " << trail;
+            }
+        }
+    iconv_close(cd);
 }
 
 // A stream handed over in chunks; a chunk marked idle has not arrived when
