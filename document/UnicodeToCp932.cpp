@@ -6,13 +6,14 @@
 
 #include <array>
 #include <iconv.h>
+#include <utility>
 
 namespace orvex {
 
 namespace {
 
 // `c` (0 < c < 0x10000) in UTF-8, as Cp932ToUtf8Table keeps it.
-Cp932Utf8 PackedUtf8(char32_t c)
+constexpr Cp932Utf8 PackedUtf8(char32_t c)
 {
     const auto byte = [](char32_t b) { return static_cast<Byte>(b); };
     if (c < 0x80)
@@ -27,7 +28,7 @@ Cp932Utf8 PackedUtf8(char32_t c)
 // Calls `visit(code, c)` for each character code page 932 defines above
 // 0x7F: the one-byte codes, then the pairs in order of their codes.
 template <typename Visit>
-void ForEachHighCode(Visit visit)
+constexpr void ForEachHighCode(Visit visit)
 {
     for (int b = 0x80; b <= 0xFF; ++b)
         if (kCp932HighBytes[b - 0x80] != 0)
@@ -48,84 +49,63 @@ void ForEachHighCode(Visit visit)
     }
 }
 
-// Each table is filled from the constant data the first time it is asked
-// for, with no converter to load: one of them is part of every start. They
-// live in zeroed static storage, so only the pages written are touched.
+// The tables are worked out from that data by the compiler: nothing is
+// built at start, and a run reads only the pages of the codes it meets.
 
-const char32_t* ToUnicode()
-{
-    static std::array<char32_t, 0x10000> table;
-    static const bool filled = [] {
-        for (int b = 0; b < 0x80; ++b)
-            table[b] = static_cast<char32_t>(b);
-        ForEachHighCode([](std::uint16_t code, char32_t c) { table[code] = c; });
-        return true;
-    }();
-    (void)filled;
-    return table.data();
-}
+constexpr std::array<char32_t, 0x10000> kToUnicode = [] {
+    std::array<char32_t, 0x10000> table{};
+    for (int b = 0; b < 0x80; ++b)
+        table[b] = static_cast<char32_t>(b);
+    ForEachHighCode([&table](std::uint16_t code, char32_t c) { table[code] = c; });
+    return table;
+}();
 
-const Cp932Utf8* ToUtf8()
-{
-    static std::array<Cp932Utf8, 0x10000> table;
-    static const bool filled = [] {
-        for (int b = 1; b < 0x80; ++b)
-            table[b] = PackedUtf8(static_cast<char32_t>(b));
-        ForEachHighCode([](std::uint16_t code, char32_t c) { table[code] = PackedUtf8(c); });
-        return true;
-    }();
-    (void)filled;
-    return table.data();
-}
+constexpr std::array<Cp932Utf8, 0x10000> kToUtf8 = [] {
+    std::array<Cp932Utf8, 0x10000> table{};
+    for (int b = 1; b < 0x80; ++b)
+        table[b] = PackedUtf8(static_cast<char32_t>(b));
+    ForEachHighCode([&table](std::uint16_t code, char32_t c) { table[code] = PackedUtf8(c); });
+    return table;
+}();
 
 // A bit per pair code: set where code page 932 defines the pair.
-const Byte* PairBits()
-{
-    static std::array<Byte, 0x10000 / 8> bits;
-    static const bool filled = [] {
-        ForEachHighCode([](std::uint16_t code, char32_t) {
-            if (code > 0xFF)
-                bits[code >> 3] |= static_cast<Byte>(1u << (code & 7));
-        });
-        return true;
-    }();
-    (void)filled;
-    return bits.data();
-}
+constexpr std::array<Byte, 0x10000 / 8> kPairBits = [] {
+    std::array<Byte, 0x10000 / 8> bits{};
+    ForEachHighCode([&bits](std::uint16_t code, char32_t) {
+        if (code > 0xFF)
+            bits[code >> 3] |= static_cast<Byte>(1u << (code & 7));
+    });
+    return bits;
+}();
 
-const std::uint16_t* FromUnicode()
-{
-    static std::array<std::uint16_t, 0x10000> table;
-    static const bool filled = [] {
-        for (int b = 0; b < 0x80; ++b)
-            table[b] = static_cast<std::uint16_t>(b);
-        // Several codes can show one character (the NEC-selected and the IBM
-        // extensions): the lowest wins, except that the IBM rows (FA-FC) win
-        // over the NEC-selected copies (ED-EE), as round trips expect. Of the
-        // one-byte codes only the half-width katakana are written.
-        ForEachHighCode([](std::uint16_t code, char32_t c) {
-            if (code < 0x100 && (code < 0xA1 || code > 0xDF))
-                return;
-            std::uint16_t& slot = table[c];
-            const int oldLead = slot >> 8;
-            if (slot == 0 || ((oldLead == 0xED || oldLead == 0xEE) && (code >> 8) >= 0xFA))
-                slot = code;
-        });
-        // Characters that other Japanese encodings map where code page 932
-        // has a look-alike: the wave dash, double bar, minus, cent, pound,
-        // not sign, em dash and overline.
-        static constexpr std::pair<char32_t, std::uint16_t> kAliases[] = {
-            {0x301C, 0x8160}, {0x2016, 0x8161}, {0x2212, 0x817C}, {0x00A2, 0x8191}, {0x00A3, 0x8192},
-            {0x00AC, 0x81CA}, {0x2014, 0x815C}, {0x203E, 0x8150}, {0x00A5, 0x818F}, {0x00A6, 0xFA55},
-        };
-        for (const auto& [c, code] : kAliases)
-            if (table[c] == 0)
-                table[c] = code;
-        return true;
-    }();
-    (void)filled;
-    return table.data();
-}
+constexpr std::array<std::uint16_t, 0x10000> kFromUnicode = [] {
+    std::array<std::uint16_t, 0x10000> table{};
+    for (int b = 0; b < 0x80; ++b)
+        table[b] = static_cast<std::uint16_t>(b);
+    // Several codes can show one character (the NEC-selected and the IBM
+    // extensions): the lowest wins, except that the IBM rows (FA-FC) win
+    // over the NEC-selected copies (ED-EE), as round trips expect. Of the
+    // one-byte codes only the half-width katakana are written.
+    ForEachHighCode([&table](std::uint16_t code, char32_t c) {
+        if (code < 0x100 && (code < 0xA1 || code > 0xDF))
+            return;
+        std::uint16_t& slot = table[c];
+        const int oldLead = slot >> 8;
+        if (slot == 0 || ((oldLead == 0xED || oldLead == 0xEE) && (code >> 8) >= 0xFA))
+            slot = code;
+    });
+    // Characters that other Japanese encodings map where code page 932 has
+    // a look-alike: the wave dash, double bar, minus, cent, pound, not sign,
+    // em dash and overline.
+    constexpr std::pair<char32_t, std::uint16_t> kAliases[] = {
+        {0x301C, 0x8160}, {0x2016, 0x8161}, {0x2212, 0x817C}, {0x00A2, 0x8191}, {0x00A3, 0x8192},
+        {0x00AC, 0x81CA}, {0x2014, 0x815C}, {0x203E, 0x8150}, {0x00A5, 0x818F}, {0x00A6, 0xFA55},
+    };
+    for (const auto& [c, code] : kAliases)
+        if (table[c] == 0)
+            table[c] = code;
+    return table;
+}();
 
 // One descriptor per thread for the rare characters looked up one by one.
 class OneWay {
@@ -148,27 +128,27 @@ private:
 
 std::uint16_t UnicodeToCp932(char32_t c)
 {
-    return c < 0x10000 ? FromUnicode()[c] : 0;
+    return c < kFromUnicode.size() ? kFromUnicode[c] : 0;
 }
 
 const std::uint16_t* Cp932FromUnicodeTable()
 {
-    return FromUnicode();
+    return kFromUnicode.data();
 }
 
 const char32_t* Cp932ToUnicodeTable()
 {
-    return ToUnicode();
+    return kToUnicode.data();
 }
 
 const Cp932Utf8* Cp932ToUtf8Table()
 {
-    return ToUtf8();
+    return kToUtf8.data();
 }
 
 bool IsCp932Pair(Byte lead, Byte trail)
 {
-    return (PairBits()[(lead << 8 | trail) >> 3] >> (trail & 7)) & 1;
+    return (kPairBits[(lead << 8 | trail) >> 3] >> (trail & 7)) & 1;
 }
 
 char32_t Jisx0213ToUnicode(int plane, int row, int cell)

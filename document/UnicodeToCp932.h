@@ -1,5 +1,5 @@
-// The Shift-JIS (code page 932) form of Unicode characters, from tables
-// filled from constant data the first time each is asked for.
+// The Shift-JIS (code page 932) form of Unicode characters, from constant
+// tables worked out at compile time.
 #pragma once
 
 #include "platform/CodePage.h"
