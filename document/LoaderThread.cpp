@@ -93,9 +93,13 @@ ParseResult LoaderThread::Enter(int file, const std::string& folder, std::vector
     }
     LoadProblem problem;
     // Past the budget of mappings a large text is read instead: a collection
-    // of any count loads.
-    const int mappings = m_mappingBudget < 0 ? MappedFileSource::Budget() : m_mappingBudget;
-    TextArena* readInto = MappedFileSource::Live() >= mappings ? &m_arena : nullptr;
+    // of any count loads. The system's budget (a read of /proc) is asked for
+    // only once a mapping is live: it is never below one, and most runs open
+    // one file.
+    const int live = MappedFileSource::Live();
+    const bool overBudget = m_mappingBudget < 0 ? live > 0 && live >= MappedFileSource::Budget()
+                                                : live >= m_mappingBudget;
+    TextArena* readInto = overBudget ? &m_arena : nullptr;
     std::unique_ptr<TextSource> text = MakeFileSource(file, &StopEvent(), m_options, problem, readInto);
     if (!text) {
         CloseFile(file);
