@@ -37,9 +37,10 @@ inline bool IsNarrowCell(char32_t c)
     // Kana, CJK punctuation and ideographs, full-width forms: wide whether
     // Shift-JIS has them or not, so most characters of a Japanese line are
     // told without the table. Called for every character the setter measures.
-    // Tested without branches: a line mixes the ranges at every character.
-    const auto in = [c](char32_t first, char32_t last) { return c - first <= last - first; };
-    if (in(0x2E80, 0x4DBF) | in(0x4E00, 0x9FFF) | in(0xF900, 0xFAFF) | in(0xFF01, 0xFF60) | in(0xFFE0, 0xFFE6))
+    // Tested without branches (0 or 1 as unsigned, joined by `|`): a line
+    // mixes the ranges at every character.
+    const auto in = [c](char32_t first, char32_t last) { return static_cast<unsigned>(c - first <= last - first); };
+    if ((in(0x2E80, 0x4DBF) | in(0x4E00, 0x9FFF) | in(0xF900, 0xFAFF) | in(0xFF01, 0xFF60) | in(0xFFE0, 0xFFE6)) != 0)
         return false;
     return IsNarrowCellByTable(c);
 }
