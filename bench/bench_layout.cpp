@@ -94,9 +94,9 @@ int main()
     // For the record: the same with a proportional face, where every
     // character is measured (once per font; the device keeps the widths).
     DisplaySettings proportional{*CreateMeasuringDevice()};
-    FontSpec face = proportional.Styles[Normal].Font;
+    FontSpec face = proportional.Styles[StyleKind::Normal].Font;
     face.family = "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9";  // "ＭＳ Ｐ明朝"
-    proportional.SetStyleFont(Normal, face, *CreateMeasuringDevice());
+    proportional.SetStyleFont(StyleKind::Normal, face, *CreateMeasuringDevice());
     const double measured = Best(3, [&] { layOut(proportional); });
     // And with today's typesetting (Classic 1) instead of the refined rules.
     const DisplaySettings classic{*CreateMeasuringDevice(), 1};
@@ -105,8 +105,8 @@ int main()
 
     // The same text in the same face and size, wrapped at WidthNormal.
     const std::string utf8 = Cp932ToUtf8(body);
-    const FontSpec& normal = settings.Styles[Normal].Font;
-    const int pixels = normal.pixelSize < 0 ? -normal.pixelSize : settings.Styles[Normal].Metrics().height;
+    const FontSpec& normal = settings.Styles[StyleKind::Normal].Font;
+    const int pixels = normal.pixelSize < 0 ? -normal.pixelSize : settings.Styles[StyleKind::Normal].Metrics().height;
     std::string faceUtf8 = Cp932ToUtf8(normal.family);
     PangoFontDescription* description = pango_font_description_from_string(faceUtf8.c_str());
     pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);

@@ -644,25 +644,25 @@ bool NotationTranslator::PutWarichu(std::size_t start)
     return true;
 }
 
-std::string NotationTranslator::StyleMarker(int style, bool open) const
+std::string NotationTranslator::StyleMarker(Style style, bool open) const
 {
     switch (style) {
-    case styleEmphasis:
+    case Style::Emphasis:
         return kEmphasisMark;
-    case styleBold:
+    case Style::Bold:
         return "**";
-    case styleItalic:
+    case Style::Italic:
         return "~";
-    case styleDots:
+    case Style::Dots:
         return InlineMarker(kDotsKind, open ? m_styleValue[style] : 0);
-    case styleUpright:
+    case Style::Upright:
         return InlineMarker(kUprightKind, open ? 1 : 0);
     default:
         return InlineMarker(kSideLineKind, open ? m_styleValue[style] : 0);
     }
 }
 
-void NotationTranslator::PutStyleMarker(int style, bool open)
+void NotationTranslator::PutStyleMarker(Style style, bool open)
 {
     const std::string marker = StyleMarker(style, open);
     if (marker[0] == static_cast<char>(kInlineMarker))
@@ -799,17 +799,17 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
             }
         } else if (EndsWith(rest, w.bouten)) {
             if (const int shape = DotsValue(rest))
-                Wrap(start, styleDots, shape);
+                Wrap(start, Style::Dots, shape);
             else
-                Wrap(start, styleEmphasis);
+                Wrap(start, Style::Emphasis);
         } else if (const int line = SideLineValue(rest)) {
-            Wrap(start, styleSideLine, line + (left ? 8 : 0));
+            Wrap(start, Style::SideLine, line + (left ? 8 : 0));
         } else if (EndsWith(rest, w.bold)) {
-            Wrap(start, styleBold);
+            Wrap(start, Style::Bold);
         } else if (EndsWith(rest, w.italic)) {
-            Wrap(start, styleItalic);
+            Wrap(start, Style::Italic);
         } else if (EndsWith(rest, w.upright)) {
-            Wrap(start, styleUpright);
+            Wrap(start, Style::Upright);
         }
         return;
     }
@@ -843,19 +843,19 @@ void NotationTranslator::Note(const Codes& note, bool atLineStart)
         // ［＃丸傍点］…［＃丸傍点終わり］; ends close whatever shape is open.
         const int shape = DotsValue(body);
         if (ends) {
-            ToggleStyle(styleDots, false);
-            ToggleStyle(styleEmphasis, false);
+            ToggleStyle(Style::Dots, false);
+            ToggleStyle(Style::Emphasis, false);
         } else {
-            ToggleStyle(shape ? styleDots : styleEmphasis, true, shape);
+            ToggleStyle(shape ? Style::Dots : Style::Emphasis, true, shape);
         }
         return;
     }
     if (const int line = SideLineValue(body)) {
-        ToggleStyle(styleSideLine, !ends, line);
+        ToggleStyle(Style::SideLine, !ends, line);
         return;
     }
     const std::pair<const Codes*, Style> styles[] = {
-        {&w.bold, styleBold}, {&w.italic, styleItalic}, {&w.upright, styleUpright}};
+        {&w.bold, Style::Bold}, {&w.italic, Style::Italic}, {&w.upright, Style::Upright}};
     for (const auto& [word, style] : styles)
         if (EndsWith(body, *word)) {
             ToggleStyle(style, !ends);
@@ -943,9 +943,9 @@ void NotationTranslator::EndLine(const std::string& lineEnd, bool hadNotes, std:
 {
     const bool empty = m_line.size() == m_markBytes;
     const std::size_t textEnd = m_line.size();
-    for (int style = styleCount - 1; style >= 0; --style)
-        if (m_open[style])
-            m_line += StyleMarker(style, false);
+    for (auto style = kInlineStyles.rbegin(); style != kInlineStyles.rend(); ++style)
+        if (m_open[*style])
+            m_line += StyleMarker(*style, false);
     if (m_heading == 0 && !m_titleWritten && !empty && m_headerRows == 0)
         m_heading = 1;  // the text's first line is its title
     if (m_nameLines > 0 && (m_heading != 0 || m_blockHeading != 0))
@@ -1085,7 +1085,7 @@ void NotationTranslator::RestartLine()
     m_bar = m_lastEscape = m_gaiji = m_gaijiEnd = m_warichuStart = npos;
     m_baseFloor = 0;
     m_nonSpace = false;
-    for (int style = 0; style < styleCount; ++style)
+    for (const Style style : kInlineStyles)
         if (m_open[style])
             PutStyleMarker(style, true);
 }
@@ -1150,9 +1150,9 @@ void NotationTranslator::CutRunInHeading(std::size_t start, int level, bool wind
     // What stands before the heading on the line is a line of its own.
     if (PlainText(0, start).find_first_not_of(" ") != std::string::npos) {
         std::string before = m_line.substr(0, start);
-        for (int style = styleCount - 1; style >= 0; --style)
-            if (m_open[style])
-                before += StyleMarker(style, false);
+        for (auto style = kInlineStyles.rbegin(); style != kInlineStyles.rend(); ++style)
+            if (m_open[*style])
+                before += StyleMarker(*style, false);
         *m_out += before + lineEnd;
     }
     // The heading keeps its ruby on the page; a style open across its start
@@ -1458,7 +1458,7 @@ bool NotationTranslator::TranslateLine(const Byte* bytes, std::size_t length, co
         EndLine(lineEnd, false, out);
         return true;
     }
-    for (int style = 0; style < styleCount; ++style)
+    for (const Style style : kInlineStyles)
         if (m_open[style])
             PutStyleMarker(style, true);
     std::size_t at = 0, looked = 0;

@@ -11,7 +11,9 @@
 #pragma once
 
 #include "platform/CodePage.h"
+#include "platform/EnumArray.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -72,7 +74,11 @@ private:
     };
     // Emphasis is the setext marker (the default shape); dots of another
     // shape and side lines are inline markers with a value.
-    enum Style { styleEmphasis, styleSideLine, styleBold, styleItalic, styleDots, styleUpright, styleCount };
+    enum class Style : std::uint8_t { Emphasis, SideLine, Bold, Italic, Dots, Upright };
+    static constexpr std::size_t kInlineStyleCount = 6;
+    // Every style in the order open ones are marked at a line's start; they
+    // close in the reverse order.
+    static constexpr std::array<Style, kInlineStyleCount> kInlineStyles = EnumValues<Style, kInlineStyleCount>();
     // Where a ruby's text goes: over the base, on its other side, as a kanbun mark.
     enum class RubyPlace { Over, OtherSide, Kanbun };
     struct Indent {
@@ -113,8 +119,8 @@ private:
     std::string RubyText(std::size_t from, std::size_t to);
     // The marker that opens (or closes) `style`; an open marker with the
     // style's value.
-    std::string StyleMarker(int style, bool open) const;
-    void PutStyleMarker(int style, bool open);
+    std::string StyleMarker(Style style, bool open) const;
+    void PutStyleMarker(Style style, bool open);
     void ToggleStyle(Style style, bool on, int value = 0);
     void Wrap(std::size_t at, Style style, int value = 0);
     void Note(const Codes& note, bool atLineStart);
@@ -175,8 +181,8 @@ private:
     };
     PendingHeading m_pending;
     int m_lineNumber = 0;
-    bool m_open[styleCount] = {};
-    int m_styleValue[styleCount] = {};  // of an open style with a value
+    EnumArray<Style, bool, kInlineStyleCount> m_open = {};
+    EnumArray<Style, int, kInlineStyleCount> m_styleValue = {};  // of an open style with a value
     Indent m_blockIndent;
     int m_blockAlign = -1;  // characters left free at the line's end, or -1
     std::size_t m_unshown = 0;

@@ -146,7 +146,7 @@ int MarkerAdvance(const LayoutLine& line)
     if (line.Runs.Empty() || !line.Runs.Items().front()->IsText())
         return 0;
     const auto& run = static_cast<const TextRun&>(*line.Runs.Items().front());
-    if (StyleKindOf(run.Style) != BulletSymbol && StyleKindOf(run.Style) != MonoSymbol)
+    if (StyleKindOf(run.Style) != StyleKind::BulletSymbol && StyleKindOf(run.Style) != StyleKind::MonoSymbol)
         return 0;
     return FixedMetricsDevice::FixedWidth(run.Start, static_cast<int>(run.End - run.Start));
 }
@@ -184,7 +184,7 @@ void CheckLayout(const ContentsEntry& entry, const std::vector<MarkupToken>& tok
                 continue;
             }
             const auto& text = static_cast<const TextRun&>(*run);
-            if (StyleKindOf(text.Style) == BulletSymbol || StyleKindOf(text.Style) == MonoSymbol)
+            if (StyleKindOf(text.Style) == StyleKind::BulletSymbol || StyleKindOf(text.Style) == StyleKind::MonoSymbol)
                 continue;  // a marker
             if (text.Start >= text.End)
                 Fail();

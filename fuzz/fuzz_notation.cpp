@@ -230,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             layout.LayOutEntry(*entry, device);
             TextPainter painter;
             painter.Begin(&device);
-            painter.SetBaseFont(g_settings->Styles[Normal].Font, *g_settings, layout.Rules());
+            painter.SetBaseFont(g_settings->Styles[StyleKind::Normal].Font, *g_settings, layout.Rules());
             for (const LayoutLine& line : layout.Lines()) {
                 if (line.Offset < 0 || line.Offset > g_settings->WidthNormal + g_settings->WidthMax)
                     std::abort();

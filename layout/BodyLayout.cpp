@@ -50,8 +50,9 @@ bool HasRuby(const LayoutLine& line)
 int RubyClearance(const LayoutLine& line, std::int64_t gapBefore, const DisplaySettings& settings)
 {
     // Wide arithmetic: a hand-edited margin may be as low as INT_MIN.
-    const std::int64_t need = line.Image() || !HasRuby(line) ? -gapBefore
-                                                             : settings.Styles[Ruby].Metrics().height - gapBefore;
+    const std::int64_t need = line.Image() || !HasRuby(line)
+        ? -gapBefore
+        : settings.Styles[StyleKind::Ruby].Metrics().height - gapBefore;
     return need > 0 ? Saturate(need) : 0;
 }
 
@@ -64,7 +65,7 @@ int GapAfter(const LayoutLine& line, const DisplaySettings& settings)
     int gap = pitch > line.Extent ? pitch - line.Extent : 0;
     for (const auto& run : line.Runs.Items())
         if (!run->IsText() && (run->Style & (kRubyOtherSide | kRubyBothSides))) {
-            gap -= settings.Styles[Ruby].Metrics().height;
+            gap -= settings.Styles[StyleKind::Ruby].Metrics().height;
             break;
         }
     return gap;
@@ -125,7 +126,7 @@ bool BodyLayout::LayOutMore(PaintDevice& device, std::size_t bytes, std::chrono:
 
     TextPainter painter;
     painter.Begin(&device);
-    painter.SetBaseFont(settings.Styles[Normal].Font, settings, *m_rules);
+    painter.SetBaseFont(settings.Styles[StyleKind::Normal].Font, settings, *m_rules);
     m_scanner.m_tokens = &m_tokens;
     bool ok = true;
     do {

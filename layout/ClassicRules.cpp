@@ -43,7 +43,7 @@ public:
     bool FillsTextCells() const override { return true; }
     HeadingRoom RoomAroundHeading(bool) const override { return {}; }
     int MeasureUnit(const DisplaySettings&) const override { return 0; }
-    int HeadingPixelSize(const DisplaySettings& settings, int kind) const override
+    int HeadingPixelSize(const DisplaySettings& settings, StyleKind kind) const override
     {
         return settings.Styles[kind].Font.pixelSize;
     }

@@ -20,6 +20,7 @@ namespace orvex {
 namespace {
 
 struct StyleDefault {
+    StyleKind kind;
     const char* section;
     int size;
     const char* face;  // Shift-JIS
@@ -30,10 +31,12 @@ constexpr char kPGothic[] = "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x6
 constexpr char kMincho[] = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";
 constexpr char kPMincho[] = "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9";
 
+// The stored styles in the order they are read and written.
 // untranslated: settings sections, keys and stored face names
-constexpr StyleDefault kStyleDefaults[] = {
-    {"Title", 22, kPGothic},  {"Sub", 20, kPGothic}, {"Normal", 16, kMincho},
-    {"Bullet", 16, kPMincho}, {"Mono", 16, kMincho}, {"Ruby", 12, kMincho},
+constexpr StyleDefault kStyleDefaults[kStoredStyleCount] = {
+    {StyleKind::Title, "Title", 22, kPGothic},  {StyleKind::Sub, "Sub", 20, kPGothic},
+    {StyleKind::Normal, "Normal", 16, kMincho}, {StyleKind::Bullet, "Bullet", 16, kPMincho},
+    {StyleKind::Mono, "Mono", 16, kMincho},     {StyleKind::Ruby, "Ruby", 12, kMincho},
 };
 
 constexpr char kDefaultBurasage[] =
@@ -144,22 +147,21 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile, const PaintDevi
 {
     // untranslated: a settings section and key
     settings.Classic = ReadInt(profile, "Stl", "Classic", classic ? 1 : 0) != 0;
-    for (int style = Title; style <= Ruby; ++style) {
-        const StyleDefault& d = kStyleDefaults[style];
+    for (const StyleDefault& d : kStyleDefaults) {
         FontSpec font;
         int size = d.size;
-        if (style == Ruby && !settings.Classic)
-            size = settings.Styles[Normal].Font.pixelSize / 2;
+        if (d.kind == StyleKind::Ruby && !settings.Classic)
+            size = settings.Styles[StyleKind::Normal].Font.pixelSize / 2;
         font.pixelSize = ReadInt(profile, d.section, "Sz", size);
         font.weight = ReadInt(profile, d.section, "Wt", 400);
         // Stored as a byte: only its low eight bits count (256 is upright).
         font.italic = (ReadInt(profile, d.section, "It", 0) & 0xFF) != 0;
         font.family = StoredFamily(ReadString(profile, d.section, "Fc", d.face));
-        settings.SetStyleFont(style, font, device);
+        settings.SetStyleFont(d.kind, font, device);
     }
     settings.DeriveSymbolStyles(device);
     // untranslated: settings sections and keys
-    const int em = std::abs(settings.Styles[Normal].Font.pixelSize);
+    const int em = std::abs(settings.Styles[StyleKind::Normal].Font.pixelSize);
     for (const GeometryKey& g : kGeometryKeys) {
         if (g.flag == &DisplaySettings::Classic)
             continue;
@@ -183,9 +185,9 @@ void LoadFrom(DisplaySettings& settings, const Profile* profile, const PaintDevi
 
 }  // namespace
 
-int HeadingSize(int body, int kind)
+int HeadingSize(int body, StyleKind kind)
 {
-    const long long percent = kind == Title ? 150 : 125;
+    const long long percent = kind == StyleKind::Title ? 150 : 125;
     const long long size = (static_cast<long long>(body) * percent + (body < 0 ? -50 : 50)) / 100;
     return static_cast<int>(std::clamp<long long>(size, INT_MIN / 2, INT_MAX / 2));
 }
@@ -204,9 +206,9 @@ void DisplaySettings::LoadSettings(const Profile& profile, const PaintDevice& de
 void DisplaySettings::SaveSettings(Profile& profile) const
 {
     const Profile::Batch batch(profile);
-    for (int style = Title; style <= Ruby; ++style) {
-        const char* section = kStyleDefaults[style].section;
-        const FontSpec& font = Styles[style].Font;
+    for (const StyleDefault& d : kStyleDefaults) {
+        const char* section = d.section;
+        const FontSpec& font = Styles[d.kind].Font;
         profile.WriteInt(section, "Sz", font.pixelSize);
         profile.WriteInt(section, "Wt", font.weight);
         profile.WriteInt(section, "It", font.italic ? 1 : 0);
@@ -237,9 +239,9 @@ void DisplaySettings::WriteBookDefaults(Profile& profile)
         keep("Stl", margin, 2 * body);
 }
 
-void DisplaySettings::SetStyleFont(int style, const FontSpec& font, const PaintDevice& device)
+void DisplaySettings::SetStyleFont(StyleKind style, const FontSpec& font, const PaintDevice& device)
 {
-    if (style < 0 || style >= kStyleCount)
+    if (!IsKnown(style))
         return;
     Styles[style].Font = font;
     Styles[style].Measure = device.Measure();
@@ -247,7 +249,8 @@ void DisplaySettings::SetStyleFont(int style, const FontSpec& font, const PaintD
 
 void DisplaySettings::DeriveSymbolStyles(const PaintDevice& device)
 {
-    const std::pair<int, int> derived[] = {{Bullet, BulletSymbol}, {Mono, MonoSymbol}};
+    const std::pair<StyleKind, StyleKind> derived[] = {{StyleKind::Bullet, StyleKind::BulletSymbol},
+                                                       {StyleKind::Mono, StyleKind::MonoSymbol}};
     for (auto [source, target] : derived) {
         FontSpec font = Styles[source].Font;
         font.family = kSymbolFamily;

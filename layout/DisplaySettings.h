@@ -41,7 +41,7 @@ constexpr int kMostUprightDigits = 4;
 
 // The refined rules' heading sizes: a title half as large again as the
 // body, a subhead a quarter; `body` a font's pixelSize (the sign kept).
-int HeadingSize(int body, int kind);
+int HeadingSize(int body, StyleKind kind);
 
 class DisplaySettings {
 public:
@@ -58,7 +58,7 @@ public:
     static void WriteBookDefaults(Profile& profile);
     // Copies `font` into the style's Font, to be measured as `device`
     // measures; neither the font nor the device is touched now.
-    void SetStyleFont(int style, const FontSpec& font, const PaintDevice& device);
+    void SetStyleFont(StyleKind style, const FontSpec& font, const PaintDevice& device);
     // Rebuilds BulletSymbol and MonoSymbol from Bullet and Mono.
     void DeriveSymbolStyles(const PaintDevice& device);
     // Rebuilds the two character sets from Burasage and Oidashi.
@@ -73,7 +73,7 @@ public:
 
     CharSet BurasageSet;
     CharSet OidashiSet;
-    StyleFont Styles[kStyleCount];
+    StyleTable<StyleFont> Styles;
     int WidthNormal = 600;
     int WidthMax = 624;
     int Left = 8;

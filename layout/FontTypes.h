@@ -2,6 +2,9 @@
 // it, and the style kinds that index the display settings' fonts.
 #pragma once
 
+#include "platform/EnumArray.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,8 +42,10 @@ struct FontMetrics {
 // function, so it stays valid after the device is gone.
 using FontMeasure = FontMetrics (*)(const FontSpec& font);
 
-// Indexes the style fonts. Kinds 0-5 have a profile section; 6 and 7 are derived.
-enum StyleKind {
+// Indexes the style fonts; the numbers are the low bits of a run's style word.
+// The first kStoredStyleCount kinds have a profile section; the others are
+// derived from them.
+enum class StyleKind : std::uint8_t {
     Title = 0,
     Sub = 1,
     Normal = 2,
@@ -49,8 +54,38 @@ enum StyleKind {
     Ruby = 5,
     BulletSymbol = 6,
     MonoSymbol = 7,
-    kStyleCount = 8,
 };
+constexpr int kStyleCount = 8;
+static_assert(static_cast<int>(StyleKind::MonoSymbol) + 1 == kStyleCount);
+constexpr int kStoredStyleCount = 6;
+
+// A value per style kind.
+template <typename T>
+using StyleTable = EnumArray<StyleKind, T, kStyleCount>;
+// A value per stored style kind.
+template <typename T>
+using StoredStyleTable = EnumArray<StyleKind, T, kStoredStyleCount>;
+
+// Every style kind, Title first.
+constexpr std::array<StyleKind, kStyleCount> AllStyleKinds()
+{
+    return EnumValues<StyleKind, kStyleCount>();
+}
+// The kinds with a profile section, Title first.
+constexpr std::array<StyleKind, kStoredStyleCount> StoredStyleKinds()
+{
+    return EnumValues<StyleKind, kStoredStyleCount>();
+}
+// True for the kinds with a profile section.
+constexpr bool IsStored(StyleKind kind)
+{
+    return static_cast<int>(kind) < kStoredStyleCount;
+}
+// False for a number beyond the kinds, as the low bits of a corrupt style word may hold.
+constexpr bool IsKnown(StyleKind kind)
+{
+    return static_cast<int>(kind) < kStyleCount;
+}
 
 // The family of the symbol face the bullet and quote markers are drawn in.
 inline constexpr char kSymbolFamily[] = "Wingdings";  // untranslated: a face name

@@ -37,15 +37,15 @@ RunStyle OpeningStyle(TokenKind kind)
 {
     switch (kind) {
     case TokenKind::LineQuote:
-        return Mono;
+        return RunStyleOf(StyleKind::Mono);
     case TokenKind::LineBullet:
-        return Bullet;
+        return RunStyleOf(StyleKind::Bullet);
     case TokenKind::LineTitle:
-        return Title;
+        return RunStyleOf(StyleKind::Title);
     case TokenKind::LineSub:
-        return Sub;
+        return RunStyleOf(StyleKind::Sub);
     default:
-        return Normal;
+        return kPlainStyle;
     }
 }
 
@@ -143,15 +143,15 @@ void LineBuilder::OpenTextLine(TokenKind kind, RunStyle& style, const Byte* mark
     // A window heading is set in the body's type, bold, for its block;
     // rules that draw no room inside a line set it as a heading line.
     const bool window = marker && marker[1] == kWindowHeadingKind && m_rules.DrawsLeads();
-    style = window ? Normal | kBold | kWindowHeading : OpeningStyle(kind);
+    style = window ? kPlainStyle | kBold | kWindowHeading : OpeningStyle(kind);
     m_openingStyle = style;
     AppendLine(LineBegan::Line, 0);
     m_painter.ApplyRunStyle(style, m_settings);
     m_line->Extent = TextLineExtent();
     if (kind == TokenKind::LineQuote)
-        AddMarkerRun(MonoSymbol, kQuoteMarker, sizeof kQuoteMarker);
+        AddMarkerRun(RunStyleOf(StyleKind::MonoSymbol), kQuoteMarker, sizeof kQuoteMarker);
     else if (kind == TokenKind::LineBullet)
-        AddMarkerRun(BulletSymbol, kBulletMarker, sizeof kBulletMarker);
+        AddMarkerRun(RunStyleOf(StyleKind::BulletSymbol), kBulletMarker, sizeof kBulletMarker);
     m_indent = m_line->Length();
     m_newLinePending = false;
     m_rubyPlacement = 0;
@@ -162,7 +162,7 @@ void LineBuilder::OpenTextLine(TokenKind kind, RunStyle& style, const Byte* mark
     if ((kind == TokenKind::LineTitle || kind == TokenKind::LineSub) && !window) {
         const HeadingRoom room = m_rules.RoomAroundHeading(kind == TokenKind::LineTitle);
         if (room.before > 0 || room.after > 0) {
-            const int pitch = m_settings.LinePitch(ExtentOf(Normal));
+            const int pitch = m_settings.LinePitch(ExtentOf(kPlainStyle));
             m_line->SetSpace(pitch * room.before / 4, m_line->SpaceAfter());
             m_headingSpace = pitch * room.after / 4;
             m_painter.ApplyRunStyle(style, m_settings);
@@ -181,7 +181,7 @@ void LineBuilder::BeginParagraph()
 
 std::unique_ptr<TextRun> LineBuilder::Space(RunStyle style, int room)
 {
-    auto space = std::make_unique<TextRun>(StyleKindOf(style), nullptr, nullptr);
+    auto space = std::make_unique<TextRun>(RunStyleOf(StyleKindOf(style)), nullptr, nullptr);
     space->Leads.Assign(nullptr, 0, room);
     return space;
 }
@@ -211,7 +211,7 @@ void LineBuilder::PutWindowPiece()
         return;
     RunList runs = std::move(m_windowPieces[m_nextPiece++]);
     const int room = std::max(0, m_windowRoom - runs.Advance);
-    runs.AddRun(Space(Normal, room), room);
+    runs.AddRun(Space(kPlainStyle, room), room);
     runs.Append(std::move(m_line->Runs));
     m_line->Runs = std::move(runs);
     if (m_nextPiece == m_windowPieces.size()) {
@@ -223,7 +223,7 @@ void LineBuilder::PutWindowPiece()
 void LineBuilder::FinishWindow()
 {
     while (m_nextPiece < m_windowPieces.size())
-        AppendWrapLine(Normal);
+        AppendWrapLine(kPlainStyle);
 }
 
 bool LineBuilder::BuildLines()

@@ -126,8 +126,8 @@ std::string TextOf(const LayoutLine& line, bool rubies)
     for (const auto& run : line.Runs.Items()) {
         if (run->IsText()) {
             const auto& text = static_cast<const TextRun&>(*run);
-            const int kind = StyleKindOf(text.Style);
-            if (kind == BulletSymbol || kind == MonoSymbol)
+            const StyleKind kind = StyleKindOf(text.Style);
+            if (kind == StyleKind::BulletSymbol || kind == StyleKind::MonoSymbol)
                 out += SymbolTextUtf8(text.Start, static_cast<int>(text.End - text.Start));
             else
                 AppendText(out, text.Start, text.End);

@@ -42,12 +42,12 @@ public:
     // then set solid instead of stretched.
     int MeasureUnit(const DisplaySettings& settings) const override
     {
-        return std::max(0, settings.Styles[Normal].Metrics().maxCharWidth);
+        return std::max(0, settings.Styles[StyleKind::Normal].Metrics().maxCharWidth);
     }
     // Sized by the body, so that headings keep in proportion with it.
-    int HeadingPixelSize(const DisplaySettings& settings, int kind) const override
+    int HeadingPixelSize(const DisplaySettings& settings, StyleKind kind) const override
     {
-        const int body = settings.Styles[Normal].Font.pixelSize;
+        const int body = settings.Styles[StyleKind::Normal].Font.pixelSize;
         return body != 0 ? HeadingSize(body, kind) : settings.Styles[kind].Font.pixelSize;
     }
 };

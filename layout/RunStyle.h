@@ -2,6 +2,8 @@
 // of the marks beside the characters and how a ruby run places its text.
 #pragma once
 
+#include "layout/FontTypes.h"
+
 #include <cstdint>
 
 namespace orvex {
@@ -53,14 +55,21 @@ constexpr RunStyle kRubyBothSides = 0x100000;
 // the paragraph after it.
 constexpr RunStyle kWindowHeading = 0x200000;
 
-// Style Normal with no flag: selects the base font itself.
-constexpr RunStyle kPlainStyle = 2;
-// The word the ruby text is drawn with: style Ruby, no flag.
-constexpr RunStyle kRubyStyle = 5;
-
-constexpr int StyleKindOf(RunStyle style)
+// The style word of a kind with no flag.
+constexpr RunStyle RunStyleOf(StyleKind kind)
 {
-    return style & kStyleKindMask;
+    return static_cast<RunStyle>(kind);
+}
+// Style Normal with no flag: selects the base font itself.
+constexpr RunStyle kPlainStyle = RunStyleOf(StyleKind::Normal);
+// The word the ruby text is drawn with: style Ruby, no flag.
+constexpr RunStyle kRubyStyle = RunStyleOf(StyleKind::Ruby);
+
+// The kind in a style word's low bits; a word that was never made from a
+// kind may hold one of kStyleCount or above.
+constexpr StyleKind StyleKindOf(RunStyle style)
+{
+    return static_cast<StyleKind>(style & kStyleKindMask);
 }
 
 constexpr EmphasisShape EmphasisShapeOf(RunStyle style)

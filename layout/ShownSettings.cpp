@@ -68,7 +68,7 @@ bool FitShownSettings(const DisplaySettings& stored, int paneWidth, int paneHeig
         const long long margins = vertical ? std::max(sides, static_cast<long long>(stored.Top) + stored.Bottom)
                                            : sides;
         // At least one body character a line, whatever the pane.
-        const long long least = std::max(1, std::abs(shown.Styles[Normal].Font.pixelSize));
+        const long long least = std::max(1, std::abs(shown.Styles[StyleKind::Normal].Font.pixelSize));
         const long long room = pane - margins - allowance;
         long long fitted = std::max(least, std::min<long long>(Scale(normal, zoom), room));
         // Whole characters: a full line of them needs no stretching.
@@ -101,7 +101,7 @@ void DeriveShownSettings(const DisplaySettings& stored, int paneWidth, int paneH
     shown.Theme = ShownTheme(stored);
     const int zoom = ShownZoom(stored);
     if (zoom != 100) {
-        for (int style = Title; style <= Ruby; ++style) {
+        for (const StyleKind style : StoredStyleKinds()) {
             FontSpec font = stored.Styles[style].Font;
             // 0 is the default size, which is not scaled.
             if (font.pixelSize != 0)

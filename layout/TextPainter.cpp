@@ -67,11 +67,11 @@ void TextPainter::ApplyRunStyle(RunStyle style, const DisplaySettings& settings)
     }
     // Bits 0-3 may name a kind beyond the eight styles only in a corrupt
     // word; such a run takes the Normal style rather than reading past the table.
-    int kind = StyleKindOf(style);
-    if (kind >= kStyleCount)
-        kind = Normal;
+    StyleKind kind = StyleKindOf(style);
+    if (!IsKnown(kind))
+        kind = StyleKind::Normal;
     FontSpec font = settings.Styles[kind].Font;
-    if ((kind == Title || kind == Sub) && m_rules)
+    if ((kind == StyleKind::Title || kind == StyleKind::Sub) && m_rules)
         font.pixelSize = m_rules->HeadingPixelSize(settings, kind);
     font.weight = (style & kBold) ? 700 : 400;
     font.italic = (style & kItalic) != 0;

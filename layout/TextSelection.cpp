@@ -149,7 +149,7 @@ std::vector<CharCell> LineCells(const LayoutLine& line, const TypesettingRules& 
         return cells;
     TextPainter painter;
     painter.Begin(&device);
-    painter.SetBaseFont(settings.Styles[Normal].Font, settings, rules);
+    painter.SetBaseFont(settings.Styles[StyleKind::Normal].Font, settings, rules);
     int pen = line.Offset;
     for (const auto& run : line.Runs.Items()) {
         if (const auto* upright = dynamic_cast<const UprightRun*>(run.get())) {

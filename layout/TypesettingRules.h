@@ -5,6 +5,7 @@
 // rules that set them. The two rule sets are constants of the program.
 #pragma once
 
+#include "layout/FontTypes.h"
 #include "layout/ParagraphBreaker.h"
 
 #include <memory>
@@ -58,7 +59,7 @@ public:
     // width), measuring the body font when there is one.
     virtual int MeasureUnit(const DisplaySettings& settings) const = 0;
     // The pixel size a heading of style `kind` (Title or Sub) is set in.
-    virtual int HeadingPixelSize(const DisplaySettings& settings, int kind) const = 0;
+    virtual int HeadingPixelSize(const DisplaySettings& settings, StyleKind kind) const = 0;
 };
 
 // The classic rules, rule for rule: a line breaks at the character that

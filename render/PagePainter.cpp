@@ -80,7 +80,7 @@ void PaintPage(PaintDevice& device, const BodyLayout& layout, const DisplaySetti
 {
     TextPainter painter;
     painter.Begin(&device);
-    painter.SetBaseFont(settings.Styles[Normal].Font, settings, layout.Rules());
+    painter.SetBaseFont(settings.Styles[StyleKind::Normal].Font, settings, layout.Rules());
 
     const int pageShift = PageShift(layout, settings, view.ViewWidth);
     // The visible part of the page; a shifted page does not scroll along x.

@@ -67,7 +67,8 @@ constexpr NumberRule kNumberRules[] = {
 };
 
 // The order OK measures the style fonts again.
-constexpr int kFontOrder[] = {Title, Sub, Normal, Bullet, Mono, Ruby};
+constexpr StyleKind kFontOrder[] = {StyleKind::Title,  StyleKind::Sub,  StyleKind::Normal,
+                                    StyleKind::Bullet, StyleKind::Mono, StyleKind::Ruby};
 
 }  // namespace
 
@@ -107,12 +108,12 @@ StylePage::StylePage() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 18)
     m_verticalCheck.signal_toggled().connect([this] { FollowTypesetting(); });
     m_classicCheck.signal_toggled().connect([this] { FollowTypesetting(); });
 
-    AddFontButton(m_normalFontButton, _("Norm_al Font..."), Normal);
-    AddFontButton(m_titleFontButton, _("Title F_ont..."), Title);
-    AddFontButton(m_subFontButton, _("Sub_head Font..."), Sub);
-    AddFontButton(m_rubyFontButton, _("R_uby Font..."), Ruby);
-    AddFontButton(m_monoFontButton, _("Mono_space Font..."), Mono);
-    AddFontButton(m_bulletFontButton, _("Bull_et Font..."), Bullet);
+    AddFontButton(m_normalFontButton, _("Norm_al Font..."), StyleKind::Normal);
+    AddFontButton(m_titleFontButton, _("Title F_ont..."), StyleKind::Title);
+    AddFontButton(m_subFontButton, _("Sub_head Font..."), StyleKind::Sub);
+    AddFontButton(m_rubyFontButton, _("R_uby Font..."), StyleKind::Ruby);
+    AddFontButton(m_monoFontButton, _("Mono_space Font..."), StyleKind::Mono);
+    AddFontButton(m_bulletFontButton, _("Bull_et Font..."), StyleKind::Bullet);
 
     // Two boxes side by side, so Tab walks the left column before the right.
     pack_start(m_numberGrid, Gtk::PACK_SHRINK);
@@ -161,7 +162,7 @@ void StylePage::FollowTypesetting()
     m_uprightDigitsSpin.set_sensitive(m_verticalCheck.get_active() && !m_classicCheck.get_active());
 }
 
-void StylePage::AddFontButton(Gtk::Button& button, const char* label, int style)
+void StylePage::AddFontButton(Gtk::Button& button, const char* label, StyleKind style)
 {
     button.set_label(label);
     button.set_use_underline(true);
@@ -177,7 +178,7 @@ void StylePage::AddFontButton(Gtk::Button& button, const char* label, int style)
 
 void StylePage::ShowFontNames()
 {
-    for (int style = Title; style <= Ruby; ++style) {
+    for (const StyleKind style : StoredStyleKinds()) {
         const FontSpec& font = FontOf(style);
         m_fontNames[style].set_text(DrawnFamily(font) + "  " + FormatText(_("%d px"), std::abs(font.pixelSize)));
     }
@@ -200,7 +201,7 @@ std::string StylePage::DrawnFamily(const FontSpec& font)
     return family;
 }
 
-void StylePage::SetFont(int style, const FontSpec& font)
+void StylePage::SetFont(StyleKind style, const FontSpec& font)
 {
     m_fonts[FontIndex(style)] = font;
     ShowFontNames();
@@ -239,7 +240,7 @@ void StylePage::Show(const DisplaySettings& settings)
     m_uprightDigits = settings.UprightDigits;
     m_uprightDigitsSpin.set_value(m_uprightDigits);
     FollowTypesetting();
-    for (int style : kFontOrder)
+    for (const StyleKind style : kFontOrder)
         m_fonts[style] = settings.Styles[style].Font;
     ShowFontNames();
 }
@@ -274,7 +275,7 @@ void StylePage::ApplyTo(DisplaySettings& settings, const PaintDevice& device) co
     settings.Classic = m_classic;
     settings.Fit = m_fit;
     settings.UprightDigits = m_uprightDigits;
-    for (int style : kFontOrder)
+    for (const StyleKind style : kFontOrder)
         settings.SetStyleFont(style, m_fonts[style], device);
 }
 
@@ -283,11 +284,11 @@ bool StylePage::IsFixedPitchFamily(PangoFontFamily* family)
     return pango_font_family_is_monospace(family);
 }
 
-std::unique_ptr<Gtk::FontChooserDialog> StylePage::MakeFontChooser(int style)
+std::unique_ptr<Gtk::FontChooserDialog> StylePage::MakeFontChooser(StyleKind style)
 {
     // The button's text without its mnemonic and dots names the style.
-    Gtk::Button* buttons[] = {&m_titleFontButton,  &m_subFontButton,  &m_normalFontButton,
-                              &m_bulletFontButton, &m_monoFontButton, &m_rubyFontButton};
+    const StoredStyleTable<Gtk::Button*> buttons = {&m_titleFontButton,  &m_subFontButton,  &m_normalFontButton,
+                                                    &m_bulletFontButton, &m_monoFontButton, &m_rubyFontButton};
     std::string title = buttons[FontIndex(style)]->get_label();
     title.erase(std::remove(title.begin(), title.end(), '_'), title.end());
     if (title.size() > 3 && title.compare(title.size() - 3, 3, "...") == 0)
@@ -307,7 +308,7 @@ std::unique_ptr<Gtk::FontChooserDialog> StylePage::MakeFontChooser(int style)
     // The reader's text is Japanese: show what a face does with it.
     gtk_font_chooser_set_preview_text(
         c, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe6\x96\x87\xe7\xab\xa0 Aa 123");
-    if (style == Mono)
+    if (style == StyleKind::Mono)
         gtk_font_chooser_set_filter_func(
             c,
             [](const PangoFontFamily* family, const PangoFontFace*, gpointer) -> gboolean {
@@ -320,7 +321,7 @@ std::unique_ptr<Gtk::FontChooserDialog> StylePage::MakeFontChooser(int style)
     return chooser;
 }
 
-PangoFontDescription* StylePage::StartingDescription(int style)
+PangoFontDescription* StylePage::StartingDescription(StyleKind style)
 {
     PangoFontDescription* desc = NewFontDescription(FontOf(style));
     // A stored face may be an alias ("ＭＳ 明朝") that the chooser does not
@@ -342,7 +343,7 @@ PangoFontDescription* StylePage::StartingDescription(int style)
     return desc;
 }
 
-void StylePage::ChooseFont(int style)
+void StylePage::ChooseFont(StyleKind style)
 {
     if (m_fontChooser) {
         m_fontChooser->present();

@@ -42,27 +42,27 @@ public:
     // Opens the font chooser for `style` (Title, Sub, Ruby, Normal, Mono,
     // Bullet), starting at that style's font, and returns at once; when it
     // answers, unless cancelled, the choice replaces the page's copy.
-    void ChooseFont(int style);
+    void ChooseFont(StyleKind style);
     // The chooser while it is up, or null.
     Gtk::FontChooserDialog* FontChooser() const { return m_fontChooser.get(); }
     // The face and size shown beside a style's button.
-    std::string FontNameText(int style) const { return m_fontNames[style].get_text(); }
+    std::string FontNameText(StyleKind style) const { return m_fontNames[style].get_text(); }
     // The chooser ChooseFont runs: screen fonts, fixed-pitch ones only for
     // Mono, without effect options. Owned by the caller.
-    std::unique_ptr<Gtk::FontChooserDialog> MakeFontChooser(int style);
+    std::unique_ptr<Gtk::FontChooserDialog> MakeFontChooser(StyleKind style);
     // True for families a fixed-pitch style may use (fontconfig spacing mono,
     // dual or charcell).
     static bool IsFixedPitchFamily(PangoFontFamily* family);
 
     // The page's copy of the font of `style` (Title ... Ruby; others: Normal).
-    const FontSpec& FontOf(int style) const { return m_fonts[FontIndex(style)]; }
-    void SetFont(int style, const FontSpec& font);
+    const FontSpec& FontOf(StyleKind style) const { return m_fonts[FontIndex(style)]; }
+    void SetFont(StyleKind style, const FontSpec& font);
 
 private:
-    static int FontIndex(int style) { return style >= Title && style <= Ruby ? style : Normal; }
+    static StyleKind FontIndex(StyleKind style) { return IsStored(style) ? style : StyleKind::Normal; }
     void AddNumberRow(int row, const char* label, Number number, const char* unit, const char* tip);
     void AddUprightDigitsRow(int row);
-    void AddFontButton(Gtk::Button& button, const char* label, int style);
+    void AddFontButton(Gtk::Button& button, const char* label, StyleKind style);
     // The upright-digits count matters only in vertical writing under the
     // refined rules: it is editable only then.
     void FollowTypesetting();
@@ -73,7 +73,7 @@ private:
     static std::string DrawnFamily(const FontSpec& font);
     // The chooser's starting font for `style`; free with
     // pango_font_description_free.
-    PangoFontDescription* StartingDescription(int style);
+    PangoFontDescription* StartingDescription(StyleKind style);
     // Reads one field; false (reported) when it is not an integer or, when
     // `ranged`, outside min ... max.
     bool ReadNumber(Gtk::Entry& entry, int& value, bool ranged, int min, int max);
@@ -81,10 +81,10 @@ private:
     // Copies of the display settings, as shown or read last.
     int m_numbers[static_cast<int>(Number::Count)] = {};
     bool m_vertical = false;
-    bool m_classic = false;      // the classic typesetting rules instead of the refined ones
-    bool m_fit = false;          // the measure follows the window
-    int m_uprightDigits = 0;     // the most half-width digits set upright in vertical writing
-    FontSpec m_fonts[Ruby + 1];  // by style number
+    bool m_classic = false;   // the classic typesetting rules instead of the refined ones
+    bool m_fit = false;       // the measure follows the window
+    int m_uprightDigits = 0;  // the most half-width digits set upright in vertical writing
+    StoredStyleTable<FontSpec> m_fonts;
 
     // Controls, in tab order.
     Gtk::CheckButton m_verticalCheck;
@@ -99,9 +99,9 @@ private:
     Gtk::Button m_monoFontButton;
     Gtk::Button m_bulletFontButton;
 
-    Gtk::Grid m_numberGrid;                                 // left column
-    Gtk::Grid m_fontButtons;                                // right column: each style's button and its face and size
-    Gtk::Label m_fontNames[Ruby + 1];                       // by style number
+    Gtk::Grid m_numberGrid;   // left column
+    Gtk::Grid m_fontButtons;  // right column: each style's button and its face and size
+    StoredStyleTable<Gtk::Label> m_fontNames;
     std::unique_ptr<Gtk::FontChooserDialog> m_fontChooser;  // while it is up
 };
 

@@ -315,7 +315,7 @@ void TextBodyView::UpdateScrollSizes()
     const ScrollSize client = ViewSize();
     const int w = client.width;
     const int h = client.height;
-    const int step = m_settings.Styles[Normal].Metrics().height * m_settings.LineSpace / 100;
+    const int step = m_settings.Styles[StyleKind::Normal].Metrics().height * m_settings.LineSpace / 100;
     const int t = std::max(0, m_layout.TotalExtent());
     const int a = std::max(0, m_settings.WidthMax + m_settings.Left + m_settings.Right);
     // A window narrower (shorter) than one line would make the page step
@@ -1118,7 +1118,7 @@ bool TextBodyView::OnButtonPress(GdkEventButton* event)
         // A click on the page's outer edge turns it: the edge the reading
         // goes toward turns forward, the other one back.
         const ScrollSize view = ViewSize();
-        const int band = std::max(24, m_settings.Styles[Normal].Metrics().height);
+        const int band = std::max(24, m_settings.Styles[StyleKind::Normal].Metrics().height);
         int turn = 0;
         if (m_settings.Vertical) {
             if (x < std::max(band, m_settings.Left))

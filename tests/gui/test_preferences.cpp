@@ -150,10 +150,10 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
                       s.NumberEntry(StylePage::Number::LineSpace).set_text("200");
                       s.VerticalCheck().set_active(true);
                       s.ClassicCheck().set_active(true);
-                      FontSpec normal = s.FontOf(Normal);
+                      FontSpec normal = s.FontOf(StyleKind::Normal);
                       normal.family = "IPAGothic";
                       normal.pixelSize = -20;
-                      s.SetFont(Normal, normal);
+                      s.SetFont(StyleKind::Normal, normal);
                       // The URL page is read when OK is pressed on it.
                       sheet.Pages().set_current_page(2);
                       sheet.Browser().CommandLineEntry().set_text("my-browser --tab %");
@@ -166,14 +166,14 @@ TEST_F(Preferences, OkAppliesEveryPageAndLaysOutAgain)
     EXPECT_EQ(settings.Vertical, 1);
     EXPECT_EQ(settings.Classic, 1);
     EXPECT_EQ(settings.CommandLine, "my-browser --tab %");
-    EXPECT_EQ(settings.Styles[Normal].Font.family, "IPAGothic");
-    EXPECT_EQ(settings.Styles[Normal].Font.pixelSize, -20);
+    EXPECT_EQ(settings.Styles[StyleKind::Normal].Font.family, "IPAGothic");
+    EXPECT_EQ(settings.Styles[StyleKind::Normal].Font.pixelSize, -20);
     DisplaySettings expected{*CreateMeasuringDevice()};
-    FontSpec f = expected.Styles[Normal].Font;
+    FontSpec f = expected.Styles[StyleKind::Normal].Font;
     f.family = "IPAGothic";
     f.pixelSize = -20;
-    expected.SetStyleFont(Normal, f, *CreateMeasuringDevice());
-    EXPECT_EQ(settings.Styles[Normal].Metrics().height, expected.Styles[Normal].Metrics().height);
+    expected.SetStyleFont(StyleKind::Normal, f, *CreateMeasuringDevice());
+    EXPECT_EQ(settings.Styles[StyleKind::Normal].Metrics().height, expected.Styles[StyleKind::Normal].Metrics().height);
     EXPECT_TRUE(g_messages.empty());
     // Saved when applied: a crash later in the run cannot lose them.
     const Profile saved(std::getenv("ORVEX_PROFILE"));
@@ -253,8 +253,8 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
     DisplaySettings settings{*CreateMeasuringDevice()};
     const DisplaySettings fresh{*CreateMeasuringDevice()};
     // Spoil what OK must derive again.
-    for (int style = 0; style < kStyleCount; ++style)
-        settings.Styles[style].Measure = nullptr;
+    for (StyleFont& style : settings.Styles)
+        style.Measure = nullptr;
     settings.BurasageSet = CharSet{};
     settings.OidashiSet.bmp.set(U'j');
     int shown = 0;
@@ -262,9 +262,10 @@ TEST_F(Preferences, OkWithoutChangeStillMeasuresRebuildsAndLaysOut)
                   settings, [&] { ++shown; }, [](PreferencesDialog& sheet) { sheet.response(Gtk::RESPONSE_OK); }),
               true);
     EXPECT_EQ(shown, 1);
-    for (int style = 0; style < kStyleCount; ++style) {
-        EXPECT_GT(settings.Styles[style].Metrics().height, 0) << style;
-        EXPECT_EQ(settings.Styles[style].Metrics().height, fresh.Styles[style].Metrics().height) << style;
+    for (const StyleKind style : AllStyleKinds()) {
+        SCOPED_TRACE(static_cast<int>(style));
+        EXPECT_GT(settings.Styles[style].Metrics().height, 0);
+        EXPECT_EQ(settings.Styles[style].Metrics().height, fresh.Styles[style].Metrics().height);
     }
     EXPECT_EQ(settings.BurasageSet, fresh.BurasageSet);
     EXPECT_EQ(settings.OidashiSet, fresh.OidashiSet);
@@ -302,16 +303,16 @@ TEST_F(Preferences, CancelChangesNothing)
                   settings, [&] { ++shown; },
                   [](PreferencesDialog& sheet) {
                       sheet.Style().NumberEntry(StylePage::Number::Left).set_text("40");
-                      FontSpec title = sheet.Style().FontOf(Title);
+                      FontSpec title = sheet.Style().FontOf(StyleKind::Title);
                       title.family = "IPAGothic";
-                      sheet.Style().SetFont(Title, title);
+                      sheet.Style().SetFont(StyleKind::Title, title);
                       sheet.Kinsoku().OidashiEntry().set_text("");
                       sheet.response(Gtk::RESPONSE_CANCEL);
                   }),
               false);
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(settings.Left, before.Left);
-    EXPECT_EQ(settings.Styles[Title].Font.family, before.Styles[Title].Font.family);
+    EXPECT_EQ(settings.Styles[StyleKind::Title].Font.family, before.Styles[StyleKind::Title].Font.family);
     EXPECT_EQ(settings.Oidashi, before.Oidashi);
     EXPECT_EQ(settings.OidashiSet, before.OidashiSet);
 }
@@ -372,7 +373,7 @@ bool Lists(const std::vector<PangoFontFamily*>& families, const char* name)
 TEST_F(Preferences, MonospaceChooserListsOnlyFixedPitchFaces)
 {
     StylePage page;
-    auto mono = page.MakeFontChooser(Mono);
+    auto mono = page.MakeFontChooser(StyleKind::Mono);
     std::vector<PangoFontFamily*> fixed;
     CollectFamilies(GTK_WIDGET(mono->gobj()), fixed);
     ASSERT_FALSE(fixed.empty());
@@ -382,7 +383,7 @@ TEST_F(Preferences, MonospaceChooserListsOnlyFixedPitchFaces)
     EXPECT_TRUE(Lists(fixed, "DejaVu Sans Mono"));
     EXPECT_FALSE(Lists(fixed, "IPAPGothic"));
 
-    auto normal = page.MakeFontChooser(Normal);
+    auto normal = page.MakeFontChooser(StyleKind::Normal);
     std::vector<PangoFontFamily*> all;
     CollectFamilies(GTK_WIDGET(normal->gobj()), all);
     EXPECT_TRUE(Lists(all, "IPAPGothic"));
@@ -393,28 +394,28 @@ TEST_F(Preferences, ChooserStartsAtTheFaceThatStandsInForAStoredName)
 {
     const DisplaySettings defaults{*CreateMeasuringDevice()};
     StylePage page;
-    page.SetFont(Normal, defaults.Styles[Normal].Font);  // "ＭＳ 明朝", 16 pixels
-    page.SetFont(Title, defaults.Styles[Title].Font);    // "ＭＳ Ｐゴシック", 22 pixels
+    page.SetFont(StyleKind::Normal, defaults.Styles[StyleKind::Normal].Font);  // "ＭＳ 明朝", 16 pixels
+    page.SetFont(StyleKind::Title, defaults.Styles[StyleKind::Title].Font);    // "ＭＳ Ｐゴシック", 22 pixels
     // The chooser shows sizes in the pixels the page and the settings use.
-    EXPECT_EQ(std::string(page.MakeFontChooser(Normal)->get_font()), "IPAMincho 16");
-    EXPECT_EQ(std::string(page.MakeFontChooser(Title)->get_font()), "IPAPGothic 22");
+    EXPECT_EQ(std::string(page.MakeFontChooser(StyleKind::Normal)->get_font()), "IPAMincho 16");
+    EXPECT_EQ(std::string(page.MakeFontChooser(StyleKind::Title)->get_font()), "IPAPGothic 22");
     // The sheet names the faces the page is drawn in, the stored names kept.
-    EXPECT_EQ(page.FontNameText(Normal), "IPAMincho  16 px");
-    EXPECT_EQ(page.FontNameText(Title), "IPAPGothic  22 px");
-    EXPECT_EQ(page.FontOf(Normal).family, defaults.Styles[Normal].Font.family);
+    EXPECT_EQ(page.FontNameText(StyleKind::Normal), "IPAMincho  16 px");
+    EXPECT_EQ(page.FontNameText(StyleKind::Title), "IPAPGothic  22 px");
+    EXPECT_EQ(page.FontOf(StyleKind::Normal).family, defaults.Styles[StyleKind::Normal].Font.family);
 }
 
 TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
 {
     StylePage page;
-    FontSpec title = page.FontOf(Title);
+    FontSpec title = page.FontOf(StyleKind::Title);
     title.family = "IPAPGothic";
     title.pixelSize = 22;
-    page.SetFont(Title, title);
+    page.SetFont(StyleKind::Title, title);
     // The chooser answers through its response signal: the call returns
     // with it up, and the answer is taken when it comes.
     auto choose = [&page](const char* font, int response) {
-        page.ChooseFont(Title);
+        page.ChooseFont(StyleKind::Title);
         Gtk::FontChooserDialog* chooser = page.FontChooser();
         ASSERT_NE(chooser, nullptr);
         EXPECT_TRUE(chooser->get_visible());
@@ -426,18 +427,18 @@ TEST_F(Preferences, FontButtonTakesTheChosenFontUnlessCancelled)
         Pump();
     };
     choose(nullptr, Gtk::RESPONSE_OK);  // the starting font confirmed: unchanged
-    EXPECT_EQ(page.FontOf(Title).family, "IPAPGothic");
-    EXPECT_EQ(page.FontOf(Title).pixelSize, 22);
-    EXPECT_EQ(page.FontNameText(Title), "IPAPGothic  22 px");
+    EXPECT_EQ(page.FontOf(StyleKind::Title).family, "IPAPGothic");
+    EXPECT_EQ(page.FontOf(StyleKind::Title).pixelSize, 22);
+    EXPECT_EQ(page.FontNameText(StyleKind::Title), "IPAPGothic  22 px");
 
     choose("IPAGothic Bold 15", Gtk::RESPONSE_CANCEL);
-    EXPECT_EQ(page.FontOf(Title).family, "IPAPGothic");
+    EXPECT_EQ(page.FontOf(StyleKind::Title).family, "IPAPGothic");
 
     choose("IPAGothic Bold 15", Gtk::RESPONSE_OK);
-    EXPECT_EQ(page.FontOf(Title).family, "IPAGothic");
-    EXPECT_EQ(page.FontOf(Title).pixelSize, 15);  // stored as chosen
-    EXPECT_EQ(page.FontOf(Title).weight, 700);
-    EXPECT_EQ(page.FontNameText(Title), "IPAGothic  15 px");
+    EXPECT_EQ(page.FontOf(StyleKind::Title).family, "IPAGothic");
+    EXPECT_EQ(page.FontOf(StyleKind::Title).pixelSize, 15);  // stored as chosen
+    EXPECT_EQ(page.FontOf(StyleKind::Title).weight, 700);
+    EXPECT_EQ(page.FontNameText(StyleKind::Title), "IPAGothic  15 px");
 }
 
 }  // namespace

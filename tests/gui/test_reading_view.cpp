@@ -250,13 +250,14 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
     MainWindow& frame = *CurrentWindow();
     view.Area().grab_focus();
     const int line = view.LineStep().height;
-    auto sizeOf = [&](int style) { return view.ShownSettings().Styles[style].Font.pixelSize; };
-    auto storedOf = [&](int style) { return view.StoredSettings().Styles[style].Font.pixelSize; };
+    auto sizeOf = [&](StyleKind style) { return view.ShownSettings().Styles[style].Font.pixelSize; };
+    auto storedOf = [&](StyleKind style) { return view.StoredSettings().Styles[style].Font.pixelSize; };
     SendKey(frame, GDK_KEY_equal, GDK_CONTROL_MASK);
     WaitUntil([&] { return view.StoredSettings().Zoom == 110 && view.IsLaidOut(); });
     EXPECT_EQ(view.StoredSettings().Zoom, 110);
-    for (int style : {Title, Sub, Normal, Bullet, Mono, Ruby})
-        EXPECT_EQ(sizeOf(style), (storedOf(style) * 110 + (storedOf(style) < 0 ? -50 : 50)) / 100) << style;
+    for (const StyleKind style : StoredStyleKinds())
+        EXPECT_EQ(sizeOf(style), (storedOf(style) * 110 + (storedOf(style) < 0 ? -50 : 50)) / 100)
+            << static_cast<int>(style);
     EXPECT_GT(view.LineStep().height, line);
     struct Case {
         guint key;
@@ -269,8 +270,8 @@ TEST_F(ReadingView, ZoomScalesEveryStyleWithinItsBounds)
         WaitUntil([&] { return view.StoredSettings().Zoom == c.zoom && view.IsLaidOut(); });
         EXPECT_EQ(view.StoredSettings().Zoom, c.zoom) << gdk_keyval_name(c.key);
     }
-    for (int style : {Title, Sub, Normal, Bullet, Mono, Ruby})
-        EXPECT_EQ(sizeOf(style), storedOf(style)) << style;
+    for (const StyleKind style : StoredStyleKinds())
+        EXPECT_EQ(sizeOf(style), storedOf(style)) << static_cast<int>(style);
     EXPECT_EQ(view.LineStep().height, line);
 }
 

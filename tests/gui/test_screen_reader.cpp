@@ -614,21 +614,21 @@ TEST_F(ScreenReader, TheDesktopTextScaleAndHighContrastThemeAreFollowed)
 {
     TextBodyView& view = View();
     GtkSettings* settings = gtk_settings_get_default();
-    const int stored = view.StoredSettings().Styles[Normal].Font.pixelSize;
+    const int stored = view.StoredSettings().Styles[StyleKind::Normal].Font.pixelSize;
     ASSERT_GT(stored, 0);
-    const int shownBefore = view.ShownSettings().Styles[Normal].Font.pixelSize;
+    const int shownBefore = view.ShownSettings().Styles[StyleKind::Normal].Font.pixelSize;
     // Large text: a text scale of 1.5 (GNOME sets 144 dots per inch).
     g_object_set(settings, "gtk-xft-dpi", 144 * 1024, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
-    EXPECT_EQ(view.ShownSettings().Styles[Normal].Font.pixelSize, (shownBefore * 150 + 50) / 100);
+    EXPECT_EQ(view.ShownSettings().Styles[StyleKind::Normal].Font.pixelSize, (shownBefore * 150 + 50) / 100);
     // It scales like the zoom, and both together.
     view.SetZoom(200);
-    EXPECT_EQ(view.ShownSettings().Styles[Normal].Font.pixelSize, (stored * 300 + 50) / 100);
+    EXPECT_EQ(view.ShownSettings().Styles[StyleKind::Normal].Font.pixelSize, (stored * 300 + 50) / 100);
     view.SetZoom(100);
     EXPECT_EQ(view.StoredSettings().Zoom, 100);  // the stored zoom is the reader's own
     g_object_set(settings, "gtk-xft-dpi", 96 * 1024, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return view.IsLaidOut(); }));
-    EXPECT_EQ(view.ShownSettings().Styles[Normal].Font.pixelSize, stored);
+    EXPECT_EQ(view.ShownSettings().Styles[StyleKind::Normal].Font.pixelSize, stored);
 
     // High contrast: the page takes its colours, whatever theme is stored,
     // and gives them back when the theme goes.

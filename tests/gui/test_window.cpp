@@ -237,7 +237,8 @@ TEST_F(Window, KeysScrollByTheLineAndPageSizesInHorizontalWriting)
     TextBodyView& view = ShowLongEntry(m_folder, 0);
     MainWindow& frame = *CurrentWindow();
     const ScrollSize client = view.ViewSize();
-    const int step = view.ShownSettings().Styles[Normal].Metrics().height * view.ShownSettings().LineSpace / 100;
+    const int step = view.ShownSettings().Styles[StyleKind::Normal].Metrics().height * view.ShownSettings().LineSpace /
+        100;
     ASSERT_GT(step, 0);
     EXPECT_EQ(view.LineStep().height, step);
     EXPECT_EQ(view.PageStep().height, client.height - step);
@@ -280,7 +281,8 @@ TEST_F(Window, KeysScrollLeftwardInVerticalWritingStartingAtTheRightEdge)
     TextBodyView& view = ShowLongEntry(m_folder, 1);
     MainWindow& frame = *CurrentWindow();
     const ScrollSize client = view.ViewSize();
-    const int step = view.ShownSettings().Styles[Normal].Metrics().height * view.ShownSettings().LineSpace / 100;
+    const int step = view.ShownSettings().Styles[StyleKind::Normal].Metrics().height * view.ShownSettings().LineSpace /
+        100;
     const int maxX = view.ContentSize().width - client.width;
     ASSERT_GT(maxX, 4 * client.width);
     EXPECT_EQ(view.ContentSize().height,
@@ -324,8 +326,8 @@ TEST_F(Window, PageDownGoesForwardEvenInAWindowShorterThanALine)
     frame.resize(width, 1);  // as small as the other bars allow
     ASSERT_TRUE(PumpUntil(
         [&] {
-            const int step = view.ShownSettings().Styles[Normal].Metrics().height * view.ShownSettings().LineSpace /
-                100;
+            const int step = view.ShownSettings().Styles[StyleKind::Normal].Metrics().height *
+                view.ShownSettings().LineSpace / 100;
             return view.ViewSize().height < step;
         },
         3000))

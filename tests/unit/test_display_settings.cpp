@@ -49,7 +49,7 @@ std::u32string Narrow(const CharSet& set)
 // The fonts of the six stored styles are equal, field for field.
 bool SameStoredFonts(const DisplaySettings& a, const DisplaySettings& b)
 {
-    for (int style = Title; style <= Ruby; ++style)
+    for (const StyleKind style : StoredStyleKinds())
         if (!(a.Styles[style].Font == b.Styles[style].Font))
             return false;
     return true;
@@ -84,10 +84,10 @@ TEST_F(DisplaySettingsTest, EmptyProfileGivesEveryDefault)
     DisplaySettings settings(*device, 1);
     settings.LoadSettings(profile, *device);
 
-    const int sizes[] = {22, 20, 16, 16, 16, 12};
-    const std::string faces[] = {kPGothic, kPGothic, kMincho, kPMincho, kMincho, kMincho};
-    for (int style = Title; style <= Ruby; ++style) {
-        SCOPED_TRACE(style);
+    const StoredStyleTable<int> sizes = {22, 20, 16, 16, 16, 12};
+    const StoredStyleTable<std::string> faces = {kPGothic, kPGothic, kMincho, kPMincho, kMincho, kMincho};
+    for (const StyleKind style : StoredStyleKinds()) {
+        SCOPED_TRACE(static_cast<int>(style));
         const FontSpec& font = settings.Styles[style].Font;
         EXPECT_EQ(font.pixelSize, sizes[style]);
         EXPECT_EQ(font.weight, 400);
@@ -122,7 +122,7 @@ TEST_F(DisplaySettingsTest, EmptyProfileGivesEveryDefault)
     // A fresh record is the same as one loaded from an empty profile.
     DisplaySettings fresh{*device, 1};
     EXPECT_TRUE(SameStoredFonts(fresh, settings));
-    for (int style = 0; style < kStyleCount; ++style)
+    for (const StyleKind style : AllStyleKinds())
         EXPECT_EQ(fresh.Styles[style].Metrics().height, settings.Styles[style].Metrics().height);
     EXPECT_EQ(fresh.BurasageSet, settings.BurasageSet);
     EXPECT_EQ(fresh.CommandLine, settings.CommandLine);
@@ -161,7 +161,7 @@ TEST_F(DisplaySettingsTest, RefinedTypesettingHasItsOwnDefaultsAndKeepsStoredVal
         EXPECT_EQ(settings.Top, c.margin);
         EXPECT_EQ(settings.Bottom, c.margin);
         EXPECT_EQ(settings.Left, std::string(c.name) == "stored_kept" ? 3 : c.margin);
-        EXPECT_EQ(settings.Styles[Ruby].Font.pixelSize, c.ruby);
+        EXPECT_EQ(settings.Styles[StyleKind::Ruby].Font.pixelSize, c.ruby);
         // The kinsoku strings are the stored (here default) ones either way.
         EXPECT_EQ(CountUtf8Chars(Bytes(settings.Burasage), static_cast<int>(settings.Burasage.size())), 50);
         EXPECT_EQ(CountUtf8Chars(Bytes(settings.Oidashi), static_cast<int>(settings.Oidashi.size())), 20);
@@ -198,10 +198,10 @@ TEST_F(DisplaySettingsTest, BookDefaultsOfANewProfileKeepWhatIsStored)
         auto device = CreateMeasuringDevice();
         DisplaySettings settings(*device);
         settings.LoadSettings(profile, *device);
-        EXPECT_EQ(settings.Styles[Normal].Font.pixelSize, c.body);
-        EXPECT_EQ(settings.Styles[Bullet].Font.pixelSize, c.body);
-        EXPECT_EQ(settings.Styles[Mono].Font.pixelSize, c.mono);
-        EXPECT_EQ(settings.Styles[Ruby].Font.pixelSize, c.ruby);
+        EXPECT_EQ(settings.Styles[StyleKind::Normal].Font.pixelSize, c.body);
+        EXPECT_EQ(settings.Styles[StyleKind::Bullet].Font.pixelSize, c.body);
+        EXPECT_EQ(settings.Styles[StyleKind::Mono].Font.pixelSize, c.mono);
+        EXPECT_EQ(settings.Styles[StyleKind::Ruby].Font.pixelSize, c.ruby);
         EXPECT_EQ(settings.Left, c.left);
         EXPECT_EQ(settings.Top, c.top);
         EXPECT_EQ(settings.Right, c.top);
@@ -254,10 +254,10 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
     auto device = CreateMeasuringDevice();
     DisplaySettings settings(*device, 1);
     settings.LoadSettings(profile, *device);
-    EXPECT_EQ(settings.Styles[Title].Font.pixelSize, -30);
-    EXPECT_EQ(settings.Styles[Title].Font.weight, 900);
-    EXPECT_TRUE(settings.Styles[Title].Font.italic);
-    EXPECT_EQ(settings.Styles[Normal].Font.family, std::string(31, 'F'));
+    EXPECT_EQ(settings.Styles[StyleKind::Title].Font.pixelSize, -30);
+    EXPECT_EQ(settings.Styles[StyleKind::Title].Font.weight, 900);
+    EXPECT_TRUE(settings.Styles[StyleKind::Title].Font.italic);
+    EXPECT_EQ(settings.Styles[StyleKind::Normal].Font.family, std::string(31, 'F'));
     EXPECT_EQ(settings.LineSpace, 0);
     EXPECT_EQ(settings.WidthNormal, -5);
     EXPECT_EQ(settings.Vertical, 1);
@@ -265,7 +265,7 @@ TEST_F(DisplaySettingsTest, StoredValuesAreTakenAsTheyAreAndSavedBack)
     EXPECT_EQ(Narrow(settings.OidashiSet).size(), 6u);
     EXPECT_EQ(settings.CommandLine, "firefox --new-tab %");
 
-    settings.Styles[Bullet].Font.pixelSize = 18;
+    settings.Styles[StyleKind::Bullet].Font.pixelSize = 18;
     settings.Left = 20;
     settings.Oidashi = "「𠮷";  // a character Shift-JIS lacks is kept too
     settings.SaveSettings(profile);
@@ -303,8 +303,8 @@ TEST_F(DisplaySettingsTest, OddFontValuesLoadSafelyAndAreKeptAsStored)
     auto device = CreateMeasuringDevice();
     DisplaySettings settings(*device);
     settings.LoadSettings(profile, *device);
-    for (int style = 0; style < kStyleCount; ++style) {
-        SCOPED_TRACE(style);
+    for (const StyleKind style : AllStyleKinds()) {
+        SCOPED_TRACE(static_cast<int>(style));
         EXPECT_GT(settings.Styles[style].Metrics().height, 0);
         EXPECT_LT(settings.Styles[style].Metrics().height, 2048);
     }
@@ -353,9 +353,9 @@ TEST_F(DisplaySettingsTest, SettingsOfThePreviousBuildReadAndSaveUnchanged)
     auto device = CreateMeasuringDevice();
     DisplaySettings settings(*device);
     settings.LoadSettings(profile, *device);
-    const FontSpec& title = settings.Styles[Title].Font;
+    const FontSpec& title = settings.Styles[StyleKind::Title].Font;
     EXPECT_EQ(title, (FontSpec{"IPAGothic", -30, 700, true, false}));
-    EXPECT_EQ(settings.Styles[Sub].Font.family, kPGothic);
+    EXPECT_EQ(settings.Styles[StyleKind::Sub].Font.family, kPGothic);
     EXPECT_EQ(settings.Vertical, 1);
     EXPECT_EQ(settings.LineSpace, 175);
     EXPECT_EQ(settings.CommandLine, "firefox --new-tab %");
@@ -432,24 +432,25 @@ TEST(DisplaySettings, SymbolStylesFollowTheirSourceStyles)
 {
     auto device = CreateMeasuringDevice();
     DisplaySettings settings(*device);
-    FontSpec bullet = settings.Styles[Bullet].Font;
+    FontSpec bullet = settings.Styles[StyleKind::Bullet].Font;
     bullet.pixelSize = -21;
     bullet.weight = 700;
     bullet.italic = true;
-    settings.SetStyleFont(Bullet, bullet, *device);
+    settings.SetStyleFont(StyleKind::Bullet, bullet, *device);
     settings.DeriveSymbolStyles(*device);
-    const FontSpec& symbol = settings.Styles[BulletSymbol].Font;
+    const FontSpec& symbol = settings.Styles[StyleKind::BulletSymbol].Font;
     EXPECT_EQ(symbol.pixelSize, -21);
     EXPECT_EQ(symbol.family, "Wingdings");
     EXPECT_EQ(symbol.weight, 700);
     EXPECT_TRUE(symbol.italic);
-    EXPECT_GT(settings.Styles[BulletSymbol].Metrics().height, 0);
-    EXPECT_EQ(settings.Styles[MonoSymbol].Font.family, "Wingdings");
-    EXPECT_EQ(settings.Styles[MonoSymbol].Font.pixelSize, settings.Styles[Mono].Font.pixelSize);
+    EXPECT_GT(settings.Styles[StyleKind::BulletSymbol].Metrics().height, 0);
+    EXPECT_EQ(settings.Styles[StyleKind::MonoSymbol].Font.family, "Wingdings");
+    EXPECT_EQ(settings.Styles[StyleKind::MonoSymbol].Font.pixelSize, settings.Styles[StyleKind::Mono].Font.pixelSize);
 
     DisplaySettings before = settings;
-    settings.SetStyleFont(kStyleCount, bullet, *device);  // no such style: nothing changes
-    settings.SetStyleFont(-1, bullet, *device);
+    // No such style, as a corrupt style word's low bits may name: nothing changes.
+    settings.SetStyleFont(static_cast<StyleKind>(kStyleCount), bullet, *device);
+    settings.SetStyleFont(static_cast<StyleKind>(0xFF), bullet, *device);
     EXPECT_TRUE(SameStoredFonts(before, settings));
 }
 
@@ -487,12 +488,15 @@ TEST_F(DisplaySettingsTest, StyleFontsAreMeasuredOnlyWhenTheirMetricsAreAskedFor
     // Each style as the device measures its own font, once per question.
     struct Case {
         const DisplaySettings* settings;
-        int style;
+        StyleKind style;
         int height;
     };
-    const Case cases[] = {{&stored, Title, 30}, {&shown, Title, 45}, {&stored, Normal, 16}, {&shown, Ruby, 12}};
+    const Case cases[] = {{&stored, StyleKind::Title, 30},
+                          {&shown, StyleKind::Title, 45},
+                          {&stored, StyleKind::Normal, 16},
+                          {&shown, StyleKind::Ruby, 12}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.style);
+        SCOPED_TRACE(static_cast<int>(c.style));
         g_measured.clear();
         EXPECT_EQ(c.settings->Styles[c.style].Metrics().height, c.height);
         ASSERT_EQ(g_measured.size(), 1u);
@@ -500,15 +504,15 @@ TEST_F(DisplaySettingsTest, StyleFontsAreMeasuredOnlyWhenTheirMetricsAreAskedFor
     }
 
     // A font changed in place is measured as it now is, never as it was.
-    shown.Styles[Normal].Font.pixelSize = -40;
-    EXPECT_EQ(shown.Styles[Normal].Metrics().height, 40);
+    shown.Styles[StyleKind::Normal].Font.pixelSize = -40;
+    EXPECT_EQ(shown.Styles[StyleKind::Normal].Metrics().height, 40);
     // A copy measures as the record it came from.
     const DisplaySettings copy = shown;
-    EXPECT_EQ(copy.Styles[Normal].Metrics().height, 40);
+    EXPECT_EQ(copy.Styles[StyleKind::Normal].Metrics().height, 40);
     // With no way of measuring there is nothing to measure.
-    shown.Styles[Normal].Measure = nullptr;
+    shown.Styles[StyleKind::Normal].Measure = nullptr;
     g_measured.clear();
-    EXPECT_EQ(shown.Styles[Normal].Metrics().height, 0);
+    EXPECT_EQ(shown.Styles[StyleKind::Normal].Metrics().height, 0);
     EXPECT_TRUE(g_measured.empty());
 }
 

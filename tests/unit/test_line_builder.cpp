@@ -98,7 +98,7 @@ struct Layout {
         device.ClearCalls();
         TextPainter painter;
         painter.Begin(&device);
-        painter.SetBaseFont(settings.Styles[Normal].Font, settings, layout.Rules());
+        painter.SetBaseFont(settings.Styles[StyleKind::Normal].Font, settings, layout.Rules());
         line.Runs.DrawRuns(painter, layout.Rules(), settings, x, y);
         painter.End();
     }
@@ -191,8 +191,8 @@ TEST(LineBuilder, BulletContinuationLinesHangBehindTheMarker)
     EXPECT_EQ(lines[0]->Began, LineBegan::Line);
     EXPECT_EQ(lines[1]->Began, LineBegan::Wrap);
     const auto& marker = static_cast<const TextRun&>(*lines[0]->Runs.Items().front());
-    EXPECT_EQ(marker.Style, BulletSymbol);
-    EXPECT_EQ(StyleKindOf(static_cast<const TextRun&>(*lines[1]->Runs.Items().front()).Style), Bullet);
+    EXPECT_EQ(marker.Style, RunStyleOf(StyleKind::BulletSymbol));
+    EXPECT_EQ(StyleKindOf(static_cast<const TextRun&>(*lines[1]->Runs.Items().front()).Style), StyleKind::Bullet);
 }
 
 TEST(LineBuilder, QuoteLineHasItsMarkerAndNoMarkup)
@@ -201,8 +201,8 @@ TEST(LineBuilder, QuoteLineHasItsMarkerAndNoMarkup)
     ASSERT_TRUE(l.Run("> a **b**\r\n"));
     EXPECT_EQ(l.Texts(), (Texts{"\u27A2 a **b**"}));
     const auto& runs = l.Body()[0]->Runs.Items();
-    EXPECT_EQ(runs[0]->Style, MonoSymbol);
-    EXPECT_EQ(runs[1]->Style, Mono);
+    EXPECT_EQ(runs[0]->Style, RunStyleOf(StyleKind::MonoSymbol));
+    EXPECT_EQ(runs[1]->Style, RunStyleOf(StyleKind::Mono));
 }
 
 TEST(LineBuilder, LinkBrokenOverTwoLinesGivesTwoSpans)
@@ -261,9 +261,9 @@ TEST(LineBuilder, UnclosedLinkIsDrawnAsLinkButRecordsNoSpan)
     EXPECT_TRUE(lines[0]->Links().empty());
     const auto& runs = lines[0]->Runs.Items();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0]->Style, Normal | kLink);
+    EXPECT_EQ(runs[0]->Style, kPlainStyle | kLink);
     // The link never carries over a line end.
-    EXPECT_EQ(lines[1]->Runs.Items()[0]->Style, Normal);
+    EXPECT_EQ(lines[1]->Runs.Items()[0]->Style, kPlainStyle);
 }
 
 TEST(LineBuilder, RubyMovesWhole)
@@ -285,11 +285,11 @@ TEST(LineBuilder, StylesFollowTheTogglesAndResetAtEveryLine)
     std::vector<RunStyle> styles;
     for (const auto& run : lines[0]->Runs.Items())
         styles.push_back(run->Style);
-    EXPECT_EQ(
-        styles,
-        (std::vector<RunStyle>{Normal, Normal | kBold, Normal | kBold | kItalic, Normal | kBold | kItalic | kUnderline,
-                               Normal | kBold | kItalic, Normal | kBold | kItalic | kEmphasis}));
-    EXPECT_EQ(lines[1]->Runs.Items()[0]->Style, Normal);
+    EXPECT_EQ(styles,
+              (std::vector<RunStyle>{kPlainStyle, kPlainStyle | kBold, kPlainStyle | kBold | kItalic,
+                                     kPlainStyle | kBold | kItalic | kUnderline, kPlainStyle | kBold | kItalic,
+                                     kPlainStyle | kBold | kItalic | kEmphasis}));
+    EXPECT_EQ(lines[1]->Runs.Items()[0]->Style, kPlainStyle);
 }
 
 TEST(LineBuilder, TextLineExtentIsTakenInTheOpeningFont)
@@ -310,7 +310,7 @@ TEST(LineBuilder, NoteTextIsNormalTextBrokenAtWidthNormal)
     Layout l;
     ASSERT_TRUE(l.Run("see **this**_ " + Repeat("あ", 30), EntryKind::NoteText));
     EXPECT_EQ(l.Texts(), (Texts{"see **this**_ " + Repeat("あ", 23), Repeat("あ", 7)}));
-    EXPECT_EQ(l.Body()[0]->Runs.Items()[0]->Style, Normal);
+    EXPECT_EQ(l.Body()[0]->Runs.Items()[0]->Style, kPlainStyle);
     // A line break inside it ends a line; nothing after it is lost.
     ASSERT_TRUE(l.Run("one\r\ntwo\rthree\n", EntryKind::NoteText));
     EXPECT_EQ(l.Texts(), (Texts{"one", "two", "three"}));
@@ -533,9 +533,9 @@ TEST(BodyLayout, RubyGetsRoomBeforeItsLineInBothDirections)
     for (int vertical : {0, 1}) {
         Layout l;
         l.settings.Vertical = vertical;
-        FontSpec ruby = l.settings.Styles[Ruby].Font;
+        FontSpec ruby = l.settings.Styles[StyleKind::Ruby].Font;
         ruby.pixelSize = 12;  // 12 high on the fixed device
-        l.settings.SetStyleFont(Ruby, ruby, l.device);
+        l.settings.SetStyleFont(StyleKind::Ruby, ruby, l.device);
         ASSERT_TRUE(l.Run("a\r\n\xe2\x97\x86\xe6\xbc\xa2\xe3\x80\x90\xe3\x81\x8b\xe3\x82\x93\xe3\x80\x91\r\nb\r\n"));
         // The gap after the line "a" is 24 - 16 = 8: the ruby line moves on by
         // 12 - 8 = 4 so its ruby stays clear of "a"; the page grows by as much.
@@ -912,7 +912,7 @@ TEST(Refined, AFittedMeasureIsWholeCharactersWithTheRestInTheMargins)
         l.settings.Left = l.settings.Right = l.settings.Top = l.settings.Bottom = 16;
         l.settings.WidthNormal = 600;
         l.settings.WidthMax = 624;
-        l.settings.SetStyleFont(Normal, l.settings.Styles[Normal].Font, l.device);
+        l.settings.SetStyleFont(StyleKind::Normal, l.settings.Styles[StyleKind::Normal].Font, l.device);
         const DisplaySettings stored = l.settings;
         FitShownSettings(stored, c.paneWidth, c.paneHeight, WholeCharacterWidth(l.settings), l.settings);
         EXPECT_EQ(l.settings.WidthNormal, c.widthNormal);
@@ -1085,9 +1085,9 @@ TEST(Refined, HeadingsFollowTheBodySizeAndKeepRoomAroundThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Layout l(c.classic);
-        FontSpec body = l.settings.Styles[Normal].Font;
+        FontSpec body = l.settings.Styles[StyleKind::Normal].Font;
         body.pixelSize = c.body;
-        l.settings.SetStyleFont(Normal, body, *CreateMeasuringDevice());
+        l.settings.SetStyleFont(StyleKind::Normal, body, *CreateMeasuringDevice());
         if (!c.classic)
             l.settings.Top = c.body;
         ASSERT_TRUE(l.Run("あ\r\n", c.kind));
@@ -1143,7 +1143,7 @@ TEST(Refined, RubyOverhangsKanaButNotKanji)
                     EXPECT_EQ(along, c.rubyAt);
                     // Beside the base: above it, or right of the column.
                     // The device's ruby cell is as high as the font size.
-                    const int rubyHeight = std::abs(l.settings.Styles[Ruby].Font.pixelSize);
+                    const int rubyHeight = std::abs(l.settings.Styles[StyleKind::Ruby].Font.pixelSize);
                     EXPECT_EQ(rubyHeight, 8);  // half the body size
                     if (vertical)
                         EXPECT_EQ(call.x, rubyHeight);
@@ -1242,7 +1242,7 @@ struct MarkedLine {
         while (scanner.m_pos < scanner.m_scanEnd)
             scanner.ScanLine(TokenKind::LineNormal, true);
         painter.Begin(&device);
-        painter.SetBaseFont(settings.Styles[Normal].Font, settings, RulesFor(settings));
+        painter.SetBaseFont(settings.Styles[StyleKind::Normal].Font, settings, RulesFor(settings));
         LineBuilder builder(lines, painter, settings, RulesFor(settings), tokens, nullptr, hook);
         builder.BuildLines();
         painter.End();

@@ -95,13 +95,13 @@ bool InkInColumns(const PangoDevice& device, int fromX, int toX)
 TEST(PangoDevice, DefaultStylesHaveSaneMetrics)
 {
     DisplaySettings settings{*CreateMeasuringDevice()};
-    const FontMetrics normal = settings.Styles[Normal].Metrics();
+    const FontMetrics normal = settings.Styles[StyleKind::Normal].Metrics();
     EXPECT_GE(normal.height, 16);
     EXPECT_LE(normal.height, 20);
     EXPECT_EQ(normal.height, normal.ascent + normal.descent);
     EXPECT_TRUE(normal.scalable);
-    EXPECT_GT(settings.Styles[Title].Metrics().height, normal.height);
-    EXPECT_LT(settings.Styles[Ruby].Metrics().height, normal.height);
+    EXPECT_GT(settings.Styles[StyleKind::Title].Metrics().height, normal.height);
+    EXPECT_LT(settings.Styles[StyleKind::Ruby].Metrics().height, normal.height);
 
     // A negative height is the em size: a full-width character is that wide.
     auto device = DeviceWith(FontOf("ＭＳ 明朝", -24));
@@ -227,7 +227,7 @@ TEST(PangoDevice, VerticalSettingsOnRealFonts)
     auto device = CreateImageDevice(8, 8);
     TextPainter painter;
     painter.Begin(device.get());
-    painter.SetBaseFont(settings.Styles[Normal].Font, settings, RulesFor(settings));
+    painter.SetBaseFont(settings.Styles[StyleKind::Normal].Font, settings, RulesFor(settings));
     EXPECT_EQ(painter.BaseFont.family, Sjis("ＭＳ 明朝"));
     EXPECT_TRUE(painter.BaseFont.vertical);
     EXPECT_EQ(painter.BaseRotated, 1);
@@ -235,7 +235,7 @@ TEST(PangoDevice, VerticalSettingsOnRealFonts)
     EXPECT_EQ(painter.CurrentAdvanceFromHeight, 0);  // outline fonts measure along the width
     EXPECT_EQ(painter.CurrentFixedPitch, 1);
 
-    painter.ApplyRunStyle(BulletSymbol, settings);
+    painter.ApplyRunStyle(RunStyleOf(StyleKind::BulletSymbol), settings);
     EXPECT_EQ(device->Font().family, "Wingdings");
     EXPECT_TRUE(device->Font().vertical);
     EXPECT_EQ(painter.CurrentRotated, 1);
@@ -515,10 +515,10 @@ TEST(PangoDevice, RendersSampleLinesToPng)
         auto device = vertical ? CreateImageDevice(150, 260) : CreateImageDevice(260, 150);
         TextPainter painter;
         painter.Begin(device.get());
-        painter.SetBaseFont(settings.Styles[Normal].Font, settings, RulesFor(settings));
+        painter.SetBaseFont(settings.Styles[StyleKind::Normal].Font, settings, RulesFor(settings));
         int across = 10;
         for (int i = 0; i < 3; ++i) {
-            painter.ApplyRunStyle(i == 1 ? (Normal | kLink) : kPlainStyle, settings);
+            painter.ApplyRunStyle(i == 1 ? (kPlainStyle | kLink) : kPlainStyle, settings);
             std::string text = std::string(lines[i]);
             if (vertical)
                 device->ShowText(140 - across, 10, B(text), N(text));
@@ -526,7 +526,7 @@ TEST(PangoDevice, RendersSampleLinesToPng)
                 device->ShowText(10, across, B(text), N(text));
             across += 30;
         }
-        painter.ApplyRunStyle(BulletSymbol, settings);
+        painter.ApplyRunStyle(RunStyleOf(StyleKind::BulletSymbol), settings);
         std::string bullet = "l ";
         if (vertical)
             device->ShowText(140 - across, 10, B(bullet), N(bullet));

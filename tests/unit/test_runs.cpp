@@ -35,13 +35,13 @@ class Runs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings.Styles[Normal].Font.family = "Serif";
-        settings.Styles[Normal].Font.pixelSize = -16;
-        settings.Styles[Ruby].Font.family = "Serif";
-        settings.Styles[Ruby].Font.pixelSize = -8;
-        settings.Styles[Mono].Font.family = "Sans Mono";
-        settings.Styles[Mono].Font.pixelSize = -16;
-        for (int s = 0; s < kStyleCount; ++s)
+        settings.Styles[StyleKind::Normal].Font.family = "Serif";
+        settings.Styles[StyleKind::Normal].Font.pixelSize = -16;
+        settings.Styles[StyleKind::Ruby].Font.family = "Serif";
+        settings.Styles[StyleKind::Ruby].Font.pixelSize = -8;
+        settings.Styles[StyleKind::Mono].Font.family = "Sans Mono";
+        settings.Styles[StyleKind::Mono].Font.pixelSize = -16;
+        for (const StyleKind s : AllStyleKinds())
             settings.SetStyleFont(s, settings.Styles[s].Font, device);
         Begin();
     }
@@ -50,7 +50,7 @@ protected:
     void Begin()
     {
         painter.Begin(&device);
-        painter.SetBaseFont(settings.Styles[Normal].Font, settings, RulesFor(settings));
+        painter.SetBaseFont(settings.Styles[StyleKind::Normal].Font, settings, RulesFor(settings));
     }
     // Draws the run, starting from an empty record of calls.
     int Draw(const BodyRun& run, int x, int y)
@@ -82,7 +82,7 @@ TEST_F(Runs, EmphasisMarksStandCentredAboveOrRightOfEachCharacter)
 {
     // Height 16: across = 32 / -3 = -10. Mark 20 wide: along = w/2 - 10.
     const std::string text = "aあ";
-    TextRun run(Normal | kEmphasis, B(text), B(text) + text.size());
+    TextRun run(kPlainStyle | kEmphasis, B(text), B(text) + text.size());
     struct Row {
         int vertical;
         int x1, y1, x2, y2;  // the two marks
@@ -117,7 +117,7 @@ TEST_F(Runs, RefinedEmphasisMarksStandWhereRubyWouldAtEverySize)
     // of 40 across, inset 10 on each side).
     settings.Classic = 0;
     const std::string text = "aあ";
-    TextRun run(Normal | kEmphasis, B(text), B(text) + text.size());
+    TextRun run(kPlainStyle | kEmphasis, B(text), B(text) + text.size());
     struct Row {
         int vertical;
         int height;
@@ -131,7 +131,7 @@ TEST_F(Runs, RefinedEmphasisMarksStandWhereRubyWouldAtEverySize)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.height);
         settings.Vertical = r.vertical;
-        settings.Styles[Normal].Font.pixelSize = -r.height;
+        settings.Styles[StyleKind::Normal].Font.pixelSize = -r.height;
         painter.End();
         Begin();
         EXPECT_EQ(Draw(run, 100, 50), 30);
@@ -153,13 +153,13 @@ TEST_F(Runs, RefinedEmphasisMarksStandWhereRubyWouldAtEverySize)
 TEST_F(Runs, LinkTextAndItsMarksAreGreenButItsRubyIsBlack)
 {
     const std::string text = "ab";
-    TextRun run(Normal | kLink | kEmphasis, B(text), B(text) + 2);
+    TextRun run(kPlainStyle | kLink | kEmphasis, B(text), B(text) + 2);
     Draw(run, 0, 20);
     ASSERT_EQ(Calls().size(), 3u);
     for (const Call& c : Calls())
         EXPECT_EQ(c.color, Rgb(0, 128, 0));
 
-    RubyRun ruby(B(kKanji), 6, 40, B(kKana), 9, 60, Normal | kLink);
+    RubyRun ruby(B(kKanji), 6, 40, B(kKana), 9, 60, kPlainStyle | kLink);
     Draw(ruby, 0, 20);
     ASSERT_EQ(Calls().size(), 2u);
     EXPECT_EQ(Calls()[0].color, Rgb(0, 128, 0));
@@ -239,7 +239,7 @@ TEST_F(Runs, EachEmphasisShapeDrawsItsOwnMark)
         settings.Classic = classic;
         for (int shape = 0; shape < kEmphasisShapeCount; ++shape) {
             SCOPED_TRACE(std::to_string(classic) + " " + marks[shape]);
-            TextRun run(WithEmphasisShape(Normal | kEmphasis, static_cast<EmphasisShape>(shape)), B(text),
+            TextRun run(WithEmphasisShape(kPlainStyle | kEmphasis, static_cast<EmphasisShape>(shape)), B(text),
                         B(text) + text.size());
             Draw(run, 100, 50);
             ASSERT_EQ(Calls().size(), 2u);
@@ -284,7 +284,7 @@ TEST_F(Runs, SideLinesAreDrawnBesideTheTextInTheirShape)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         settings.Vertical = r.vertical;
-        TextRun run(WithSideLine(Normal, r.line, r.left), B(text), B(text) + text.size());
+        TextRun run(WithSideLine(kPlainStyle, r.line, r.left), B(text), B(text) + text.size());
         EXPECT_EQ(Draw(run, 100, 50), 30);
         std::vector<Rect> rects;
         for (const Call& c : Calls())
@@ -294,7 +294,7 @@ TEST_F(Runs, SideLinesAreDrawnBesideTheTextInTheirShape)
     }
     // A wave: a step of 1 along each, going out and back within 3 across.
     settings.Vertical = 0;
-    TextRun wavy(WithSideLine(Normal, SideLine::Wavy, false), B(text), B(text) + text.size());
+    TextRun wavy(WithSideLine(kPlainStyle, SideLine::Wavy, false), B(text), B(text) + text.size());
     Draw(wavy, 100, 50);
     std::vector<int> across;
     for (const Call& c : Calls())
@@ -420,7 +420,7 @@ TEST_F(Runs, EmphasisOnARubyBaseStandsBeyondTheRuby)
         settings.Classic = r.classic;
         settings.Vertical = r.vertical;
         RubyRun run(B(kKanji), 6, 40, B(r.ruby), static_cast<int>(r.ruby.size()), 60,
-                    WithEmphasisShape(Normal | kEmphasis, EmphasisShape::WhiteCircle) | r.placement);
+                    WithEmphasisShape(kPlainStyle | kEmphasis, EmphasisShape::WhiteCircle) | r.placement);
         EXPECT_EQ(Draw(run, 100, 50), 60);
         std::vector<int> marks;
         for (const Call& c : Calls())
@@ -492,11 +492,11 @@ TEST(RunList, LastCharAndStyleSeeOnlyTextRuns)
     EXPECT_EQ(list.LastRunStyle(), 0);
     EXPECT_FALSE(list.DropLastChar());
 
-    list.AddCharRun(Title | kBold, B(s), 4, 30);
+    list.AddCharRun(RunStyleOf(StyleKind::Title) | kBold, B(s), 4, 30);
     EXPECT_EQ(list.LastChar(), B(s) + 1);
-    EXPECT_EQ(list.LastRunStyle(), Title | kBold);
+    EXPECT_EQ(list.LastRunStyle(), RunStyleOf(StyleKind::Title) | kBold);
 
-    list.AddRun(std::make_unique<RubyRun>(B(kKanji), 6, 40, B(kKana), 9, 60, Title | kBold), 60);
+    list.AddRun(std::make_unique<RubyRun>(B(kKanji), 6, 40, B(kKana), 9, 60, RunStyleOf(StyleKind::Title) | kBold), 60);
     EXPECT_EQ(list.LastChar(), nullptr);
     EXPECT_EQ(list.LastRunStyle(), 0);
     EXPECT_FALSE(list.DropLastChar());

@@ -17,10 +17,10 @@ namespace {
 DisplaySettings MakeSettings(bool vertical)
 {
     DisplaySettings settings{*CreateMeasuringDevice(), true};
-    const char* faces[kStyleCount] = {"TitleFace", "SubFace",  "NormalFace", "BulletFace",
-                                      "MonoFace",  "RubyFace", "Wingdings",  "Wingdings"};
-    const int heights[kStyleCount] = {22, 20, 16, -15, 16, 12, 16, 16};
-    for (int style = 0; style < kStyleCount; ++style) {
+    const StyleTable<const char*> faces = {"TitleFace", "SubFace",  "NormalFace", "BulletFace",
+                                           "MonoFace",  "RubyFace", "Wingdings",  "Wingdings"};
+    const StyleTable<int> heights = {22, 20, 16, -15, 16, 12, 16, 16};
+    for (const StyleKind style : AllStyleKinds()) {
         FontSpec& font = settings.Styles[style].Font;
         font = FontSpec{};
         font.pixelSize = heights[style];
@@ -45,7 +45,7 @@ struct CountingDevice : FixedMetricsDevice {
 void BeginWithBase(TextPainter& painter, PaintDevice& device, const DisplaySettings& settings)
 {
     painter.Begin(&device);
-    painter.SetBaseFont(settings.Styles[Normal].Font, settings, RulesFor(settings));
+    painter.SetBaseFont(settings.Styles[StyleKind::Normal].Font, settings, RulesFor(settings));
 }
 
 struct RunCase {
@@ -97,7 +97,7 @@ TEST(TextPainter, EmphasisFontDiffersFromNormalOnlyInWeight)
     TextPainter painter;
     BeginWithBase(painter, device, settings);
     painter.ApplyRunStyle(0x82, settings);
-    FontSpec expected = settings.Styles[Normal].Font;
+    FontSpec expected = settings.Styles[StyleKind::Normal].Font;
     expected.weight = 400;
     EXPECT_EQ(device.Font(), expected);
 }
@@ -125,7 +125,7 @@ TEST(TextPainter, VerticalSettingsGiveVerticalFontsOfTheSameFaces)
 TEST(TextPainter, PlainWordBringsBackTheBaseFontAndItsFlags)
 {
     DisplaySettings settings = MakeSettings(0);
-    settings.Styles[Mono].Font.family = "MonoFace";
+    settings.Styles[StyleKind::Mono].Font.family = "MonoFace";
     CountingDevice device;
     TextPainter painter;
     BeginWithBase(painter, device, settings);
@@ -133,7 +133,7 @@ TEST(TextPainter, PlainWordBringsBackTheBaseFontAndItsFlags)
     EXPECT_EQ(device.Font(), FontSpec{});
     EXPECT_EQ(device.measured, 0);
 
-    painter.ApplyRunStyle(0x100 | Mono, settings);  // a link: underlined
+    painter.ApplyRunStyle(0x100 | RunStyleOf(StyleKind::Mono), settings);  // a link: underlined
     EXPECT_EQ(painter.CurrentFixedPitch, 1);
     EXPECT_TRUE(device.Underline());
     painter.ApplyRunStyle(kPlainStyle, settings);
@@ -143,7 +143,7 @@ TEST(TextPainter, PlainWordBringsBackTheBaseFontAndItsFlags)
     EXPECT_EQ(painter.CurrentFixedPitch, 0);
     EXPECT_EQ(painter.CurrentMetrics.height, 16);
     EXPECT_EQ(device.measured, 2);  // the link's font, then the base font
-    painter.ApplyRunStyle(0x100 | Mono, settings);
+    painter.ApplyRunStyle(0x100 | RunStyleOf(StyleKind::Mono), settings);
     painter.ApplyRunStyle(kPlainStyle, settings);
     EXPECT_EQ(device.measured, 3);  // the base font once only
     EXPECT_EQ(painter.CurrentMetrics.height, 16);
@@ -175,13 +175,13 @@ TEST(TextPainter, EndAndTheDestructorGiveTheDeviceBackItsFont)
 TEST(TextPainter, RotatedFontWithoutOutlinesTakesAdvanceFromHeight)
 {
     DisplaySettings settings = MakeSettings(1);
-    settings.Styles[Normal].Font.family = "BitmapFace";
+    settings.Styles[StyleKind::Normal].Font.family = "BitmapFace";
     FixedMetricsDevice device;
     TextPainter painter;
     BeginWithBase(painter, device, settings);
     painter.ApplyRunStyle(kPlainStyle, settings);
     EXPECT_EQ(painter.CurrentAdvanceFromHeight, 1);
-    painter.ApplyRunStyle(Title, settings);
+    painter.ApplyRunStyle(RunStyleOf(StyleKind::Title), settings);
     EXPECT_EQ(painter.CurrentAdvanceFromHeight, 0);  // TitleFace is scalable
     painter.ApplyRunStyle(kPlainStyle, settings);
     EXPECT_EQ(painter.CurrentAdvanceFromHeight, 1);

@@ -35,9 +35,9 @@ struct Page {
         settings.WidthMax = 100;
         // A large body, so that the refined rules size the subhead by it
         // (35 px) and the classic ones keep its stored size (20 px).
-        FontSpec font = settings.Styles[Normal].Font;
+        FontSpec font = settings.Styles[StyleKind::Normal].Font;
         font.pixelSize = 28;
-        settings.SetStyleFont(Normal, font, device);
+        settings.SetStyleFont(StyleKind::Normal, font, device);
         entry.m_title = "T";
         entry.m_kind = EntryKind::Subhead;
         entry.m_text = reinterpret_cast<const Byte*>(body.data());
